@@ -1,0 +1,8 @@
+#pragma once
+
+/// \file
+/// The classes that an application needs for everyday work.
+
+#include <qvs/base/base.h>
+#include <qvs/base/error.h>
+#include <qvs/base/handle.h>
