@@ -12,8 +12,10 @@ ErrorLog* the_current_log = nullptr;
 
 ErrorLog::ErrorLog()
     : the_outer_log(std::exchange(the_current_log, this)),
-      the_outer_function(
-          qv_set_error_function([](int code) { the_current_log->the_codes.push_back(code); })) {}
+      the_outer_function(qv_set_error_function([](int code) {
+          if (code != qvERR_NOT_OPEN)
+              the_current_log->the_codes.push_back(code);
+      })) {}
 
 ErrorLog::~ErrorLog() {
     EXPECT_THAT(the_codes, testing::IsEmpty()) << "the library reported unexpected errors";

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-/// While it lives, collects the errors that the library reports instead of printing them.
+/// While it lives, collects the errors that the library reports instead of printing them. The
+/// reminder that follows every report while the library is closed is left out.
 class ErrorLog {
 public:
     ErrorLog();
