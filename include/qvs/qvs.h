@@ -6,3 +6,5 @@
 #include <qvs/base/base.h>
 #include <qvs/base/error.h>
 #include <qvs/base/handle.h>
+#include <qvs/platform/geometry/plane.h>
+#include <qvs/platform/geometry/xform.h>
