@@ -27,6 +27,12 @@ public:
         return line(qvSprint_verbose() ? label : std::string_view(), values...);
     }
 
+    /// Writes an enum's name behind its label while verbose printing is on, else its number.
+    template <class Enum>
+    qvPrintFrame& enum_field(std::string_view label, Enum value) {
+        return qvSprint_verbose() ? line(label, value) : line(static_cast<int>(value));
+    }
+
     /// Writes a line that is the same whether or not printing is verbose.
     template <class... Values>
     qvPrintFrame& line(const Values&... values) {

@@ -1,0 +1,43 @@
+// The library's own type records are made here, together, so that they register in code order.
+
+#include <qvs/element/element_type_id.h>
+
+#include <qvs/element/line_attributes.h>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+using DefaultFunctions = std::array<qvGraphicalElementTypeID::DefaultFunction, qvMAX_ATTRIBUTE>;
+
+template <class... Attributes>
+constexpr void enter(DefaultFunctions& functions) {
+    ((functions[Attributes::static_type] = Attributes::static_default_value), ...);
+}
+
+constexpr DefaultFunctions default_functions = [] {
+    DefaultFunctions functions{};
+    enter<qvLineStyle>(functions);
+    return functions;
+}();
+
+qvGraphicalElementTypeID record_of(const qvElementNames& names) {
+    const auto [type, type_name, class_name] = names;
+    if (type < qvMAX_ATTRIBUTE)
+        return {qvMAKE_ATTRIBUTE_TYPE, class_name, type_name, type, default_functions[type]};
+    if (type > qvMAX_ATTRIBUTE && type < qvLABEL)
+        return {qvMAKE_PRIMITIVE_TYPE, class_name, type_name, type};
+    return {qvMAKE_OTHER_TYPE, class_name, type_name, type};
+}
+
+template <std::size_t... Codes>
+qvElementRecords make_records(std::index_sequence<Codes...>) {
+    return {{qvMAKE_ELEMENT_TYPE, "qvGraphicalElement", "qvGRAPHICAL_ELEMENT", qvGRAPHICAL_ELEMENT},
+            {record_of(qv_element_names[Codes])...}};
+}
+
+} // namespace
+
+const qvElementRecords qv_element_records =
+    make_records(std::make_index_sequence<std::size(qv_element_names)>());
