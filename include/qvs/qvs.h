@@ -8,4 +8,5 @@
 #include <qvs/base/error.h>
 #include <qvs/base/handle.h>
 #include <qvs/platform/geometry/plane.h>
+#include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>

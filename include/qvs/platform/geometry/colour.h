@@ -1,7 +1,6 @@
 #pragma once
 
 #include <compare>
-#include <cstdint>
 #include <iosfwd>
 
 /// A colour of four bytes. Meshes keep transparency in the fourth, so there 0 is opaque.
@@ -13,11 +12,14 @@ public:
     constexpr giColour(unsigned char r, unsigned char g, unsigned char b, unsigned char a = 0)
         : r(r), g(g), b(b), a(a) {}
 
-    /// Red is the lowest byte and `a` the highest.
-    constexpr std::uint32_t packed() const { return r | g << 8 | b << 16 | std::uint32_t{a} << 24; }
+    /// 0xRRGGBB.
+    constexpr int rgb() const { return r << 16 | g << 8 | b; }
 
     constexpr bool operator==(const giColour&) const = default;
-    constexpr auto operator<=>(const giColour& other) const { return packed() <=> other.packed(); }
+    /// The fourth byte takes no part in the order.
+    constexpr std::weak_ordering operator<=>(const giColour& other) const {
+        return rgb() <=> other.rgb();
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const giColour& colour);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <list>
+
+template <class T>
+using coDList = std::list<T>;
+
+using intcoDList = coDList<int>;
+using doublecoDList = coDList<double>;
+using doublecoSList = coDList<double>;

@@ -1,0 +1,131 @@
+#include <qvs/platform/container/notification.h>
+#include <qvs/platform/container/page_arr.h>
+#include <qvs/platform/container/set.h>
+#include <qvs/platform/container/table.h>
+#include <qvs/platform/mesh/page_size.h>
+#include <qvs/platform/mesh/tri_features.h>
+
+#include <gmock/gmock.h>
+
+#include <functional>
+#include <map>
+#include <random>
+
+namespace {
+
+using testing::ElementsAre;
+
+TEST(PageArr, AgreesWithAVectorAndNeverMovesAnElement) {
+    std::mt19937 random(1);
+    intcoPageArr array(2);
+    std::vector<int> model{0};
+    const int* first = &array[0];
+    for (int step = 0; step < 500; ++step) {
+        const int index = static_cast<int>(random() % 40);
+        if (step % 3 == 0) {
+            array.resize(index + 1);
+            model.resize(index + 1);
+        } else {
+            model.resize(std::max<int>(model.size(), index + 1));
+            array[index] = model[index] = step;
+        }
+        const intcoPageArr copy(utCOPY, array);
+        ASSERT_EQ(std::vector(copy.begin(), copy.end()), model);
+    }
+    EXPECT_EQ(&array[0], first);
+}
+
+TEST(PageArr, HasPagesOfALimitedSize) {
+    int pages = 0, spare = 0;
+    EXPECT_EQ(best_page_power(100, 4, &pages, &spare), 7);
+    EXPECT_EQ(std::pair(pages, spare), std::pair(1, 28));
+    EXPECT_EQ(best_page_power(INT_MAX, 4), 14);
+    EXPECT_EQ(best_page_power(-5, 1), 4);
+}
+
+TEST(Table, AgreesWithAMap) {
+    std::mt19937 random(2);
+    intintcoTable table(4, 50);
+    std::map<int, int> model;
+    for (int step = 0; step < 500; ++step) {
+        const int key = static_cast<int>(random() % 30);
+        if (random() % 2)
+            ASSERT_EQ(table.remove(key), model.erase(key) == 1);
+        else
+            table.add(key, model[key] = step);
+        ASSERT_EQ(table.get(key, -1), model.contains(key) ? step : -1);
+        ASSERT_EQ((std::map<int, int>(table.begin(), table.end())), model);
+    }
+}
+
+TEST(Set, KeepsItsOrderAndMayBeGivenItself) {
+    intcoSet set{900, 0, -4, 0};
+    set.add(set);
+    EXPECT_THAT(set, ElementsAre(900, 0, -4));
+    EXPECT_EQ(set, intcoSet({-4, 0, 900}));
+    set.remove(set);
+    EXPECT_TRUE(set.empty());
+}
+
+constexpr coCallReason moved, renamed;
+
+struct Listener : coReceiver {
+    Listener(const coSender& sender, std::function<void()> on_call) : action(std::move(on_call)) {
+        book_call(&sender, moved, [](void* receiver) {
+            static_cast<Listener*>(static_cast<coReceiver*>(receiver))->action();
+        });
+    }
+    std::function<void()> action;
+};
+
+TEST(Sender, CallsOnlyForTheReasonBookedAndPassesTheData) {
+    const coSender sender(10);
+    int calls = 0;
+    {
+        coReceiver receiver;
+        receiver.book_call(&sender, moved, [](void*, void* data) { ++*static_cast<int*>(data); });
+        EXPECT_FALSE(sender.send(renamed, &calls));
+        EXPECT_TRUE(sender.send(moved, &calls));
+    }
+    EXPECT_FALSE(sender.any_calls_booked());
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(Sender, SurvivesWhatACallDoesToTheOtherParties) {
+    std::unique_ptr<coSender> sender;
+    std::unique_ptr<Listener> second;
+    const std::function<void()> mischief[] = {[&] { second.reset(); }, [&] { sender.reset(); },
+                                              [&] { second->unbook_call(sender.get(), moved); }};
+    for (const auto& action : mischief) {
+        sender = std::make_unique<coSender>();
+        const Listener first(*sender, action);
+        second = std::make_unique<Listener>(*sender, [] { ADD_FAILURE(); });
+        EXPECT_TRUE(sender->send(moved));
+    }
+}
+
+TEST(TriBlock, CopiesItsFeaturesAndKeepsThemApart) {
+    giTriBlock block({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 1, 2}});
+    block.check_out<giNodeTU>().append({1, 2});
+    block.check_out<pmTriMasks>().set(3, true);
+    const giTriBlock copy(utCOPY, block);
+    block.remove<giNodeTU>();
+
+    EXPECT_EQ(block.get<giNodeTU>(), nullptr);
+    EXPECT_EQ(copy.get<giNodeArc>(), nullptr);
+    EXPECT_THAT(*copy.get<giNodeTU>(), ElementsAre(giPoint2(1, 2)));
+    EXPECT_TRUE(copy.get<pmTriMasks>()->masked(3));
+    EXPECT_FALSE(copy.get<pmTriMasks>()->masked(4));
+}
+
+TEST(TriBlock, KeepsTheBoxOfItsNodesUpToDate) {
+    giTriBlock block;
+    EXPECT_TRUE(block.nodes().get_box().empty());
+    block.add_node({1, 1, 1});
+    block.get<giNodeXYZ>()->set(4, {2, 3, 4});
+    EXPECT_EQ(block.nodes().get_box(), giBox3(1, 1, 1, 2, 3, 4));
+    block.get<giNodeXYZ>()->edit()[4].z = 0;
+    EXPECT_EQ(block.nodes().get_box(), giBox3(1, 1, 0, 2, 3, 1));
+}
+
+} // namespace
