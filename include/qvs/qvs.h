@@ -10,3 +10,4 @@
 #include <qvs/platform/geometry/plane.h>
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>
+#include <qvs/system/system.h>

@@ -4,6 +4,8 @@
 
 #include <iosfwd>
 
+enum qvBaseTraceAction : int { qvTRACE_REFERENCE, qvTRACE_UNREFERENCE };
+
 /// The root of every object that is shared between holders.
 ///
 /// A new object has a count of 0. Each holder calls `reference()`, and the `unreference()` that
@@ -36,6 +38,12 @@ public:
 
     void print(std::ostream& out) const;
 
+    /// Writes the count to standard error when this object is the target for that action.
+    void trace(qvBaseTraceAction action) const;
+    /// The objects that `trace` speaks of. They are there to be set from a debugger.
+    static const qvBase* s_reference_trace_target;
+    static const qvBase* s_unreference_trace_target;
+
 private:
     void destroy() const;
 
@@ -45,3 +53,6 @@ private:
 inline void qv_unreference(const qvBase* object) {
     object->unreference();
 }
+
+/// Orders objects by their addresses: -1, 0 or 1.
+int qvBaseCmpFunc(const qvBase* a, const qvBase* b);

@@ -2,6 +2,7 @@
 
 #include <qvs/base/base.h>
 
+#include <type_traits>
 #include <utility>
 
 /// Holds one reference to a counted object, or nothing.
@@ -18,6 +19,9 @@ public:
     }
     qvHandle(const qvHandle& other) : qvHandle(other.the_object) {}
     qvHandle(qvHandle&& other) noexcept : the_object(std::exchange(other.the_object, nullptr)) {}
+    template <class Other>
+    requires std::is_convertible_v<Other*, T*> qvHandle(const qvHandle<Other>& other)
+        : qvHandle(other.get()) {}
     ~qvHandle() {
         if (the_object)
             the_object->unreference();
@@ -51,3 +55,11 @@ private:
 /// A handle that cannot change its object.
 template <class T>
 using qvCHandle = qvHandle<const T>;
+
+/// A handle for a counted object of any class.
+class qvPrf : public qvHandle<qvBase> {
+public:
+    using qvHandle::qvHandle;
+
+    qvBase* base() const { return get(); }
+};

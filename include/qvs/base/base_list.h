@@ -1,0 +1,115 @@
+#pragma once
+
+#include <qvs/base/base.h>
+#include <qvs/base/instance_counter.h>
+#include <qvs/base/structure_enums.h>
+
+#include <vector>
+
+class qvBaseListIterator;
+
+/// A list of counted objects, or nulls, with a cursor. The cursor is on an element unless the list
+/// is empty, when its index is -1.
+class qvBaseList : public virtual qvBase {
+public:
+    QV_COUNT_INSTANCES(qvBaseList);
+
+    /// A `counted` list holds a reference to each of its elements.
+    explicit qvBaseList(int counted) : the_counted(counted != 0) {}
+    qvBaseList(const qvBaseList&) = delete;
+    qvBaseList& operator=(const qvBaseList&) = delete;
+    ~qvBaseList() override;
+
+    int nelements() const { return static_cast<int>(the_elements.size()); }
+    /// The element at an index, in constant time; null where there is none.
+    qvBase* element(int index) const {
+        return index >= 0 && index < nelements() ? the_elements[index] : nullptr;
+    }
+
+    /// The element under the cursor.
+    qvBase* read() const { return element(the_cursor); }
+    /// The index of the cursor.
+    int position() const { return the_cursor; }
+
+    /// Moves the cursor to an index, or as near to it as there are elements.
+    void position(int index);
+    void position_relative(int steps);
+    void first() { position(0); }
+    void last() { position(nelements() - 1); }
+    /// Move the cursor one step and return 1, or return 0 at that end of the list.
+    int next();
+    int previous();
+
+    /// `qvINSERT` at first.
+    qvEditMode edit_mode() const { return the_edit_mode; }
+    void edit_mode(qvEditMode mode) { the_edit_mode = mode; }
+
+    /// Inserts after the cursor and moves it there, or replaces the element under it. With nothing
+    /// to replace it reports error 1500 and inserts.
+    void add(qvBase* object);
+    /// Insert or replace at one end, and leave the cursor on its element. With nothing to replace
+    /// they report error 1510 and insert.
+    void add_first(qvBase* object);
+    void add_last(qvBase* object);
+
+    /// Removes the element under the cursor, which moves to the next one or else to the last.
+    /// Reports error 1520 for an empty list.
+    void remove();
+    /// Removes the elements from one index up to and including another; the cursor keeps its
+    /// index as far as it can. Reports error 1530 for an empty list.
+    void remove_range(int from, int to);
+
+private:
+    friend class qvBaseListIterator;
+
+    bool replaces(int error_when_empty);
+    void insert(int index, qvBase* object);
+    void replace(int index, qvBase* object);
+    void erase(int begin, int end);
+    void hold(const qvBase* object) const;
+    void release(const qvBase* object) const;
+
+    std::vector<qvBase*> the_elements;
+    int the_cursor = -1;
+    bool the_counted;
+    qvEditMode the_edit_mode = qvINSERT;
+    /// The head of the chain of iterators, which every edit keeps on their elements.
+    mutable qvBaseListIterator* the_iterators = nullptr;
+};
+
+/// Walks a list without touching its cursor: `for (qvBaseListIterator it(list, 0); ++it;)`.
+///
+/// The list may be edited, even destroyed, during the walk. The iterator keeps its place, and goes
+/// on with whatever then follows that place.
+class qvBaseListIterator {
+public:
+    /// The first step reaches the first element, or with `from_cursor` the one under the cursor.
+    qvBaseListIterator(const qvBaseList& list, int from_cursor);
+    qvBaseListIterator(const qvBaseListIterator& other);
+    qvBaseListIterator& operator=(const qvBaseListIterator&) = delete;
+    ~qvBaseListIterator();
+
+    /// Steps to the next element and returns 1, or returns 0 when there is none.
+    int operator++() {
+        the_is_on_element = the_list && the_next_index < the_list->nelements();
+        the_next_index += the_is_on_element;
+        return the_is_on_element;
+    }
+
+    /// The element reached by the last step, or null when it has been removed since.
+    qvBase* operator()() const {
+        return the_is_on_element ? the_list->the_elements[the_next_index - 1] : nullptr;
+    }
+
+private:
+    friend class qvBaseList;
+
+    void attach();
+    void note_insertion(int index);
+    void note_erasure(int begin, int end);
+
+    const qvBaseList* the_list;
+    qvBaseListIterator* the_next_iterator = nullptr;
+    int the_next_index;
+    bool the_is_on_element = false;
+};

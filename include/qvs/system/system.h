@@ -1,0 +1,100 @@
+#pragma once
+
+#include <qvs/base/break_check.h>
+#include <qvs/base/close_functions.h>
+#include <qvs/base/error.h>
+#include <qvs/base/instance_counter.h>
+#include <qvs/base/system_enums.h>
+
+#include <iosfwd>
+
+class giTriBlock;
+class qvApplicationData;
+class qvGraphicalElement;
+
+/// Opens the library by making a `qvS`. The one from an earlier call that was not closed is
+/// forgotten, and keeps the shared state alive for good.
+void qvSopen();
+
+/// Destroys the `qvS` of the latest `qvSopen`, if there is one, and calls `qvS::print_debug`.
+void qvSclose();
+
+/// What the whole library shares. An object of this class only says that the library is in use:
+/// the first one builds the shared state, and the last one to go releases it.
+///
+/// Flags and callbacks last across a close, except that building the shared state restores the
+/// default error function and break checker.
+class qvS {
+public:
+    QV_COUNT_INSTANCES(qvS);
+
+    qvS();
+    qvS(const qvS&) = delete;
+    qvS& operator=(const qvS&) = delete;
+    ~qvS();
+
+    /// The number of live `qvS` objects.
+    static const int& count;
+
+    /// Has a function called once, newest first, just before the shared state is released.
+    static void add_close_function(qvCloseFunction function) { qv_add_close_function(function); }
+
+    // Errors and breaks; see <qvs/base/error.h> and <qvs/base/break_check.h>
+
+    /// The code of the last error.
+    static constexpr int& ier = qv_last_error;
+    static void err(int code) { qvSerr(code); }
+    static const char* errorstring(int code) { return qv_error_message(code); }
+    static void errorstring(int code, char* buffer, int size, int* length) {
+        qv_error_message(code, buffer, size, length);
+    }
+    /// Null installs the default, which prints to standard output.
+    static void seterrfunc(qvErrorFunction function) { qv_set_error_function(function); }
+    static qvErrorFunction queryerrfunc() { return qv_error_function(); }
+
+    /// Null installs the default, which never asks for a break.
+    static void set_break_checker(qvBreakChecker checker) { qv_set_break_checker(checker); }
+    static int break_check() { return qv_break_check(); }
+
+    // The application's callbacks; null removes one
+
+    using TessellationFailureCallback = void (*)(const qvGraphicalElement& element);
+    static void set_tessellation_failure_callback(TessellationFailureCallback callback);
+    /// Reports error 2820 when there is no callback.
+    static void call_tessellation_failure_callback(const qvGraphicalElement& element);
+
+    using TessellationOkCallback = void (*)(const qvGraphicalElement& element, giTriBlock& mesh);
+    static void set_tessellation_ok_callback(TessellationOkCallback callback);
+    static void call_tessellation_ok_callback(const qvGraphicalElement& element, giTriBlock& mesh);
+
+    using ApplicationDataPrintCallback = void (*)(std::ostream& out, const qvApplicationData& data);
+    static void set_application_data_print_callback(ApplicationDataPrintCallback callback);
+    static void call_application_data_print_callback(std::ostream& out,
+                                                     const qvApplicationData& data);
+
+    // Settings
+
+    /// Whether renderers made from now on use the system's font table instead of their own.
+    static int share_text_font_table();
+    static void share_text_font_table(int on);
+
+    /// Whether triangle blocks are checked for wasted memory.
+    static int assert_triangle_block_validity();
+    static void assert_triangle_block_validity(int on);
+
+    /// Whether `print` functions label their fields.
+    static int print_verbose();
+    static void print_verbose(int on);
+
+    // Debugging
+
+    /// Both report error 2530 for a flag that does not exist.
+    static int debug_flag(qvDebugFlagType flag);
+    static void debug_flag(qvDebugFlagType flag, int value);
+
+    /// Prints the leak report to standard output, once for each debug flag that is set.
+    static void print_debug();
+
+    /// Dumps the system, and the objects that it knows down to `depth` levels.
+    static void print(std::ostream& out, int depth);
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+/// The objects that exist from the first `qvS` to the last. Outside that time every member is null
+/// or empty.
+///
+/// Building one object may use those built before it, and releasing one may use those released
+/// after it, so both orders are spelt out instead of being left to the order of the members.
+struct qvSharedState {
+    void build();
+    void release();
+};
+
+/// Never destroyed: a library that is still open when the process ends is left as it is.
+qvSharedState& qv_shared_state();

@@ -1,0 +1,138 @@
+#include <qvs/base/leak_checker.h>
+#include <qvs/base/table.h>
+#include <qvs/system/system.h>
+
+#include "support/captured_output.h"
+#include "support/open_library.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+std::string calls;
+
+template <char Name>
+void note_call() {
+    calls += Name;
+}
+
+TEST(SystemLifetime, CloseFunctionsRunOnceNewestFirstWhenTheLastObjectGoes) {
+    calls.clear();
+    qvS::add_close_function(note_call<'a'>);
+    {
+        const qvS own;
+        qvSopen();
+        for (const auto function : {note_call<'b'>, note_call<'a'>, note_call<'c'>})
+            qvS::add_close_function(function);
+        qvSclose();
+        EXPECT_FALSE(qvSis_open());
+        EXPECT_EQ(calls, "");
+    }
+    EXPECT_EQ(calls, "cba");
+
+    qvSopen();
+    qvS::add_close_function(note_call<'b'>);
+    qvSclose();
+    qvSclose();
+    EXPECT_EQ(calls, "cbab");
+    EXPECT_EQ(gsLeakChecker::all_instance_counts(), 0);
+}
+
+TEST(SystemLifetime, OnlyTheFirstObjectRestoresTheErrorFunctionAndTheBreakChecker) {
+    const auto install_own = [] {
+        qvS::seterrfunc([](int) {});
+        qvS::set_break_checker([] { return 7; });
+    };
+    install_own();
+    EXPECT_EQ(qvSbreak_flag(), 1);
+
+    qvSopen();
+    EXPECT_EQ(the_qvS_break_flag, 0);
+    EXPECT_EQ(qvS::break_check(), 0);
+    EXPECT_EQ(qvS::queryerrfunc(), &qv_print_error);
+
+    install_own();
+    const qvS second;
+    EXPECT_EQ(qvS::break_check(), 7);
+    EXPECT_NE(qvS::queryerrfunc(), &qv_print_error);
+
+    qvS::set_break_checker([] { return -1; });
+    EXPECT_EQ(qvSbreak_flag(), 0);
+    qvSclose();
+}
+
+TEST(SystemLifetimeDeathTest, ASecondOpenKeepsTheSharedStateForGood) {
+    const auto open_twice_and_close_twice = [] {
+        qvSopen();
+        qvSopen();
+        qvSclose();
+        qvSclose();
+        std::_Exit(qvSis_open() ? 0 : qvS::count);
+    };
+    EXPECT_EXIT(open_twice_and_close_twice(), testing::ExitedWithCode(1), "");
+}
+
+TEST(SystemLifetime, ClosingReportsLeaksOnceForEachDebugFlag) {
+    const std::string report = "\nInstance Counter Statistics\n===========================\n"
+                               "Miscellaneous\n-------------\n\n"
+                               "Containers\n----------\nqvBaseList: 2\n\n"
+                               "Attributes\n----------\n\n"
+                               "Primitives\n----------\n\n"
+                               "===========================\n\n";
+    const qvTable leaked[2];
+    CapturedOutput output;
+    std::string expected;
+    for (const qvDebugFlagType flag : {qvDB_FLAG_TRACE_EVENTS, qvDB_FLAG_INSTANCE_COUNTING}) {
+        qvS::debug_flag(flag, 1);
+        qvSopen();
+        qvSclose();
+        EXPECT_EQ(output.take(), expected += report);
+    }
+    qvS::debug_flag(qvDB_FLAG_TRACE_EVENTS, 0);
+    qvS::debug_flag(qvDB_FLAG_INSTANCE_COUNTING, 0);
+}
+
+TEST(LeakChecker, StoresAndListsTheCountsInTheSameOrder) {
+    const qvTable table;
+    int counts[200] = {};
+    EXPECT_EQ(gsLeakChecker::store_instance_counters(counts, -3), -3);
+    EXPECT_EQ(gsLeakChecker::store_instance_counters(counts, 23), 23);
+    EXPECT_EQ(counts[23], 0);
+    EXPECT_EQ(gsLeakChecker::store_instance_counters(counts, 200), 137);
+    EXPECT_EQ(counts[23], 1);
+    EXPECT_EQ(gsLeakChecker::all_instance_counts(), 1);
+
+    std::ostringstream out;
+    gsLeakChecker::print_instance_counters(out, 1);
+    const std::string report = out.str();
+    EXPECT_EQ(std::count(report.begin(), report.end(), ':'), 137);
+    EXPECT_THAT(report, HasSubstr("qvOGLTexObject: 0\n\nContainers\n----------\n"
+                                  "qvAttributeArray: 0\nqvBaseList: 1\n"));
+}
+
+using System = OpenLibrary;
+
+TEST_F(System, RejectsADebugFlagThatDoesNotExist) {
+    qvS::debug_flag(qvMAX_DEBUG_FLAG_TYPE, 1);
+    EXPECT_EQ(qvS::debug_flag(qvMAX_DEBUG_FLAG_TYPE), 0);
+    EXPECT_EQ(qvS::debug_flag(qvDebugFlagType{-1}), 0);
+    EXPECT_THAT(errors.take(), ElementsAre(2530, 2530, 2530));
+}
+
+TEST_F(System, DumpsItsCountAndItsErrorState) {
+    qvS::err(460);
+    errors.take();
+    std::ostringstream out;
+    qvS::print(out, 0);
+    EXPECT_THAT(out.str(), StartsWith("qvS {\ninitialisation count is 1\nbreak flag is 0\n"
+                                      "error code ier is 460\n"
+                                      "error reporting function is a user function\n"));
+}
+
+} // namespace
