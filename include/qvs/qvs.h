@@ -4,6 +4,7 @@
 /// The classes that an application needs for everyday work.
 
 #include <qvs/base/base.h>
+#include <qvs/base/colour.h>
 #include <qvs/base/enums.h>
 #include <qvs/base/error.h>
 #include <qvs/base/handle.h>
