@@ -11,4 +11,5 @@
 #include <qvs/platform/geometry/plane.h>
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>
+#include <qvs/render/camera.h>
 #include <qvs/system/system.h>
