@@ -12,4 +12,6 @@
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>
 #include <qvs/render/camera.h>
+#include <qvs/shading/light_attributes.h>
+#include <qvs/shading/light_set.h>
 #include <qvs/system/system.h>

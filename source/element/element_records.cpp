@@ -3,6 +3,7 @@
 #include <qvs/element/element_type_id.h>
 
 #include <qvs/element/line_attributes.h>
+#include <qvs/shading/light_attributes.h>
 
 #include <array>
 #include <utility>
@@ -19,6 +20,7 @@ constexpr void enter(DefaultFunctions& functions) {
 constexpr DefaultFunctions default_functions = [] {
     DefaultFunctions functions{};
     enter<qvLineStyle>(functions);
+    enter<qvLightSetIndex, qvLightState>(functions);
     return functions;
 }();
 

@@ -4,14 +4,6 @@ constinit const coCallReason QV_WORLD2VIEW_CHANGED;
 constinit const coCallReason QV_VIEW2NPC_CHANGED;
 constinit const coCallReason QV_NPC2DC_CHANGED;
 
-namespace {
-
-bool same_direction(const giVector3& a, const giVector3& b, double tolerance) {
-    return a.parallel(b, tolerance) && dot(a, b) >= 0;
-}
-
-} // namespace
-
 qvCamera::qvCamera(int same_aspect_ratio, int debug_level) : the_debug_level(debug_level) {
     the_device.same_aspect_ratio = same_aspect_ratio;
     reset();
@@ -52,8 +44,8 @@ int qvCamera::equal(const qvCamera& other) const {
     const Mapping& mapping = other.the_mapping;
     const Device& device = other.the_device;
     return close(reference_point(), other.reference_point()) &&
-           same_direction(normal(), other.normal(), tolerance) &&
-           same_direction(upvector(), other.upvector(), tolerance) &&
+           normal().same_direction(other.normal(), tolerance) &&
+           upvector().same_direction(other.upvector(), tolerance) &&
            close(the_mapping.window, mapping.window) && close(the_mapping.eye, mapping.eye) &&
            the_mapping.view_plane == mapping.view_plane && the_mapping.back == mapping.back &&
            the_mapping.front == mapping.front && the_mapping.perspective == mapping.perspective &&
@@ -104,14 +96,14 @@ void qvCamera::reference_point(const giPoint3& point) {
 }
 
 void qvCamera::normal(const giVector3& toward_viewer) {
-    if (same_direction(toward_viewer, normal(), tolerance))
+    if (toward_viewer.same_direction(normal(), tolerance))
         return;
     the_orientation.normal = toward_viewer.unit();
     calc_orientation();
 }
 
 void qvCamera::upvector(const giVector3& up) {
-    if (!same_direction(up, upvector(), tolerance))
+    if (!up.same_direction(upvector(), tolerance))
         orientation(reference_point(), normal().unit(), up);
 }
 

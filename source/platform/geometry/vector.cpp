@@ -17,6 +17,10 @@ int giVector3::parallel(const giVector3& other, double tolerance) const {
     return cross(unit(), other.unit()).length() <= tolerance;
 }
 
+int giVector3::same_direction(const giVector3& other, double tolerance) const {
+    return parallel(other, tolerance) && dot(*this, other) >= 0;
+}
+
 int giVector3::parallel(const giVector3& other, const giAngle& tolerance) const {
     return angle(other).radians() <= tolerance.radians();
 }

@@ -43,6 +43,8 @@ public:
     /// Whether the sine of the angle between the two is within the tolerance. Opposite
     /// directions are parallel, and the zero vector is parallel to everything.
     int parallel(const giVector3& other, double tolerance) const;
+    /// The same test, but opposite directions fail it.
+    int same_direction(const giVector3& other, double tolerance) const;
     /// Whether the two point the same way within an angle.
     int parallel(const giVector3& other, const giAngle& tolerance) const;
     /// One minus the cosine of the angle: 0 for the same direction, 2 for the opposite one.
