@@ -8,6 +8,7 @@
 #include <qvs/base/enums.h>
 #include <qvs/base/error.h>
 #include <qvs/base/handle.h>
+#include <qvs/element/attributes.h>
 #include <qvs/platform/geometry/plane.h>
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>

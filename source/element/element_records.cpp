@@ -2,7 +2,7 @@
 
 #include <qvs/element/element_type_id.h>
 
-#include <qvs/element/line_attributes.h>
+#include <qvs/element/attributes.h>
 #include <qvs/shading/light_attributes.h>
 
 #include <array>
@@ -19,8 +19,20 @@ constexpr void enter(DefaultFunctions& functions) {
 
 constexpr DefaultFunctions default_functions = [] {
     DefaultFunctions functions{};
-    enter<qvLineStyle>(functions);
     enter<qvLightSetIndex, qvLightState>(functions);
+    enter<qvLineColour, qvLineStyle, qvLineWidth>(functions);
+    enter<qvMarkerType, qvMarkerColour, qvMarkerScale, qvMarkerPrecision>(functions);
+    enter<qvInteriorStyle, qvPolygonMode>(functions);
+    enter<qvTextFontIndex, qvCharHeight, qvCharSpacing, qvCharExpansion, qvCharUpVector,
+          qvCharLineWidth, qvTextPath, qvTextPrecision, qvTextAlignment, qvTextColour,
+          qvTextCurveApprox, qvTextKerning, qvHatchStyle>(functions);
+    enter<qvACharHeight, qvACharUpVector, qvATextPath, qvATextAlignment, qvATextStyle>(functions);
+    enter<qvShadingMethod, qvReflectionModel, qvSurfColour, qvBackFaceSurfColour, qvBackFaceFlag,
+          qvTriangleBlockShading, qvZbufferFlag>(functions);
+    enter<qvReflectionAttributes, qvBackFaceReflectionAttributes>(functions);
+    enter<qvSurfCharacteristic, qvCurveApprox, qvSurfApprox, qvSurfDrawStyle>(functions);
+    enter<qvColourApproximationIndex, qvCameraIndex, qvPickID>(functions);
+    enter<qvPointCloudAtts, qvLocalTransform, qvDrawQuality>(functions);
     return functions;
 }();
 

@@ -1,13 +1,17 @@
 #include <qvs/element/line_attributes.h>
 
+qvGraphicalAttribute* qvLineColour::static_default_value() {
+    return new qvLineColour(1);
+}
+
 qvGraphicalAttribute* qvLineStyle::static_default_value() {
     return new qvLineStyle(qvSOLID_LINE);
 }
 
 void qvLineStyle::print(std::ostream& out) const {
-    qvPrintFrame(out, "qvLineStyle", *this).enum_field("  ", the_style);
+    qvPrintFrame(out, "qvLineStyle", *this).enum_field("  ", the_value);
 }
 
-int qvLineStyle::are_equal(const qvGraphicalAttribute& other) const {
-    return the_style == peer(other).the_style;
+qvGraphicalAttribute* qvLineWidth::static_default_value() {
+    return new qvLineWidth(1.0);
 }
