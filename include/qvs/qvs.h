@@ -8,6 +8,8 @@
 #include <qvs/base/enums.h>
 #include <qvs/base/error.h>
 #include <qvs/base/handle.h>
+#include <qvs/base/leak_checker.h>
+#include <qvs/base/name_set.h>
 #include <qvs/element/attributes.h>
 #include <qvs/platform/geometry/plane.h>
 #include <qvs/platform/geometry/tri_block.h>

@@ -5,10 +5,14 @@
 void qvSharedState::build() {
     qvS::set_break_checker(nullptr);
     qvS::seterrfunc(nullptr);
+    renderers.open();
+    views.open();
 }
 
 void qvSharedState::release() {
     qv_run_close_functions();
+    renderers.close();
+    views.close();
 }
 
 qvSharedState& qv_shared_state() {

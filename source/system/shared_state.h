@@ -1,5 +1,10 @@
 #pragma once
 
+#include "system/registry.h"
+
+class qvRenderer;
+class qvView;
+
 /// The objects that exist from the first `qvS` to the last. Outside that time every member is null
 /// or empty.
 ///
@@ -8,6 +13,9 @@
 struct qvSharedState {
     void build();
     void release();
+
+    qvRegistry<qvRenderer> renderers;
+    qvRegistry<qvView> views;
 };
 
 /// Never destroyed: a library that is still open when the process ends is left as it is.

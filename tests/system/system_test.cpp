@@ -1,5 +1,6 @@
 #include <qvs/base/leak_checker.h>
 #include <qvs/base/table.h>
+#include <qvs/element/line_attributes.h>
 #include <qvs/system/system.h>
 
 #include "support/captured_output.h"
@@ -123,6 +124,61 @@ TEST_F(System, RejectsADebugFlagThatDoesNotExist) {
     EXPECT_EQ(qvS::debug_flag(qvMAX_DEBUG_FLAG_TYPE), 0);
     EXPECT_EQ(qvS::debug_flag(qvDebugFlagType{-1}), 0);
     EXPECT_THAT(errors.take(), ElementsAre(2530, 2530, 2530));
+}
+
+TEST_F(System, ReportsAFailedTessellationUnlessTheApplicationWantsToHearOfIt) {
+    const qvLineStyle element(qvSOLID_LINE);
+    static const qvGraphicalElement* heard_of = nullptr;
+    qvS::set_tessellation_failure_callback([](const qvGraphicalElement& e) { heard_of = &e; });
+    qvS::call_tessellation_failure_callback(element);
+    EXPECT_EQ(heard_of, &element);
+
+    qvS::set_tessellation_failure_callback(nullptr);
+    qvS::call_tessellation_failure_callback(element);
+    EXPECT_THAT(errors.take(), ElementsAre(2820));
+}
+
+/// The lists never follow their pointers, so the letters of this text can stand for views.
+char view_names[] = "abcd";
+
+qvView* view(char name) {
+    return reinterpret_cast<qvView*>(&view_names[name - 'a']);
+}
+
+std::string listed_views() {
+    std::string names;
+    for (auto it = qvS::view_it(); ++it;)
+        names += *reinterpret_cast<char*>(it());
+    return names;
+}
+
+TEST_F(System, TheCursorOfTheViewListStaysOnItsView) {
+    qvS::add(view('a'));
+    qvS::add_bottom(view('b'));
+    qvS::add_top(view('c'));
+    EXPECT_EQ(qvS::read_view(), view('a'));
+    qvS::add(view('b'));
+    EXPECT_EQ(listed_views(), "cabb");
+    EXPECT_EQ(qvS::find_view(view('b')), 2);
+    EXPECT_EQ(qvS::find_view(view('d')), -1);
+
+    EXPECT_TRUE(qvS::ith_view(1));
+    for (const char name : {'c', 'd', 'b'})
+        qvS::remove(view(name));
+    EXPECT_EQ(listed_views(), "ab");
+    EXPECT_EQ(qvS::read_view(), view('a'));
+    EXPECT_TRUE(qvS::next_view());
+    EXPECT_FALSE(qvS::next_view());
+}
+
+TEST_F(System, TheListsEndWithTheSharedState) {
+    qvS::add(view('a'));
+    qvSclose();
+    qvS::remove(view('a'));
+    qvS::add(view('b'));
+    EXPECT_EQ(qvS::read_view(), nullptr);
+    qvSopen();
+    EXPECT_EQ(qvS::number_views(), 0);
 }
 
 TEST_F(System, DumpsItsCountAndItsErrorState) {

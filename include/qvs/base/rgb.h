@@ -52,11 +52,13 @@ private:
 
 std::ostream& operator<<(std::ostream& out, const gsRGB& colour);
 
+constexpr std::size_t co_hash(const gsRGB& colour) {
+    return static_cast<unsigned>(colour.packed());
+}
+
 template <>
 struct std::hash<gsRGB> {
-    std::size_t operator()(const gsRGB& colour) const noexcept {
-        return static_cast<unsigned>(colour.packed());
-    }
+    std::size_t operator()(const gsRGB& colour) const noexcept { return co_hash(colour); }
 };
 
 /// Numbers the packed colours one to one, so that small neighbouring numbers look very different.

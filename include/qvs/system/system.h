@@ -1,16 +1,20 @@
 #pragma once
 
+#include <qvs/base/array.h>
 #include <qvs/base/break_check.h>
 #include <qvs/base/close_functions.h>
 #include <qvs/base/error.h>
 #include <qvs/base/instance_counter.h>
 #include <qvs/base/system_enums.h>
+#include <qvs/platform/container/dyn_arr.h>
 
 #include <iosfwd>
 
 class giTriBlock;
 class qvApplicationData;
 class qvGraphicalElement;
+class qvRenderer;
+class qvView;
 
 /// Opens the library by making a `qvS`. The one from an earlier call that was not closed is
 /// forgotten, and keeps the shared state alive for good.
@@ -38,6 +42,36 @@ public:
 
     /// Has a function called once, newest first, just before the shared state is released.
     static void add_close_function(qvCloseFunction function) { qv_add_close_function(function); }
+
+    // The lists of renderers and views. They hold no references, and without the shared state they
+    // are empty.
+
+    /// Walks a list: `for (auto it = qvS::view_it(); ++it;)`, with `it()` the entry.
+    template <class Object>
+    using Iterator = gsArrIterator<coDynArr<Object*>, Object* const>;
+
+    /// Insert after the list's cursor and move it there.
+    static void add(qvRenderer* renderer);
+    static void add(qvView* view);
+    static void add_top(qvRenderer* renderer);
+    static void add_top(qvView* view);
+    static void add_bottom(qvRenderer* renderer);
+    static void add_bottom(qvView* view);
+    /// Remove the first occurrence, if there is one.
+    static void remove(qvRenderer* renderer);
+    static void remove(qvView* view);
+
+    static Iterator<qvRenderer> renderer_it();
+    static Iterator<qvView> view_it();
+
+    static int number_views();
+    /// The index of the view, or -1.
+    static int find_view(qvView* view);
+    /// Move the cursor of the view list and return whether it is on a view.
+    static int ith_view(int index);
+    static int next_view();
+    /// The view under the cursor, or null.
+    static qvView* read_view();
 
     // Errors and breaks; see <qvs/base/error.h> and <qvs/base/break_check.h>
 
