@@ -1,6 +1,7 @@
 #include <qvs/base/table.h>
 
 #include <qvs/base/error.h>
+#include <qvs/base/handle.h>
 
 int qvTable::add(qvBase* object) {
     edit_mode(qvINSERT);
@@ -17,6 +18,8 @@ void qvTable::set(int index, qvBase* object) {
         return;
     }
     position(index);
+    // The old entry goes last, since it may be all that keeps this table alive.
+    const qvPrf old_entry = read();
     edit_mode(qvREPLACE);
     qvBaseList::add(object);
     edit_mode(qvINSERT);

@@ -194,6 +194,14 @@ TEST_F(Table, RemovesNothingOutsideItselfButSetsEntryZeroForANegativeIndex) {
     EXPECT_EQ(table[-1], nullptr);
 }
 
+TEST_F(Table, CanLetGoOfTheEntryThatKeepsItAlive) {
+    const int lists_before = qvTable::ic_count();
+    auto* const table = new qvTable;
+    table->add(table);
+    table->remove(0);
+    EXPECT_EQ(qvTable::ic_count(), lists_before);
+}
+
 TEST_F(Table, AnEntryCanReplaceItselfAsItsOnlyHolder) {
     qvTable table;
     table.add(new qvBase);
