@@ -32,6 +32,7 @@ constexpr DefaultFunctions default_functions = [] {
     enter<qvReflectionAttributes, qvBackFaceReflectionAttributes>(functions);
     enter<qvSurfCharacteristic, qvCurveApprox, qvSurfApprox, qvSurfDrawStyle>(functions);
     enter<qvColourApproximationIndex, qvCameraIndex, qvPickID>(functions);
+    enter<qvAddToNameSet, qvRemoveFromNameSet>(functions);
     enter<qvPointCloudAtts, qvLocalTransform, qvDrawQuality>(functions);
     return functions;
 }();

@@ -60,11 +60,7 @@ qvGraphicalAttribute* qvLightSetIndex::static_default_value() {
 }
 
 void qvLightSetIndex::print(std::ostream& out) const {
-    qvPrintFrame(out, "qvLightSetIndex", *this).field("  index is ", the_index);
-}
-
-int qvLightSetIndex::are_equal(const qvGraphicalAttribute& other) const {
-    return the_index == peer(other).the_index;
+    qvPrintFrame(out, "qvLightSetIndex", *this).field("  index is ", the_value);
 }
 
 qvLightState::qvLightState(int light, int on) {

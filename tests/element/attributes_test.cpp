@@ -35,6 +35,8 @@ TEST(AttributeDumps, GiveLabelsAndNamesWhenVerboseAndNumbersOtherwise) {
                   "  Approximation type: qvCURVE_APPROX_DC_CHORDAL_DEV\n  Value: 0.5\n"
                   "  max_lines_per_curve has no limit \n",
                   "0\n0.5\n-1\n");
+    expect_fields(qvAddToNameSet(3), "  adding set " + printed(qvNameSet(3)),
+                  printed_tersely(qvNameSet(3)));
 
     const std::string matrix = printed(giXform3()) + "\n";
     expect_fields(qvLocalTransform(qvXFORM_POST_CONCATENATE),

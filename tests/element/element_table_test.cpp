@@ -2,6 +2,7 @@
 
 #include <qvs/base/handle.h>
 #include <qvs/element/attributes.h>
+#include <qvs/shading/light_attributes.h>
 
 #include "support/printed.h"
 
@@ -163,6 +164,10 @@ std::vector<Row> shading_attributes() {
     const gsColour white(1, 1, 1);
     const qvTriangleBlockShading normals(qvDO_USE_NORMAL_DATA, qvDO_NOT_USE_COLOUR_DATA);
     return {
+        {25, "qvLIGHTSET_INDEX", "qvLightSetIndex", shading, each<qvLightSetIndex>(0, 2)},
+        {26, "qvLIGHT_STATE", "qvLightState", shading,
+         samples(qvLightState(0, nullptr), qvLightState(1, 1), qvLightState(2, 1),
+                 qvLightState(1, 0))},
         {27, "qvSHADING_METHOD", "qvShadingMethod", shading,
          each<qvShadingMethod>(qvFLAT_SHADING, qvPHONG_SHADING)},
         {28, "qvREFLECTION_MODEL", "qvReflectionModel", shading,
@@ -202,7 +207,8 @@ std::vector<Row> surface_attributes() {
 }
 
 std::vector<Row> immediate_attributes() {
-    constexpr int other = qvOTHER_ATTRIBUTE;
+    constexpr int other = qvOTHER_ATTRIBUTE, names = qvNAME_SET_ATTRIBUTE;
+    const unsigned short zero_and_five[] = {0, 5};
     return {
         {68, "qvPOINT_CLOUD_ATTS", "qvPointCloudAtts", other,
          samples(qvPointCloudAtts(0, 0, 0, 1), qvPointCloudAtts(1, 0, 0, 1),
@@ -215,6 +221,11 @@ std::vector<Row> immediate_attributes() {
         {77, "qvDRAW_QUALITY", "qvDrawQuality", other,
          samples(qvDrawQuality(), EDITED(qvDrawQuality(), hardware_zbuffer(qvUSE_HARDWARE_ZBUFFER)),
                  EDITED(qvDrawQuality(), hardware_zbuffer(qvUSE_SOFTWARE_ZBUFFER)))},
+        {78, "qvADD_TO_NAME_SET", "qvAddToNameSet", names,
+         each<qvAddToNameSet>(qvNameSet(), qvNameSet(0), qvNameSet(zero_and_five, 2))},
+        {79, "qvREMOVE_FROM_NAME_SET", "qvRemoveFromNameSet", names,
+         samples(qvRemoveFromNameSet(zero_and_five, 1), qvRemoveFromNameSet(zero_and_five, 2),
+                 qvRemoveFromNameSet(5))},
         {80, "qvLOCAL_TRANSFORM", "qvLocalTransform", qvTRANSFORM_ATTRIBUTE, local_transforms()},
     };
 }

@@ -10,6 +10,7 @@ public:
     QV_COUNT_INSTANCES(qvNameSet);
 
     qvNameSet() = default;
+    explicit qvNameSet(unsigned short name) { add(name); }
     qvNameSet(const unsigned short* names, int count);
 
     void add(unsigned short name) { intcoSet::add(name); }

@@ -9,6 +9,7 @@
 #include <qvs/element/line_attributes.h>
 #include <qvs/element/local_transform.h>
 #include <qvs/element/marker_attributes.h>
+#include <qvs/element/name_set_attributes.h>
 #include <qvs/element/point_cloud_attributes.h>
 #include <qvs/element/polygon_attributes.h>
 #include <qvs/element/reflection_attributes.h>

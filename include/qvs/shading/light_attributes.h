@@ -1,6 +1,6 @@
 #pragma once
 
-#include <qvs/element/graphical_element.h>
+#include <qvs/element/value_attribute.h>
 #include <qvs/platform/utility/copy.h>
 
 #include <span>
@@ -8,19 +8,14 @@
 
 /// Selects an entry of the renderer's table of light sets. The default is entry 0.
 class qvLightSetIndex
-    : public qvAttributeOf<qvLightSetIndex, qvLIGHTSET_INDEX, qvSHADING_ATTRIBUTE> {
+    : public qvValueAttributeOf<qvLightSetIndex, qvLIGHTSET_INDEX, qvSHADING_ATTRIBUTE, int> {
 public:
-    explicit qvLightSetIndex(int index) : the_index(index) {}
+    using qvValueAttributeOf::qvValueAttributeOf;
     static qvGraphicalAttribute* static_default_value();
 
-    int index() const { return the_index; }
+    int index() const { return the_value; }
 
     void print(std::ostream& out) const override;
-
-private:
-    int are_equal(const qvGraphicalAttribute& other) const override;
-
-    int the_index;
 };
 
 /// Switches lights of the current set on and off by their numbers. The default names none.
