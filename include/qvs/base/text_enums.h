@@ -49,7 +49,7 @@ std::ostream& operator<<(std::ostream& out, qvTextPrecisionType value);
 /// The value with this name, or `qvMAX_TEXT_PRECISION_TYPE`.
 qvTextPrecisionType qv_string_to_text_precision_type(const char* name);
 
-/// Whether a text precision carries settings for bitmap text.
+/// One of the two settings that a text precision carries.
 enum qvTextPrecisionDataType : int { qvTEXT_PRECISION_DATA, qvTEXT_PRECISION_BITMAP_DATA };
 std::ostream& operator<<(std::ostream& out, qvTextPrecisionDataType value);
 
