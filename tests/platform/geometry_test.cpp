@@ -49,6 +49,8 @@ TEST(Xform, AppliesTheRightFactorFirstAndRemembersAScale) {
     const giPoint3 p(1, 2, 3);
     EXPECT_EQ(shift * stretch * p, giPoint3(3, -1, 8));
     EXPECT_EQ(giXform3(shift).premultiply(stretch) * p, giPoint3(4, 0, 8));
+    giXform3 product, last = shift;
+    EXPECT_EQ(product.become(last, stretch) * p, giPoint3(3, -1, 8));
     EXPECT_EQ((shift * turn).kind(), giKindRigid);
     EXPECT_EQ((turn * enlarge * shift).kind(), giKindSimilarity);
     EXPECT_EQ((enlarge * stretch * turn).kind(), giKindStretch);

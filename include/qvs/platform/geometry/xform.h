@@ -4,6 +4,8 @@
 #include <qvs/platform/geometry/matrix.h>
 #include <qvs/platform/utility/copy.h>
 
+#include <type_traits>
+
 enum giXformIdentityTag : int { giXformIdentity };
 enum giXformInverseTag : int { giXformInverse };
 enum giXformProductTag : int { giXformProduct };
@@ -49,10 +51,17 @@ public:
     /// (any perpendicular, when the two are parallel). The rows are the frame's axes.
     giXform3(giXformLocalTag, const giPoint3& origin, const giVector3& z, const giVector3& y);
 
-    /// Takes the arguments of any constructor.
+    /// Takes the arguments of any constructor, or two transforms `last` and `first` to make
+    /// this `last * first`.
     template <class... Arguments>
     giXform3& become(Arguments&&... arguments) {
-        return *this = giXform3(arguments...);
+        constexpr bool two_factors =
+            sizeof...(Arguments) == 2 &&
+            (std::is_same_v<std::remove_cvref_t<Arguments>, giXform3> && ...);
+        if constexpr (two_factors)
+            return *this = giXform3(giXformProduct, arguments...);
+        else
+            return *this = giXform3(arguments...);
     }
     giXform3& premultiply(const giXform3& after) { return *this = after * *this; }
     giXform3& postmultiply(const giXform3& before) { return *this = *this * before; }
