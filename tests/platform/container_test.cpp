@@ -65,6 +65,13 @@ TEST(Set, KeepsItsOrderAndMayBeGivenItself) {
     EXPECT_EQ(set, intcoSet({-4, 0, 900}));
     set.remove(set);
     EXPECT_TRUE(set.empty());
+
+    // A size hint outside what a shift can make is held to one.
+    for (const int power : {-1, 64}) {
+        intcoSet hinted(power, 50);
+        EXPECT_TRUE(hinted.add(power));
+        EXPECT_TRUE(hinted.contains(power));
+    }
 }
 
 constexpr coCallReason moved, renamed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
@@ -31,8 +32,10 @@ public:
     using const_iterator = typename std::vector<Entry>::const_iterator;
 
     coHashed() = default;
-    /// Starts with 2 to the power `power` slots. The load at which they grow is only a hint.
-    coHashed(int power, int /*load_percent*/) : the_positions(std::size_t{1} << power) {}
+    /// Starts with 2 to the power `power` slots, a power that is held to 0 to 20. The load at
+    /// which they grow is only a hint.
+    coHashed(int power, int /*load_percent*/)
+        : the_positions(std::size_t{1} << std::clamp(power, 0, max_power)) {}
 
     int size() const { return static_cast<int>(the_entries.size()); }
     bool empty() const { return the_entries.empty(); }
@@ -83,6 +86,8 @@ protected:
     }
 
 private:
+    static constexpr int max_power = 20;
+
     static const Key& key_of(const Entry& entry) {
         if constexpr (std::is_same_v<Key, Entry>)
             return entry;
