@@ -25,8 +25,9 @@ void gsTrace::view_space_xform(const giVector3& view_translation,
                                const giVector3& model_translation) {
     if (!s_trace_flag)
         return;
-    *trace_stream() << "qvRenderer::local_transform(\n"
-                    << "  view space translation " << view_translation << '\n'
-                    << "  model space translation " << model_translation << '\n'
-                    << ')' << std::endl;
+    std::ostream& out = *trace_stream();
+    out << "qvRenderer::local_transform(" << std::endl;
+    out << "  view space translation " << view_translation << std::endl;
+    out << "  model space translation " << model_translation << std::endl;
+    out << ')' << std::endl;
 }

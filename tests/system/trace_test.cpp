@@ -25,6 +25,11 @@ TEST(Trace, WritesToItsStreamOnlyWhileItIsOn) {
              << "\n)\nqvRenderer::end()\n";
     EXPECT_EQ(out.str(), expected.str());
 
+    out.str({});
+    gsTrace::print(1);
+    gsTrace::renderer_begin(static_cast<qvBeginState>(7));
+    EXPECT_EQ(out.str(), "qvRenderer::begin(unknown qvBeginState type)\n");
+
     CapturedOutput standard_output;
     gsTrace::trace_stream(nullptr);
     gsTrace::renderer_end();
