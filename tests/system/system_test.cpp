@@ -198,6 +198,11 @@ TEST_F(System, DumpsItsStateAndTheAddressesOfItsRenderersAndViews) {
                                       "Renderer 0 is " +
                                       address(renderer) + "\nView 0 is " + address(view('a')) +
                                       "\nView 1 is " + address(view('b')) + "\n"));
+
+    const qvErrorFunction log = qv_set_error_function(nullptr);
+    qvS::print(out, 0);
+    qv_set_error_function(log);
+    EXPECT_THAT(out.str(), HasSubstr("\nerror reporting function is standard function\n"));
 }
 
 } // namespace
