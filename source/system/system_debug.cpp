@@ -3,6 +3,8 @@
 #include <qvs/base/leak_checker.h>
 #include <qvs/base/print.h>
 
+#include "system/shared_state.h"
+
 namespace {
 
 int the_debug_flags[qvMAX_DEBUG_FLAG_TYPE] = {};
@@ -12,6 +14,14 @@ bool check_exists(qvDebugFlagType flag) {
         return true;
     qvSerr(qvERR_DEBUG_FLAG_RANGE);
     return false;
+}
+
+/// One line for each object of a list, numbered from 0, with its address.
+template <class Object>
+void list_addresses(qvPrintFrame& frame, const char* kind, const qvRegistry<Object>& registry) {
+    int index = 0;
+    for (const Object* object : registry.objects())
+        frame.line(kind, index++, " is ", static_cast<const void*>(object));
 }
 
 } // namespace
@@ -37,6 +47,9 @@ void qvS::print(std::ostream& out, int /*depth*/) {
     frame.line("initialisation count is ", count)
         .line("break flag is ", the_qvS_break_flag)
         .line("error code ier is ", ier)
-        .line("error reporting function is ",
-              queryerrfunc() == qv_print_error ? "standard function" : "a user function");
+        .line(queryerrfunc() == qv_print_error ? "error reporting function is standard function"
+                                               : "error reporting function is a user function");
+    const qvSharedState& state = qv_shared_state();
+    list_addresses(frame, "Renderer ", state.renderers);
+    list_addresses(frame, "View ", state.views);
 }

@@ -5,6 +5,7 @@
 
 #include "support/captured_output.h"
 #include "support/open_library.h"
+#include "support/printed.h"
 
 #include <gmock/gmock.h>
 
@@ -181,14 +182,27 @@ TEST_F(System, TheListsEndWithTheSharedState) {
     EXPECT_EQ(qvS::number_views(), 0);
 }
 
-TEST_F(System, DumpsItsCountAndItsErrorState) {
+TEST_F(System, DumpsItsStateAndTheAddressesOfItsRenderersAndViews) {
+    auto* const renderer = reinterpret_cast<qvRenderer*>(&view_names[3]);
+    qvS::add(renderer);
+    qvS::add_bottom(view('a'));
+    qvS::add_bottom(view('b'));
     qvS::err(460);
     errors.take();
     std::ostringstream out;
     qvS::print(out, 0);
+    const auto address = [](const void* object) { return printed(object); };
     EXPECT_THAT(out.str(), StartsWith("qvS {\ninitialisation count is 1\nbreak flag is 0\n"
                                       "error code ier is 460\n"
-                                      "error reporting function is a user function\n"));
+                                      "error reporting function is a user function\n"
+                                      "Renderer 0 is " +
+                                      address(renderer) + "\nView 0 is " + address(view('a')) +
+                                      "\nView 1 is " + address(view('b')) + "\n"));
+
+    const qvErrorFunction log = qv_set_error_function(nullptr);
+    qvS::print(out, 0);
+    qv_set_error_function(log);
+    EXPECT_THAT(out.str(), HasSubstr("\nerror reporting function is standard function\n"));
 }
 
 } // namespace
