@@ -44,8 +44,8 @@ void qvElementStore::process_elements() {
             break;
         }
         enter(the_element_index, type, n);
-        for (Index* index : {&the_attribute_index, &the_primitive_index, &the_other_index,
-                             &the_attribute_groups})
+        for (Index* index :
+             {&the_attribute_index, &the_primitive_index, &the_other_index, &the_attribute_groups})
             enter(*index, type, -1);
     }
     for (int i = 0; i < max_attributes(); ++i)
@@ -81,7 +81,7 @@ qvGraphicalAttributeType qvElementStore::attribute_isa(qvGraphicalElementType ty
 
 qvGraphicalElementType qvElementStore::attribute_type(int index) const {
     return index >= 0 && index < max_attributes() ? the_attributes[index]->type()
-                                                   : qvGRAPHICAL_ELEMENT;
+                                                  : qvGRAPHICAL_ELEMENT;
 }
 
 qvGraphicalElementType qvElementStore::element_type(int index) const {

@@ -79,7 +79,8 @@ int qvStructure::equal_types(qvStructure* other, int recurse) {
             return 0;
         if (!recurse)
             continue;
-        qvStructure *called = qv_called_structure(mine), *called_other = qv_called_structure(theirs);
+        qvStructure *called = qv_called_structure(mine),
+                    *called_other = qv_called_structure(theirs);
         if (called && called_other ? !called->equal_types(called_other, recurse)
                                    : called != called_other)
             return 0;
@@ -131,7 +132,8 @@ qvStructure* qvStructure::copy_shallow_and_structure_calls(qvStructureStore* sto
             return element;
         const auto& call = static_cast<const qvStructureCall&>(*element);
         qvStructure* called = call.structure();
-        return qv_call_like(call, called ? called->copy_shallow_and_structure_calls(store) : nullptr);
+        return qv_call_like(call,
+                            called ? called->copy_shallow_and_structure_calls(store) : nullptr);
     });
 }
 

@@ -54,8 +54,8 @@ void qvClientStructure::print_private(std::ostream& out, int level, int recurse)
         } else {
             frame.line("Structure bounding box is ", box);
             if (!the_zone.empty()) {
-                const bool inside = the_zone.contains(box.min, 1e-5) &&
-                                    the_zone.contains(box.max, 1e-5);
+                const bool inside =
+                    the_zone.contains(box.min, 1e-5) && the_zone.contains(box.max, 1e-5);
                 frame.line(inside ? "Zone box contains structure bounding box"
                                   : "Warning: Zone box does not contain structure bounding box");
             }

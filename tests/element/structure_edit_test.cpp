@@ -136,10 +136,14 @@ struct Model {
 };
 
 TEST_F(Structure, RandomEditsAgreeWithAVectorAndACursor) {
-    const std::vector<qvHandle<qvGraphicalElement>> pool = {
-        new qvLabel(0),  new qvLabel(1),    new qvStringLabel(2, "two"),
-        new qvLabel(2),  new qvNewPlot,     new Segment,
-        new qvLabel(-5), new qvLockAttribute(qvLINE_COLOUR)};
+    const std::vector<qvHandle<qvGraphicalElement>> pool = {new qvLabel(0),
+                                                            new qvLabel(1),
+                                                            new qvStringLabel(2, "two"),
+                                                            new qvLabel(2),
+                                                            new qvNewPlot,
+                                                            new Segment,
+                                                            new qvLabel(-5),
+                                                            new qvLockAttribute(qvLINE_COLOUR)};
     std::mt19937 random(20240611);
     const auto pick = [&](int low, int high) {
         return std::uniform_int_distribution(low, high)(random);
@@ -298,32 +302,32 @@ TEST_F(Structure, FindsApplicationDataByOwnerSubOwnerAndDatum) {
     structure->first();
 
     for (int call = 0; call < 2; ++call) {
-        EXPECT_EQ(qv_point_at_application_data(structure.get(), tag, 1, qvREWIND, qvPEEK,
-                                               qvMATCH_DATA),
-                  4);
+        EXPECT_EQ(
+            qv_point_at_application_data(structure.get(), tag, 1, qvREWIND, qvPEEK, qvMATCH_DATA),
+            4);
         EXPECT_EQ(structure->position(), 5);
     }
-    EXPECT_EQ(qv_point_at_application_data(structure.get(), tag, 0, qvREWIND, qvNO_PEEK,
-                                           qvNO_MATCH_DATA),
-              3);
-    EXPECT_EQ(qv_point_at_application_data(structure.get(), tag, 0, qvNO_REWIND, qvNO_PEEK,
-                                           qvMATCH_DATA),
-              4);
+    EXPECT_EQ(
+        qv_point_at_application_data(structure.get(), tag, 0, qvREWIND, qvNO_PEEK, qvNO_MATCH_DATA),
+        3);
+    EXPECT_EQ(
+        qv_point_at_application_data(structure.get(), tag, 0, qvNO_REWIND, qvNO_PEEK, qvMATCH_DATA),
+        4);
     structure->position(5);
-    EXPECT_EQ(qv_point_at_application_data(structure.get(), tag, 0, qvNO_REWIND, qvNO_PEEK,
-                                           qvMATCH_DATA),
-              -1);
+    EXPECT_EQ(
+        qv_point_at_application_data(structure.get(), tag, 0, qvNO_REWIND, qvNO_PEEK, qvMATCH_DATA),
+        -1);
     EXPECT_EQ(structure->position(), 6);
 
-    EXPECT_EQ(qv_point_at_application_data(structure.get(), qvAPPLICATION_OWNER_VELL, 0,
-                                           qvREWIND, qvNO_PEEK),
+    EXPECT_EQ(qv_point_at_application_data(structure.get(), qvAPPLICATION_OWNER_VELL, 0, qvREWIND,
+                                           qvNO_PEEK),
               6);
     EXPECT_EQ(qv_point_at_application_data(structure.get(), qvAPPLICATION_OWNER_QVS_FTN, 0,
                                            qvREWIND, qvPEEK),
               -1);
-    EXPECT_EQ(qv_point_at_application_data(new_structure().get(), tag, 0, qvREWIND, qvPEEK,
-                                           qvMATCH_DATA),
-              -1);
+    EXPECT_EQ(
+        qv_point_at_application_data(new_structure().get(), tag, 0, qvREWIND, qvPEEK, qvMATCH_DATA),
+        -1);
 }
 
 TEST_F(Structure, UtilitiesNumberElementsAndFindTheNthOfAType) {
@@ -382,8 +386,7 @@ TEST_F(Structure, HoldsItsUserData) {
         EXPECT_EQ(first->reference_count(), 1);
         EXPECT_EQ(qvUserData::ut_dynamic_cast(structure->user_data()), second.get());
         structure->vis_mask(0x5u);
-        EXPECT_THAT(printed(*structure),
-                    HasSubstr("qvStructure {\n  qvVisMask 5\nqvUserData {\n"));
+        EXPECT_THAT(printed(*structure), HasSubstr("qvStructure {\n  qvVisMask 5\nqvUserData {\n"));
         EXPECT_THAT(printed(*second), HasSubstr("RTTI Type: Tag\n}\n"));
     }
     EXPECT_EQ(second->reference_count(), 1);

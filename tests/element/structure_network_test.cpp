@@ -80,7 +80,8 @@ TEST_F(StructureNetwork, EqualTypesComparesElementByElement) {
     EXPECT_EQ(new_structure()->equal_types(new_structure().get()), 1);
     EXPECT_EQ(colour_and_line->equal_types(new_structure().get()), 0);
 
-    const auto calls_line = build([&](qvClientStructure& s) { s.add(call(colour_and_line.get())); });
+    const auto calls_line =
+        build([&](qvClientStructure& s) { s.add(call(colour_and_line.get())); });
     const auto calls_polyline =
         build([&](qvClientStructure& s) { s.add(call(colour_and_polyline.get())); });
     calls_line->first();
@@ -185,8 +186,8 @@ TEST_F(Copies, CopyElementsAddsAfterTheCursorInEachMode) {
     target->edit_mode(qvREPLACE);
     target->copy_elements(qvSTRUCTURE_COPY_SHALLOW, root.get(), 0, 100);
     EXPECT_EQ(target->edit_mode(), qvINSERT);
-    EXPECT_THAT(types_of(*target), ElementsAre(qvNEW_PLOT, qvLABEL, qvSTRUCTURE_CALL,
-                                               qvAPP_ELEMENT, qvAPP_ELEMENT, qvNEW_PLOT));
+    EXPECT_THAT(types_of(*target), ElementsAre(qvNEW_PLOT, qvLABEL, qvSTRUCTURE_CALL, qvAPP_ELEMENT,
+                                               qvAPP_ELEMENT, qvNEW_PLOT));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(target->element(i + 1), root->element(i));
     EXPECT_EQ(root->position(), 1);
@@ -262,7 +263,8 @@ public:
 };
 
 TEST_F(StructureNetwork, BoxesFollowNestedTransforms) {
-    const giBox3 unit(giPoint3(0, 0, 0), giPoint3(1, 1, 1)), flat(giPoint3(1, 0, 0), giPoint3(2, 1, 0));
+    const giBox3 unit(giPoint3(0, 0, 0), giPoint3(1, 1, 1)),
+        flat(giPoint3(1, 0, 0), giPoint3(2, 1, 0));
     const giBox3 rod(giPoint3(0, 0, 0), giPoint3(0, 0, 1));
     const auto root = new_structure(), child = new_structure();
     root->add(new qvLocalTransform(giXform3(giXformTranslate, 1, 0, 0), qvXFORM_PRE_CONCATENATE));

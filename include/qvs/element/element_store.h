@@ -22,7 +22,9 @@ public:
 
     /// The position of the type among all records, and among the records of its own kind (-1 when
     /// it is of another kind).
-    int element_index(qvGraphicalElementType type) const { return look_up(the_element_index, type); }
+    int element_index(qvGraphicalElementType type) const {
+        return look_up(the_element_index, type);
+    }
     int attribute_index(qvGraphicalElementType type) const {
         return look_up(the_attribute_index, type);
     }

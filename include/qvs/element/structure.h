@@ -108,8 +108,7 @@ public:
 
     /// Adds `count` elements of `source` from `start` on after the cursor, and leaves this
     /// structure in `qvINSERT` mode. The source keeps its cursor.
-    virtual void copy_elements(qvStructureCopy mode, qvStructure* source, int start,
-                               int count) = 0;
+    virtual void copy_elements(qvStructureCopy mode, qvStructure* source, int start, int count) = 0;
     /// The same with `qvSTRUCTURE_COPY_DEEP`.
     virtual void copy_elements(qvStructure* source, int start, int count) = 0;
 
