@@ -8,6 +8,7 @@
 #include <qvs/element/graphical_element.h>
 
 #include <cstdint>
+#include <utility>
 
 class qvStructure;
 
