@@ -5,6 +5,7 @@
 void qvSharedState::build() {
     qvS::set_break_checker(nullptr);
     qvS::seterrfunc(nullptr);
+    element_store.reset(new qvElementStore);
     renderers.open();
     views.open();
 }
@@ -13,6 +14,16 @@ void qvSharedState::release() {
     qv_run_close_functions();
     renderers.close();
     views.close();
+    element_store.reset();
+}
+
+qvElementStore* qvS::element_store() {
+    return qv_shared_state().element_store.get();
+}
+
+int qvS::max_attributes() {
+    const qvElementStore* store = element_store();
+    return store ? store->max_attributes() : 0;
 }
 
 qvSharedState& qv_shared_state() {

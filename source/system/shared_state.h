@@ -2,6 +2,10 @@
 
 #include "system/registry.h"
 
+#include <qvs/element/element_store.h>
+
+#include <memory>
+
 class qvRenderer;
 class qvView;
 
@@ -14,6 +18,7 @@ struct qvSharedState {
     void build();
     void release();
 
+    std::unique_ptr<qvElementStore> element_store;
     qvRegistry<qvRenderer> renderers;
     qvRegistry<qvView> views;
 };

@@ -2,6 +2,7 @@
 
 #include <qvs/base/handle.h>
 #include <qvs/element/attributes.h>
+#include <qvs/element/control_elements.h>
 #include <qvs/shading/light_attributes.h>
 
 #include "support/printed.h"
@@ -230,10 +231,23 @@ std::vector<Row> immediate_attributes() {
     };
 }
 
+std::vector<Row> control_elements() {
+    return {
+        {106, "qvLABEL", "qvLabel", 0, samples(qvLabel(3), qvStringLabel(3, "three"))},
+        {107, "qvSTRUCTURE_CALL", "qvStructureCall", 0, samples(qvStructureCall(nullptr))},
+        {108, "qvLOCK_ATTRIBUTE", "qvLockAttribute", 0, each<qvLockAttribute>(qvLINE_COLOUR)},
+        {109, "qvUNLOCK_ATTRIBUTE", "qvUnlockAttribute", 0, each<qvUnlockAttribute>(qvLINE_COLOUR)},
+        {110, "qvAPPLICATION_DATA", "qvApplicationData", 0,
+         samples(qvApplicationData(qvAPPLICATION_OWNER_QVS, 1, 5))},
+        {111, "qvNEW_PLOT", "qvNewPlot", 0, samples(qvNewPlot())},
+        {112, "qvAPP_ELEMENT", "qvAppElement", 0, samples(qvClearZbufferAppElement())},
+    };
+}
+
 std::vector<Row> all_rows() {
     std::vector<Row> table;
     for (const auto& rows : {line_and_marker_attributes(), text_attributes(), shading_attributes(),
-                             surface_attributes(), immediate_attributes()})
+                             surface_attributes(), immediate_attributes(), control_elements()})
         table.insert(table.end(), rows.begin(), rows.end());
     return table;
 }

@@ -12,6 +12,7 @@
 
 class giTriBlock;
 class qvApplicationData;
+class qvElementStore;
 class qvGraphicalElement;
 class qvRenderer;
 class qvView;
@@ -105,6 +106,13 @@ public:
     static void set_application_data_print_callback(ApplicationDataPrintCallback callback);
     static void call_application_data_print_callback(std::ostream& out,
                                                      const qvApplicationData& data);
+
+    // Shared objects, null while the library is closed
+
+    /// The index of the element types.
+    static qvElementStore* element_store();
+    /// The number of attribute types in the element store.
+    static int max_attributes();
 
     // Settings
 
