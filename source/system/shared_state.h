@@ -2,6 +2,7 @@
 
 #include "system/registry.h"
 
+class qvAttributeArray;
 class qvRenderer;
 class qvView;
 
@@ -16,6 +17,7 @@ struct qvSharedState {
 
     qvRegistry<qvRenderer> renderers;
     qvRegistry<qvView> views;
+    qvAttributeArray* attribute_array = nullptr;
 };
 
 /// Never destroyed: a library that is still open when the process ends is left as it is.

@@ -12,6 +12,7 @@
 
 class giTriBlock;
 class qvApplicationData;
+class qvAttributeArray;
 class qvGraphicalElement;
 class qvRenderer;
 class qvView;
@@ -105,6 +106,9 @@ public:
     static void set_application_data_print_callback(ApplicationDataPrintCallback callback);
     static void call_application_data_print_callback(std::ostream& out,
                                                      const qvApplicationData& data);
+
+    /// The default of every attribute type, held by the system; null while the library is closed.
+    static qvAttributeArray* attribute_array();
 
     // Settings
 
