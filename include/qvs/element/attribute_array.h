@@ -194,9 +194,7 @@ public:
     void draw_quality(qvDrawQuality* quality) { set_typed(quality); }
     const qvAddToNameSet& add_to_name_set() const { return typed<qvAddToNameSet>(); }
     void add_to_name_set(qvAddToNameSet* names) { set_typed(names); }
-    const qvRemoveFromNameSet& remove_from_name_set() const {
-        return typed<qvRemoveFromNameSet>();
-    }
+    const qvRemoveFromNameSet& remove_from_name_set() const { return typed<qvRemoveFromNameSet>(); }
     void remove_from_name_set(qvRemoveFromNameSet* names) { set_typed(names); }
     const qvLocalTransform& local_transform() const { return typed<qvLocalTransform>(); }
     void local_transform(qvLocalTransform* transform) { set_typed(transform); }

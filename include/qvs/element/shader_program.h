@@ -79,7 +79,8 @@ private:
 class qvSLP : public qvAttributeOf<qvSLP, qvSHADER_LANGUAGE_PROGRAM, qvSHADING_ATTRIBUTE> {
 public:
     /// Holds a reference to the uniforms, which may be null.
-    qvSLP(int program_id, qvSLPUniforms* uniforms) : the_program_id(program_id), the_uniforms(uniforms) {}
+    qvSLP(int program_id, qvSLPUniforms* uniforms)
+        : the_program_id(program_id), the_uniforms(uniforms) {}
     /// Shares the other's uniforms.
     qvSLP(utCopy, const qvSLP& other) : qvSLP(other) {}
     static qvGraphicalAttribute* static_default_value();
