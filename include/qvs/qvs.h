@@ -11,6 +11,7 @@
 #include <qvs/base/leak_checker.h>
 #include <qvs/base/name_set.h>
 #include <qvs/element/attributes.h>
+#include <qvs/element/shader_program.h>
 #include <qvs/platform/geometry/plane.h>
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>

@@ -59,12 +59,7 @@ void qvAttributeArray::copy(const qvAttributeArray& other, int counted) {
 }
 
 void qvAttributeArray::set(qvGraphicalAttribute* attribute) {
-    if (!attribute)
-        return;
-    if (has_typed_slot(attribute->type()))
-        set_typed(attribute);
-    else
-        setp(attribute);
+    set_typed(attribute);
 }
 
 const qvGraphicalAttribute* qvAttributeArray::query(qvGraphicalElementType type) const {
@@ -123,6 +118,9 @@ const qvGraphicalAttribute* qvAttributeArray::queryp(qvGraphicalElementType type
 void qvAttributeArray::set_typed(Slot attribute) {
     if (!attribute)
         return;
+    // A texture attribute of a unit outside 0 to 9 has a type without a typed slot.
+    if (!has_typed_slot(attribute->type()))
+        return setp(attribute);
     Slot& slot = the_typed[attribute->type()];
     if (slot == attribute)
         return;

@@ -1,5 +1,6 @@
 #include <qvs/element/shader_program.h>
 
+#include <qvs/base/utils.h>
 #include <qvs/platform/geometry/xform.h>
 
 #include <initializer_list>
@@ -10,17 +11,6 @@ template <class Value>
 void fill(qvArray<Value>& array, std::initializer_list<Value> values) {
     for (const Value value : values)
         array.append(value);
-}
-
-template <class Value>
-bool same_values(const qvArray<Value>& a, const qvArray<Value>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i])
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -94,9 +84,9 @@ int qvSLPUniform::equal(const qvSLPUniform& other) const {
     switch (the_data_type) {
     case qvSLP_UNIFORM_DOUBLE_DATA:
     case qvSLP_UNIFORM_MATRIX_DATA:
-        return same_values(the_doubles, other.the_doubles);
+        return gsUtils::equal(the_doubles, other.the_doubles);
     case qvSLP_UNIFORM_INT_DATA:
-        return same_values(the_ints, other.the_ints);
+        return gsUtils::equal(the_ints, other.the_ints);
     }
     // A type that the library does not know holds no values to compare.
     return 0;

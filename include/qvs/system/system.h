@@ -107,7 +107,7 @@ public:
     static void call_application_data_print_callback(std::ostream& out,
                                                      const qvApplicationData& data);
 
-    /// The default of every attribute type, held by the system; null while the library is closed.
+    /// The default of every attribute type, which the system holds; null while no `qvS` exists.
     static qvAttributeArray* attribute_array();
 
     // Settings
