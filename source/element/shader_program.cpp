@@ -3,46 +3,16 @@
 #include <qvs/base/utils.h>
 #include <qvs/platform/geometry/xform.h>
 
-#include <initializer_list>
-
-namespace {
-
-template <class Value>
-void fill(qvArray<Value>& array, std::initializer_list<Value> values) {
-    for (const Value value : values)
-        array.append(value);
-}
-
-} // namespace
-
-qvSLPUniform::qvSLPUniform(const utString& name, qvSLPUniformDouble, double x)
+qvSLPUniform::qvSLPUniform(const utString& name, std::initializer_list<double> values)
     : qvSLPUniform(name, qvSLP_UNIFORM_DOUBLE_DATA) {
-    fill(the_doubles, {x});
+    for (const double value : values)
+        the_doubles.append(value);
 }
 
-qvSLPUniform::qvSLPUniform(const utString& name, qvSLPUniformDouble, double x, double y)
-    : qvSLPUniform(name, qvSLP_UNIFORM_DOUBLE_DATA) {
-    fill(the_doubles, {x, y});
-}
-
-qvSLPUniform::qvSLPUniform(const utString& name, qvSLPUniformDouble, double x, double y, double z)
-    : qvSLPUniform(name, qvSLP_UNIFORM_DOUBLE_DATA) {
-    fill(the_doubles, {x, y, z});
-}
-
-qvSLPUniform::qvSLPUniform(const utString& name, qvSLPUniformInt, int x)
+qvSLPUniform::qvSLPUniform(const utString& name, std::initializer_list<int> values)
     : qvSLPUniform(name, qvSLP_UNIFORM_INT_DATA) {
-    fill(the_ints, {x});
-}
-
-qvSLPUniform::qvSLPUniform(const utString& name, qvSLPUniformInt, int x, int y)
-    : qvSLPUniform(name, qvSLP_UNIFORM_INT_DATA) {
-    fill(the_ints, {x, y});
-}
-
-qvSLPUniform::qvSLPUniform(const utString& name, qvSLPUniformInt, int x, int y, int z)
-    : qvSLPUniform(name, qvSLP_UNIFORM_INT_DATA) {
-    fill(the_ints, {x, y, z});
+    for (const int value : values)
+        the_ints.append(value);
 }
 
 qvSLPUniform::qvSLPUniform(const utString& name, qvSLPUniformMatrix, const giXform3& xform)

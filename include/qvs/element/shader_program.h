@@ -7,6 +7,8 @@
 #include <qvs/platform/utility/copy.h>
 #include <qvs/platform/utility/string.h>
 
+#include <initializer_list>
+
 class giXform3;
 
 /// What a uniform holds: 1 to 3 floating values, 1 to 3 integers, or a 4 by 4 matrix.
@@ -26,12 +28,16 @@ class qvSLPUniform : public qvBase {
 public:
     QV_COUNT_INSTANCES(qvSLPUniform);
 
-    qvSLPUniform(const utString& name, qvSLPUniformDouble, double x);
-    qvSLPUniform(const utString& name, qvSLPUniformDouble, double x, double y);
-    qvSLPUniform(const utString& name, qvSLPUniformDouble, double x, double y, double z);
-    qvSLPUniform(const utString& name, qvSLPUniformInt, int x);
-    qvSLPUniform(const utString& name, qvSLPUniformInt, int x, int y);
-    qvSLPUniform(const utString& name, qvSLPUniformInt, int x, int y, int z);
+    qvSLPUniform(const utString& name, qvSLPUniformDouble, double x) : qvSLPUniform(name, {x}) {}
+    qvSLPUniform(const utString& name, qvSLPUniformDouble, double x, double y)
+        : qvSLPUniform(name, {x, y}) {}
+    qvSLPUniform(const utString& name, qvSLPUniformDouble, double x, double y, double z)
+        : qvSLPUniform(name, {x, y, z}) {}
+    qvSLPUniform(const utString& name, qvSLPUniformInt, int x) : qvSLPUniform(name, {x}) {}
+    qvSLPUniform(const utString& name, qvSLPUniformInt, int x, int y)
+        : qvSLPUniform(name, {x, y}) {}
+    qvSLPUniform(const utString& name, qvSLPUniformInt, int x, int y, int z)
+        : qvSLPUniform(name, {x, y, z}) {}
     /// The transform's matrix row by row: entry (i, j) is value 4i + j.
     qvSLPUniform(const utString& name, qvSLPUniformMatrix, const giXform3& xform);
     qvSLPUniform(utCopy, const qvSLPUniform& other) : qvSLPUniform(other) {}
@@ -55,6 +61,8 @@ public:
 private:
     qvSLPUniform(const utString& name, qvSLPUniformIntDataType type)
         : the_name(name), the_data_type(type) {}
+    qvSLPUniform(const utString& name, std::initializer_list<double> values);
+    qvSLPUniform(const utString& name, std::initializer_list<int> values);
 
     utString the_name;
     qvSLPUniformIntDataType the_data_type;
