@@ -15,6 +15,7 @@
 #include <qvs/element/control_elements.h>
 #include <qvs/element/structure_store.h>
 #include <qvs/element/structure_utils.h>
+#include <qvs/element/shader_program.h>
 #include <qvs/platform/geometry/plane.h>
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>

@@ -3,6 +3,7 @@
 #include <qvs/element/element_type_id.h>
 
 #include <qvs/element/attributes.h>
+#include <qvs/element/shader_program.h>
 #include <qvs/shading/light_attributes.h>
 
 #include <array>
@@ -22,7 +23,7 @@ constexpr DefaultFunctions default_functions = [] {
     enter<qvLightSetIndex, qvLightState>(functions);
     enter<qvLineColour, qvLineStyle, qvLineWidth>(functions);
     enter<qvMarkerType, qvMarkerColour, qvMarkerScale, qvMarkerPrecision>(functions);
-    enter<qvInteriorStyle, qvPolygonMode>(functions);
+    enter<qvInteriorStyle, qvPolygonMode, qvSLP>(functions);
     enter<qvTextFontIndex, qvCharHeight, qvCharSpacing, qvCharExpansion, qvCharUpVector,
           qvCharLineWidth, qvTextPath, qvTextPrecision, qvTextAlignment, qvTextColour,
           qvTextCurveApprox, qvTextKerning, qvHatchStyle>(functions);

@@ -7,15 +7,16 @@ qvGraphicalAttribute* qvSurfCharacteristic::static_default_value() {
 }
 
 void qvSurfCharacteristic::print(std::ostream& out) const {
-    constexpr int spacing = 1;
     qvPrintFrame(out, "qvSurfCharacteristic", *this)
         .enum_field("  Characteristic type: ", the_characteristic)
-        .field("  U Spacing: ", spacing)
-        .field("  V Spacing: ", spacing);
+        .field("  U Spacing: ", the_u_spacing)
+        .field("  V Spacing: ", the_v_spacing);
 }
 
 int qvSurfCharacteristic::are_equal(const qvGraphicalAttribute& other) const {
-    return the_characteristic == peer(other).the_characteristic;
+    const qvSurfCharacteristic& that = peer(other);
+    return the_characteristic == that.the_characteristic && the_u_spacing == that.the_u_spacing &&
+           the_v_spacing == that.the_v_spacing;
 }
 
 qvGraphicalAttribute* qvCurveApprox::static_default_value() {

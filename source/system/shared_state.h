@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class qvAttributeArray;
 class qvRenderer;
 class qvView;
 
@@ -21,6 +22,7 @@ struct qvSharedState {
     std::unique_ptr<qvElementStore> element_store;
     qvRegistry<qvRenderer> renderers;
     qvRegistry<qvView> views;
+    qvAttributeArray* attribute_array = nullptr;
 };
 
 /// Never destroyed: a library that is still open when the process ends is left as it is.

@@ -3,6 +3,7 @@
 #include <qvs/base/handle.h>
 #include <qvs/element/attributes.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/shader_program.h>
 #include <qvs/shading/light_attributes.h>
 
 #include "support/printed.h"
@@ -190,6 +191,8 @@ std::vector<Row> shading_attributes() {
         {67, "qvPOLYGON_MODE", "qvPolygonMode", shading,
          samples(qvPolygonMode(fill, fill, 1), qvPolygonMode(edges, fill, 1),
                  qvPolygonMode(fill, edges, 1), qvPolygonMode(fill, fill, 0))},
+        {69, "qvSHADER_LANGUAGE_PROGRAM", "qvSLP", shading,
+         samples(qvSLP(-1, nullptr), qvSLP(5000, nullptr), qvSLP(-1, new qvSLPUniforms))},
     };
 }
 

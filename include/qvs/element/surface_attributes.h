@@ -21,6 +21,9 @@ private:
     int are_equal(const qvGraphicalAttribute& other) const override;
 
     qvSurfCharacteristicType the_characteristic;
+    // The spacing of iso-parametric lines, in U and in V; a device that draws them reads these.
+    int the_u_spacing = 1;
+    int the_v_spacing = 1;
 };
 
 /// Selects the curve approximation that allows any number of lines.

@@ -13,6 +13,7 @@
 class giTriBlock;
 class qvApplicationData;
 class qvElementStore;
+class qvAttributeArray;
 class qvGraphicalElement;
 class qvRenderer;
 class qvView;
@@ -113,6 +114,9 @@ public:
     static qvElementStore* element_store();
     /// The number of attribute types in the element store.
     static int max_attributes();
+
+    /// The default of every attribute type, which the system holds; null while no `qvS` exists.
+    static qvAttributeArray* attribute_array();
 
     // Settings
 
