@@ -4,6 +4,11 @@
 
 qvWindow* qvWindow::s_current = nullptr;
 
+qvWindow::~qvWindow() {
+    if (s_current == this)
+        s_current = nullptr;
+}
+
 int qvWindow::begin() {
     if (the_nest_depth == 0) {
         if (s_current)

@@ -30,7 +30,7 @@ struct AttachedContext : gsHapticContext {
     void end_shape() override {}
     void attach_window(qvWindow* window) override { attached_to = window; }
     void camera_matrices(const giXform3&, const giXform3&, const giXform3&) override {}
-    void shape_data(int) override {}
+    void shape_data(std::intptr_t) override {}
 
     qvWindow* attached_to = nullptr;
 };
@@ -71,6 +71,17 @@ TEST(Window, ThatCannotBeDrawnOnIsNotLeftCurrent) {
     EXPECT_EQ(window.begin(), 0);
     EXPECT_EQ(window.nest_depth(), 0);
     EXPECT_EQ(qvWindow::current(), nullptr);
+}
+
+TEST(Window, DestroyedWhileBegunLetsOthersBegin) {
+    {
+        qvTestWindow begun;
+        ASSERT_EQ(begun.begin(), 1);
+    }
+    EXPECT_EQ(qvWindow::current(), nullptr);
+    qvTestWindow next;
+    EXPECT_EQ(next.begin(), 1);
+    next.end();
 }
 
 TEST(Window, EndingAnIdleWindowChangesNothing) {

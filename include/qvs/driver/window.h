@@ -4,6 +4,8 @@
 #include <qvs/base/driver_enums.h>
 #include <qvs/base/instance_counter.h>
 
+#include <cstdint>
+
 class giXform3;
 class jxWindow;
 class qvWindow;
@@ -30,7 +32,8 @@ public:
     /// The three matrices of which the projection is made.
     virtual void camera_matrices(const giXform3& first, const giXform3& second,
                                  const giXform3& third) = 0;
-    virtual void shape_data(int data) = 0;
+    /// What the driver passes with a shape: pointer-sized, since it may be an address.
+    virtual void shape_data(std::intptr_t data) = 0;
     virtual ~gsHapticContext() = default;
 
     /// The shape id that means no shape.
@@ -44,6 +47,8 @@ public:
     qvWindow() = default;
     qvWindow(const qvWindow&) = delete;
     qvWindow& operator=(const qvWindow&) = delete;
+    /// A window destroyed while begun is no longer current, so that others can begin.
+    ~qvWindow() override;
 
     virtual qvWindowType type() const = 0;
     virtual void swap_buffers() {}
