@@ -13,9 +13,9 @@
 #include <qvs/element/attributes.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/shader_program.h>
 #include <qvs/element/structure_store.h>
 #include <qvs/element/structure_utils.h>
-#include <qvs/element/shader_program.h>
 #include <qvs/platform/geometry/plane.h>
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>

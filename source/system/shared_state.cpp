@@ -1,5 +1,6 @@
 #include "system/shared_state.h"
 
+#include <qvs/driver/line_fount.h>
 #include <qvs/element/attribute_array.h>
 #include <qvs/system/system.h>
 
@@ -11,6 +12,7 @@ void qvSharedState::build() {
     element_store.reset(new qvElementStore);
     renderers.open();
     views.open();
+    line_fount = software_line_styles();
     attribute_array = new qvAttributeArray(1, 1);
     attribute_array->reference();
 }
@@ -20,6 +22,7 @@ void qvSharedState::release() {
     renderers.close();
     views.close();
     std::exchange(attribute_array, nullptr)->unreference();
+    line_fount.reset();
     element_store.reset();
 }
 
@@ -30,6 +33,21 @@ qvElementStore* qvS::element_store() {
 int qvS::max_attributes() {
     const qvElementStore* store = element_store();
     return store ? store->max_attributes() : 0;
+}
+
+std::unique_ptr<gsLineFount> qvSharedState::software_line_styles() {
+    // One character of each pattern for every few pixels; solid, dotted, dash-dot, short dash,
+    // long dash and centre line, in the order of the line style numbers.
+    const char* const patterns[] = {
+        "1", "10", "111010", "11110000", "1111111100000000", "1111111111001100"};
+    auto fount = std::make_unique<gsLineFount>(5);
+    for (unsigned style = 0; style < std::size(patterns); ++style)
+        fount->define_style(style, patterns[style]);
+    return fount;
+}
+
+gsLineFount* qvS::software_line_fount() {
+    return qv_shared_state().line_fount.get();
 }
 
 qvSharedState& qv_shared_state() {

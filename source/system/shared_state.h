@@ -2,6 +2,7 @@
 
 #include "system/registry.h"
 
+#include <qvs/driver/line_fount.h>
 #include <qvs/element/element_store.h>
 
 #include <memory>
@@ -23,6 +24,10 @@ struct qvSharedState {
     qvRegistry<qvRenderer> renderers;
     qvRegistry<qvView> views;
     qvAttributeArray* attribute_array = nullptr;
+    std::unique_ptr<gsLineFount> line_fount;
+
+private:
+    static std::unique_ptr<gsLineFount> software_line_styles();
 };
 
 /// Never destroyed: a library that is still open when the process ends is left as it is.

@@ -1,5 +1,6 @@
 #include <qvs/base/leak_checker.h>
 #include <qvs/base/table.h>
+#include <qvs/driver/line_fount.h>
 #include <qvs/element/line_attributes.h>
 #include <qvs/system/system.h>
 
@@ -180,6 +181,23 @@ TEST_F(System, TheListsEndWithTheSharedState) {
     EXPECT_EQ(qvS::read_view(), nullptr);
     qvSopen();
     EXPECT_EQ(qvS::number_views(), 0);
+}
+
+TEST_F(System, SharesTheSixSoftwareLineStyles) {
+    gsLineFount* fount = qvS::software_line_fount();
+    ASSERT_NE(fount, nullptr);
+    fount->scale_factor(5.0);
+    // The first dash of each style, along x from 0 to 100.
+    const double first_dash[] = {100, 5, 15, 20, 40, 50};
+    for (unsigned style = 0; style < 6; ++style) {
+        fount->draw_between(giPoint2(0, 0), giPoint2(100, 0), style);
+        giPoint2 start, end;
+        ASSERT_TRUE(fount->next_visible_segment(&start, &end)) << style;
+        EXPECT_EQ(end.x - start.x, first_dash[style]) << style;
+    }
+    qvSclose();
+    EXPECT_EQ(qvS::software_line_fount(), nullptr);
+    qvSopen();
 }
 
 TEST_F(System, DumpsItsStateAndTheAddressesOfItsRenderersAndViews) {

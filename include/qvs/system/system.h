@@ -13,6 +13,7 @@
 class giTriBlock;
 class qvApplicationData;
 class qvElementStore;
+class gsLineFount;
 class qvAttributeArray;
 class qvGraphicalElement;
 class qvRenderer;
@@ -117,6 +118,9 @@ public:
 
     /// The default of every attribute type, which the system holds; null while no `qvS` exists.
     static qvAttributeArray* attribute_array();
+
+    /// The six software line styles, from solid to centre line, shared by every software driver.
+    static gsLineFount* software_line_fount();
 
     // Settings
 
