@@ -200,8 +200,14 @@ TEST_F(Camera, KeepsTheScaleWithinItsLimits) {
 TEST_F(Camera, TakesAReversedNormalOrUpVector) {
     const std::pair<std::function<void(qvCamera&)>, giVector3> reversals[] = {
         {[](qvCamera& c) { c.normal(giVector3(0, 0, -1)); }, {-1, 2, -3}},
-        {[](qvCamera& c) { c.upvector({0, -1, 0}); }, {-1, -2, 3}},
-        {[](qvCamera& c) { c.orientation(giORIGIN, {0, 0, 1}, {0, -2, 0}); }, {-1, -2, 3}},
+        {[](qvCamera& c) {
+             c.upvector({0, -1, 0});
+         },
+         {-1, -2, 3}},
+        {[](qvCamera& c) {
+             c.orientation(giORIGIN, {0, 0, 1}, {0, -2, 0});
+         },
+         {-1, -2, 3}},
     };
     for (const auto& [reverse, seen] : reversals) {
         qvCamera turned(utCOPY, camera);
@@ -328,10 +334,9 @@ TEST_F(Camera, PrintsEveryFieldUnderItsLabel) {
     CapturedOutput output;
     qvCamera traced(0, 1);
     traced.perspective(1);
-    EXPECT_THAT(output.take(), testing::AllOf(
-                                   testing::StartsWith("In qvCamera::mapping\n"
-                                                       "  xform from VRC to NPC is\n("),
-                                   testing::HasSubstr("  = m * (")));
+    EXPECT_THAT(output.take(), testing::AllOf(testing::StartsWith("In qvCamera::mapping\n"
+                                                                  "  xform from VRC to NPC is\n("),
+                                              testing::HasSubstr("  = m * (")));
 }
 
 TEST_F(Camera, ShowsASinglePointAtFullScale) {
@@ -429,7 +434,6 @@ TEST_F(Camera, RefusesAnImpossibleMappingAndStaysAsItWas) {
     camera.reset_mapping();
     EXPECT_FALSE(camera.clip_front());
 }
-
 
 TEST_F(Camera, AnnouncesEachTransformThatChanges) {
     Listener listener;

@@ -20,7 +20,8 @@ qvQuaternion turn(const giVector3& axis, double radians) {
 
 TEST(Quaternion, TurnsAsRodriguesSaysUpToAHalfTurn) {
     const giVector3 probes[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.3, -2, 1.5}};
-    for (const giVector3& direction : {giVector3(1, -2, 3), giVector3(0, 1, -1), giVector3(0, 0, 1)}) {
+    for (const giVector3& direction :
+         {giVector3(1, -2, 3), giVector3(0, 1, -1), giVector3(0, 0, 1)}) {
         const giVector3 k = direction.unit();
         for (const double radians : {0.0, 0.3, giPI / 2, 2.5, giPI - 0.01, giPI}) {
             SCOPED_TRACE(testing::Message() << k << ' ' << radians);
@@ -96,7 +97,7 @@ TEST(Quaternion, InterpolatesAtConstantSpeedTheShorterWayRound) {
         double from, to, t;
         int spin;
         double expected;
-    } cases[] = {{10, 90, 0, 0, 10},    {10, 90, 1, 0, 90},   {10, 90, 0.25, 0, 30},
+    } cases[] = {{10, 90, 0, 0, 10},     {10, 90, 1, 0, 90},   {10, 90, 0.25, 0, 30},
                  {10, 330, 0.5, 0, -10}, {10, 330, 1, 0, -30}, {0, 40, 0.5, 1, 200},
                  {20, 20, 0.7, 0, 20}};
     for (const auto& [from, to, t, spin, expected] : cases) {
