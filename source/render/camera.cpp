@@ -4,13 +4,15 @@ constinit const coCallReason QV_WORLD2VIEW_CHANGED;
 constinit const coCallReason QV_VIEW2NPC_CHANGED;
 constinit const coCallReason QV_NPC2DC_CHANGED;
 
-qvCamera::qvCamera(int same_aspect_ratio, int debug_level) : the_debug_level(debug_level) {
+// The sender's ten slots are only a hint of how many views and drivers listen.
+qvCamera::qvCamera(int same_aspect_ratio, int debug_level)
+    : coSender(10), the_debug_level(debug_level) {
     the_device.same_aspect_ratio = same_aspect_ratio;
     reset();
     calc_dc_mapping();
 }
 
-qvCamera::qvCamera(utCopy, const qvCamera& other) {
+qvCamera::qvCamera(utCopy, const qvCamera& other) : coSender(10) {
     become(utCOPY, other);
 }
 

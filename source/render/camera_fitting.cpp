@@ -35,8 +35,7 @@ void qvCamera::view_bounding_box(const giBox3& box, qvBoundingViewType type) {
     const bool seen_as_point = no_width && no_height;
 
     fit_planes(box, seen.depth(), type);
-    the_mapping.window = centred_box(seen.width(), seen.height());
-    fit_window_to_view_port();
+    calc_view_window(centred_box(seen.width(), seen.height()), the_device.port_dc);
     the_mapping.eye = {0, 0, proj_distance()};
     if (perspective())
         fit_perspective(seen.depth());
@@ -74,7 +73,9 @@ void qvCamera::fit_perspective(double depth) {
     const double half_size = std::max(view_window_width(), view_window_height()) / 2;
     const double slope = std::tan(field_of_view() / 2);
     const double eye_z = half_size / slope + depth / 2;
-    the_mapping.window.expand({0, 0}, slope * (eye_z - view_plane()) / half_size);
+    giBox2 window = the_mapping.window;
+    calc_view_window(window.expand({0, 0}, slope * (eye_z - view_plane()) / half_size),
+                     the_device.port_dc);
     reset_for_field_of_view();
 }
 

@@ -26,7 +26,8 @@ struct MappingFactors {
 
 void print_mapping(const giXform3& view2npc, const MappingFactors& factors, bool perspective) {
     std::cout << "In qvCamera::mapping\n"
-              << "  xform from VRC to NPC is" << view2npc << '\n'
+              << "  xform from VRC to NPC is\n"
+              << view2npc << '\n'
               << "  = translate * " << factors.translate << '\n'
               << "  = shear * " << factors.shear << '\n'
               << "  = scale * " << factors.scale << '\n';
@@ -39,9 +40,10 @@ void print_mapping(const giXform3& view2npc, const MappingFactors& factors, bool
 void qvCamera::view_window(const giBox2& window) {
     if (window.coincident(the_mapping.window, tolerance))
         return;
-    the_mapping.window = window;
     if (same_aspect_ratio())
-        fit_window_to_view_port();
+        calc_view_window(window, the_device.port_dc);
+    else
+        the_mapping.window = window;
     calc_mapping();
 }
 
@@ -59,6 +61,8 @@ double qvCamera::scale() const {
 }
 
 void qvCamera::scale(double millimetres_per_unit) {
+    if (degenerate(the_device.port_dc))
+        return;
     size_window_for(millimetres_per_unit);
     calc_mapping();
 }

@@ -74,15 +74,16 @@ giPoint3 qvCamera::to_npc(const giPoint3& point, qvCoord from) const {
 }
 
 giPoint3 qvCamera::from_npc(const giPoint3& point, qvCoord to) const {
-    const Mapping& m = the_mapping;
     switch (to) {
     case qvWORLD:
         return view2world() * (derived().npc2view * point);
     case qvVIEW:
         return derived().npc2view * point;
-    case qvVIEWPLANE:
-        return m.window.point((point.x + 1) / 2, (point.y + 1) / 2)
-            .xyz((m.front - m.back) * point.z + m.front - m.view_plane);
+    case qvVIEWPLANE: {
+        giPoint3 on_view_plane = point;
+        convert_npc_to_viewplane(on_view_plane);
+        return on_view_plane;
+    }
     case qvDC:
         return the_npc2dc * point;
     default:
@@ -90,10 +91,22 @@ giPoint3 qvCamera::from_npc(const giPoint3& point, qvCoord to) const {
     }
 }
 
+void qvCamera::convert_npc_to_viewplane(giPoint3& point) const {
+    const Mapping& m = the_mapping;
+    point = m.window.point((point.x + 1) / 2, (point.y + 1) / 2)
+                .xyz((m.front - m.back) * point.z + m.front - m.view_plane);
+}
+
+bool qvCamera::eye_on_axis() const {
+    return std::abs(the_mapping.eye.x) <= tolerance && std::abs(the_mapping.eye.y) <= tolerance;
+}
+
 giPoint3 qvCamera::eye_point() const {
-    giPoint3 eye = reference_point();
-    for (const gi_Axis axis : {giAxisX, giAxisY, giAxisZ})
-        eye += the_mapping.eye[axis] * the_world2view.row(axis);
+    giPoint3 eye = reference_point() + the_mapping.eye.z * the_world2view.row(giAxisZ);
+    if (!eye_on_axis()) {
+        for (const gi_Axis axis : {giAxisX, giAxisY})
+            eye += the_mapping.eye[axis] * the_world2view.row(axis);
+    }
     return eye;
 }
 

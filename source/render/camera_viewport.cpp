@@ -32,37 +32,54 @@ void qvCamera::view_port_dc(const giBox2& box) {
 }
 
 void qvCamera::set_view_port_dc(const giBox2& port) {
-    const bool moved = !port.coincident(the_device.port_dc, tolerance);
-    const bool was_degenerate = degenerate(the_device.port_dc);
-    const double old_scale = scale();
-    the_device.port_dc = port;
-
-    // A minimised window has no scale: the view waits unchanged until it comes back, and then
-    // catches up on whatever was set meanwhile.
-    if (moved && !degenerate(port) && (was_degenerate || same_aspect_ratio())) {
-        if (!was_degenerate)
-            size_window_for(old_scale);
-        else if (same_aspect_ratio())
-            fit_window_to_view_port();
-        calc_mapping();
+    if (same_aspect_ratio()) {
+        if (calc_view_window(the_mapping.window, port))
+            calc_mapping();
+    } else {
+        const bool waited = degenerate(the_device.port_dc) && !degenerate(port);
+        the_device.port_dc = port;
+        if (waited)
+            calc_mapping();
     }
     calc_dc_mapping();
 }
 
-/// Widens the window in its short direction until it has the shape of the viewport.
-void qvCamera::fit_window_to_view_port() {
-    if (degenerate(the_device.port_dc))
-        return;
-    giBox2& window = the_mapping.window;
-    const giBox2& port = the_device.port_dc;
-    const double excess_width = window.width() * port.height() - window.height() * port.width();
+/// Stores the window and the viewport, and widens the window in its short direction until it has
+/// the viewport's shape. A new viewport for the same window keeps the scale instead. Returns
+/// whether the mapping must be recomputed.
+///
+/// A minimised window has no scale: the view waits unchanged until it comes back, and then catches
+/// up on whatever was set meanwhile.
+int qvCamera::calc_view_window(const giBox2& window, const giBox2& dc_viewport) {
+    const bool was_degenerate = degenerate(the_device.port_dc);
+    const bool is_degenerate = degenerate(dc_viewport);
+    if (window.coincident(the_mapping.window, tolerance)) {
+        if (dc_viewport.coincident(the_device.port_dc, tolerance))
+            return 0;
+        if (!was_degenerate && !is_degenerate) {
+            const double kept = scale();
+            the_device.port_dc = dc_viewport;
+            size_window_for(kept);
+            return 1;
+        }
+    }
+    the_mapping.window = window;
+    the_device.port_dc = dc_viewport;
+    if (is_degenerate)
+        return 0;
+
+    giBox2& fitted = the_mapping.window;
+    const double excess_width =
+        fitted.width() * dc_viewport.height() - fitted.height() * dc_viewport.width();
     if (std::abs(excess_width) < 1e-15)
-        return;
+        return was_degenerate;
     const int kept = excess_width > 0 ? giAxisX : giAxisY, widened = 1 - kept;
-    const double centre = window.centre()[widened];
-    const double half = window.extent(kept) / port.extent(kept) * port.extent(widened) / 2;
-    window.min[widened] = centre - half;
-    window.max[widened] = centre + half;
+    const double centre = fitted.centre()[widened];
+    const double half =
+        fitted.extent(kept) / dc_viewport.extent(kept) * dc_viewport.extent(widened) / 2;
+    fitted.min[widened] = centre - half;
+    fitted.max[widened] = centre + half;
+    return 1;
 }
 
 void qvCamera::calc_dc_mapping() {
@@ -90,7 +107,7 @@ void qvCamera::view_dc(giBox2 box, qvResetViewType type) {
 }
 
 void qvCamera::view_npc(giBox2 box, qvResetViewType type) {
-    if (degenerate(view_port()))
+    if (!(view_port_width() > tolerance && view_port_height() > tolerance))
         return;
     giBox2 in_pixels;
     equivalence(view_port(), box, view_port_dc(), in_pixels);

@@ -35,9 +35,9 @@ giVector3 axis_of_half_turn(const giXform3& m) {
 
 qvQuaternion::qvQuaternion(const giUnitVec3& axis, const giAngle& angle)
     : the_vector(axis * std::sin(angle.radians() / 2)), the_scalar(std::cos(angle.radians() / 2)),
-      the_given_turn({axis, angle}) {}
+      the_turn({axis, angle}) {}
 
-qvQuaternion::qvQuaternion(const giXform3& rotation) {
+qvQuaternion::qvQuaternion(const giXform3& rotation) : the_turn() {
     const double w2 = (trace(rotation) + 1) / 4;
     the_scalar = w2 > epsilon ? std::sqrt(w2) : 0;
     the_vector =
@@ -45,7 +45,8 @@ qvQuaternion::qvQuaternion(const giXform3& rotation) {
 }
 
 qvQuaternion::qvQuaternion(qvQuatInterpolationType, double t, const qvQuaternion& a,
-                           const qvQuaternion& b, int spin) {
+                           const qvQuaternion& b, int spin)
+    : the_turn() {
     const double cosine = dot(a.the_vector, b.the_vector) + a.the_scalar * b.the_scalar;
     double of_a = 1 - t, of_b = t;
     if (1 - std::abs(cosine) >= epsilon) {
@@ -60,12 +61,13 @@ qvQuaternion::qvQuaternion(qvQuatInterpolationType, double t, const qvQuaternion
     the_scalar = of_a * a.the_scalar + of_b * b.the_scalar;
 }
 
-qvQuaternion::Turn qvQuaternion::turn() const {
-    if (the_given_turn)
-        return *the_given_turn;
-    const double half = utMath::acos(the_scalar);
-    return {std::sin(half) > epsilon ? giUnitVec3(the_vector) : giUnitVec3(giAxisX),
-            {giAngleRadians, 2 * half}};
+const qvQuaternion::Turn& qvQuaternion::set_angle_and_axis() const {
+    if (!the_turn) {
+        const double half = utMath::acos(the_scalar);
+        the_turn = {std::sin(half) > epsilon ? giUnitVec3(the_vector) : giUnitVec3(giAxisX),
+                    {giAngleRadians, 2 * half}};
+    }
+    return *the_turn;
 }
 
 void qvQuaternion::xform(giXform3& rotation) const {

@@ -31,6 +31,7 @@ enum qvBoundingViewType : int {
 /// nothing; where it takes an `int* error` it writes the code, or 0, there instead of reporting.
 class qvCamera : public qvBase, public coSender {
 public:
+    UT_DECLARE_TYPE(qvCamera, qvBase);
     QV_COUNT_INSTANCES(qvCamera);
 
     /// With `same_aspect_ratio` the window keeps the shape of the viewport. A `debug_level` above 0
@@ -78,8 +79,11 @@ public:
     /// Scales the window about its centre, so a factor above 1 shows more. Error 1310 below 1e-5.
     void zoom(double factor);
 
-    /// Millimetres on the device for each unit of the window.
+    /// Millimetres on the device for each unit of the window; the largest double for a window of
+    /// no width.
     double scale() const;
+    /// Resizes the window about its centre. While the viewport has no width or height there is no
+    /// scale to keep, and nothing changes.
     void scale(double millimetres_per_unit);
     /// The limits of `scale` for all cameras: 1e-15 and 1e20 at first.
     static double min_scale() { return the_min_scale; }
@@ -181,7 +185,8 @@ public:
     giPoint3 transform_from_dc(const giPoint3& point, qvCoord to) const;
     /// The image of the vector's tip less that of the origin.
     giVector3 transform(const giVector3& vector, qvCoord from, qvCoord to) const;
-    /// The projection reference point in world coordinates.
+    /// The projection reference point in world coordinates. One within 1e-5 of the view z axis is
+    /// taken to lie on it.
     giPoint3 eye_point() const;
     /// The direction toward the viewer at a world point.
     giVector3 normal(const giPoint3& point) const;
@@ -264,14 +269,16 @@ private:
 
     void place_view_port();
     void set_view_port_dc(const giBox2& port);
-    void fit_window_to_view_port();
+    int calc_view_window(const giBox2& window, const giBox2& dc_viewport);
 
     void fit_planes(const giBox3& box, double depth, qvBoundingViewType type);
     void fit_perspective(double depth);
     void fit_planes_to_point();
 
+    bool eye_on_axis() const;
     giPoint3 to_npc(const giPoint3& point, qvCoord from) const;
     giPoint3 from_npc(const giPoint3& point, qvCoord to) const;
+    void convert_npc_to_viewplane(giPoint3& point) const;
 
     static inline double the_min_scale = 1e-15;
     static inline double the_max_scale = 1e20;

@@ -27,8 +27,9 @@ public:
     }
 
     /// The x axis when there is no rotation.
-    giUnitVec3 axis() const { return turn().axis; }
-    giAngle angle() const { return turn().angle; }
+    giUnitVec3 axis() const { return set_angle_and_axis().axis; }
+    /// From 0 to 2 pi; that given, when the quaternion was made from an axis and an angle.
+    giAngle angle() const { return set_angle_and_axis().angle; }
     void xform(giXform3& rotation) const;
 
     /// Compares the four components, so a quaternion differs from its negation.
@@ -42,11 +43,12 @@ private:
         giAngle angle;
     };
 
-    Turn turn() const;
+    /// Fills the cache of the axis and the angle when it is empty.
+    const Turn& set_angle_and_axis() const;
 
     giVector3 the_vector{0, 0, 0};
     double the_scalar = 1;
-    std::optional<Turn> the_given_turn;
+    mutable std::optional<Turn> the_turn = Turn{giUnitVec3(giAxisX), {giAngleRadians, 0}};
 };
 
 /// The axis of the rotation part of a transform, and its angle from 0 to pi.
