@@ -86,16 +86,14 @@ qvAnnotationText::qvAnnotationText(const giPoint3& reference_point, const char* 
     add_string(string);
 }
 
-qvAnnotationText::qvAnnotationText(const giPoint3& reference_point, int count,
-                                   const char* string)
+qvAnnotationText::qvAnnotationText(const giPoint3& reference_point, int count, const char* string)
     : the_reference_point(reference_point) {
     add_string(first(string, count).c_str());
 }
 
 qvAnnotationText::qvAnnotationText(const qvAnnotationText& other)
     : qvPrimitiveOf(other), the_reference_point(other.the_reference_point),
-      the_offset(other.the_offset), the_no_offset(other.the_no_offset),
-      the_text(other.the_text) {
+      the_offset(other.the_offset), the_no_offset(other.the_no_offset), the_text(other.the_text) {
     if (other.the_compound_string)
         the_compound_string =
             std::make_unique<gsCompoundString>(utCOPY, *other.the_compound_string);

@@ -80,8 +80,7 @@ TEST_F(LineHeap, StoresSinglePrecisionAndBoundsItsEnds) {
     EXPECT_EQ(line.bounding_box(), giBox3(double(0.1f), -2, -5, 1, 4, 3));
 
     const giXform3 shift(giXformTranslate, 10, 20, 30);
-    EXPECT_EQ(line.bounding_box_with_xform(shift),
-              giBox3(10 + double(0.1f), 18, 25, 11, 24, 33));
+    EXPECT_EQ(line.bounding_box_with_xform(shift), giBox3(10 + double(0.1f), 18, 25, 11, 24, 33));
 }
 
 TEST_F(LineHeap, CopiesComeFromTheHeapAndAreIndependent) {

@@ -165,14 +165,14 @@ TEST_F(PolylinePrimitives, PrintTheirParts) {
 
     const qvPolyline polyline(utCOPY, csPolyline3{{1, 2, 3}});
     const std::string curve = printed(*polyline.polyline());
-    EXPECT_EQ(printed(polyline), "qvPolyline { \n" + base + "  the polyline \n" + curve +
-                                     "  purge 1\n}\n");
+    EXPECT_EQ(printed(polyline),
+              "qvPolyline { \n" + base + "  the polyline \n" + curve + "  purge 1\n}\n");
     EXPECT_EQ(printed_tersely(polyline), "qvPolyline { \n" + terse_base + curve + "1\n}\n");
 
     qvPolymark3 marks(2);
     marks.set_point(0, {1, 2, 3});
-    EXPECT_EQ(printed(marks), "qvPolymark3 { \n" + base +
-                                  "gsPointList3 {\n  owner 1\n(1, 2, 3)\n}\n}\n");
+    EXPECT_EQ(printed(marks),
+              "qvPolymark3 { \n" + base + "gsPointList3 {\n  owner 1\n(1, 2, 3)\n}\n}\n");
     EXPECT_EQ(printed_tersely(marks),
               "qvPolymark3 { \n" + terse_base + "gsPointList3 {\n  owner 1\n}\n}\n");
 

@@ -6,9 +6,8 @@
 ///
 /// Structures share an application primitive instead of copying it (`copy` returns the object
 /// itself), so it must be made with `new`.
-class qvApplicationPrimitive
-    : public qvPrimitiveOf<qvApplicationPrimitive, qvAPPLICATION_PRIMITIVE,
-                           qvAPPLICATION_PRIMITIVE_TYPE> {
+class qvApplicationPrimitive : public qvPrimitiveOf<qvApplicationPrimitive, qvAPPLICATION_PRIMITIVE,
+                                                    qvAPPLICATION_PRIMITIVE_TYPE> {
 public:
     UT_DECLARE_TYPE(qvApplicationPrimitive, qvGraphicalPrimitive);
 

@@ -12,7 +12,8 @@ class qvPointCloud : public qvPrimitiveOf<qvPointCloud, qvPOINT_CLOUD, qvSURF_PR
 public:
     explicit qvPointCloud(gsPrf<gsPointCloudAcc> accessor) : the_accessor(std::move(accessor)) {}
     /// Shares the accessor, without the vertex buffer.
-    qvPointCloud(const qvPointCloud& other) : qvPrimitiveOf(other), the_accessor(other.the_accessor) {}
+    qvPointCloud(const qvPointCloud& other)
+        : qvPrimitiveOf(other), the_accessor(other.the_accessor) {}
 
     /// A new share of the accessor.
     gsPrf<gsPointCloudAcc> acc() const { return the_accessor; }

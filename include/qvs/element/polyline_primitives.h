@@ -113,9 +113,8 @@ private:
 };
 
 /// A polyline through shared single-precision points.
-class qvFloatPolyline3
-    : public qvPrimitiveOf<qvFloatPolyline3, qvFLOAT_POLYLINE3, qvPOLYLINE_PRIMITIVE,
-                           qvFloatPolyPrim3> {
+class qvFloatPolyline3 : public qvPrimitiveOf<qvFloatPolyline3, qvFLOAT_POLYLINE3,
+                                              qvPOLYLINE_PRIMITIVE, qvFloatPolyPrim3> {
 public:
     using qvPrimitiveOf::qvPrimitiveOf;
 
