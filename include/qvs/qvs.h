@@ -10,12 +10,17 @@
 #include <qvs/base/handle.h>
 #include <qvs/base/leak_checker.h>
 #include <qvs/base/name_set.h>
+#include <qvs/element/application_primitive.h>
 #include <qvs/element/attributes.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/line.h>
+#include <qvs/element/point_cloud.h>
+#include <qvs/element/polyline_primitives.h>
 #include <qvs/element/shader_program.h>
 #include <qvs/element/structure_store.h>
 #include <qvs/element/structure_utils.h>
+#include <qvs/element/text_primitives.h>
 #include <qvs/platform/geometry/plane.h>
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>
@@ -23,3 +28,4 @@
 #include <qvs/shading/light_attributes.h>
 #include <qvs/shading/light_set.h>
 #include <qvs/system/system.h>
+#include <qvs/tblock/triangle_block.h>

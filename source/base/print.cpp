@@ -14,13 +14,14 @@ void qvSprint_verbose(int on) {
     verbose_printing = on;
 }
 
-qvPrintFrame::qvPrintFrame(std::ostream& out, std::string_view name)
+qvPrintFrame::qvPrintFrame(std::ostream& out, std::string_view name, std::string_view opening)
     : the_out(out), the_format(out) {
-    line(name, " {");
+    line(name, opening);
 }
 
-qvPrintFrame::qvPrintFrame(std::ostream& out, std::string_view name, const qvBase& object)
-    : qvPrintFrame(out, name) {
+qvPrintFrame::qvPrintFrame(std::ostream& out, std::string_view name, const qvBase& object,
+                           std::string_view opening)
+    : qvPrintFrame(out, name, opening) {
     object.print(out);
 }
 

@@ -2,6 +2,7 @@
 
 #include <qvs/driver/line_fount.h>
 #include <qvs/element/attribute_array.h>
+#include <qvs/element/line.h>
 #include <qvs/system/system.h>
 
 #include <utility>
@@ -13,6 +14,7 @@ void qvSharedState::build() {
     renderers.open();
     views.open();
     line_fount = software_line_styles();
+    qvLine::create_heap(5000);
     attribute_array = new qvAttributeArray(1, 1);
     attribute_array->reference();
 }
@@ -21,6 +23,7 @@ void qvSharedState::release() {
     qv_run_close_functions();
     renderers.close();
     views.close();
+    qvLine::delete_heap();
     std::exchange(attribute_array, nullptr)->unreference();
     line_fount.reset();
     element_store.reset();

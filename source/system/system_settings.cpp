@@ -1,6 +1,7 @@
 #include <qvs/system/system.h>
 
 #include <qvs/base/print.h>
+#include <qvs/element/line.h>
 
 namespace {
 
@@ -12,6 +13,10 @@ int the_share_text_font_table = 0;
 int the_assert_triangle_block_validity_flag = 0;
 
 } // namespace
+
+wmoAllocator* qvS::line_heap() {
+    return qvLine::heap();
+}
 
 void qvS::set_tessellation_failure_callback(TessellationFailureCallback callback) {
     the_tess_failure_callback = callback;

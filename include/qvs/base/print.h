@@ -16,10 +16,19 @@ void qvSprint_verbose(int on);
 ///     qvPrintFrame(out, "qvLineWidth", *this).field("  width is ", the_width);
 class qvPrintFrame {
 public:
-    qvPrintFrame(std::ostream& out, std::string_view name);
+    /// A few classes open with another text than " {" after their name, such as " { ".
+    qvPrintFrame(std::ostream& out, std::string_view name, std::string_view opening = " {");
     /// Opens the frame and prints the object's `qvBase` part in it.
-    qvPrintFrame(std::ostream& out, std::string_view name, const qvBase& object);
+    qvPrintFrame(std::ostream& out, std::string_view name, const qvBase& object,
+                 std::string_view opening = " {");
     ~qvPrintFrame();
+
+    /// Writes a line that holds only a label, and only while verbose printing is on.
+    qvPrintFrame& label(std::string_view text) {
+        if (qvSprint_verbose())
+            line(text);
+        return *this;
+    }
 
     /// Writes a line of values, behind their label while verbose printing is on.
     template <class... Values>

@@ -18,6 +18,7 @@ class qvAttributeArray;
 class qvGraphicalElement;
 class qvRenderer;
 class qvView;
+class wmoAllocator;
 
 /// Opens the library by making a `qvS`. The one from an earlier call that was not closed is
 /// forgotten, and keeps the shared state alive for good.
@@ -127,6 +128,9 @@ public:
     /// Whether renderers made from now on use the system's font table instead of their own.
     static int share_text_font_table();
     static void share_text_font_table(int on);
+
+    /// The heap of fixed blocks that line elements come from, or null while there is none.
+    static wmoAllocator* line_heap();
 
     /// Whether triangle blocks are checked for wasted memory.
     static int assert_triangle_block_validity();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <qvs/base/counted_pointer.h>
+#include <qvs/element/graphical_element.h>
+
+class gsPointCloudAcc;
+class jxVBO;
+
+/// A set of points that an accessor delivers. Copies share the accessor; the vertex buffer that
+/// the OpenGL driver builds for drawing stays with the element that it was built for.
+class qvPointCloud : public qvPrimitiveOf<qvPointCloud, qvPOINT_CLOUD, qvSURF_PRIMITIVE> {
+public:
+    explicit qvPointCloud(gsPrf<gsPointCloudAcc> accessor) : the_accessor(std::move(accessor)) {}
+    /// Shares the accessor, without the vertex buffer.
+    qvPointCloud(const qvPointCloud& other)
+        : qvPrimitiveOf(other), the_accessor(other.the_accessor) {}
+
+    /// A new share of the accessor.
+    gsPrf<gsPointCloudAcc> acc() const { return the_accessor; }
+    /// Null until the OpenGL driver stores one.
+    jxVBO* vbo() const { return the_vbo; }
+
+    /// Writes nothing.
+    void print(std::ostream&) const override {}
+
+protected:
+    /// The OpenGL driver stores its vertex buffer here, also in a cloud that it only reads.
+    void vbo(jxVBO* buffer) const { the_vbo = buffer; }
+
+private:
+    gsPrf<gsPointCloudAcc> the_accessor;
+    mutable jxVBO* the_vbo = nullptr;
+};

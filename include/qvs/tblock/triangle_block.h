@@ -1,0 +1,98 @@
+#pragma once
+
+#include <qvs/base/maybe_owned.h>
+#include <qvs/element/graphical_element.h>
+#include <qvs/platform/geometry/tri_block.h>
+#include <qvs/tblock/node_colour.h>
+#include <qvs/tblock/quantized_vectors.h>
+
+#include <memory>
+
+class jxDisplist;
+
+/// Data that the library keeps beside a triangle block's mesh: features of its own, and the
+/// triangle normals once they are asked for.
+class gsTriFeaturePool : public coFeaturePool {
+public:
+    gsTriFeaturePool() = default;
+    /// Copies the features, but not the normals.
+    gsTriFeaturePool(utCopy, const gsTriFeaturePool& other) : coFeaturePool(utCOPY, other) {}
+
+    /// Null until a set is stored.
+    const gsQuantizedVectors3* tri_normals() const { return the_tri_normals.get(); }
+    /// Takes over the set, which may be null, and deletes the one it held.
+    void tri_normals(gsQuantizedVectors3* set) { the_tri_normals.reset(set); }
+
+private:
+    std::unique_ptr<gsQuantizedVectors3> the_tri_normals;
+};
+
+/// A triangle mesh as a primitive.
+///
+/// The element owns its mesh unless it was given one to share. Triangle normals are kept once
+/// asked for, until the number of triangles changes: after moving nodes or changing triangles,
+/// clear them with `feature_pool().tri_normals(nullptr)`.
+class qvTriangleBlock
+    : public qvPrimitiveOf<qvTriangleBlock, qvTRIANGLE_BLOCK, qvTRIANGLE_PRIMITIVE> {
+public:
+    /// Owns the block when `purge` is non-zero.
+    qvTriangleBlock(giTriBlock* block, int purge) : the_block(block, purge) {}
+    /// A block of its own with `nnodes` nodes at the origin and `ntriangles` triangles (0, 0, 0).
+    /// The last argument is not read.
+    qvTriangleBlock(int nnodes, int ntriangles, int);
+    /// Owns a copy of the other's mesh, and asks for a display list when the other does. It has
+    /// no display list and no normals yet.
+    qvTriangleBlock(const qvTriangleBlock& other);
+
+    const giTriBlock* triangle_block() const { return the_block.get(); }
+    giTriBlock& get_triangle_block() { return *the_block; }
+    const gsTriFeaturePool& feature_pool() const { return the_feature_pool; }
+    gsTriFeaturePool& feature_pool() { return the_feature_pool; }
+
+    /// Whether the element deletes the mesh.
+    int purge() const { return the_block.owned(); }
+    /// Leaves the mesh to the caller, who deletes it.
+    void release_gi_block() { the_block.release(); }
+    /// Frees the spare room in the mesh's arrays.
+    void repage_tri_block();
+
+    /// 0 when the mesh lacks node positions, or triangles.
+    int num_nodes() const { return the_block->num_nodes(); }
+    int num_triangles() const { return the_block->num_triangles(); }
+
+    /// Whether the OpenGL driver is asked to draw the block through a display list.
+    void enable_ogl_displist(int on) { the_displist_enabled = on; }
+    int ogl_displist_enabled() const { return the_displist_enabled; }
+    /// The display list that the OpenGL driver compiled, or null.
+    jxDisplist* displist() const { return the_displist; }
+
+    /// The cached box of the node positions.
+    giBox3 bounding_box() const override;
+    giBox3 bounding_box_with_xform(const giXform3& xform) const override;
+
+    /// The unit normal of triangle `index` by its winding; (0, 0, 1) for no triangle or a
+    /// degenerate one.
+    giVector3 tri_normal(int index) const;
+    /// The normals of all triangles in steps of 0.25 degrees, made when first asked for or when the
+    /// number of triangles has changed. Owned by the feature pool; null for a block without
+    /// triangles.
+    const gsQuantizedVectors3* tri_normals() const;
+
+    void print(std::ostream& out) const override;
+
+protected:
+    void displist(jxDisplist* list) { the_displist = list; }
+    /// No display list, and none asked for.
+    void init() {
+        the_displist_enabled = 0;
+        the_displist = nullptr;
+    }
+
+private:
+    void print_mesh(std::ostream& out) const;
+
+    qvMaybeOwned<giTriBlock> the_block;
+    mutable gsTriFeaturePool the_feature_pool;
+    int the_displist_enabled = 0;
+    jxDisplist* the_displist = nullptr;
+};
