@@ -101,8 +101,9 @@ int qvTexture::texel_index(double coordinate, int size, const Range& range) cons
             return -1;
         if (clamps)
             return 0;
-        const int wrapped = size + static_cast<int>(std::fmod(column - 1, size));
-        return wrapped == size ? 0 : wrapped;
+        // The column before `column`, wrapped: the remainder is taken first, so that a huge
+        // column does not swallow the step back.
+        return size - 1 + static_cast<int>(std::fmod(column, size));
     }
     if (column < size)
         return static_cast<int>(column);
