@@ -17,7 +17,8 @@ using testing::HasSubstr;
 constexpr double degree = giPI / 180;
 
 /// A block of one node for each point, with the normals given, and no triangles.
-giTriBlock nodes_at(const std::vector<giPoint3>& points, const std::vector<giVector3>& normals = {}) {
+giTriBlock nodes_at(const std::vector<giPoint3>& points,
+                    const std::vector<giVector3>& normals = {}) {
     giTriBlock block;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (normals.empty())
@@ -44,7 +45,7 @@ public:
         giPoint3 str;
         qvTextureXform* xform = nullptr;
         return the_generator.base_generate(gsSPolygonVertex(1), node, str, &xform) ? str
-                                                                                 : giPoint3();
+                                                                                   : giPoint3();
     }
 
     qvCamera the_camera;
@@ -112,9 +113,12 @@ TEST(ConeGenerator, UnrollsIntoTheBoxAroundItsSector) {
     EXPECT_LT(s, 0);
     for (const Case& k : cases) {
         const double length = 2 * std::cos(k.half_angle * degree);
-        const giBox2 box = qvTextureCoordGenCone::unwrapped_box({giAngleDegrees, k.half_angle}, length);
-        EXPECT_THAT(box.min, IsNear(giPoint2(2 * k.box.min.x, 2 * k.box.min.y), 1e-12)) << k.half_angle;
-        EXPECT_THAT(box.max, IsNear(giPoint2(2 * k.box.max.x, 2 * k.box.max.y), 1e-12)) << k.half_angle;
+        const giBox2 box =
+            qvTextureCoordGenCone::unwrapped_box({giAngleDegrees, k.half_angle}, length);
+        EXPECT_THAT(box.min, IsNear(giPoint2(2 * k.box.min.x, 2 * k.box.min.y), 1e-12))
+            << k.half_angle;
+        EXPECT_THAT(box.max, IsNear(giPoint2(2 * k.box.max.x, 2 * k.box.max.y), 1e-12))
+            << k.half_angle;
     }
 }
 
@@ -128,9 +132,9 @@ TEST(ConeGenerator, MapsPointsOfTheConeByTheirDistanceAndAngle) {
         for (const double angle : {10.0, 90.0, 181.0, 300.0}) {
             for (const double d : {0.5, 2.0}) {
                 const double sh = std::sin(half * degree), ch = std::cos(half * degree);
-                points.push_back(frame.to_world(giPoint3(d * sh * std::cos(angle * degree),
-                                                         d * sh * std::sin(angle * degree),
-                                                         -d * ch)));
+                points.push_back(
+                    frame.to_world(giPoint3(d * sh * std::cos(angle * degree),
+                                            d * sh * std::sin(angle * degree), -d * ch)));
                 const double phi = (angle * sh + 180) * degree;
                 expected.push_back({(d * std::cos(phi) - box.min.x) / box.width(),
                                     (d * std::sin(phi) - box.min.y) / box.height(), d * sh});
@@ -151,8 +155,8 @@ TEST(ProjectionGenerators, GiveBackTheCoordinatesThatTheyInvert) {
     const qvTextureCoordGenCylinder cylinder(frame, 6, nullptr, 0);
     std::vector<std::unique_ptr<qvTextureCoordGenCone>> cones;
     for (const double half : {10.0, 20.0, 30.0, 45.0, 60.0, 80.0})
-        cones.push_back(std::make_unique<qvTextureCoordGenCone>(frame, giAngle(giAngleDegrees, half),
-                                                                4, nullptr, 0));
+        cones.push_back(std::make_unique<qvTextureCoordGenCone>(
+            frame, giAngle(giAngleDegrees, half), 4, nullptr, 0));
     giPoint3 point, str;
     giUnitVec3 normal;
     int on_axis = 0;
@@ -163,9 +167,11 @@ TEST(ProjectionGenerators, GiveBackTheCoordinatesThatTheyInvert) {
             cylinder.invert({s, t}, point, normal);
             cylinder.generate(point, 1e-5, str, on_axis);
             EXPECT_THAT(str.xy(), IsNear(giPoint2(s, t), 1e-9)) << s << ", " << t;
-            EXPECT_THAT(giVector3(normal), IsNear(-giVector3(frame.to_world(giPoint3(
-                                                    std::cos(s * 2 * giPI), std::sin(s * 2 * giPI),
-                                                    0)) - frame.origin()), 1e-9));
+            EXPECT_THAT(giVector3(normal),
+                        IsNear(-giVector3(frame.to_world(giPoint3(std::cos(s * 2 * giPI),
+                                                                  std::sin(s * 2 * giPI), 0)) -
+                                          frame.origin()),
+                               1e-9));
         }
     }
     for (const auto& cone : cones) {
@@ -316,7 +322,8 @@ TEST(TextureCoordGen, CopiesWithoutTheBlockAndWithTheirOwnListOfSteps) {
 }
 
 TEST(TextureCoordGen, DefaultsToA10By10PlaneOnEachUnit) {
-    const std::unique_ptr<qvGraphicalAttribute> made(qvTextureCoordGen::static_base_default_value(3));
+    const std::unique_ptr<qvGraphicalAttribute> made(
+        qvTextureCoordGen::static_base_default_value(3));
     const auto& plane = dynamic_cast<const qvTextureCoordGenPlane&>(*made);
     EXPECT_EQ(plane.type(), 47);
     EXPECT_EQ(plane.width(), 10);
@@ -326,15 +333,17 @@ TEST(TextureCoordGen, DefaultsToA10By10PlaneOnEachUnit) {
     EXPECT_EQ(plane.mask(0), 384);
     EXPECT_EQ(plane.number_st(), 2);
     EXPECT_EQ(plane.class_name(), utString("qvTextureCoordGen"));
-    EXPECT_THAT(printed(plane), HasSubstr("qvTextureCoordGen {\ntextured feature is qvTriFeatureXYZ {}\n"
-                                          "number of parameter values interpolated is 2\n"));
+    EXPECT_THAT(printed(plane),
+                HasSubstr("qvTextureCoordGen {\ntextured feature is qvTriFeatureXYZ {}\n"
+                          "number of parameter values interpolated is 2\n"));
 }
 
 /// Every generator with unusual values equals its copy and differs from each changed one.
 TEST(TextureCoordGen, EqualTheirCopiesAndDifferInEveryComparedField) {
     using Make = std::function<qvTextureCoordGen*()>;
     const qvHandle<qvTextureXform> steps(new qvTextureXform);
-    const giWorkplane3 frame({1, 2, 3}, {0, 1, 1}, {1, 0, 0}), other({1, 2, 3}, {0, 1, 1}, {0, 0, 1});
+    const giWorkplane3 frame({1, 2, 3}, {0, 1, 1}, {1, 0, 0}),
+        other({1, 2, 3}, {0, 1, 1}, {0, 0, 1});
     const giAngle half(giAngleDegrees, 37);
     struct Family {
         Make original;
@@ -351,21 +360,47 @@ TEST(TextureCoordGen, EqualTheirCopiesAndDifferInEveryComparedField) {
          {[&] { return new qvTextureCoordGenCylinder(frame, 7.5, steps.get(), 6); },
           [&] { return new qvTextureCoordGenCylinder(other, 7, steps.get(), 6); }}},
         {[&] { return new qvTextureCoordGenCone(frame, half, 7, steps.get(), 6); },
-         {[&] { return new qvTextureCoordGenCone(frame, {giAngleDegrees, 38}, 7, steps.get(), 6); },
+         {[&] {
+              return new qvTextureCoordGenCone(frame, {giAngleDegrees, 38}, 7, steps.get(), 6);
+          },
           [&] { return new qvTextureCoordGenCone(frame, half, 8, steps.get(), 6); },
           [&] { return new qvTextureCoordGenCone(other, half, 7, steps.get(), 6); }}},
         {[&] { return new qvTextureCoordGenSphere(6); },
          {[&] { return new qvTextureCoordGenPlane({}, 10, 10, nullptr, 6); }}},
-        {[&] { return new qvTextureCoordGenHemisphere(new qvTriFeatureNorm, qvVIEW, frame, steps.get(), 6); },
-         {[&] { return new qvTextureCoordGenHemisphere(new qvTriFeatureNorm, qvWORLD, frame, steps.get(), 6); },
-          [&] { return new qvTextureCoordGenHemisphere(new qvTriFeatureNorm, qvVIEW, other, steps.get(), 6); },
-          [&] { return new qvTextureCoordGenHemisphere(new qvTriFeatureNorm, qvVIEW, frame, nullptr, 6); }}},
-        {[&] { return new qvTextureCoordGenUV({1, 2, 3, 5}, steps.get(), 6); },
-         {[&] { return new qvTextureCoordGenUV({1, 2, 3, 6}, steps.get(), 6); },
-          [&] { return new qvTextureCoordGenUV({0, 2, 3, 5}, steps.get(), 6); },
-          [&] { return new qvTextureCoordGenArc({1, 2, 3, 5}, steps.get(), 6); }}},
-        {[&] { return new qvTextureCoordGenArc({1, 2, 3, 5}, steps.get(), 6); },
-         {[&] { return new qvTextureCoordGenArc({1, 2, 4, 5}, steps.get(), 6); }}},
+        {[&] {
+             return new qvTextureCoordGenHemisphere(new qvTriFeatureNorm, qvVIEW, frame,
+                                                    steps.get(), 6);
+         },
+         {[&] {
+              return new qvTextureCoordGenHemisphere(new qvTriFeatureNorm, qvWORLD, frame,
+                                                     steps.get(), 6);
+          },
+          [&] {
+              return new qvTextureCoordGenHemisphere(new qvTriFeatureNorm, qvVIEW, other,
+                                                     steps.get(), 6);
+          },
+          [&] {
+              return new qvTextureCoordGenHemisphere(new qvTriFeatureNorm, qvVIEW, frame, nullptr,
+                                                     6);
+          }}},
+        {[&] {
+             return new qvTextureCoordGenUV({1, 2, 3, 5}, steps.get(), 6);
+         },
+         {[&] {
+              return new qvTextureCoordGenUV({1, 2, 3, 6}, steps.get(), 6);
+          },
+          [&] {
+              return new qvTextureCoordGenUV({0, 2, 3, 5}, steps.get(), 6);
+          },
+          [&] {
+              return new qvTextureCoordGenArc({1, 2, 3, 5}, steps.get(), 6);
+          }}},
+        {[&] {
+             return new qvTextureCoordGenArc({1, 2, 3, 5}, steps.get(), 6);
+         },
+         {[&] {
+             return new qvTextureCoordGenArc({1, 2, 4, 5}, steps.get(), 6);
+         }}},
         {[&] { return new qvTextureCoordGenThickness(steps.get(), 6); },
          {[&] { return new qvTextureCoordGenThickness(nullptr, 6); }}},
     };
@@ -378,7 +413,8 @@ TEST(TextureCoordGen, EqualTheirCopiesAndDifferInEveryComparedField) {
         for (const Make& make : family.changed) {
             const std::unique_ptr<qvTextureCoordGen> changed(make());
             EXPECT_FALSE(original->equal(*changed))
-                << original->texture_coord_gen_type() << " against " << changed->texture_coord_gen_type();
+                << original->texture_coord_gen_type() << " against "
+                << changed->texture_coord_gen_type();
         }
         const std::unique_ptr<qvTextureCoordGen> another_unit(family.original());
         EXPECT_EQ(another_unit->type(), qvTEXTURE_COORD_GEN6);

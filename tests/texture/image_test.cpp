@@ -205,9 +205,8 @@ TEST(VellImage, PrintsItsSizeAndOnRequestItsPixels) {
     image.print(full, 1);
     const std::string head = "qvVellImage {\n  Name:   dot\n  Width:  1\n  Height: 1\n";
     EXPECT_EQ(brief.str(), head + "}\n");
-    EXPECT_EQ(full.str(), head +
-                              "  Pixel row: 0:-\ngsVellImageRow {\n  the_npx: 1\n  {\n"
-                              "    pixel 0: -16580095 - rgba: 1, 2, 3, 255\n  }\n}\n}\n");
+    EXPECT_EQ(full.str(), head + "  Pixel row: 0:-\ngsVellImageRow {\n  the_npx: 1\n  {\n"
+                                 "    pixel 0: -16580095 - rgba: 1, 2, 3, 255\n  }\n}\n}\n");
 }
 
 } // namespace

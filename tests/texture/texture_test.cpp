@@ -42,7 +42,7 @@ protected:
     qvTexture row_texture(qvTextureWrapType wrap,
                           qvTextureImageFormat format = qvTEXTURE_IMAGE_RGB) const {
         return {row.get(), format, qvTEXTURE_FILTER_NEAREST, wrap, qvTEXTURE_COMPOSITION_DECAL,
-                0, 0.5};
+                0,         0.5};
     }
 
     qvHandle<qvVellImage> row{new qvVellImage("row", 4, 1)};
@@ -184,9 +184,9 @@ TEST_F(Textures, EqualTheirCopiesAndDifferInEveryComparedField) {
         EXPECT_FALSE(texture.texture_equal(*changed)) << printed(*changed);
     EXPECT_TRUE(layered.texture_equal(qvTexture(utCOPY, layered)));
     EXPECT_FALSE(layered.texture_equal(other_roles));
-    EXPECT_FALSE(texture.equal(qvTexture(row.get(), qvTEXTURE_IMAGE_RGBA, qvTEXTURE_FILTER_LINEAR,
-                                         qvTEXTURE_NO_WRAP, qvTEXTURE_COMPOSITION_MODULATE, 6,
-                                         0.25)))
+    EXPECT_FALSE(
+        texture.equal(qvTexture(row.get(), qvTEXTURE_IMAGE_RGBA, qvTEXTURE_FILTER_LINEAR,
+                                qvTEXTURE_NO_WRAP, qvTEXTURE_COMPOSITION_MODULATE, 6, 0.25)))
         << "another unit is another type";
 }
 
