@@ -30,7 +30,7 @@ giAngle degrees(double value) {
 
 qvTextureCoordGenPlane::qvTextureCoordGenPlane(const giWorkplane3& workplane, double width,
                                                double height, qvTextureXform* xform, int unit)
-    : qvTextureCoordGen(new qvTriFeatureXYZ, xform, unit), the_workplane(workplane),
+    : qvTextureCoordGenOf(new qvTriFeatureXYZ, xform, unit), the_workplane(workplane),
       the_width(width), the_height(height) {}
 
 int qvTextureCoordGenPlane::generate(const gsSPolygonVertex&, int node, giPoint3& str) const {
@@ -58,7 +58,7 @@ int qvTextureCoordGenPlane::are_equal(const qvGraphicalAttribute& other) const {
 
 qvTextureCoordGenCylinder::qvTextureCoordGenCylinder(const giWorkplane3& workplane, double length,
                                                      qvTextureXform* xform, int unit)
-    : qvTextureCoordGen(new qvTriFeatureXYZ, xform, unit), the_workplane(workplane),
+    : qvTextureCoordGenOf(new qvTriFeatureXYZ, xform, unit), the_workplane(workplane),
       the_length(length) {}
 
 void qvTextureCoordGenCylinder::generate(const giWorkplane3& workplane, double length,
@@ -105,7 +105,7 @@ int qvTextureCoordGenCylinder::are_equal(const qvGraphicalAttribute& other) cons
 qvTextureCoordGenCone::qvTextureCoordGenCone(const giWorkplane3& workplane,
                                              const giAngle& half_angle, double length,
                                              qvTextureXform* xform, int unit)
-    : qvTextureCoordGen(new qvTriFeatureXYZ, xform, unit), the_workplane(workplane),
+    : qvTextureCoordGenOf(new qvTriFeatureXYZ, xform, unit), the_workplane(workplane),
       the_half_angle(half_angle), the_length(length), the_box(unwrapped_box(half_angle, length)) {}
 
 double qvTextureCoordGenCone::generator_length() const {
@@ -208,7 +208,7 @@ int qvTextureCoordGenCone::are_equal(const qvGraphicalAttribute& other) const {
 // Sphere
 
 qvTextureCoordGenSphere::qvTextureCoordGenSphere(int unit)
-    : qvTextureCoordGen(new qvTriFeatureNorm, nullptr, unit) {}
+    : qvTextureCoordGenOf(new qvTriFeatureNorm, nullptr, unit) {}
 
 int qvTextureCoordGenSphere::are_equal(const qvGraphicalAttribute& other) const {
     return same_kind<qvTextureCoordGenSphere>(other, qvCOORD_GEN_TYPE_SPHERE) != nullptr;
@@ -219,7 +219,7 @@ int qvTextureCoordGenSphere::are_equal(const qvGraphicalAttribute& other) const 
 qvTextureCoordGenHemisphere::qvTextureCoordGenHemisphere(qvTriFeature3V* normals, qvCoord frame,
                                                          const giWorkplane3& workplane,
                                                          qvTextureXform* xform, int unit)
-    : qvTextureCoordGen(normals, xform, unit), the_frame(frame), the_workplane(workplane) {}
+    : qvTextureCoordGenOf(normals, xform, unit), the_frame(frame), the_workplane(workplane) {}
 
 int qvTextureCoordGenHemisphere::generate(const gsSPolygonVertex& vertex, int node,
                                           giPoint3& str) const {
@@ -259,7 +259,7 @@ double qvTextureCoordGenThickness::the_min_thickness = 0.0;
 double qvTextureCoordGenThickness::the_max_thickness = 0.0;
 
 qvTextureCoordGenThickness::qvTextureCoordGenThickness(qvTextureXform* xform, int unit)
-    : qvTextureCoordGen(new qvTriFeatureThickness, xform, unit) {
+    : qvTextureCoordGenOf(new qvTriFeatureThickness, xform, unit) {
     cache_coords(0);
 }
 

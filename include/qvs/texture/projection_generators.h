@@ -11,7 +11,8 @@
 #include <qvs/texture/texture_coord_gen.h>
 
 /// s = x / width + 0.5, t = y / height + 0.5 and r = z, in workplane coordinates.
-class qvTextureCoordGenPlane : public qvTextureCoordGen {
+class qvTextureCoordGenPlane
+    : public qvTextureCoordGenOf<qvTextureCoordGenPlane, qvCOORD_GEN_TYPE_PLANE> {
 public:
     qvTextureCoordGenPlane(const giWorkplane3& workplane, double width, double height,
                            qvTextureXform* xform, int unit);
@@ -22,10 +23,6 @@ public:
     double width() const { return the_width; }
     double height() const { return the_height; }
 
-    qvTextureCoordGenType texture_coord_gen_type() const override { return qvCOORD_GEN_TYPE_PLANE; }
-    qvTextureCoordGen* copy_texture_coord_gen() const override {
-        return new qvTextureCoordGenPlane(utCOPY, *this);
-    }
     /// The point of the plane that (s, t) comes from, and the plane's normal, in world space.
     void invert(const giPoint2& st, giPoint3& point, giUnitVec3& normal) const;
 
@@ -42,7 +39,8 @@ private:
 
 /// s = the angle about the workplane's z axis from its x axis / 360, t = z / length and r = the
 /// distance from the axis.
-class qvTextureCoordGenCylinder : public qvTextureCoordGen {
+class qvTextureCoordGenCylinder
+    : public qvTextureCoordGenOf<qvTextureCoordGenCylinder, qvCOORD_GEN_TYPE_CYLINDER> {
 public:
     qvTextureCoordGenCylinder(const giWorkplane3& workplane, double length, qvTextureXform* xform,
                               int unit);
@@ -51,13 +49,6 @@ public:
 
     const giWorkplane3& workplane() const { return the_workplane; }
     double length_along_axis() const { return the_length; }
-
-    qvTextureCoordGenType texture_coord_gen_type() const override {
-        return qvCOORD_GEN_TYPE_CYLINDER;
-    }
-    qvTextureCoordGen* copy_texture_coord_gen() const override {
-        return new qvTextureCoordGenCylinder(utCOPY, *this);
-    }
 
     /// The mapping of a point. A point within `tolerance` of the axis gets s = 0 and sets
     /// `on_axis`; t is 0 unless the length is positive.
@@ -85,7 +76,8 @@ private:
 ///
 /// A point at distance d from the apex and angle a about the axis lies at the plane point
 /// (d cos phi, d sin phi) with phi = a sin(half-angle) + 180 degrees.
-class qvTextureCoordGenCone : public qvTextureCoordGen {
+class qvTextureCoordGenCone
+    : public qvTextureCoordGenOf<qvTextureCoordGenCone, qvCOORD_GEN_TYPE_CONE> {
 public:
     qvTextureCoordGenCone(const giWorkplane3& workplane, const giAngle& half_angle, double length,
                           qvTextureXform* xform, int unit);
@@ -100,11 +92,6 @@ public:
     double space_length() const { return the_length; }
     /// The length along the cone's surface from the apex to the end.
     double generator_length() const;
-
-    qvTextureCoordGenType texture_coord_gen_type() const override { return qvCOORD_GEN_TYPE_CONE; }
-    qvTextureCoordGen* copy_texture_coord_gen() const override {
-        return new qvTextureCoordGenCone(utCOPY, *this);
-    }
 
     /// The plane point (x, y, d sin(half-angle)) of a point in world space.
     static giPoint3 world_to_plane(const giWorkplane3& workplane, const giAngle& half_angle,
@@ -140,18 +127,12 @@ private:
 };
 
 /// Gives no coordinates: it marks the unit for the drivers' own environment mapping.
-class qvTextureCoordGenSphere : public qvTextureCoordGen {
+class qvTextureCoordGenSphere
+    : public qvTextureCoordGenOf<qvTextureCoordGenSphere, qvCOORD_GEN_TYPE_SPHERE> {
 public:
     explicit qvTextureCoordGenSphere(int unit);
     qvTextureCoordGenSphere(utCopy, const qvTextureCoordGenSphere& other)
         : qvTextureCoordGenSphere(other) {}
-
-    qvTextureCoordGenType texture_coord_gen_type() const override {
-        return qvCOORD_GEN_TYPE_SPHERE;
-    }
-    qvTextureCoordGen* copy_texture_coord_gen() const override {
-        return new qvTextureCoordGenSphere(utCOPY, *this);
-    }
 
 protected:
     void begin() override {}
@@ -163,7 +144,8 @@ private:
 
 /// s = (n.x + 1) / 2 and t = (n.y + 1) / 2 of the unit normal n, in world space or, with the
 /// frame `qvVIEW`, in view space. A normal too short to have a direction gives (0, 0).
-class qvTextureCoordGenHemisphere : public qvTextureCoordGen {
+class qvTextureCoordGenHemisphere
+    : public qvTextureCoordGenOf<qvTextureCoordGenHemisphere, qvCOORD_GEN_TYPE_HEMISPHERE> {
 public:
     /// Holds a reference on the normals, which must not be null. The workplane is only kept.
     qvTextureCoordGenHemisphere(qvTriFeature3V* normals, qvCoord frame,
@@ -173,13 +155,6 @@ public:
 
     qvCoord frame() const { return the_frame; }
     const giWorkplane3& workplane() const { return the_workplane; }
-
-    qvTextureCoordGenType texture_coord_gen_type() const override {
-        return qvCOORD_GEN_TYPE_HEMISPHERE;
-    }
-    qvTextureCoordGen* copy_texture_coord_gen() const override {
-        return new qvTextureCoordGenHemisphere(utCOPY, *this);
-    }
 
 protected:
     /// A negative node takes the normal of the vertex.
@@ -196,10 +171,10 @@ private:
 /// box of limits: s = (u - xmin) / (xmax - xmin), t = (v - ymin) / (ymax - ymin), r = 0. An
 /// unset limit scales by 1 / the largest double.
 template <class Self, class Feature, qvTextureCoordGenType Kind>
-class qvTextureCoordGenLimitsOf : public qvTextureCoordGen {
+class qvTextureCoordGenLimitsOf : public qvTextureCoordGenOf<Self, Kind> {
 public:
     qvTextureCoordGenLimitsOf(const giBox2& limits, qvTextureXform* xform, int unit)
-        : qvTextureCoordGen(new Feature, xform, unit), the_limits(limits),
+        : qvTextureCoordGenOf<Self, Kind>(new Feature, xform, unit), the_limits(limits),
           the_s_scale(scale(limits.min.x, limits.max.x)),
           the_t_scale(scale(limits.min.y, limits.max.y)) {}
     qvTextureCoordGenLimitsOf(utCopy, const qvTextureCoordGenLimitsOf& other)
@@ -209,16 +184,11 @@ public:
     double s_scale() const { return the_s_scale; }
     double t_scale() const { return the_t_scale; }
 
-    qvTextureCoordGenType texture_coord_gen_type() const override { return Kind; }
-    qvTextureCoordGen* copy_texture_coord_gen() const override {
-        return new Self(utCOPY, static_cast<const Self&>(*this));
-    }
-
 protected:
     int generate(const gsSPolygonVertex&, int node, giPoint3& str) const override {
-        if (!feature_ready() || node < 0)
+        if (!this->feature_ready() || node < 0)
             return 0;
-        const giPoint2 uv = feature_as<qvTriFeature2P>().point(node);
+        const giPoint2 uv = this->template feature_as<qvTriFeature2P>().point(node);
         str = {(uv.x - the_limits.min.x) * the_s_scale, (uv.y - the_limits.min.y) * the_t_scale, 0};
         return 1;
     }
@@ -229,8 +199,9 @@ private:
     }
 
     int are_equal(const qvGraphicalAttribute& other) const override {
-        const Self* that = same_kind<Self>(other, Kind);
-        return that && texture_coord_gen_equal(*that) &&
+        const Self* that = this->template same_kind<Self>(other, Kind);
+        const double tolerance = this->tolerance;
+        return that && this->texture_coord_gen_equal(*that) &&
                std::abs(the_s_scale - that->the_s_scale) < tolerance &&
                std::abs(the_t_scale - that->the_t_scale) < tolerance &&
                the_limits.coincident(that->the_limits, tolerance);
@@ -257,7 +228,8 @@ public:
 
 /// s = where the node's thickness lies between the limits that all thickness generators share,
 /// unclamped; t = r = 0. Its coordinates are never cached, since the limits can change.
-class qvTextureCoordGenThickness : public qvTextureCoordGen {
+class qvTextureCoordGenThickness
+    : public qvTextureCoordGenOf<qvTextureCoordGenThickness, qvCOORD_GEN_TYPE_THICKNESS> {
 public:
     qvTextureCoordGenThickness(qvTextureXform* xform, int unit);
     qvTextureCoordGenThickness(utCopy, const qvTextureCoordGenThickness& other)
@@ -267,13 +239,6 @@ public:
     static void thickness_limits(double min, double max);
     static double the_min_thickness;
     static double the_max_thickness;
-
-    qvTextureCoordGenType texture_coord_gen_type() const override {
-        return qvCOORD_GEN_TYPE_THICKNESS;
-    }
-    qvTextureCoordGen* copy_texture_coord_gen() const override {
-        return new qvTextureCoordGenThickness(utCOPY, *this);
-    }
 
 protected:
     int generate(const gsSPolygonVertex& vertex, int node, giPoint3& str) const override;

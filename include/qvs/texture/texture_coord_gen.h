@@ -124,3 +124,16 @@ private:
     int the_unit;
     bool the_feature_ready = false;
 };
+
+/// Gives the generator class `Self` its kind and its copy.
+template <class Self, qvTextureCoordGenType Kind>
+class qvTextureCoordGenOf : public qvTextureCoordGen {
+public:
+    qvTextureCoordGenType texture_coord_gen_type() const override { return Kind; }
+    qvTextureCoordGen* copy_texture_coord_gen() const override {
+        return new Self(utCOPY, static_cast<const Self&>(*this));
+    }
+
+protected:
+    using qvTextureCoordGen::qvTextureCoordGen;
+};
