@@ -23,3 +23,6 @@
 #include <qvs/shading/light_attributes.h>
 #include <qvs/shading/light_set.h>
 #include <qvs/system/system.h>
+#include <qvs/texture/projection_generators.h>
+#include <qvs/texture/texture.h>
+#include <qvs/texture/texture_flag.h>
