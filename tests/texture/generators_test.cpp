@@ -35,8 +35,10 @@ public:
     Generating(qvTextureCoordGen& generator, const giTriBlock& block,
                const giXform3& model = giXform3())
         : the_generator(generator), the_model(model) {
-        // Only a pointer to the context is kept, so none is needed here.
-        generator.base_begin(the_camera, the_model, *the_context, block);
+        // The projection generators only keep the context's address, so any address serves.
+        generator.base_begin(the_camera, the_model,
+                             *reinterpret_cast<const qvShadingContext*>(&the_context_stand_in),
+                             block);
     }
     ~Generating() { the_generator.base_end(); }
 
@@ -53,7 +55,7 @@ public:
 private:
     qvTextureCoordGen& the_generator;
     giXform3 the_model;
-    const qvShadingContext* the_context = nullptr;
+    const int the_context_stand_in = 0;
 };
 
 TEST(PlaneGenerator, ScalesWorkplaneCoordinatesAboutTheCentre) {
