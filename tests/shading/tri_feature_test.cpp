@@ -1,4 +1,3 @@
-#include <qvs/shading/spolygon.h>
 #include <qvs/shading/tri_feature.h>
 
 #include "support/printed.h"
@@ -6,8 +5,6 @@
 #include <gmock/gmock.h>
 
 namespace {
-
-using testing::ElementsAre;
 
 TEST(ThicknessArr, WidensItsRangeUntilTheRangeIsMadeInvalid) {
     gsThicknessArr thicknesses;
@@ -45,23 +42,6 @@ TEST(TriFeatures, ReadTheArrayOfTheBlockTheyAreBoundTo) {
     EXPECT_EQ(parameters.point(0), giPoint2(0.5, 0.25));
     EXPECT_EQ(printed(qvTriFeatureThickness()), "qvTriFeatureThickness {}\n");
     EXPECT_EQ(printed(qvTriFeatureThickness().type()), "unknown qvTriFeatureType type");
-}
-
-TEST(ScreenPolygon, StartsAtTheHomogeneousOneAndDumpsTheMaskedFields) {
-    const gsSPolygonVertex vertex(1);
-    EXPECT_THAT(vertex.the_fields, ElementsAre(0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0));
-    EXPECT_EQ(gsSPolygon::imask(qvSPOLYGON_MASK_NZ), 32768);
-    EXPECT_EQ(gsSPolygon::imask(qvSPolygonMask{32}), 1);
-    EXPECT_EQ(printed(qvSPolygonMask{16}), "ERROR : qvSPolygonMask unknown");
-
-    gsSPolygon polygon(2, 1);
-    polygon.the_mask = gsSPolygon::imask(qvSPOLYGON_MASK_NZ);
-    polygon.vertex(1)[qvSPOLYGON_MASK_NZ] = 0.5;
-    EXPECT_EQ(printed(gsSPolygon(polygon)),
-              "gsSPolygon\ntotal of 2 vertices\ninterpolation mask is \n"
-              "mask qvSPOLYGON_MASK_NZ set\nvertex 0 {\n  mask qvSPOLYGON_MASK_NZ has value 0\n}\n"
-              "vertex 1 {\n  mask qvSPOLYGON_MASK_NZ has value 0.5\n}\n}\n");
-    EXPECT_EQ(printed_tersely(vertex), "gsSPolygonVertex\n<0001>\n<000>\n<001>\n<000>\n<000>\n}");
 }
 
 } // namespace

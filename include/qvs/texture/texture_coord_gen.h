@@ -3,7 +3,7 @@
 #include <qvs/base/handle.h>
 #include <qvs/base/texture_enums.h>
 #include <qvs/element/graphical_element.h>
-#include <qvs/shading/spolygon.h>
+#include <qvs/shading/screen_polygon.h>
 #include <qvs/shading/tri_feature.h>
 #include <qvs/texture/texture_xform.h>
 
