@@ -29,3 +29,6 @@
 #include <qvs/shading/light_set.h>
 #include <qvs/system/system.h>
 #include <qvs/tblock/triangle_block.h>
+#include <qvs/texture/projection_generators.h>
+#include <qvs/texture/texture.h>
+#include <qvs/texture/texture_flag.h>

@@ -2,8 +2,10 @@
 
 #include "system/registry.h"
 
+#include <qvs/base/handle.h>
 #include <qvs/driver/line_fount.h>
 #include <qvs/element/element_store.h>
+#include <qvs/texture/image.h>
 
 #include <memory>
 
@@ -23,11 +25,14 @@ struct qvSharedState {
     std::unique_ptr<qvElementStore> element_store;
     qvRegistry<qvRenderer> renderers;
     qvRegistry<qvView> views;
+    /// A 2 by 2 checker, black where x equals y. The default textures need it.
+    qvHandle<qvVellImage> default_texture_image;
     qvAttributeArray* attribute_array = nullptr;
     std::unique_ptr<gsLineFount> line_fount;
 
 private:
     static std::unique_ptr<gsLineFount> software_line_styles();
+    static qvVellImage* make_default_texture_image();
 };
 
 /// Never destroyed: a library that is still open when the process ends is left as it is.

@@ -16,6 +16,7 @@ class qvElementStore;
 class gsLineFount;
 class qvAttributeArray;
 class qvGraphicalElement;
+class qvImage;
 class qvRenderer;
 class qvView;
 class wmoAllocator;
@@ -76,6 +77,10 @@ public:
     static int next_view();
     /// The view under the cursor, or null.
     static qvView* read_view();
+
+    /// The image of textures that have none: 2 by 2, black at (0, 0) and (1, 1), white elsewhere.
+    /// Null while the library is closed.
+    static qvImage* default_texture_image();
 
     // Errors and breaks; see <qvs/base/error.h> and <qvs/base/break_check.h>
 
