@@ -158,8 +158,8 @@ TEST(VarIntArray, TakesItsLimitsFromTheWidthsRead) {
     array.append(200);
     EXPECT_THAT(walk(array.it()), ElementsAre(1, 100, 200));
 
-    EXPECT_FALSE(can_read<gsVarIntArray>(selector + integers({2}) + bucket(2, 0, 1) +
-                                         integers({3}) + last));
+    EXPECT_FALSE(
+        can_read<gsVarIntArray>(selector + integers({2}) + bucket(2, 0, 1) + integers({3}) + last));
 }
 
 TEST(VarIntArray, HoldsTheEndsOfEveryBucket) {
