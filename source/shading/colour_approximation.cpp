@@ -50,8 +50,8 @@ int qvColourApproximation::long_is_vell_image_format() const {
 
 qvColourSpaceApproximation::qvColourSpaceApproximation(const jxColourApproxEntry& entry)
     : qvColourApproximation(entry.gamma()), the_max{entry.max1(), entry.max2(), entry.max3()},
-      the_base_pixel(entry.base_pixel()), the_dither(entry.dither()),
-      the_mult{entry.mult1(), entry.mult2(), entry.mult3()} {
+      the_base_pixel(entry.base_pixel()),
+      the_dither(entry.dither()), the_mult{entry.mult1(), entry.mult2(), entry.mult3()} {
     if (entry.type() != jxCOLOUR_APPROX_SPACE)
         qvSerr(qvERR_COLOUR_SPACE_ENTRY_TYPE);
     set_scales();
@@ -69,7 +69,8 @@ qvColourSpaceApproximation::qvColourSpaceApproximation(qvLong max0, qvLong max1,
     if (the_mult[1] < 0)
         the_mult[1] = levels2;
     if (the_mult[0] < 0)
-        the_mult[0] = wrapped(static_cast<std::uint32_t>(levels2) * static_cast<std::uint32_t>(levels1));
+        the_mult[0] =
+            wrapped(static_cast<std::uint32_t>(levels2) * static_cast<std::uint32_t>(levels1));
     set_scales();
 }
 
@@ -152,8 +153,8 @@ qvColourRangeApproximation::qvColourRangeApproximation(qvLong max0, qvLong base_
                                                        qvLong mult0, qvLong mult1, qvLong mult2,
                                                        double weight0, double weight1,
                                                        double weight2, double gamma)
-    : qvColourApproximation(gamma), the_max0(max0), the_base_pixel(base_pixel), the_dither(dither),
-      the_mult{mult0, mult1, mult2}, the_weight{weight0, weight1, weight2},
+    : qvColourApproximation(gamma), the_max0(max0), the_base_pixel(base_pixel),
+      the_dither(dither), the_mult{mult0, mult1, mult2}, the_weight{weight0, weight1, weight2},
       the_single_mult(mult1 == 0 && mult2 == 0) {}
 
 double qvColourRangeApproximation::scaled_value(double red, double green, double blue) const {
@@ -201,10 +202,12 @@ qvMonoColourRangeApproximation::qvMonoColourRangeApproximation(const jxColourApp
       the_black_pixel(white_pixel == 0), the_clamp_to_white(clamp_to_white),
       the_threshold(clamp_to_white ? 1e-5 : 0.5) {}
 
-qvMonoColourRangeApproximation::qvMonoColourRangeApproximation(
-    qvLong max0, qvLong base_pixel, int dither, qvLong mult0, qvLong mult1, qvLong mult2,
-    double weight0, double weight1, double weight2, double gamma, int white_pixel,
-    int clamp_to_white)
+qvMonoColourRangeApproximation::qvMonoColourRangeApproximation(qvLong max0, qvLong base_pixel,
+                                                               int dither, qvLong mult0,
+                                                               qvLong mult1, qvLong mult2,
+                                                               double weight0, double weight1,
+                                                               double weight2, double gamma,
+                                                               int white_pixel, int clamp_to_white)
     : qvColourRangeApproximation(max0, base_pixel, dither, mult0, mult1, mult2, weight0, weight1,
                                  weight2, gamma),
       the_white_pixel(white_pixel), the_black_pixel(white_pixel == 0),

@@ -11,27 +11,21 @@ namespace {
 
 constexpr int cube_start = 40;
 
-/// Slots 40 to 255 of the colour map, by 40 + 36 red + 6 green + blue level.
-constexpr qvLong cube_slots[256 - cube_start] = {
-    // red level 0, green 0 to 5 outer, blue 0 to 5 inner
-    255, 251, 191, 187, 127, 123, 253, 249, 189, 185, 125, 121, 239, 235, 175, 171, 111, 107,
-    237, 233, 173, 169, 109, 105, 223, 219, 159, 155, 95, 91, 221, 217, 157, 153, 93, 89,
-    // red level 1, green 0 to 5 outer, blue 0 to 5 inner
-    254, 250, 190, 186, 126, 122, 252, 248, 188, 184, 124, 120, 238, 234, 174, 170, 110, 106,
-    236, 232, 172, 168, 108, 104, 222, 218, 158, 154, 94, 90, 220, 216, 156, 152, 92, 88,
-    // red level 2, green 0 to 5 outer, blue 0 to 5 inner
-    247, 243, 183, 179, 119, 115, 245, 241, 181, 177, 117, 113, 231, 227, 167, 163, 103, 99,
-    229, 225, 165, 161, 101, 97, 215, 211, 151, 147, 87, 83, 213, 209, 149, 145, 85, 81,
-    // red level 3, green 0 to 5 outer, blue 0 to 5 inner
-    246, 242, 182, 178, 118, 114, 244, 240, 180, 176, 116, 112, 230, 226, 166, 162, 102, 98,
-    228, 224, 164, 160, 100, 96, 214, 210, 150, 146, 86, 82, 212, 208, 148, 144, 84, 80,
-    // red level 4, green 0 to 5 outer, blue 0 to 5 inner
-    207, 203, 143, 139, 79, 75, 205, 201, 141, 137, 77, 73, 199, 195, 135, 131, 71, 67,
-    197, 193, 133, 129, 69, 65, 63, 59, 55, 51, 47, 43, 61, 57, 53, 49, 45, 41,
-    // red level 5, green 0 to 5 outer, blue 0 to 5 inner
-    206, 202, 142, 138, 78, 74, 204, 200, 140, 136, 76, 72, 198, 194, 134, 130, 70, 66,
-    196, 192, 132, 128, 68, 64, 62, 58, 54, 50, 46, 42, 60, 56, 52, 48, 44, 40,
-};
+/// Slots 40 to 255 of the colour map: slot 40 + 36 red + 6 green + blue level is
+/// cube_slots[red][6 green + blue].
+constexpr qvLong cube_slots[6][36] = {
+    {255, 251, 191, 187, 127, 123, 253, 249, 189, 185, 125, 121, 239, 235, 175, 171, 111, 107,
+     237, 233, 173, 169, 109, 105, 223, 219, 159, 155, 95,  91,  221, 217, 157, 153, 93,  89},
+    {254, 250, 190, 186, 126, 122, 252, 248, 188, 184, 124, 120, 238, 234, 174, 170, 110, 106,
+     236, 232, 172, 168, 108, 104, 222, 218, 158, 154, 94,  90,  220, 216, 156, 152, 92,  88},
+    {247, 243, 183, 179, 119, 115, 245, 241, 181, 177, 117, 113, 231, 227, 167, 163, 103, 99,
+     229, 225, 165, 161, 101, 97,  215, 211, 151, 147, 87,  83,  213, 209, 149, 145, 85,  81},
+    {246, 242, 182, 178, 118, 114, 244, 240, 180, 176, 116, 112, 230, 226, 166, 162, 102, 98,
+     228, 224, 164, 160, 100, 96,  214, 210, 150, 146, 86,  82,  212, 208, 148, 144, 84,  80},
+    {207, 203, 143, 139, 79, 75, 205, 201, 141, 137, 77, 73, 199, 195, 135, 131, 71, 67,
+     197, 193, 133, 129, 69, 65, 63,  59,  55,  51,  47, 43, 61,  57,  53,  49,  45, 41},
+    {206, 202, 142, 138, 78, 74, 204, 200, 140, 136, 76, 72, 198, 194, 134, 130, 70, 66,
+     196, 192, 132, 128, 68, 64, 62,  58,  54,  50,  46, 42, 60,  56,  52,  48,  44, 40}};
 
 int table_index(qvLong pixel) {
     return std::clamp<qvLong>(pixel, 0, 255);
@@ -62,7 +56,9 @@ constinit const std::array<qvLong, 256> qvHPHoaxMod332ColourSpaceApproximation::
 
 qvLong qvhp_indirect(qvLong pixel) {
     const int i = table_index(pixel);
-    return i < cube_start ? i : cube_slots[i - cube_start];
+    if (i < cube_start)
+        return i;
+    return cube_slots[(i - cube_start) / 36][(i - cube_start) % 36];
 }
 
 qvLong qvhp_mod_332_indirect(qvLong pixel) {
@@ -70,8 +66,7 @@ qvLong qvhp_mod_332_indirect(qvLong pixel) {
 }
 
 qvLong qvHPColourSpaceApproximation::approx(double red, double green, double blue) const {
-    const qvLong levels[] = {ut_saturate<qvLong>(red * max(0)),
-                             ut_saturate<qvLong>(green * max(1)),
+    const qvLong levels[] = {ut_saturate<qvLong>(red * max(0)), ut_saturate<qvLong>(green * max(1)),
                              ut_saturate<qvLong>(blue * max(2))};
     return qvhp_indirect(pixel_of_levels(levels));
 }
@@ -127,7 +122,8 @@ void qvHPHoax332ColourSpaceApproximation::hoax_approx(const gsColour& in, float*
 
 void qvHPHoax332ColourSpaceApproximation::print(std::ostream& out) const {
     const utScopedFormat format(out);
-    out << "qvHPHoax332ColourSpaceApproximation\n" << "Actual colour approximation is \n";
+    out << "qvHPHoax332ColourSpaceApproximation\n"
+        << "Actual colour approximation is \n";
     qvColourSpaceApproximation::print(out);
     out << "Hoax colour approximation is \n";
     the_hoax.print(out);

@@ -37,11 +37,11 @@ TEST_F(ColourApproximation, ColourSpaceCutsEachChannelIntoEqualBands) {
         {0, 0, 0, 0},
         {1, 1, 1, 255},
         {0.5, 0.5, 0.5, 3 * 32 + 3 * 4 + 1},
-        {0.124, 0, 0, 0},         // the first of eight bands
-        {0.126, 0, 0, 32},        // the second
-        {0, 0, 0.74, 2},          // T(0.74 × 3.99999) = 2
-        {1.2, 0, 0, 9 * 32},      // no clamping: T(1.2 × 7.99999) = 9
-        {-0.2, 0, 0, -1 * 32},    // T(-1.6) = -1, toward zero
+        {0.124, 0, 0, 0},                       // the first of eight bands
+        {0.126, 0, 0, 32},                      // the second
+        {0, 0, 0.74, 2},                        // T(0.74 × 3.99999) = 2
+        {1.2, 0, 0, 9 * 32},                    // no clamping: T(1.2 × 7.99999) = 9
+        {-0.2, 0, 0, -1 * 32},                  // T(-1.6) = -1, toward zero
         {0.25, 0.25, 0.25, 1 * 32 + 1 * 4 + 0}, // band edges lie just above k / (max + 1)
     };
     for (const auto& c : cases)
@@ -97,8 +97,8 @@ TEST_F(ColourApproximation, InvertsTheDenseLayout) {
 TEST_F(ColourApproximation, IsBuiltFromAnEntryOfEitherTypeAndReportsTheWrongOne) {
     const jxColourApproxEntry space_entry(jxCOLOUR_APPROX_SPACE, 7, 7, 3, 8, 1, 32, 4, 1, 0, 0, 0,
                                           2.2);
-    const jxColourApproxEntry range_entry(jxCOLOUR_APPROX_RANGE, 7, 7, 3, 8, 1, 32, 4, 1, 0.5,
-                                          0.25, 0.25, 1.8);
+    const jxColourApproxEntry range_entry(jxCOLOUR_APPROX_RANGE, 7, 7, 3, 8, 1, 32, 4, 1, 0.5, 0.25,
+                                          0.25, 1.8);
 
     const qvColourSpaceApproximation space(space_entry);
     EXPECT_EQ(space.approx(1, 1, 1), 8 + 255);
@@ -314,13 +314,12 @@ TEST_F(ColourApproximation, PrintsItsFields) {
     EXPECT_EQ(printed(qvColourSpaceApproximation(7, 7, 3, 40, 1)), space_lines);
     EXPECT_EQ(printed(qvHPColourSpaceApproximation(7, 7, 3, 40, 1)),
               "qvHPColourSpaceApproximation {\n" + space_lines + "}");
-    EXPECT_EQ(printed(qvColourRangeApproximation(8, 2, 0, 1, 0, 0, 0.5, 0.25, 0.125)),
-              range_lines);
-    EXPECT_EQ(printed(qvMonoColourRangeApproximation(8, 2, 0, 1, 0, 0, 0.5, 0.25, 0.125, 1.0, 0,
-                                                     1)),
-              "qvMonoColourRangeApproximation {\nwhite pixel is 0\nblack pixel is 1\n"
-              "clamp_to_white is utTRUE\n" +
-                  range_lines + "}\n");
+    EXPECT_EQ(printed(qvColourRangeApproximation(8, 2, 0, 1, 0, 0, 0.5, 0.25, 0.125)), range_lines);
+    EXPECT_EQ(
+        printed(qvMonoColourRangeApproximation(8, 2, 0, 1, 0, 0, 0.5, 0.25, 0.125, 1.0, 0, 1)),
+        "qvMonoColourRangeApproximation {\nwhite pixel is 0\nblack pixel is 1\n"
+        "clamp_to_white is utTRUE\n" +
+            range_lines + "}\n");
     EXPECT_EQ(printed(qvIndexedColourApproximation(6)),
               "qvIndexedColourApproximation {\n  base pixel is 6\n}\n");
     EXPECT_EQ(printed(qvRGBColourApproximation()), "qvRGBColourApproximation {\n}\n");

@@ -13,14 +13,13 @@ enum jxColourApproxType : int { jxCOLOUR_APPROX_SPACE, jxCOLOUR_APPROX_RANGE };
 class jxColourApproxEntry {
 public:
     /// `type` is a `jxColourApproxType` or a value of the window system's own.
-    constexpr jxColourApproxEntry(int type, std::int32_t max1, std::int32_t max2,
-                                  std::int32_t max3, std::int32_t base_pixel, int dither,
-                                  std::int32_t mult1, std::int32_t mult2, std::int32_t mult3,
-                                  double weight1 = 0.0, double weight2 = 0.0,
-                                  double weight3 = 0.0, double gamma = 1.0)
+    constexpr jxColourApproxEntry(int type, std::int32_t max1, std::int32_t max2, std::int32_t max3,
+                                  std::int32_t base_pixel, int dither, std::int32_t mult1,
+                                  std::int32_t mult2, std::int32_t mult3, double weight1 = 0.0,
+                                  double weight2 = 0.0, double weight3 = 0.0, double gamma = 1.0)
         : the_type(type), the_max{max1, max2, max3}, the_base_pixel(base_pixel),
-          the_dither(dither), the_mult{mult1, mult2, mult3},
-          the_weight{weight1, weight2, weight3}, the_gamma(gamma) {}
+          the_dither(dither), the_mult{mult1, mult2, mult3}, the_weight{weight1, weight2, weight3},
+          the_gamma(gamma) {}
 
     constexpr int type() const { return the_type; }
     constexpr std::int32_t max1() const { return the_max[0]; }
