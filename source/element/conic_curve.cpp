@@ -121,8 +121,8 @@ int qvConicCurve::split(qvConicCurve** first, qvConicCurve** second) const {
     };
     *first = new qvConicCurve(the_start, halfway(the_start, the_middle), the_middle,
                               the_shape_factor, default_eps);
-    *second = new qvConicCurve(the_middle, halfway(the_middle, the_end), the_end,
-                               the_shape_factor, default_eps);
+    *second = new qvConicCurve(the_middle, halfway(the_middle, the_end), the_end, the_shape_factor,
+                               default_eps);
     return 1;
 }
 

@@ -42,7 +42,8 @@ int qvDrawConicCurve::nspans_for_conic(const qvConicCurve& conic, double toleran
     // The deviation of a chord of parameter length 1/n is at most an eighth of the second
     // derivative's bound over n^2; that bound grows with |P0 - 2 P1 + P2| and with the bulge.
     const double bulge = std::max(conic.bulge_factor(), 1.0);
-    const double second = ((conic.start() - conic.middle()) + (conic.end() - conic.middle())).length();
+    const double second =
+        ((conic.start() - conic.middle()) + (conic.end() - conic.middle())).length();
     double s = std::sqrt(4 * bulge * second / (8 * tolerance)) + 1;
     if (!(tolerance > 0))
         s = second > 0 ? std::numeric_limits<double>::infinity() : 1.0;
@@ -88,8 +89,8 @@ csPolyline3* qvDrawConicCurve::polyline_of_halves(const qvConicCurve& first,
     const int limit = the_max_spans >= 1 ? the_max_spans : max_span_count;
     int spans = static_cast<int>(std::min<std::int64_t>(needed, max_span_count));
     if (needed > limit) {
-        first_spans = ut_saturate(static_cast<double>(first_spans) / static_cast<double>(needed) *
-                                  limit);
+        first_spans =
+            ut_saturate(static_cast<double>(first_spans) / static_cast<double>(needed) * limit);
         second_spans = limit - first_spans;
         spans = limit;
     }

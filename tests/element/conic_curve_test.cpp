@@ -21,9 +21,9 @@ using std::numbers::pi;
 /// A conic that shows what software drawing keeps in it.
 class CachingConic : public qvConicCurve {
 public:
-    using qvConicCurve::qvConicCurve;
     using qvConicCurve::lowest_tolerance;
     using qvConicCurve::polyline;
+    using qvConicCurve::qvConicCurve;
     using qvConicCurve::tolerance;
 };
 
@@ -77,9 +77,9 @@ struct Closed {
 
 TEST_F(ConicCurve, FollowsTheEllipseParabolaOrHyperbolaThroughItsPoints) {
     const Closed cases[] = {
-        {1, 3, 2, pi / 3},         {1, 3, 2, pi / 2},  {1, 1, 4, 5 * pi / 6},
-        {1, 2, 2, 0.01},           {0, 0.5, 3, 0},     {0, 10, 1, 0},
-        {-1, 2, 1, 1.5},           {-1, 1, 3, 0.2},    {1, 5, 5, 0.999 * pi},
+        {1, 3, 2, pi / 3}, {1, 3, 2, pi / 2}, {1, 1, 4, 5 * pi / 6},
+        {1, 2, 2, 0.01},   {0, 0.5, 3, 0},    {0, 10, 1, 0},
+        {-1, 2, 1, 1.5},   {-1, 1, 3, 0.2},   {1, 5, 5, 0.999 * pi},
     };
     for (const Closed& shape : cases) {
         for (const Frame& frame : {flat, tilted}) {
@@ -175,7 +175,9 @@ TEST_F(ConicCurve, FindsTheCircleOfACircularArcAndSplitsItThere) {
 TEST_F(ConicCurve, SplitsIntoHalvesThatLieOnTheArc) {
     // Arcs of a circle of radius 2 about (1, 1) in the tilted plane, symmetric about the x axis.
     for (const double angle : {0.3, pi / 2, pi, 1.8 * pi}) {
-        const auto on_circle = [&](double a) { return tilted.at(1 + 2 * std::cos(a), 1 + 2 * std::sin(a)); };
+        const auto on_circle = [&](double a) {
+            return tilted.at(1 + 2 * std::cos(a), 1 + 2 * std::sin(a));
+        };
         const qvConicCurve arc(on_circle(-angle / 2), on_circle(0), on_circle(angle / 2), 1);
         qvConicCurve *first = nullptr, *second = nullptr;
         ASSERT_TRUE(arc.split(&first, &second)) << angle;
@@ -330,8 +332,8 @@ TEST_F(ConicCurve, PrintsItsGeometryAndItsCaches) {
     EXPECT_THAT(text, testing::HasSubstr("\n" + printed(*conic.polyline()) +
                                          "the_tolerance 0.5\nthe_lowest_tolerance 0.25\n"
                                          "work_valid 1\n}\n"));
-    EXPECT_THAT(text, testing::HasSubstr(
-                          "the_polyline " + printed(static_cast<const void*>(conic.polyline()))));
+    EXPECT_THAT(text, testing::HasSubstr("the_polyline " +
+                                         printed(static_cast<const void*>(conic.polyline()))));
 }
 
 } // namespace

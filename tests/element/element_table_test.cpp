@@ -258,9 +258,9 @@ std::vector<Row> control_elements() {
 
 std::vector<Row> all_rows() {
     std::vector<Row> table;
-    for (const auto& rows : {line_and_marker_attributes(), text_attributes(), shading_attributes(),
-                             surface_attributes(), immediate_attributes(), primitives(),
-                             control_elements()})
+    for (const auto& rows :
+         {line_and_marker_attributes(), text_attributes(), shading_attributes(),
+          surface_attributes(), immediate_attributes(), primitives(), control_elements()})
         table.insert(table.end(), rows.begin(), rows.end());
     return table;
 }
