@@ -2,6 +2,7 @@
 
 #include <qvs/base/handle.h>
 #include <qvs/element/attributes.h>
+#include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/shader_program.h>
 #include <qvs/shading/light_attributes.h>
@@ -234,6 +235,14 @@ std::vector<Row> immediate_attributes() {
     };
 }
 
+std::vector<Row> primitives() {
+    const giPoint3 start(0, 0, 0), middle(1, 1, 0), end(2, 0, 0);
+    return {
+        {95, "qvCONIC_CURVE", "qvConicCurve", qvCURVE_PRIMITIVE,
+         samples(qvConicCurve(start, middle, end, 1), qvConicCurve(start, middle, end, 0, 0.1))},
+    };
+}
+
 std::vector<Row> control_elements() {
     return {
         {106, "qvLABEL", "qvLabel", 0, samples(qvLabel(3), qvStringLabel(3, "three"))},
@@ -249,8 +258,9 @@ std::vector<Row> control_elements() {
 
 std::vector<Row> all_rows() {
     std::vector<Row> table;
-    for (const auto& rows : {line_and_marker_attributes(), text_attributes(), shading_attributes(),
-                             surface_attributes(), immediate_attributes(), control_elements()})
+    for (const auto& rows :
+         {line_and_marker_attributes(), text_attributes(), shading_attributes(),
+          surface_attributes(), immediate_attributes(), primitives(), control_elements()})
         table.insert(table.end(), rows.begin(), rows.end());
     return table;
 }
