@@ -195,8 +195,8 @@ TEST_F(AttributeArray, IgnoresATextureAttributeOfAUnitOutsideTheTen) {
         new qvTexture(nullptr, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST, qvTEXTURE_REPEAT,
                       qvTEXTURE_COMPOSITION_DECAL, -1, 0.5);
     const qvHandle<qvTextureFlag> far_flag = new qvTextureFlag(1, 1000);
-    for (qvGraphicalAttribute* stray : std::initializer_list<qvGraphicalAttribute*>{
-             flag.get(), texture.get(), far_flag.get()}) {
+    for (qvGraphicalAttribute* stray :
+         std::initializer_list<qvGraphicalAttribute*>{flag.get(), texture.get(), far_flag.get()}) {
         array.set(stray);
         EXPECT_EQ(stray->reference_count(), 1) << printed(stray->type());
     }
