@@ -3,6 +3,7 @@
 #include <qvs/base/error.h>
 #include <qvs/base/error_codes.h>
 #include <qvs/base/print.h>
+#include <qvs/platform/utility/saturate.h>
 
 #include <algorithm>
 #include <ostream>
@@ -27,7 +28,8 @@ struct Channels {
 } // namespace
 
 unsigned char gsVellImageCoder::channel_byte(double value) {
-    return static_cast<unsigned char>(static_cast<long long>(value * 255 + 0.5));
+    // Saturating first keeps a value beyond every integer, or NaN, defined.
+    return static_cast<unsigned char>(ut_saturate<long long>(value * 255 + 0.5));
 }
 
 qvPixelWord gsVellImageCoder::rgb_to_pixel(qvPixelWord word, const short* rgb) {

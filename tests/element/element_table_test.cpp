@@ -6,12 +6,17 @@
 #include <qvs/element/control_elements.h>
 #include <qvs/element/shader_program.h>
 #include <qvs/shading/light_attributes.h>
+#include <qvs/texture/projection_generators.h>
+#include <qvs/texture/texture.h>
+#include <qvs/texture/texture_flag.h>
 
 #include "support/printed.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <set>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -26,6 +31,9 @@ struct Row {
     /// For an attribute the default comes first. No two are equal, and for each compared field
     /// there are two that differ in it alone.
     std::vector<qvCHandle<qvGraphicalElement>> samples;
+    /// The texture unit of a type whose class serves ten units, and whose record of units 1 to 9
+    /// adds the unit to the names.
+    int unit = 0;
 };
 
 template <class... Elements>
@@ -235,6 +243,49 @@ std::vector<Row> immediate_attributes() {
     };
 }
 
+std::vector<Row> texture_attributes() {
+    constexpr int shading = qvSHADING_ATTRIBUTE;
+    const giWorkplane3 xy_plane(giORIGIN, {0, 0, 1}, {0, 1, 0});
+    const giWorkplane3 yz_plane(giORIGIN, {1, 0, 0}, {0, 1, 0});
+    std::vector<Row> rows;
+    for (int unit = 0; unit < qvTexture::max_units; ++unit) {
+        const auto texture = [unit](qvTextureImageFormat format, qvTextureFilterType filter,
+                                    qvTextureWrapType wrap, qvTextureCompositionType composition,
+                                    double combine_factor, const qvImage* image = nullptr) {
+            return qvTexture(image, format, filter, wrap, composition, unit, combine_factor);
+        };
+        constexpr auto rgb = qvTEXTURE_IMAGE_RGB;
+        constexpr auto nearest = qvTEXTURE_FILTER_NEAREST;
+        constexpr auto repeat = qvTEXTURE_REPEAT;
+        constexpr auto decal = qvTEXTURE_COMPOSITION_DECAL;
+        const auto plane = [unit](const giWorkplane3& workplane, double width, double height,
+                                  qvTextureXform* xform = nullptr) {
+            return qvTextureCoordGenPlane(workplane, width, height, xform, unit);
+        };
+        rows.push_back(
+            {qvTEXTURE_FLAG + unit, "qvTEXTURE_FLAG", "qvTextureFlag", shading,
+             samples(qvTextureFlag(0, unit), qvTextureFlag(1, unit), qvTextureFlag(2, unit)),
+             unit});
+        rows.push_back(
+            {qvTEXTURE_COORD_GEN + unit, "qvTEXTURE_COORD_GEN", "qvTextureCoordGen", shading,
+             samples(plane(xy_plane, 10, 10.000005), plane(xy_plane, 11, 10),
+                     plane(xy_plane, 10, 11), plane(yz_plane, 10, 10),
+                     plane(xy_plane, 10, 10, new qvTextureXform), qvTextureCoordGenSphere(unit)),
+             unit});
+        rows.push_back({qvTEXTURE + unit, "qvTEXTURE", "qvTexture", shading,
+                        samples(texture(rgb, nearest, repeat, decal, 0.5),
+                                texture(qvTEXTURE_IMAGE_RGBA, nearest, repeat, decal, 0.5),
+                                texture(rgb, qvTEXTURE_FILTER_LINEAR, repeat, decal, 0.5),
+                                texture(rgb, nearest, qvTEXTURE_CLAMP, decal, 0.5),
+                                texture(rgb, nearest, repeat, qvTEXTURE_COMPOSITION_MODULATE, 0.5),
+                                texture(rgb, nearest, repeat, decal, 0.25),
+                                texture(rgb, nearest, repeat, decal, 0.5,
+                                        qvHandle(new qvVellImage("image", 2, 2)).get())),
+                        unit});
+    }
+    return rows;
+}
+
 std::vector<Row> primitives() {
     const giPoint3 start(0, 0, 0), middle(1, 1, 0), end(2, 0, 0);
     return {
@@ -258,9 +309,9 @@ std::vector<Row> control_elements() {
 
 std::vector<Row> all_rows() {
     std::vector<Row> table;
-    for (const auto& rows :
-         {line_and_marker_attributes(), text_attributes(), shading_attributes(),
-          surface_attributes(), immediate_attributes(), primitives(), control_elements()})
+    for (const auto& rows : {line_and_marker_attributes(), text_attributes(), shading_attributes(),
+                             texture_attributes(), surface_attributes(), immediate_attributes(),
+                             primitives(), control_elements()})
         table.insert(table.end(), rows.begin(), rows.end());
     return table;
 }
@@ -284,6 +335,20 @@ protected:
     const int live_before = live_objects();
     std::vector<Row> table = all_rows();
 };
+
+TEST_F(ElementTable, HasARowForEveryAttributeTypeUnderTheNamesOfItsRecord) {
+    std::set<int> codes;
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.code);
+        codes.insert(row.code);
+        const std::string unit = row.unit ? std::to_string(row.unit) : "";
+        const qvGraphicalElementTypeID& record = qv_element_records.by_code[row.code];
+        EXPECT_EQ(record.type_name(), row.type_name + unit);
+        EXPECT_EQ(record.class_name(), row.class_name + unit);
+    }
+    for (int code = 0; code < qvMAX_ATTRIBUTE; ++code)
+        EXPECT_TRUE(codes.contains(code)) << code;
+}
 
 TEST_F(ElementTable, EveryTypeKnowsItsCodeNamesAndGroup) {
     for (const Row& row : table) {

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -63,6 +64,18 @@ TEST(PixelWord, HoldsRedInTheLowestByteAndAlphaInTheHighest) {
     double alpha;
     gsVellImageCoder::pixel_to_alpha(gsVellImageCoder::alpha_to_pixel(word, 0.5), &alpha);
     EXPECT_DOUBLE_EQ(alpha, 128 / 255.0);
+}
+
+TEST(PixelWord, TakesTheLowByteOfAScaledDoubleAndZeroForNaN) {
+    struct Case {
+        double value;
+        int byte;
+    };
+    // 2.0 * 255 + 0.5 truncates to 510, whose low byte is 254; -0.5 gives -127, that is 129.
+    const Case cases[] = {{0.0, 0},    {1.0, 255},   {0.5, 128},       {2.0, 254},
+                          {-0.5, 129}, {1e300, 255}, {std::nan(""), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(gsVellImageCoder::channel_byte(c.value), c.byte) << c.value;
 }
 
 TEST(VellImage, StartsTransparentBlackAndKeepsWhatEachWriteSays) {

@@ -57,7 +57,7 @@ public:
     static void pixel_to_alpha(qvPixelWord word, short* a);
     static void pixel_to_alpha(qvPixelWord word, double* a);
 
-    /// The byte that a channel from 0 to 1 becomes.
+    /// The byte that a channel from 0 to 1 becomes. NaN gives 0.
     static unsigned char channel_byte(double value);
     static unsigned char channel_byte(short value) { return static_cast<unsigned char>(value); }
 
