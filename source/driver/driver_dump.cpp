@@ -1,7 +1,7 @@
 #include <qvs/driver/driver.h>
 
-#include <qvs/element/surface_attributes.h>
 #include <qvs/element/polygon_attributes.h>
+#include <qvs/element/surface_attributes.h>
 #include <qvs/platform/utility/stream_format.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/zbuffer.h>
@@ -256,8 +256,8 @@ void qvDriver::print_zbuffer_range(std::ostream& out) const {
 void qvDriver::print_held_objects(std::ostream& out, int depth) const {
     out << "Camera is ";
     the_camera->print(out);
-    line(out, the_pick_aperture ? "the_pick_aperture has no print method!!"
-                                : "the_pick_aperture is 0");
+    line(out,
+         the_pick_aperture ? "the_pick_aperture has no print method!!" : "the_pick_aperture is 0");
     // The fonts print themselves only once their classes exist; until then none can be set.
     if (!the_font)
         line(out, "the_font is 0");

@@ -48,11 +48,9 @@ qvDriver::qvDriver(qvWindow* window, qvDriverType kind)
       the_surf_approx(held(new qvSurfApprox(qvSURF_APPROX_DC_CHORDAL_SIZE, 50.0, 50.0))),
       the_interior_style(held(new qvInteriorStyle(qvINTERIOR_HOLLOW))),
       the_polygon_mode(held(new qvPolygonMode(qvFACE_MODE_FILL, qvFACE_MODE_FILL, 1))),
-      the_point_cloud_atts(held(new qvPointCloudAtts())),
-      the_slp(held(new qvSLP(-1, nullptr))),
+      the_point_cloud_atts(held(new qvPointCloudAtts())), the_slp(held(new qvSLP(-1, nullptr))),
       the_surf_charac(held(new qvSurfCharacteristic(qvSURF_NONE))),
-      the_depth_cue_control(
-          std::make_unique<qvDepthCueControl>(qvDEPTH_CUE_LINEAR_FRONT_BACK)),
+      the_depth_cue_control(std::make_unique<qvDepthCueControl>(qvDEPTH_CUE_LINEAR_FRONT_BACK)),
       the_software_zbuffer(held(new gsZbuffer(2, 2))), the_cache(std::make_unique<CachedXforms>()) {
     if (!s_close_function_registered) {
         qv_add_close_function(close_drivers);

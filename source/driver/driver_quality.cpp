@@ -24,7 +24,7 @@ void qvDriver::reset_draw_quality(gsDrawQuality& record) const {
     record.triangle_block_rendering(gl ? qvUSE_HARDWARE_TRIANGLE_BLOCK
                                        : qvUSE_SOFTWARE_TRIANGLE_BLOCK);
     record.hardware_zbuffer(gl && (*this)(qvHAS_HARDWARE_ZBUFFER) ? qvUSE_HARDWARE_ZBUFFER
-                                                                   : qvUSE_SOFTWARE_ZBUFFER);
+                                                                  : qvUSE_SOFTWARE_ZBUFFER);
     record.pixel_rendering(qvDEFAULT_PIXEL_RENDERING);
     record.vertex_pixel_rendering(qvDEFAULT_PIXEL_RENDERING);
     record.regenerate_curve(qvDO_REGENERATE_CURVE);
@@ -46,9 +46,8 @@ void qvDriver::sort_out_function_ptrs() {
     the_bez_curve_routine =
         hard_if(quality.hardware_bez_curve() == qvUSE_HARDWARE_BEZ_CURVE &&
                 (has(qvHAS_HARDWARE_BEZ_CURVE) || has(qvHAS_HARDWARE_NURB_CURVE)));
-    the_bez_surf_routine =
-        hard_if(quality.hardware_bez_surf() == qvUSE_HARDWARE_BEZ_SURF &&
-                (has(qvHAS_HARDWARE_BEZ_SURF) || has(qvHAS_HARDWARE_NURB_SURF)));
+    the_bez_surf_routine = hard_if(quality.hardware_bez_surf() == qvUSE_HARDWARE_BEZ_SURF &&
+                                   (has(qvHAS_HARDWARE_BEZ_SURF) || has(qvHAS_HARDWARE_NURB_SURF)));
     the_conic_curve_routine =
         hard_if(quality.hardware_conic_curve() == qvUSE_HARDWARE_CONIC_CURVE &&
                 (has(qvHAS_HARDWARE_CONIC_CURVE) || has(qvHAS_HARDWARE_NURB_CURVE)));
@@ -134,9 +133,8 @@ double qvDriver::cached_tolerance(qvCurveApproxType type, double value, double& 
         qvSerr(qvERR_CURVE_TOLERANCE_CHORDAL_SIZE);
         return 0.1;
     }
-    tolerance = calculate_curve_tolerance(type == qvCURVE_APPROX_MM_CHORDAL_DEV
-                                              ? value * pixels_per_mm()
-                                              : value);
+    tolerance = calculate_curve_tolerance(
+        type == qvCURVE_APPROX_MM_CHORDAL_DEV ? value * pixels_per_mm() : value);
     xforms_changed = 0;
     cached_type = type;
     cached_value = value;
@@ -145,8 +143,8 @@ double qvDriver::cached_tolerance(qvCurveApproxType type, double value, double& 
 
 double qvDriver::calculate_curve_tolerance(double dc_tolerance) const {
     const double port = width(the_camera->view_port_dc());
-    const double in_view = port <= 0 ? dc_tolerance
-                                     : dc_tolerance * width(the_camera->view_window()) / port;
+    const double in_view =
+        port <= 0 ? dc_tolerance : dc_tolerance * width(the_camera->view_window()) / port;
     const double in_world = in_view / the_camera->qxform(qvWORLD2VIEW).column(0).length();
     const giXform3& modelling = get_modelling();
     return modelling.identity() ? in_world : in_world / modelling.column(0).length();

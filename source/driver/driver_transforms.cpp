@@ -75,8 +75,7 @@ void qvDriver::set_modelling(const giXform3& xform, qvXformType type) {
 }
 
 void qvDriver::calculate_world2npc() const {
-    the_cache->world2npc =
-        the_camera->qxform(qvVIEW2NPC) * the_camera->qxform(qvWORLD2VIEW);
+    the_cache->world2npc = the_camera->qxform(qvVIEW2NPC) * the_camera->qxform(qvWORLD2VIEW);
     the_cache_state.world2npc_valid = 1;
 }
 
@@ -134,8 +133,7 @@ int qvDriver::model2npc_is_scaling_matrix() const {
 
 int qvDriver::model2npc_is_flat_rotation_matrix() const {
     const giXform3& m = get_model2npc();
-    if (!(std::abs(m(2, 0)) < flat_tolerance && std::abs(m(2, 1)) < flat_tolerance &&
-          m(2, 2) > 0))
+    if (!(std::abs(m(2, 0)) < flat_tolerance && std::abs(m(2, 1)) < flat_tolerance && m(2, 2) > 0))
         return 0;
     const giAngle angle = giVector2(1, 0).signed_angle(giVector2(m(0, 0), m(0, 1)));
     return int(angle.angle(giAngleDegrees) * -10.0);

@@ -48,8 +48,7 @@ void qvTestDriver::end() {
     qvDriver::end();
 }
 
-void qvTestDriver::erase(const giBox2& dc_box, const gsColour& colour,
-                         qvEraseZbuffer and_zbuffer) {
+void qvTestDriver::erase(const giBox2& dc_box, const gsColour& colour, qvEraseZbuffer and_zbuffer) {
     if (and_zbuffer == qvERASE_ZBUFFER && zbuffer_enabled())
         clear_zbuffer(dc_box);
     trace("In qvTestDriver::erase and");

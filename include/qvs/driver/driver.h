@@ -342,9 +342,7 @@ public:
     /// Null for a driver made without one.
     qvRenderer* renderer() const { return the_renderer; }
     qvWindow* window() const { return the_window; }
-    qvTwoPassTransparencyMode two_pass_transparency_mode() const {
-        return the_two_pass_trans_mode;
-    }
+    qvTwoPassTransparencyMode two_pass_transparency_mode() const { return the_two_pass_trans_mode; }
     void two_pass_transparency_mode(qvTwoPassTransparencyMode mode) {
         the_two_pass_trans_mode = mode;
     }
@@ -352,9 +350,7 @@ public:
     int allow_back_facing_when_transparent() const {
         return the_allow_back_facing_when_transparent;
     }
-    void allow_back_facing_when_transparent(int on) {
-        the_allow_back_facing_when_transparent = on;
-    }
+    void allow_back_facing_when_transparent(int on) { the_allow_back_facing_when_transparent = on; }
     /// \}
 
 protected:

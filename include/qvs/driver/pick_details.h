@@ -20,8 +20,7 @@ public:
 class gsDCPickAperture : public gsPickAperture, public giBox2 {
 public:
     explicit gsDCPickAperture(const giBox2& box) : giBox2(box) {}
-    gsDCPickAperture(const giPoint2& corner, const giPoint2& opposite)
-        : giBox2(corner, opposite) {}
+    gsDCPickAperture(const giPoint2& corner, const giPoint2& opposite) : giBox2(corner, opposite) {}
     /// The square of side `size` centred on `centre`.
     gsDCPickAperture(const giPoint2& centre, double size);
 
@@ -31,8 +30,8 @@ public:
     gsPickAperture* copy() const override { return new gsDCPickAperture(*this); }
 };
 
-/// The part of a hit segment that lay inside the aperture, in world coordinates, and where it starts
-/// and ends along the segment (0 at its start, 1 at its end).
+/// The part of a hit segment that lay inside the aperture, in world coordinates, and where it
+/// starts and ends along the segment (0 at its start, 1 at its end).
 class gsPickDetLineClip {
 public:
     /// No detail: the status is `giClipOutside`.
