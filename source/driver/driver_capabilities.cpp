@@ -1,5 +1,6 @@
 #include <qvs/driver/capability.h>
 #include <qvs/driver/driver.h>
+#include <qvs/shading/colour_approximation.h>
 
 #include <array>
 #include <cstring>
@@ -83,8 +84,10 @@ int qvDriver::operator()(qvDriverCapability capability, int value) const {
         return the_has_xor_mode_flag != 0;
     case qvHAS_BITMAP_RENDERING:
         return the_has_bitmap_rendering_flag != 0;
+    case qvCAN_DITHER:
+        // The device dithers when the approximation does not.
+        return the_colour_approximation && !the_colour_approximation->dithering();
     default:
-        // Dithering is answered by a colour approximation, which this driver has not been given.
         return 0;
     }
 }

@@ -4,6 +4,7 @@
 #include <qvs/element/surface_attributes.h>
 #include <qvs/platform/utility/stream_format.h>
 #include <qvs/render/camera.h>
+#include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/zbuffer.h>
 
 #include <ostream>
@@ -233,6 +234,10 @@ void qvDriver::print_members(std::ostream& out) const {
     line(out, "  e.g ",
          is_constructed_flag ? "constructed() has been called"
                              : "constructed() has not been called");
+    line(out, "the_colour_approximation is ", pointer(the_colour_approximation));
+    line(out, "the_pixel_colour_approximation is ", pointer(the_pixel_colour_approximation));
+    line(out, "the_pixel_dithering_flag is ", the_pixel_dithering_flag);
+    line(out, "the_encoding_of_pixels_flag is ", the_encoding_of_pixels_flag);
 }
 
 void qvDriver::print_zbuffer_range(std::ostream& out) const {
@@ -279,4 +284,18 @@ void qvDriver::print_held_objects(std::ostream& out, int depth) const {
     the_draw_quality.print_attrs(out);
     line(out, "the_software_zbuffer is ");
     the_software_zbuffer->print(out, depth - 1);
+    if (the_colour_approximation) {
+        out << "Colour approximation is ";
+        the_colour_approximation->print(out);
+    } else {
+        line(out, "Colour approximation is 0");
+    }
+    if (!the_pixel_colour_approximation) {
+        line(out, "Pixel colour approximation is 0");
+    } else if (the_pixel_colour_approximation == the_colour_approximation) {
+        line(out, "Pixel colour approximation is the same as the colour approximation");
+    } else {
+        out << "Pixel colour approximation is ";
+        the_pixel_colour_approximation->print(out);
+    }
 }

@@ -11,6 +11,7 @@
 #include <qvs/element/text_attributes.h>
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/render/camera.h>
+#include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/zbuffer.h>
 #include <qvs/texture/texture.h>
 
@@ -65,6 +66,10 @@ qvDriver::qvDriver(qvWindow* window, qvDriverType kind)
 
 qvDriver::~qvDriver() {
     the_window->unreference();
+    if (the_pixel_colour_approximation)
+        the_pixel_colour_approximation->unreference();
+    if (the_colour_approximation)
+        the_colour_approximation->unreference();
     the_camera->unreference();
     the_software_zbuffer->unreference();
     the_text_curve_approx->unreference();

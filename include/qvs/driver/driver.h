@@ -33,6 +33,7 @@ class qvCharExpansion;
 class qvCharHeight;
 class qvCharSpacing;
 class qvCharUpVector;
+class qvColourApproximation;
 class qvColourTable;
 class qvCurveApprox;
 class qvHatchStyle;
@@ -220,6 +221,20 @@ public:
 
     /// \name Shared objects and modes
     /// \{
+    /// Holds the approximation by which colours become device pixels, and derives the one that
+    /// pixel writes use: the approximation itself, or a dither made from it. Error 1940 for an
+    /// indexed approximation and 2290 for an unknown kind, which then serve as they are. Null is
+    /// ignored.
+    virtual void set_colour_approximation(qvColourApproximation* approximation);
+    /// Only once one has been set.
+    const qvColourApproximation& colour_approximation() const { return *the_colour_approximation; }
+    const qvColourApproximation& pixel_colour_approximation() const {
+        return *the_pixel_colour_approximation;
+    }
+    /// Whether pixel writes dither at their device position.
+    int pixel_dithering() const { return the_pixel_dithering_flag; }
+    /// Whether the framework's pixels must still be encoded for the device.
+    int encoding_of_pixels() const { return the_encoding_of_pixels_flag; }
     /// Copies the camera into the driver's own, which the driver draws with.
     virtual void camera(qvCamera* camera);
     const qvCamera& camera() const { return *the_camera; }
@@ -543,6 +558,10 @@ protected:
     int is_constructed_flag = 0;
     int has_begun = 0;
     int the_write_image_flag = 0;
+    qvColourApproximation* the_colour_approximation = nullptr;
+    qvColourApproximation* the_pixel_colour_approximation = nullptr;
+    int the_pixel_dithering_flag = 1;
+    int the_encoding_of_pixels_flag = 1;
 
 private:
     /// The four cached transforms, kept together so that preserving them exchanges one pointer.
@@ -560,6 +579,11 @@ private:
 
     /// The top level's matrix, taken from the pool when it still shares the level below's.
     giXform3& own_top_matrix(const giXform3& below, bool& fresh);
+    /// The pixel approximation that follows from the colour approximation.
+    void set_pixel_colour_approximation();
+    /// A dither of the colour approximation, or the old pixel approximation when it is one.
+    qvColourApproximation* dither_of_colour_approximation(qvColourApproximation* old,
+                                                          int old_dithering) const;
     /// A curve tolerance from its cache, or computed and cached for this approximation.
     double cached_tolerance(qvCurveApproxType type, double value, double& tolerance,
                             qvCurveApproxType& cached_type, double& cached_value,
