@@ -69,28 +69,25 @@ void qvDriver::sort_out_zbuffer_function_ptrs() {
     const bool was_hard = using_hardware_zbuffer_flag;
     const bool enabled = the_zbuffer_enabled_flag;
 
-    the_enable_zbuffer_function = &qvDriver::enable_zbuffer_soft;
-    the_clear_zbuffer_function = &qvDriver::clear_zbuffer_soft;
-    the_resize_zbuffer_function = &qvDriver::resize_zbuffer_soft;
-    the_min_max_zbuffer_values_function = &qvDriver::min_max_zbuffer_values_soft;
-    the_read_zbuffer_row_function = &qvDriver::read_zbuffer_row_soft;
-    the_write_zbuffer_row_function = &qvDriver::write_zbuffer_row_soft;
-    using_hardware_zbuffer_flag = 0;
-
     const bool can_read_write = (*this)(qvCAN_READ_WRITE_HARDWARE_ZBUFFER) != 0;
     const bool blocks_to_device =
         the_draw_quality.triangle_block_rendering() != qvUSE_SOFTWARE_TRIANGLE_BLOCK &&
         (*this)(qvHAS_HARDWARE_TRIANGLE_BLOCK_RENDERING);
-    if (the_draw_quality.hardware_zbuffer() == qvUSE_HARDWARE_ZBUFFER &&
-        (*this)(qvHAS_HARDWARE_ZBUFFER) && (blocks_to_device || can_read_write)) {
-        the_enable_zbuffer_function = &qvDriver::enable_zbuffer_hard;
-        the_clear_zbuffer_function = &qvDriver::clear_zbuffer_hard;
-        the_resize_zbuffer_function = &qvDriver::resize_zbuffer_hard;
-        the_min_max_zbuffer_values_function = &qvDriver::min_max_zbuffer_values_hard;
-        the_read_zbuffer_row_function = &qvDriver::read_zbuffer_row_hard;
-        the_write_zbuffer_row_function = &qvDriver::write_zbuffer_row_hard;
-        using_hardware_zbuffer_flag = 1;
-    }
+    const bool hard = the_draw_quality.hardware_zbuffer() == qvUSE_HARDWARE_ZBUFFER &&
+                      (*this)(qvHAS_HARDWARE_ZBUFFER) && (blocks_to_device || can_read_write);
+    using_hardware_zbuffer_flag = hard;
+    the_enable_zbuffer_function =
+        hard ? &qvDriver::enable_zbuffer_hard : &qvDriver::enable_zbuffer_soft;
+    the_clear_zbuffer_function =
+        hard ? &qvDriver::clear_zbuffer_hard : &qvDriver::clear_zbuffer_soft;
+    the_resize_zbuffer_function =
+        hard ? &qvDriver::resize_zbuffer_hard : &qvDriver::resize_zbuffer_soft;
+    the_min_max_zbuffer_values_function =
+        hard ? &qvDriver::min_max_zbuffer_values_hard : &qvDriver::min_max_zbuffer_values_soft;
+    the_read_zbuffer_row_function =
+        hard ? &qvDriver::read_zbuffer_row_hard : &qvDriver::read_zbuffer_row_soft;
+    the_write_zbuffer_row_function =
+        hard ? &qvDriver::write_zbuffer_row_hard : &qvDriver::write_zbuffer_row_soft;
 
     // The enabled state follows the z-buffer across a change, both ways: the device must not keep
     // testing depths that the software now keeps, nor stop testing when it takes them back.
