@@ -5,11 +5,14 @@
 #include <qvs/driver/pick_details.h>
 #include <qvs/element/annotation_attributes.h>
 #include <qvs/element/attributes.h>
+#include <qvs/element/client_structure.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/shader_program.h>
 #include <qvs/render/camera.h>
+#include <qvs/shading/colour_table.h>
 #include <qvs/texture/texture.h>
 
+#include <cstddef>
 #include <functional>
 #include <sstream>
 
@@ -30,19 +33,21 @@ protected:
 
 TEST_F(Driver, AnswersEveryOperationWithItsErrorOrANeutralResult) {
     qvLong pixels[4] = {7, 7, 7, 7};
+    // The curve and surface classes are not needed: the driver refuses them unread.
+    alignas(std::max_align_t) unsigned char nowhere[256] = {};
+    const auto& nurb_curve = *reinterpret_cast<const qvNurbCurve*>(nowhere);
+    const auto& nurb_surf = *reinterpret_cast<const qvNurbSurf*>(nowhere);
+    qvClientStructure structure;
+    qvColourTable table(1, 1, 1);
     const struct {
         const char* operation;
         std::function<void()> call;
         std::vector<int> errors;
     } cases[] = {
-        {"nurb_curve", [&] { driver->nurb_curve(*static_cast<qvNurbCurve*>(nullptr)); }, {170}},
-        {"nurb_surf", [&] { driver->nurb_surf(*static_cast<qvNurbSurf*>(nullptr)); }, {170}},
-        {"render_network",
-         [&] { driver->render_network(*static_cast<qvStructure*>(nullptr)); },
-         {160}},
-        {"execute_structure",
-         [&] { driver->execute_structure(*static_cast<qvStructure*>(nullptr)); },
-         {160}},
+        {"nurb_curve", [&] { driver->nurb_curve(nurb_curve); }, {170}},
+        {"nurb_surf", [&] { driver->nurb_surf(nurb_surf); }, {170}},
+        {"render_network", [&] { driver->render_network(structure); }, {160}},
+        {"execute_structure", [&] { driver->execute_structure(structure); }, {160}},
         {"make_double_buffered", [&] { driver->make_double_buffered(1); }, {2640}},
         {"read_pixels_row", [&] { driver->read_pixels_row(0, 0, pixels, 4); }, {1900}},
         {"write_pixels_row", [&] { driver->write_pixels_row(0, 0, pixels, 4); }, {1900}},
@@ -55,9 +60,7 @@ TEST_F(Driver, AnswersEveryOperationWithItsErrorOrANeutralResult) {
          [&] { EXPECT_EQ(driver->write_pixel_rect(0, 0, nullptr), 0); },
          {1900}},
         {"free_pixels", [&] { EXPECT_EQ(driver->free_pixels(nullptr), 0); }, {1900}},
-        {"read_colour_table",
-         [&] { EXPECT_EQ(driver->read_colour_table(*static_cast<qvColourTable*>(nullptr), 0), 0); },
-         {1900}},
+        {"read_colour_table", [&] { EXPECT_EQ(driver->read_colour_table(table, 0), 0); }, {1900}},
         {"raster_position",
          [&] {
              driver->raster_position({0, 0, 0});
