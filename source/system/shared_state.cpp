@@ -14,6 +14,7 @@ void qvSharedState::build() {
     renderers.open();
     views.open();
     line_fount = software_line_styles();
+    reflectance_map_handler = new qvReflectanceMapHandler(4, 4, 129);
     default_texture_image = make_default_texture_image();
     qvLine::create_heap(5000);
     attribute_array = new qvAttributeArray(1, 1);
@@ -24,6 +25,7 @@ void qvSharedState::release() {
     qv_run_close_functions();
     renderers.close();
     views.close();
+    reflectance_map_handler = nullptr;
     default_texture_image = nullptr;
     qvLine::delete_heap();
     std::exchange(attribute_array, nullptr)->unreference();
@@ -67,6 +69,10 @@ qvVellImage* qvSharedState::make_default_texture_image() {
 
 qvImage* qvS::default_texture_image() {
     return qv_shared_state().default_texture_image.get();
+}
+
+qvReflectanceMapHandler* qvS::reflectance_map_handler() {
+    return qv_shared_state().reflectance_map_handler.get();
 }
 
 qvSharedState& qv_shared_state() {

@@ -5,6 +5,7 @@
 #include <qvs/base/handle.h>
 #include <qvs/driver/line_fount.h>
 #include <qvs/element/element_store.h>
+#include <qvs/shading/reflectance_map_handler.h>
 #include <qvs/texture/image.h>
 
 #include <memory>
@@ -25,6 +26,7 @@ struct qvSharedState {
     std::unique_ptr<qvElementStore> element_store;
     qvRegistry<qvRenderer> renderers;
     qvRegistry<qvView> views;
+    qvHandle<qvReflectanceMapHandler> reflectance_map_handler;
     /// A 2 by 2 checker, black where x equals y. The default textures need it.
     qvHandle<qvVellImage> default_texture_image;
     qvAttributeArray* attribute_array = nullptr;

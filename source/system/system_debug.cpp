@@ -2,6 +2,7 @@
 
 #include <qvs/base/leak_checker.h>
 #include <qvs/base/print.h>
+#include <qvs/shading/reflectance_map_handler.h>
 
 #include "system/shared_state.h"
 
@@ -42,7 +43,7 @@ void qvS::print_debug() {
     }
 }
 
-void qvS::print(std::ostream& out, int /*depth*/) {
+void qvS::print(std::ostream& out, int depth) {
     qvPrintFrame frame(out, "qvS");
     frame.line("initialisation count is ", count)
         .line("break flag is ", the_qvS_break_flag)
@@ -52,4 +53,6 @@ void qvS::print(std::ostream& out, int /*depth*/) {
     const qvSharedState& state = qv_shared_state();
     list_addresses(frame, "Renderer ", state.renderers);
     list_addresses(frame, "View ", state.views);
+    if (state.reflectance_map_handler)
+        state.reflectance_map_handler->print(out, depth);
 }

@@ -17,6 +17,7 @@ class gsLineFount;
 class qvAttributeArray;
 class qvGraphicalElement;
 class qvImage;
+class qvReflectanceMapHandler;
 class qvRenderer;
 class qvView;
 class wmoAllocator;
@@ -127,6 +128,10 @@ public:
 
     /// The six software line styles, from solid to centre line, shared by every software driver.
     static gsLineFount* software_line_fount();
+
+    /// The cache that lends reflectance maps to shading: at most four diffuse and four specular
+    /// maps of 129 by 129 cells.
+    static qvReflectanceMapHandler* reflectance_map_handler();
 
     // Settings
 
