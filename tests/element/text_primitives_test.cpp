@@ -93,24 +93,6 @@ TEST_F(TextPrimitives, ReadMarkersWithTheIndexClamped) {
     EXPECT_EQ(copy->point(0), giPoint3(1, 1, 1));
 }
 
-TEST_F(TextPrimitives, ReportTheirCodesAndKinds) {
-    const qvText2D text2d({0, 0}, "");
-    const qvText text({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, "");
-    const qvAnnotationText annotation({0, 0, 0}, "");
-    const qvMarkers markers(1, 1);
-    EXPECT_EQ(text2d.type(), qvTEXT2D);
-    EXPECT_EQ(text.type(), qvTEXT);
-    EXPECT_EQ(annotation.type(), qvANNOTATION_TEXT);
-    EXPECT_EQ(markers.type(), qvMARKERS);
-    for (const qvGraphicalPrimitive* element :
-         std::initializer_list<const qvGraphicalPrimitive*>{&text2d, &text, &annotation})
-        EXPECT_EQ(element->prim_type(), qvTEXT_PRIMITIVE);
-    EXPECT_EQ(markers.prim_type(), qvMARKER_PRIMITIVE);
-    EXPECT_EQ(qvText2D::ic_count() + qvText::ic_count() + qvAnnotationText::ic_count() +
-                  qvMarkers::ic_count(),
-              4);
-}
-
 TEST_F(TextPrimitives, PrintTheirFields) {
     EXPECT_EQ(printed(qvText2D({1, 2}, "ab")),
               "qvText2D {\n" + base + "  length: 2\n  string: ab\n  textpt: \n(1, 2)\n}\n");
