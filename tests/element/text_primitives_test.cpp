@@ -74,9 +74,11 @@ TEST_F(TextPrimitives, KeepPlainAnnotationAsItIsAndCopyItApart) {
     EXPECT_EQ(copy->offset(), giPoint3(0, 0.5, 0));
     EXPECT_EQ(copy->no_offset(), 0);
 
-    const qvAnnotationText none({0, 0, 0}, nullptr);
-    EXPECT_EQ(none.text(), nullptr);
-    EXPECT_EQ(none.length(), 0);
+    for (const qvAnnotationText& none :
+         {qvAnnotationText({0, 0, 0}, nullptr), qvAnnotationText({0, 0, 0}, 3, nullptr)}) {
+        EXPECT_EQ(none.text(), nullptr);
+        EXPECT_EQ(none.length(), 0);
+    }
 }
 
 TEST_F(TextPrimitives, ReadMarkersWithTheIndexClamped) {
