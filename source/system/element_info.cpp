@@ -15,6 +15,14 @@
 
 namespace {
 
+/// Describes the element as an `Element`. An application's class that gives itself one of the
+/// library's type codes is described as nothing.
+template <class Element, class Describe>
+void describe_as(std::ostream& out, const qvGraphicalElement& element, Describe describe) {
+    if (const auto* known = dynamic_cast<const Element*>(&element))
+        describe(out, *known);
+}
+
 void describe_colour(std::ostream& out, const gsColour& colour) {
     if (colour.type() == qvINDEX_COLOUR) {
         out << colour.index();
@@ -25,6 +33,11 @@ void describe_colour(std::ostream& out, const gsColour& colour) {
     out << rgb[0] << ' ' << rgb[1] << ' ' << rgb[2];
 }
 
+template <class Polyline>
+void describe_points(std::ostream& out, const Polyline& polyline) {
+    out << "npoints " << polyline.num_points();
+}
+
 void describe(std::ostream& out, const qvGraphicalElement& element) {
     switch (element.type()) {
     case qvLINE_COLOUR:
@@ -32,38 +45,33 @@ void describe(std::ostream& out, const qvGraphicalElement& element) {
     case qvMARKER_COLOUR:
     case qvSURF_COLOUR:
     case qvBACK_FACE_SURF_COLOUR:
-        describe_colour(out, dynamic_cast<const gsColour&>(element));
-        break;
-    case qvLINE_WIDTH: {
-        const auto& width = static_cast<const qvLineWidth&>(element);
-        out << width.line_width() << ' ' << width.line_width_units();
-        break;
-    }
+        return describe_as<gsColour>(out, element, describe_colour);
+    case qvLINE_WIDTH:
+        return describe_as<qvLineWidth>(out, element, [](std::ostream& out, const auto& width) {
+            out << width.line_width() << ' ' << width.line_width_units();
+        });
     case qvPOLYLINE:
-        out << "npoints " << static_cast<const qvPolyline&>(element).num_points();
-        break;
+        return describe_as<qvPolyline>(out, element, describe_points<qvPolyline>);
     case qvPOLYLINE3:
-        out << "npoints " << static_cast<const qvPolyline3&>(element).num_points();
-        break;
-    case qvTRIANGLE_BLOCK: {
-        const auto& block = static_cast<const qvTriangleBlock&>(element);
-        out << "nnodes " << block.num_nodes() << " ntriangles " << block.num_triangles();
-        break;
-    }
+        return describe_as<qvPolyline3>(out, element, describe_points<qvPolyline3>);
+    case qvTRIANGLE_BLOCK:
+        return describe_as<qvTriangleBlock>(out, element, [](std::ostream& out, const auto& block) {
+            out << "nnodes " << block.num_nodes() << " ntriangles " << block.num_triangles();
+        });
     case qvLABEL:
-        out << static_cast<const qvLabel&>(element).value();
-        break;
+        return describe_as<qvLabel>(
+            out, element, [](std::ostream& out, const auto& label) { out << label.value(); });
     case qvLOCK_ATTRIBUTE:
-        out << static_cast<const qvLockAttribute&>(element).locked_type();
-        break;
+        return describe_as<qvLockAttribute>(
+            out, element, [](std::ostream& out, const auto& lock) { out << lock.locked_type(); });
     case qvAPPLICATION_DATA:
-        out << static_cast<const qvApplicationData&>(element).owner();
-        break;
+        return describe_as<qvApplicationData>(
+            out, element, [](std::ostream& out, const auto& data) { out << data.owner(); });
     case qvAPP_ELEMENT:
         out << element.ut_dynamic_type().name();
-        break;
+        return;
     default:
-        break;
+        return;
     }
 }
 

@@ -23,6 +23,11 @@ public:
     UT_DECLARE_TYPE(Marker, qvAppElement);
 };
 
+class Impostor : public qvPrimitiveOf<Impostor, qvTRIANGLE_BLOCK, qvTRIANGLE_PRIMITIVE> {
+public:
+    void print(std::ostream&) const override {}
+};
+
 qvPolyline3* polyline_of(int points) {
     auto* polyline = new qvPolyline3(2);
     for (int i = 0; i < points; ++i)
@@ -53,7 +58,9 @@ TEST_F(ElementInfo, DescribesColoursWidthsCountsAndControlElements) {
         {new qvApplicationData(qvAPPLICATION_OWNER_VELL, 2, bytes, 2), "qvAPPLICATION_OWNER_VELL"},
         {new qvClearZbufferAppElement, "qvAppElement"},
         {new Marker, "Marker"},
-        // Types that have nothing to say.
+        // Types that have nothing to say, and a class of the application's own that takes the
+        // code of a library class.
+        {new Impostor, ""},
         {new qvPolymark3(2), ""},
         {new qvUnlockAttribute(qvLINE_COLOUR), ""},
         {new qvNewPlot, ""},
