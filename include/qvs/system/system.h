@@ -19,7 +19,9 @@ class qvGraphicalElement;
 class qvImage;
 class qvReflectanceMapHandler;
 class qvRenderer;
+class qvTriangleBlock;
 class qvView;
+class utString;
 class wmoAllocator;
 
 /// Opens the library by making a `qvS`. The one from an earlier call that was not closed is
@@ -145,6 +147,11 @@ public:
     /// Whether triangle blocks are checked for wasted memory.
     static int assert_triangle_block_validity();
     static void assert_triangle_block_validity(int on);
+    /// 0 while that check is off, else `excess_memory_use`.
+    static int invalid(const qvTriangleBlock& block);
+    /// 1 when the block lacks node positions or triangles, or when the capacity of its node array
+    /// exceeds the power of 2 nearest to it, halved for as long as the half still holds the nodes.
+    static int excess_memory_use(const qvTriangleBlock& block);
 
     /// Whether `print` functions label their fields.
     static int print_verbose();
@@ -161,4 +168,9 @@ public:
 
     /// Dumps the system, and the objects that it knows down to `depth` levels.
     static void print(std::ostream& out, int depth);
+
+    /// Replaces `text` by a few words on the element, for the structure dump: the values of a
+    /// colour, a line width, point and triangle counts, a label's value, a locked type, an owner
+    /// or a class name. Empty for the other types.
+    static void get_element_info(const qvGraphicalElement& element, utString& text);
 };
