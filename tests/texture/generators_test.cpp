@@ -1,6 +1,7 @@
 #include <qvs/render/camera.h>
 #include <qvs/texture/projection_generators.h>
 
+#include "support/generating.h"
 #include "support/geometry.h"
 #include "support/printed.h"
 
@@ -15,48 +16,6 @@ namespace {
 using testing::HasSubstr;
 
 constexpr double degree = giPI / 180;
-
-/// A block of one node for each point, with the normals given, and no triangles.
-giTriBlock nodes_at(const std::vector<giPoint3>& points,
-                    const std::vector<giVector3>& normals = {}) {
-    giTriBlock block;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (normals.empty())
-            block.add_node(points[i]);
-        else
-            block.add_node(points[i], normals[i]);
-    }
-    return block;
-}
-
-/// Runs a generator over every node of a block, as a driver does.
-class Generating {
-public:
-    Generating(qvTextureCoordGen& generator, const giTriBlock& block,
-               const giXform3& model = giXform3())
-        : the_generator(generator), the_model(model) {
-        // The projection generators only keep the context's address, so any address serves.
-        generator.base_begin(the_camera, the_model,
-                             *reinterpret_cast<const qvShadingContext*>(&the_context_stand_in),
-                             block);
-    }
-    ~Generating() { the_generator.base_end(); }
-
-    /// s, t and r of the node, or an unset point when there are none.
-    giPoint3 at(int node) const {
-        giPoint3 str;
-        qvTextureXform* xform = nullptr;
-        return the_generator.base_generate(gsSPolygonVertex(1), node, str, &xform) ? str
-                                                                                   : giPoint3();
-    }
-
-    qvCamera the_camera;
-
-private:
-    qvTextureCoordGen& the_generator;
-    giXform3 the_model;
-    const int the_context_stand_in = 0;
-};
 
 TEST(PlaneGenerator, ScalesWorkplaneCoordinatesAboutTheCentre) {
     const giWorkplane3 tilted({1, 2, 3}, {0, -1, 0}, {0, 0, 1});
