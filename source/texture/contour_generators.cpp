@@ -25,7 +25,8 @@ bool same_plane(const qvTextureCoordGenContour::Plane& a, const qvTextureCoordGe
 }
 
 void unitize(qvTextureCoordGenContour::Plane& plane) {
-    const double length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+    const double length =
+        std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
     if (length > 0) {
         for (int i = 0; i < 3; ++i)
             plane[i] /= length;
@@ -48,9 +49,9 @@ qvTextureCoordGenContour::qvTextureCoordGenContour(qvTriFeature* feature, const 
     copy_plane(t_plane, n, the_t_plane);
 }
 
-qvTextureCoordGenContour::qvTextureCoordGenContour(qvTriFeature* feature,
-                                                   qvTextureCoordType which, const double* plane,
-                                                   int n, qvTextureXform* xform)
+qvTextureCoordGenContour::qvTextureCoordGenContour(qvTriFeature* feature, qvTextureCoordType which,
+                                                   const double* plane, int n,
+                                                   qvTextureXform* xform)
     : qvTextureCoordGen(feature, xform, 0), the_n(n), the_s_used(which == qvTEXTURE_S),
       the_t_used(which == qvTEXTURE_T) {
     copy_plane(plane, n, the_s_used ? the_s_plane : the_t_plane);
@@ -178,8 +179,7 @@ qvTextureCoordGen3V::qvTextureCoordGen3V(qvTriFeature3V* feature, qvCoord frame,
     unitize_planes();
 }
 
-bool qvTextureCoordGen3V::normal_of(const gsSPolygonVertex& vertex, int node,
-                                    giVector3& n) const {
+bool qvTextureCoordGen3V::normal_of(const gsSPolygonVertex& vertex, int node, giVector3& n) const {
     if (node < 0) {
         n = {vertex[qvSPOLYGON_MASK_NX], vertex[qvSPOLYGON_MASK_NY], vertex[qvSPOLYGON_MASK_NZ]};
         return true;

@@ -106,8 +106,8 @@ std::unique_ptr<Value[]> marked_buffer(int points, Value end) {
 
 gsImagePointCloudAcc::gsImagePointCloudAcc(qvVellImage* image, const giBox3& box, int colours,
                                            int normals)
-    : the_image(image), the_min(box.min),
-      the_lengths{box.extent(giAxisX), box.extent(giAxisY), box.extent(giAxisZ)},
+    : the_image(image),
+      the_min(box.min), the_lengths{box.extent(giAxisX), box.extent(giAxisY), box.extent(giAxisZ)},
       the_normals_flag(normals), the_colours_flag(colours),
       the_vertex_buffer(marked_buffer(width(), -99.0F)),
       the_normal_buffer(normals ? marked_buffer(width(), -99.0F) : nullptr),
@@ -178,8 +178,7 @@ int gsImagePointCloudAcc::next_points() const {
     giVector3 normal;
     for (int col = 0; col < w; ++col) {
         const auto at = static_cast<std::size_t>(3 * col);
-        const float z =
-            get_z(col, row, w, h, the_min.z, the_lengths[2], normal);
+        const float z = get_z(col, row, w, h, the_min.z, the_lengths[2], normal);
         float* vertex = &the_vertex_buffer[at];
         vertex[0] = ut_to_float(get_col_x(col));
         vertex[1] = ut_to_float(y);

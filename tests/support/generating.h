@@ -3,10 +3,12 @@
 #include <qvs/render/camera.h>
 #include <qvs/texture/texture_coord_gen.h>
 
+#include <functional>
 #include <vector>
 
 /// A block of one node for each point, with the normals given, and no triangles.
-giTriBlock nodes_at(const std::vector<giPoint3>& points, const std::vector<giVector3>& normals = {});
+giTriBlock nodes_at(const std::vector<giPoint3>& points,
+                    const std::vector<giVector3>& normals = {});
 
 /// Runs a generator over the nodes of a block, as a driver does, from construction to
 /// destruction.
@@ -33,3 +35,17 @@ private:
     qvTextureCoordGen& the_generator;
     giXform3 the_model;
 };
+
+/// Makes a new generator, which the caller owns.
+using MakeGenerator = std::function<qvTextureCoordGen*()>;
+
+/// A generator, with others that must differ from it and others that must equal it.
+struct GeneratorFamily {
+    MakeGenerator original;
+    std::vector<MakeGenerator> changed;
+    std::vector<MakeGenerator> same = {};
+};
+
+/// Expects the original to equal its copy both ways, to differ from each changed generator and to
+/// equal each of the same.
+void expect_equalities(const GeneratorFamily& family);

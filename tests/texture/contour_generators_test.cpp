@@ -7,7 +7,6 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -164,15 +163,13 @@ TEST(ConcaveGenerator, TellsCurvedRegionsBySignAgainstTheNormalPlane) {
     const double s_plane[] = {1, 0, 0, 0};
     qvTextureCoordGenConcave tight(10, new qvTriFeatureNorm, new qvTriFeatureCurv, qvWORLD,
                                    s_plane);
-    qvTextureCoordGenConcave loose(2, new qvTriFeatureNorm, new qvTriFeatureCurv, qvWORLD,
-                                   s_plane);
+    qvTextureCoordGenConcave loose(2, new qvTriFeatureNorm, new qvTriFeatureCurv, qvWORLD, s_plane);
     EXPECT_DOUBLE_EQ(tight.threshold(), 0.1);
     EXPECT_EQ(tight.get_texture_xform(), nullptr);
     const Generating by_tight(tight, block), by_loose(loose, block);
     for (int node = 0; node < 6; ++node) {
         const double s3 = normals[static_cast<std::size_t>(node)].x;
-        EXPECT_THAT(by_tight.at(node), IsNear(giPoint3(s3 >= -1e-12 ? 0.25 : 0.75, 0, 0)))
-            << node;
+        EXPECT_THAT(by_tight.at(node), IsNear(giPoint3(s3 >= -1e-12 ? 0.25 : 0.75, 0, 0))) << node;
         EXPECT_THAT(by_loose.at(node), IsNear(giPoint3(0.75, 0, 0))) << node;
     }
     EXPECT_THAT(by_tight.at(6), IsNear(giPoint3(0.75, 0, 0)));
@@ -243,24 +240,19 @@ TEST(ContourGenerators, PrintTheirPlanesInsideTheBase) {
                                        "}\nqvTextureCoordGen3V {}\n}\n"));
     EXPECT_THAT(facing_text, testing::Not(HasSubstr("equation in s")));
 
-    const qvTextureCoordGenConcave concave(5, new qvTriFeatureNorm, new qvTriFeatureCurv,
-                                           qvWORLD, plane);
+    const qvTextureCoordGenConcave concave(5, new qvTriFeatureNorm, new qvTriFeatureCurv, qvWORLD,
+                                           plane);
     EXPECT_EQ(printed(concave).rfind("qvTextureCoordGenConcave {\nqvTextureCoordGen {\n", 0), 0u);
 }
 
 /// Every contour generator with unusual values equals its copy and differs from each changed one.
 TEST(ContourGenerators, EqualTheirCopiesAndDifferInEveryComparedField) {
-    using Make = std::function<qvTextureCoordGen*()>;
     const qvHandle<qvTextureXform> steps(new qvTextureXform);
     const double a[] = {0.3, -7, 2.5, 1e3}, b[] = {-1, 0, 4, 0.25};
     const double a_moved[] = {0.3, -7, 2.5 + 1e-4, 1e3}, b_moved[] = {-1, 0, 4, 0.25 + 1e-4};
     // Moved by less than the tolerance, in a coefficient that the pair generators do not have.
     const double a_fourth[] = {0.3, -7, 2.5, 5};
-    struct Family {
-        Make original;
-        std::vector<Make> changed;
-        std::vector<Make> same;
-    };
+    using Family = GeneratorFamily;
     const Family families[] = {
         {[&] { return new qvTextureCoordGen2P(new qvTriFeatureTU, a, b, steps.get()); },
          {[&] { return new qvTextureCoordGen2P(new qvTriFeatureTU, a_moved, b, steps.get()); },
@@ -269,16 +261,13 @@ TEST(ContourGenerators, EqualTheirCopiesAndDifferInEveryComparedField) {
           [&] { return new qvTextureCoordGen2P(new qvTriFeatureCurv, a, b, steps.get()); },
           [&] { return new qvTextureCoordGen2P(new qvTriFeatureTU, a, b, nullptr); }},
          {[&] { return new qvTextureCoordGen2P(new qvTriFeatureTU, a_fourth, b, steps.get()); }}},
-        {[&] {
-             return new qvTextureCoordGen3P(new qvTriFeatureXYZ, qvVIEW, a, b, steps.get());
-         },
+        {[&] { return new qvTextureCoordGen3P(new qvTriFeatureXYZ, qvVIEW, a, b, steps.get()); },
          {[&] {
               return new qvTextureCoordGen3P(new qvTriFeatureXYZ, qvVIEW, a, b_moved, steps.get());
           },
           [&] { return new qvTextureCoordGen3P(new qvTriFeatureXYZ, qvWORLD, a, b, steps.get()); },
           [&] {
-              return new qvTextureCoordGen3P(new qvTriFeatureXYZ, qvVIEW, a_fourth, b,
-                                             steps.get());
+              return new qvTextureCoordGen3P(new qvTriFeatureXYZ, qvVIEW, a_fourth, b, steps.get());
           },
           [&] {
               return new qvTextureCoordGen3P(new qvTriFeatureXYZ, qvVIEW, qvTEXTURE_T, b,
@@ -286,9 +275,7 @@ TEST(ContourGenerators, EqualTheirCopiesAndDifferInEveryComparedField) {
           },
           [&] { return new qvTextureCoordGen3V(new qvTriFeatureNorm, qvVIEW, a, b, steps.get()); }},
          {}},
-        {[&] {
-             return new qvTextureCoordGen3V(new qvTriFeatureNorm, qvVIEW, a, b, steps.get());
-         },
+        {[&] { return new qvTextureCoordGen3V(new qvTriFeatureNorm, qvVIEW, a, b, steps.get()); },
          {[&] { return new qvTextureCoordGen3V(new qvTriFeatureNorm, qvWORLD, a, b, steps.get()); },
           [&] {
               return new qvTextureCoordGen3V(new qvTriFeatureNorm, qvVIEW, a, a_fourth,
@@ -336,22 +323,9 @@ TEST(ContourGenerators, EqualTheirCopiesAndDifferInEveryComparedField) {
          {}},
     };
     for (const Family& family : families) {
-        const std::unique_ptr<qvTextureCoordGen> original(family.original());
-        const std::unique_ptr<qvGraphicalElement> copy(original->copy());
-        const auto& copied = static_cast<const qvGraphicalAttribute&>(*copy);
-        EXPECT_TRUE(original->equal(copied)) << original->texture_coord_gen_type();
-        EXPECT_TRUE(copied.equal(*original)) << original->texture_coord_gen_type();
-        EXPECT_EQ(copy->type(), qvTEXTURE_COORD_GEN);
-        for (const Make& make : family.changed) {
-            const std::unique_ptr<qvTextureCoordGen> changed(make());
-            EXPECT_FALSE(original->equal(*changed))
-                << original->texture_coord_gen_type() << " against "
-                << changed->texture_coord_gen_type();
-        }
-        for (const Make& make : family.same) {
-            const std::unique_ptr<qvTextureCoordGen> same(make());
-            EXPECT_TRUE(original->equal(*same)) << original->texture_coord_gen_type();
-        }
+        expect_equalities(family);
+        EXPECT_EQ(std::unique_ptr<qvTextureCoordGen>(family.original())->type(),
+                  qvTEXTURE_COORD_GEN);
     }
 }
 

@@ -8,7 +8,6 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -301,15 +300,11 @@ TEST(TextureCoordGen, DefaultsToA10By10PlaneOnEachUnit) {
 
 /// Every generator with unusual values equals its copy and differs from each changed one.
 TEST(TextureCoordGen, EqualTheirCopiesAndDifferInEveryComparedField) {
-    using Make = std::function<qvTextureCoordGen*()>;
     const qvHandle<qvTextureXform> steps(new qvTextureXform);
     const giWorkplane3 frame({1, 2, 3}, {0, 1, 1}, {1, 0, 0}),
         other({1, 2, 3}, {0, 1, 1}, {0, 0, 1});
     const giAngle half(giAngleDegrees, 37);
-    struct Family {
-        Make original;
-        std::vector<Make> changed;
-    };
+    using Family = GeneratorFamily;
     const Family families[] = {
         {[&] { return new qvTextureCoordGenPlane(frame, 3, 4, steps.get(), 6); },
          {[&] { return new qvTextureCoordGenPlane(frame, 3.1, 4, steps.get(), 6); },
@@ -366,17 +361,7 @@ TEST(TextureCoordGen, EqualTheirCopiesAndDifferInEveryComparedField) {
          {[&] { return new qvTextureCoordGenThickness(nullptr, 6); }}},
     };
     for (const Family& family : families) {
-        const std::unique_ptr<qvTextureCoordGen> original(family.original());
-        const std::unique_ptr<qvGraphicalElement> copy(original->copy());
-        const auto& copied = static_cast<const qvGraphicalAttribute&>(*copy);
-        EXPECT_TRUE(original->equal(copied)) << original->texture_coord_gen_type();
-        EXPECT_TRUE(copied.equal(*original)) << original->texture_coord_gen_type();
-        for (const Make& make : family.changed) {
-            const std::unique_ptr<qvTextureCoordGen> changed(make());
-            EXPECT_FALSE(original->equal(*changed))
-                << original->texture_coord_gen_type() << " against "
-                << changed->texture_coord_gen_type();
-        }
+        expect_equalities(family);
         const std::unique_ptr<qvTextureCoordGen> another_unit(family.original());
         EXPECT_EQ(another_unit->type(), qvTEXTURE_COORD_GEN6);
     }

@@ -90,8 +90,8 @@ TEST(ContainerPointCloudAcc, ColoursTheSelectionApart) {
                 ElementsAreArray({1, 2, 3, 200, 100, 50}));
 
     const gsContainerPointCloudAcc empty_selection(0, &cloud.points, nullptr, nullptr, nullptr,
-                                                   gsPrf<gsFlagSet>(new gsFlagSet(10, 0)),
-                                                   marked, 4);
+                                                   gsPrf<gsFlagSet>(new gsFlagSet(10, 0)), marked,
+                                                   4);
     EXPECT_EQ(empty_selection.got_point_colours(), 0);
     EXPECT_TRUE(run_pass(empty_selection, pass_colour).colours.empty());
     EXPECT_EQ(selection.count(), 3) << "the accessors share the selection";
@@ -172,13 +172,13 @@ TEST(ImagePointCloudAcc, RipplesOutFromTheCentre) {
     const double ripple = 0.5 * std::sqrt(18.0) / 3;
     const double theta = 360 * std::fmod(1.0, ripple) / ripple;
     EXPECT_NEAR(acc.get_pixel_z(3, 2, normal), 2.5 + 0.5 * std::cos(theta * giPI / 180), 1e-6);
-    EXPECT_THAT(normal, IsNear(giVector3(1, giAngle(giAngleDegrees, 0),
-                                         giAngle(giAngleDegrees, theta)),
-                               1e-9));
+    EXPECT_THAT(
+        normal,
+        IsNear(giVector3(1, giAngle(giAngleDegrees, 0), giAngle(giAngleDegrees, theta)), 1e-9));
     acc.get_pixel_z(2, 3, normal);
-    EXPECT_THAT(normal, IsNear(giVector3(1, giAngle(giAngleDegrees, 90),
-                                         giAngle(giAngleDegrees, theta)),
-                               1e-9));
+    EXPECT_THAT(
+        normal,
+        IsNear(giVector3(1, giAngle(giAngleDegrees, 90), giAngle(giAngleDegrees, theta)), 1e-9));
 
     // One pixel has no ripple to divide by.
     const qvHandle<qvVellImage> dot(new qvVellImage("dot", 1, 1));

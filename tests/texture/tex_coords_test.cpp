@@ -220,8 +220,7 @@ TEST(TextureUtils, GenerateFromTriangleNormals) {
     const qvTriangleBlock block(cube, 1);
     const double s_plane[] = {0, 0, 1, 0}, t_plane[] = {1, 0, 0, 0};
     const Steps steps;
-    qvTextureCoordGen3V normals(new qvTriFeatureNorm, qvWORLD, s_plane, t_plane,
-                                steps.xform.get());
+    qvTextureCoordGen3V normals(new qvTriFeatureNorm, qvWORLD, s_plane, t_plane, steps.xform.get());
     gsTexCoords coords;
     {
         const Generating run(normals, *cube);

@@ -174,8 +174,8 @@ class qvTextureCoordGenConcave
 public:
     /// Holds references on both features, which must not be null. The s plane has four
     /// coefficients; there is no texture transform.
-    qvTextureCoordGenConcave(double radius, qvTriFeatureNorm* normals,
-                             qvTriFeatureCurv* curvatures, qvCoord frame, const double* s_plane);
+    qvTextureCoordGenConcave(double radius, qvTriFeatureNorm* normals, qvTriFeatureCurv* curvatures,
+                             qvCoord frame, const double* s_plane);
     /// Shares the curvature accessor, as the base shares the normals.
     qvTextureCoordGenConcave(utCopy, const qvTextureCoordGenConcave& other);
 

@@ -39,8 +39,7 @@ public:
     virtual const unsigned char* colours() const = 0;
     /// Whether the cloud is hit by the aperture `box` under `xform`; `near` and `far` are for the
     /// hit's depth. Nothing is hit here.
-    virtual int pick(const giXform3& xform, const giBox2& box, giPoint3& near,
-                     giPoint3& far) const;
+    virtual int pick(const giXform3& xform, const giBox2& box, giPoint3& near, giPoint3& far) const;
 
 protected:
     gsPointCloudAcc() = default;

@@ -17,6 +17,5 @@ public:
     /// One coordinate for each triangle of `block`, from its triangle normals, into the empty
     /// `coords`. For the generators that read normals.
     static void generate_texture_from_triangles(const qvTextureCoordGen& gen, int dimensions,
-                                                const qvTriangleBlock& block,
-                                                gsTexCoords& coords);
+                                                const qvTriangleBlock& block, gsTexCoords& coords);
 };
