@@ -24,8 +24,9 @@ void qvCSFount::derive() {
     flat_band = 0;
     effective_absolute = representation == qvCS_REP_BICOLOUR ? 0 : absolute;
     const double lo = effective_absolute ? 0.0 : minimum_value;
-    const double hi = effective_absolute ? std::max(std::abs(minimum_value), std::abs(maximum_value))
-                                         : maximum_value;
+    const double hi = effective_absolute
+                          ? std::max(std::abs(minimum_value), std::abs(maximum_value))
+                          : maximum_value;
     if (scale_type == qvCS_SCALE_LINEAR)
         derive_linear(lo, hi);
     else
@@ -98,8 +99,8 @@ qvCSTexImage* qvCSFount::image(gi_Axis axis, unsigned width, unsigned height) {
         return new qvCSTexImageSpectrum(axis, width, height, bands, flat_zone, flat_band,
                                         flat_colour, 1);
     case qvCS_REP_BANDED:
-        return new qvCSTexImageBanded(axis, width, height, bands, flat_zone, flat_band,
-                                      flat_colour, 1);
+        return new qvCSTexImageBanded(axis, width, height, bands, flat_zone, flat_band, flat_colour,
+                                      1);
     case qvCS_REP_BICOLOUR: {
         // A scale with no negative side shows only the positive colour.
         const int positive_only = layout == qvCS_LAYOUT_FP ||

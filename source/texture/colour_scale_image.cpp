@@ -46,14 +46,16 @@ void qvCSTexImage::draw_flat_zone() {
     int first = 0, last = 0;
     flat_pixels(&first, &last);
     first = std::max(first, 0);
-    last = static_cast<int>(std::min<std::int64_t>(last, static_cast<std::int64_t>(the_length) - 1));
+    last =
+        static_cast<int>(std::min<std::int64_t>(last, static_cast<std::int64_t>(the_length) - 1));
     for (int p = first; p <= last; ++p)
         write_pixel(p, the_flat_colour);
 }
 
 qvCSTexImage::Sides qvCSTexImage::sides() const {
     return {the_flat_band != 0, ut_saturate(pixel_of(s_of_band(the_flat_band))),
-            the_flat_band < the_bands - 1, ut_saturate(pixel_of(s_of_band(the_flat_band + 1.0)) + 0.5)};
+            the_flat_band < the_bands - 1,
+            ut_saturate(pixel_of(s_of_band(the_flat_band + 1.0)) + 0.5)};
 }
 
 gsColour qvCSTexImage::spectrum_colour(double q) const {

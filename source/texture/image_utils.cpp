@@ -190,7 +190,8 @@ void gsPackBits::pack_bits(int& word, int value, int high_bit, int nbits) {
         return;
     const int low_bit = high_bit - nbits + 1;
     const std::uint32_t bits = static_cast<std::uint32_t>(word);
-    word = static_cast<int>((bits & ~mask) | ((static_cast<std::uint32_t>(value) << low_bit) & mask));
+    word =
+        static_cast<int>((bits & ~mask) | ((static_cast<std::uint32_t>(value) << low_bit) & mask));
 }
 
 int gsPackBits::unpack_bits(int word, int high_bit, int nbits) {

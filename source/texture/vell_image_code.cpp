@@ -140,7 +140,8 @@ void gsVellImageCoder::pixel_to_code(qvPixelWord pixel, char* code) {
 
 qvPixelWord gsVellImageCoder::code_to_pixel(const char* code) {
     const int value = code_to_index(code, 4);
-    return static_cast<qvPixelWord>(encode(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF, 255));
+    return static_cast<qvPixelWord>(
+        encode(value >> 16 & 0xFF, value >> 8 & 0xFF, value & 0xFF, 255));
 }
 
 void gsVellImageCoder::index_to_code(int value, char* code, int ndigits) {

@@ -79,15 +79,21 @@ gsVellImageWrite::gsVellImageWrite(const char* file, int append, int& ok, const 
         qvSerr(qvERR_IMAGE_WRITE_CANNOT_OPEN);
 }
 
-int gsVellImageWrite::write_header(qvVellImage* const* images, int n) {
+bool gsVellImageWrite::still_writable() const {
     if (!the_open) {
         qvSerr(qvERR_IMAGE_WRITE_FILE_NOT_OPEN);
-        return 0;
+        return false;
     }
     if (the_file_written) {
         qvSerr(qvERR_IMAGE_WRITE_ALREADY_WRITTEN);
-        return 0;
+        return false;
     }
+    return true;
+}
+
+int gsVellImageWrite::write_header(qvVellImage* const* images, int n) {
+    if (!still_writable())
+        return 0;
     if (the_header_written) {
         qvSerr(qvERR_IMAGE_WRITE_HEADER_TWICE);
         return 0;
@@ -106,14 +112,8 @@ int gsVellImageWrite::write_header(qvVellImage* const* images, int n) {
 }
 
 int gsVellImageWrite::write_file(qvVellImage* const* images, int n) {
-    if (!the_open) {
-        qvSerr(qvERR_IMAGE_WRITE_FILE_NOT_OPEN);
+    if (!still_writable())
         return 0;
-    }
-    if (the_file_written) {
-        qvSerr(qvERR_IMAGE_WRITE_ALREADY_WRITTEN);
-        return 0;
-    }
     if (!the_header_written && !write_header(images, n))
         return 0;
     the_file_written = 1;
@@ -180,7 +180,8 @@ int gsVellImageRead::read_header() {
     if (!read_line(the_stream, line, title_line_limit))
         return 0;
     the_title = line.substr(std::min(line.find_first_not_of(' '), line.size()));
-    if (!read_line(the_stream, line, line_limit) || !(line.starts_with('*') || line.starts_with(" *")))
+    if (!read_line(the_stream, line, line_limit) ||
+        !(line.starts_with('*') || line.starts_with(" *")))
         return 0;
     int count = 0;
     if (!(the_stream >> count) || count < 1)

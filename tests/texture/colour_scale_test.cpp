@@ -61,7 +61,9 @@ giTriBlock sphere_mesh(const giPoint3& centre, double radius, bool inward) {
         }
     }
     const int south = block.add_node(centre + giVector3(0, 0, -radius));
-    const auto at = [&](int ring, int sector) { return 1 + (ring - 1) * sectors + sector % sectors; };
+    const auto at = [&](int ring, int sector) {
+        return 1 + (ring - 1) * sectors + sector % sectors;
+    };
     for (int sector = 0; sector < sectors; ++sector) {
         block.add_triangle(0, at(1, sector), at(1, sector + 1));
         for (int ring = 1; ring < rings - 1; ++ring) {
@@ -137,11 +139,11 @@ TEST(CurvatureScale, CombinesPrincipalCurvatures) {
         int absolute;
         double k1, k2, c;
     } cases[] = {
-        {qvCS_CURVE_MIN, 0, -3, 2, 2},   {qvCS_CURVE_MIN, 0, 2, -2, -2},
-        {qvCS_CURVE_MIN, 1, -3, 2, 2},   {qvCS_CURVE_MAX, 0, -3, 2, -3},
-        {qvCS_CURVE_MAX, 0, -2, 2, 2},   {qvCS_CURVE_MAX, 1, -3, 2, 3},
+        {qvCS_CURVE_MIN, 0, -3, 2, 2},     {qvCS_CURVE_MIN, 0, 2, -2, -2},
+        {qvCS_CURVE_MIN, 1, -3, 2, 2},     {qvCS_CURVE_MAX, 0, -3, 2, -3},
+        {qvCS_CURVE_MAX, 0, -2, 2, 2},     {qvCS_CURVE_MAX, 1, -3, 2, 3},
         {qvCS_CURVE_MEAN, 0, -3, 2, -0.5}, {qvCS_CURVE_MEAN, 1, -3, 2, 2.5},
-        {qvCS_CURVE_GAUSS, 0, -3, 2, -6}, {qvCS_CURVE_GAUSS, 1, -3, 2, 6},
+        {qvCS_CURVE_GAUSS, 0, -3, 2, -6},  {qvCS_CURVE_GAUSS, 1, -3, 2, 6},
         {qvCSCurveType{7}, 0, -3, 2, 0},
     };
     for (const Case& c : cases)
@@ -267,7 +269,8 @@ TEST(CurvatureScale, SpheresFallInThePredictedBand) {
             const giTriBlock sphere = sphere_mesh({3, -1, 2}, radius, inward);
             fount.curvature_type = type;
             const std::unique_ptr<Gen> generator(fount.tex_coord_generator());
-            const int band = inward ? static_cast<int>(flat) - 1 - k : static_cast<int>(flat) + 1 + k;
+            const int band =
+                inward ? static_cast<int>(flat) - 1 - k : static_cast<int>(flat) + 1 + k;
             for (const double s : positions(*generator, sphere)) {
                 ASSERT_EQ(static_cast<int>(s * bands), band) << s;
                 ASSERT_EQ(texel_colour(*texture, s), banded_colour(band, bands)) << s;
@@ -295,7 +298,8 @@ TEST(CurvatureScale, GeneratorsAreEqualWithinTolerance) {
     EXPECT_FALSE(nfp.equal(Gen(qvCSNFP, qvCS_CURVE_GAUSS, 0, 1.5, -0.1, 0.4, 0.1, 0.6)));
     EXPECT_FALSE(nfp.equal(Gen(qvCSNFP, qvCS_CURVE_MEAN, 1, 1.5, -0.1, 0.4, 0.1, 0.6)));
     EXPECT_FALSE(nfp.equal(Gen(qvCSLIN, qvCS_CURVE_MEAN, 0, 1.5, -0.1)));
-    EXPECT_FALSE(Gen(qvCSPN, qvCS_CURVE_MEAN, 0, 1.5, 0.2).equal(Gen(qvCSPN, qvCS_CURVE_MEAN, 0, 1.5, 0.3)));
+    EXPECT_FALSE(
+        Gen(qvCSPN, qvCS_CURVE_MEAN, 0, 1.5, 0.2).equal(Gen(qvCSPN, qvCS_CURVE_MEAN, 0, 1.5, 0.3)));
 }
 
 TEST(ColourScaleImage, DrawsTheSpectrumAroundTheFlatBand) {
@@ -304,7 +308,8 @@ TEST(ColourScaleImage, DrawsTheSpectrumAroundTheFlatBand) {
     const gsColour grey(0.5, 0.5, 0.5);
     for (const gi_Axis axis : {giAxisY, giAxisX}) {
         const bool along_x = axis == giAxisY;
-        const qvCSTexImageSpectrum image(axis, along_x ? 11 : 2, along_x ? 2 : 11, 5, 1, 2, grey, 1);
+        const qvCSTexImageSpectrum image(axis, along_x ? 11 : 2, along_x ? 2 : 11, 5, 1, 2, grey,
+                                         1);
         EXPECT_EQ(image.length(), 11u);
         EXPECT_EQ(image.thickness(), 2u);
         int first = 0, last = 0;

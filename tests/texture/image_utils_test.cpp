@@ -9,8 +9,8 @@
 
 namespace {
 
-using testing::ElementsAre;
 using testing::Each;
+using testing::ElementsAre;
 
 using Image = std::unique_ptr<qvVellImage>;
 
@@ -100,8 +100,7 @@ TEST(NormalMapOfSphere, QuantisesTheNormalsOfAHemisphere) {
     EXPECT_THAT(rgb_of(*map, 2, 2), ElementsAre(127, 127, 255));
     EXPECT_THAT(rgb_of(*map, 0, 0), ElementsAre(37, 37, 0));
     // (3, 2): u = 0.5, so z = sqrt(0.75).
-    EXPECT_THAT(rgb_of(*map, 3, 2),
-                ElementsAre(191, 127, static_cast<int>(std::sqrt(0.75) * 255)));
+    EXPECT_THAT(rgb_of(*map, 3, 2), ElementsAre(191, 127, static_cast<int>(std::sqrt(0.75) * 255)));
     map->unreference();
 
     for (const int n : {0, -3}) {

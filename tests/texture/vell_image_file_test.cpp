@@ -23,8 +23,7 @@ qvPixelWord opaque(unsigned r, unsigned g, unsigned b) {
     return static_cast<qvPixelWord>(gsVellImageCoder::encode(r, g, b, 255));
 }
 
-const qvPixelWord black = opaque(0, 0, 0), white = opaque(255, 255, 255),
-                  blue = opaque(0, 0, 255);
+const qvPixelWord black = opaque(0, 0, 0), white = opaque(255, 255, 255), blue = opaque(0, 0, 255);
 
 std::string encoded(const std::vector<qvPixelWord>& pixels) {
     qvString code(0);
@@ -44,8 +43,8 @@ Decoded decoded(const std::string& code, int npixels) {
     const auto buffer = std::make_unique<char[]>(code.size());
     std::copy(code.begin(), code.end(), buffer.get());
     std::vector<qvPixelWord> pixels(std::max(npixels, 0), 0x12345678);
-    const int whole = gsVellImageCoder::decode_tcol_row(
-        buffer.get(), static_cast<int>(code.size()), pixels.data(), npixels);
+    const int whole = gsVellImageCoder::decode_tcol_row(buffer.get(), static_cast<int>(code.size()),
+                                                        pixels.data(), npixels);
     pixels.resize(npixels);
     return {whole, pixels};
 }
@@ -138,9 +137,9 @@ TEST(VellImageCode, ReadsRunCountsWithPAsSixtyFourInItsPlace) {
         int count;
         int pos;
     } cases[] = {
-        {"*p", 64, 2},        {"*0", 0, 2},          {"+p0", 4096, 3}, {"+0p", 64, 3},
-        {"&p00", 262144, 4},  {"&0p0", 4096, 4},     {"&00p", 64, 4},  {"\n", 0, 1},
-        {"0000", 1, 0},       {"*", 0, 1}, // cut short
+        {"*p", 64, 2},       {"*0", 0, 2},      {"+p0", 4096, 3}, {"+0p", 64, 3},
+        {"&p00", 262144, 4}, {"&0p0", 4096, 4}, {"&00p", 64, 4},  {"\n", 0, 1},
+        {"0000", 1, 0},      {"*", 0, 1}, // cut short
     };
     for (const Case& c : cases) {
         int pos = 0;
@@ -214,9 +213,9 @@ TEST(VellImageFile, ReadsPalettesFlipsAndCarriageReturns) {
         EXPECT_EQ(palette->width(), 3);
         EXPECT_EQ(palette->height(), 2);
         // The palette's shorts keep their low bytes: 300 gives 44.
-        EXPECT_THAT(pixels_of(*palette), ElementsAre(blue, opaque(0, 255, 0), opaque(255, 0, 0),
-                                                     opaque(10, 20, 44), opaque(10, 20, 44),
-                                                     opaque(10, 20, 44)));
+        EXPECT_THAT(pixels_of(*palette),
+                    ElementsAre(blue, opaque(0, 255, 0), opaque(255, 0, 0), opaque(10, 20, 44),
+                                opaque(10, 20, 44), opaque(10, 20, 44)));
         EXPECT_EQ(palette->transparent_background().transparent(), 0);
 
         const Image colour(reader.read_image());
@@ -313,34 +312,44 @@ TEST(VellImageFile, ReadsAcceptableRowsAndRejectsShortOnes) {
     } cases[] = {
         {file_of("     2     1    24     1     0     0     0     0     0\n"
                  "     0     0     0     0     0     0\n     6\n *3oooo\n"),
-         true, {qvERR_IMAGE_CODE_TOO_MANY_PIXELS}},
+         true,
+         {qvERR_IMAGE_CODE_TOO_MANY_PIXELS}},
         {file_of("     2     1    24     1     0     0     0     0     0\n"
                  "     0     0     0     0     0     0\n     4\n oooo\n"),
-         false, {qvERR_IMAGE_CODE_TOO_SHORT}},
+         false,
+         {qvERR_IMAGE_CODE_TOO_SHORT}},
         {file_of("     1     1    13     2     0     0     0     0     0\n"
                  "     0     0     0     0     0     0\n"),
-         false, {}}, // a palette too big for two digits
+         false,
+         {}}, // a palette too big for two digits
         {file_of("    -1     1    24     1     0     0     0     0     0\n"), false, {}},
         {file_of("     1     1    24     3     0     0     0     0     0\n"), false, {}},
         {file_of("     1     1    24     1     0     0     0     0     0\n"
                  "     0     0     0     0     0     0\n    -4\n"),
-         false, {}},
+         false,
+         {}},
         {file_of("     1     1    24     1     0     0     0     0     0\n"
                  "     0     0     0     0     0     0\n     3\n oooo\n"),
-         false, {}}, // a word beyond the coded length
+         false,
+         {}}, // a word beyond the coded length
         {file_of("     1     1    24     1     0     0     0     0     0\n"
                  "     0     0     0     0     0     0\n    80\n " +
                  std::string(80, '0') + "\n"),
-         false, {}}, // a word longer than a line
+         false,
+         {}}, // a word longer than a line
         {file_of("     1     1    24     1     0     0     0     0     0\n"
                  "     0     0     0     0     0     0\n     3\n ooo\n"),
-         false, {qvERR_IMAGE_CODE_TOO_SHORT}}, // ends inside a pixel
+         false,
+         {qvERR_IMAGE_CODE_TOO_SHORT}}, // ends inside a pixel
         {file_of("     1     1    24     1     0     0     0     0     0\n"
                  "     0     0     0     0     0     0\n     5\n oooo*\n"),
-         false, {qvERR_IMAGE_CODE_TOO_SHORT}}, // ends inside a prefix
-        {file_of("2000000000 2000000000 24 1 0 0 0 0 0 0 0 0 0 0 0\n"), false,
+         false,
+         {qvERR_IMAGE_CODE_TOO_SHORT}}, // ends inside a prefix
+        {file_of("2000000000 2000000000 24 1 0 0 0 0 0 0 0 0 0 0 0\n"),
+         false,
          {}}, // more than memory can hold
-        {file_of("1000000000 1000000000 24 1 0 0 0 0 0 0 0 0 0 0 0\n     0\n"), false,
+        {file_of("1000000000 1000000000 24 1 0 0 0 0 0 0 0 0 0 0 0\n     0\n"),
+         false,
          {qvERR_IMAGE_CODE_TOO_SHORT}}, // takes memory only as rows arrive
     };
     const TemporaryFile file("rows.vell");

@@ -130,9 +130,9 @@ protected:
 
     /// Where the scale runs on each side of the flat band.
     struct Sides {
-        bool before;    ///< from pixel 0 to `before_end`
+        bool before; ///< from pixel 0 to `before_end`
         int before_end;
-        bool after;     ///< from `after_start` to the last pixel
+        bool after; ///< from `after_start` to the last pixel
         int after_start;
     };
     Sides sides() const;
@@ -182,9 +182,8 @@ class qvCSTexImageBanded : public qvCSTexImageSpectrum {
 public:
     UT_DECLARE_TYPE(qvCSTexImageBanded, qvCSTexImageSpectrum);
 
-    qvCSTexImageBanded(gi_Axis axis, unsigned width, unsigned height, unsigned bands,
-                       int flat_zone, unsigned flat_band, const gsColour& flat_colour,
-                       int initialise);
+    qvCSTexImageBanded(gi_Axis axis, unsigned width, unsigned height, unsigned bands, int flat_zone,
+                       unsigned flat_band, const gsColour& flat_colour, int initialise);
 
     qvCSRepType representation_type() const override { return qvCS_REP_BANDED; }
     gsColour scale_colour(double t) const override { return spectrum_colour(band_position(t)); }

@@ -32,6 +32,8 @@ public:
     const char* title() const { return the_title.c_str(); }
 
 private:
+    /// Whether the file is open and not yet written; reports why not.
+    bool still_writable() const;
     void write_image(const qvVellImage& image);
 
     int the_open = 0;
