@@ -364,17 +364,17 @@ TEST(VellImageFile, ReadsAcceptableRowsAndRejectsShortOnes) {
 }
 
 TEST(VellImageFile, RejectsHeadersThatDoNotFollowTheLayout) {
-    const char* headers[] = {
+    const std::string headers[] = {
         "",
         "  title\n",
         "  title\n no marker\n    1\n   @a\n",
         "  title\n *\n    0\n",
         "  title\n *\n    2\n   @a   b\n",
         "  title\n *\n    2\n   @a\n",
-        ("  " + std::string(81, 'T') + "\n *\n    1\n   @a\n").c_str(),
+        "  " + std::string(81, 'T') + "\n *\n    1\n   @a\n",
     };
     const TemporaryFile file("headers.vell");
-    for (const char* header : headers) {
+    for (const std::string& header : headers) {
         write_text(file.path(), header);
         EXPECT_EQ(read_file(file.path()).header, 0) << header;
     }

@@ -9,8 +9,9 @@ public:
     /// 0.3 red + 0.59 green + 0.11 blue, of channels from 0 to 1.
     static double rgb_luminance(const double* rgb);
 
-    /// A normal map, named "BumpMap", of the slopes of the source's luminance: red and green
-    /// hold the y and x components scaled into 0 to 1, blue the z component. A source less than 3
+    /// A normal map, named "BumpMap", of the slopes of the source's luminance: red follows the
+    /// slope along y and green the slope along x, each scaled into 0 to 1, and blue is the
+    /// normal's z. A source less than 3
     /// pixels wide or high gives a flat map of its size, every pixel (0.5, 0.5, 1.0).
     static qvVellImage* bump_map(const qvVellImage& source);
     /// An image "hls" whose column x has the hue hue0 + x / width * (hue1 - hue0) degrees, at
