@@ -30,6 +30,9 @@
 #include <qvs/shading/light_set.h>
 #include <qvs/system/system.h>
 #include <qvs/tblock/triangle_block.h>
+#include <qvs/texture/colour_scale.h>
+#include <qvs/texture/image_utils.h>
 #include <qvs/texture/projection_generators.h>
 #include <qvs/texture/texture.h>
 #include <qvs/texture/texture_flag.h>
+#include <qvs/texture/vell_image_file.h>
