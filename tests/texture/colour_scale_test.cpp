@@ -2,6 +2,8 @@
 #include <qvs/render/camera.h>
 #include <qvs/texture/colour_scale.h>
 
+#include "support/generating.h"
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -17,19 +19,12 @@ constexpr double pi = 3.14159265358979323846;
 
 /// The positions that a generator gives the nodes of a block, or -1 where it gives none.
 std::vector<double> positions(qvTextureCoordGen& generator, const giTriBlock& block) {
-    const qvCamera camera;
-    const giXform3 model;
-    // The generator keeps only the context's address.
-    const int context_stand_in = 0;
-    generator.base_begin(camera, model,
-                         *reinterpret_cast<const qvShadingContext*>(&context_stand_in), block);
+    const Generating generating(generator, block);
     std::vector<double> s;
     for (int node = 0; node < std::max(block.num_nodes(), 1); ++node) {
-        giPoint3 str;
-        qvTextureXform* xform = nullptr;
-        s.push_back(generator.base_generate(gsSPolygonVertex(1), node, str, &xform) ? str.x : -1);
+        const giPoint3 str = generating.at(node);
+        s.push_back(str.invalid() ? -1 : str.x);
     }
-    generator.base_end();
     return s;
 }
 
