@@ -8,6 +8,8 @@
 #include <memory>
 
 class qvAttributeArray;
+class qvMarkerFont;
+class qvTable;
 class qvRenderer;
 class qvView;
 
@@ -23,11 +25,16 @@ struct qvSharedState {
     std::unique_ptr<qvElementStore> element_store;
     qvRegistry<qvRenderer> renderers;
     qvRegistry<qvView> views;
+    /// Text font i at entry i; the system holds one reference to the table and one to the marker
+    /// font.
+    qvTable* font_table = nullptr;
+    qvMarkerFont* marker_font = nullptr;
     qvAttributeArray* attribute_array = nullptr;
     std::unique_ptr<gsLineFount> line_fount;
 
 private:
     static std::unique_ptr<gsLineFount> software_line_styles();
+    static void read_default_fonts();
 };
 
 /// Never destroyed: a library that is still open when the process ends is left as it is.
