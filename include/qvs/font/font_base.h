@@ -155,6 +155,8 @@ protected:
                int italic, int stick);
 
     qvKerningPairs* kerning() const { return the_kerning.get(); }
+    /// For the readers of fonts with kerning pairs, which must be sorted.
+    void set_kerning(std::unique_ptr<qvKerningPairs> pairs) { the_kerning = std::move(pairs); }
     int language() const { return the_language; }
     /// The Windows code page of the font's text, 0 for the system's.
     int code_page() const { return the_code_page; }
