@@ -13,11 +13,16 @@ constexpr char16_t windows_1252_high[32] = {
 
 const char* iconv_name(int code_page) {
     switch (code_page) {
-    case 932: return "CP932";
-    case 936: return "CP936";
-    case 949: return "CP949";
-    case 950: return "CP950";
-    default: return nullptr;
+    case 932:
+        return "CP932";
+    case 936:
+        return "CP936";
+    case 949:
+        return "CP949";
+    case 950:
+        return "CP950";
+    default:
+        return nullptr;
     }
 }
 
@@ -55,8 +60,12 @@ private:
 long next_utf8(std::string_view text, std::size_t& at) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned lead = byte(at);
-    const int extra = lead < 0x80 ? 0 : lead < 0xC2 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2
-                                     : lead < 0xF5 ? 3 : -1;
+    const int extra = lead < 0x80   ? 0
+                      : lead < 0xC2 ? -1
+                      : lead < 0xE0 ? 1
+                      : lead < 0xF0 ? 2
+                      : lead < 0xF5 ? 3
+                                    : -1;
     if (extra < 0 || at + extra >= text.size())
         return -1;
     long code = extra == 0 ? lead : lead & (0x3F >> extra);

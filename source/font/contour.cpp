@@ -134,7 +134,7 @@ std::unique_ptr<csPolyline3> qvContour::create_qspline_line(const csBezCurve3& c
     const giVector3 first = (p1 - p0) * 2;
     double t = 0;
     for (int i = 0; i <= nspans; ++i, t += 1.0 / nspans)
-        line->append({p0.x + t * first.x + t * t * second.x, p0.y + t * first.y + t * t * second.y,
-                      0});
+        line->append(
+            {p0.x + t * first.x + t * t * second.x, p0.y + t * first.y + t * t * second.y, 0});
     return line;
 }

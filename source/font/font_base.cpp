@@ -15,11 +15,16 @@ constexpr std::size_t longest_name = 255;
 /// The Windows code page of a GDI character set, or 0 for the system's.
 int code_page_of(int charset) {
     switch (charset) {
-    case 128: return 932; // Shift JIS
-    case 136: return 950; // Big5
-    case 129: return 949; // Hangul
-    case 134: return 936; // GB 2312
-    default: return 0;
+    case 128:
+        return 932; // Shift JIS
+    case 136:
+        return 950; // Big5
+    case 129:
+        return 949; // Hangul
+    case 134:
+        return 936; // GB 2312
+    default:
+        return 0;
     }
 }
 
@@ -69,9 +74,11 @@ qvFontStatus qvFontBase::read_font(std::istream& in, qvFontFormatType format, in
         return qvFONT_OK;
     }
     switch (format) {
-    case qvFONT_OLD_VELL_FORMAT: return read_old_vell_font(in, scale);
+    case qvFONT_OLD_VELL_FORMAT:
+        return read_old_vell_font(in, scale);
     case qvFONT_ADOBE_TYPE1:
-    case qvFONT_TRUETYPE: return qvFONT_BAD;
+    case qvFONT_TRUETYPE:
+        return qvFONT_BAD;
     default:
         qvSerr(qvERR_FONT_TYPE_UNSUPPORTED);
         // The format's own number keeps the font unusable and says which it was.
@@ -92,9 +99,9 @@ qvFontStatus qvFontBase::read_application_font() {
     std::vector<char> name(longest_name + 1), path(longest_name + 1);
     the_name.copy(name.data(), longest_name);
     the_path.copy(path.data(), longest_name);
-    return the_fendry_font_reader(name.data(), path.data(), the_top, the_bottom, the_cap,
-                                  the_base, the_fixed_width, the_max_char_width,
-                                  the_proportional, the_num_bytes, the_glyphs);
+    return the_fendry_font_reader(name.data(), path.data(), the_top, the_bottom, the_cap, the_base,
+                                  the_fixed_width, the_max_char_width, the_proportional,
+                                  the_num_bytes, the_glyphs);
 }
 
 const qvFontBaseChar* qvFontBase::entry(int code) const {
@@ -169,7 +176,8 @@ void qvTextFont::print(std::ostream& out, int level) const {
     qvFontBase::print(out, level);
 }
 
-qvMarkerFont::qvMarkerFont(std::istream& in) : qvFontBase(in, qvFONT_MARKERS, qvFONT_OLD_VELL_FORMAT) {}
+qvMarkerFont::qvMarkerFont(std::istream& in)
+    : qvFontBase(in, qvFONT_MARKERS, qvFONT_OLD_VELL_FORMAT) {}
 
 void qvMarkerFont::print(std::ostream& out, int level) const {
     qvPrintFrame frame(out, "qvMarkerFont");

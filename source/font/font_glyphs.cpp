@@ -43,9 +43,10 @@ void qvFontBaseCharList::add(qvFontBaseChar* entry) {
     std::unique_ptr<qvFontBaseChar> owned(entry);
     if (!owned)
         return;
-    const auto after = std::upper_bound(
-        the_entries.begin(), the_entries.end(), owned->ascii(),
-        [](int code, const std::unique_ptr<qvFontBaseChar>& other) { return code < other->ascii(); });
+    const auto after = std::upper_bound(the_entries.begin(), the_entries.end(), owned->ascii(),
+                                        [](int code, const std::unique_ptr<qvFontBaseChar>& other) {
+                                            return code < other->ascii();
+                                        });
     the_entries.insert(after, std::move(owned));
 }
 

@@ -11,9 +11,8 @@
 qvFontBaseIterator::qvFontBaseIterator(const qvFontBase& font, const char* text, int /*length*/,
                                        double expansion, double spacing, double height,
                                        qvTextPathType path, qvTextKerningType kerning)
-    : the_font(font),
-      the_text(qv_code_page_to_utf16(text ? std::string_view(text) : std::string_view(),
-                                     font.code_page())),
+    : the_font(font), the_text(qv_code_page_to_utf16(
+                          text ? std::string_view(text) : std::string_view(), font.code_page())),
       the_length(static_cast<int>(the_text.size())), the_path(path), the_kerning(kerning) {
     const double per_unit = height / (font.cap() - font.base());
     the_x_scale = expansion * per_unit;
@@ -53,13 +52,18 @@ int qvFontBaseIterator::operator++() {
     double advance = the_font.fixed_width();
     if (the_index == 0) {
         switch (the_path) {
-        case qvPATH_LEFT: the_pen_x -= the_x_scale * advance; break;
-        case qvPATH_UP: the_centre_offset = centring(unit); break;
+        case qvPATH_LEFT:
+            the_pen_x -= the_x_scale * advance;
+            break;
+        case qvPATH_UP:
+            the_centre_offset = centring(unit);
+            break;
         case qvPATH_DOWN:
             the_centre_offset = centring(unit);
             the_pen_y -= the_line_height;
             break;
-        default: break;
+        default:
+            break;
         }
         return 1;
     }
@@ -71,8 +75,12 @@ int qvFontBaseIterator::operator++() {
             advance = width(unit) + kerning(unit, before);
     }
     switch (the_path) {
-    case qvPATH_RIGHT: the_pen_x += the_x_scale * advance + the_horizontal_spacing; break;
-    case qvPATH_LEFT: the_pen_x -= the_x_scale * advance + the_horizontal_spacing; break;
+    case qvPATH_RIGHT:
+        the_pen_x += the_x_scale * advance + the_horizontal_spacing;
+        break;
+    case qvPATH_LEFT:
+        the_pen_x -= the_x_scale * advance + the_horizontal_spacing;
+        break;
     case qvPATH_UP:
         the_centre_offset = centring(unit);
         the_pen_y += the_vertical_advance;
@@ -81,7 +89,8 @@ int qvFontBaseIterator::operator++() {
         the_centre_offset = centring(unit);
         the_pen_y -= the_vertical_advance;
         break;
-    default: break;
+    default:
+        break;
     }
     return 1;
 }
@@ -120,11 +129,15 @@ qvHorizontalAlignmentType qvFontBase::map_alignment(qvHorizontalAlignmentType al
     if (alignment != qvH_ALIGN_NORMAL)
         return alignment;
     switch (path) {
-    case qvPATH_RIGHT: return qvH_ALIGN_LEFT;
-    case qvPATH_LEFT: return qvH_ALIGN_RIGHT;
+    case qvPATH_RIGHT:
+        return qvH_ALIGN_LEFT;
+    case qvPATH_LEFT:
+        return qvH_ALIGN_RIGHT;
     case qvPATH_UP:
-    case qvPATH_DOWN: return qvH_ALIGN_CENTRE;
-    default: return qvH_ALIGN_NORMAL;
+    case qvPATH_DOWN:
+        return qvH_ALIGN_CENTRE;
+    default:
+        return qvH_ALIGN_NORMAL;
     }
 }
 
@@ -133,11 +146,14 @@ qvVerticalAlignmentType qvFontBase::map_alignment(qvVerticalAlignmentType alignm
     if (alignment != qvV_ALIGN_NORMAL)
         return alignment;
     switch (path) {
-    case qvPATH_DOWN: return qvV_ALIGN_TOP;
+    case qvPATH_DOWN:
+        return qvV_ALIGN_TOP;
     case qvPATH_RIGHT:
     case qvPATH_LEFT:
-    case qvPATH_UP: return qvV_ALIGN_BASE;
-    default: return qvV_ALIGN_NORMAL;
+    case qvPATH_UP:
+        return qvV_ALIGN_BASE;
+    default:
+        return qvV_ALIGN_NORMAL;
     }
 }
 
@@ -194,7 +210,9 @@ giBox2 qvFontBase::text_extent(const char* text, int length, double expansion, d
 
     double x0 = 0, x1 = along;
     switch (horizontal) {
-    case qvH_ALIGN_NORMAL: qvSerr(qvERR_FONT_H_ALIGN_NORMAL); break;
+    case qvH_ALIGN_NORMAL:
+        qvSerr(qvERR_FONT_H_ALIGN_NORMAL);
+        break;
     case qvH_ALIGN_LEFT:
         if (path == qvPATH_LEFT)
             x1 = std::fabs(along);
@@ -207,7 +225,8 @@ giBox2 qvFontBase::text_extent(const char* text, int length, double expansion, d
         x0 = -std::fabs(along);
         x1 = 0;
         break;
-    default: break;
+    default:
+        break;
     }
 
     const double per_unit = height / (the_cap - the_base);
@@ -216,7 +235,9 @@ giBox2 qvFontBase::text_extent(const char* text, int length, double expansion, d
     const double down = path == qvPATH_DOWN ? -1 : 1;
     double y0 = 0, y1 = across;
     switch (vertical) {
-    case qvV_ALIGN_NORMAL: qvSerr(qvERR_FONT_V_ALIGN_NORMAL); break;
+    case qvV_ALIGN_NORMAL:
+        qvSerr(qvERR_FONT_V_ALIGN_NORMAL);
+        break;
     case qvV_ALIGN_TOP:
         y0 = -std::fabs(across);
         y1 = 0;
@@ -233,18 +254,31 @@ giBox2 qvFontBase::text_extent(const char* text, int length, double expansion, d
         y0 = -below_base;
         y1 = y0 + down * across;
         break;
-    case qvV_ALIGN_BOTTOM: y1 = std::fabs(across); break;
-    default: break;
+    case qvV_ALIGN_BOTTOM:
+        y1 = std::fabs(across);
+        break;
+    default:
+        break;
     }
 
     if (concat_point) {
         const double gap = spacing * height;
         switch (path) {
-        case qvPATH_RIGHT: *concat_point = {x1 + gap, 0}; break;
-        case qvPATH_LEFT: *concat_point = {x0 - gap, 0}; break;
-        case qvPATH_UP: *concat_point = {0, y1 + gap}; break;
-        case qvPATH_DOWN: *concat_point = {0, y0 - gap}; break;
-        default: *concat_point = {0, 0}; break;
+        case qvPATH_RIGHT:
+            *concat_point = {x1 + gap, 0};
+            break;
+        case qvPATH_LEFT:
+            *concat_point = {x0 - gap, 0};
+            break;
+        case qvPATH_UP:
+            *concat_point = {0, y1 + gap};
+            break;
+        case qvPATH_DOWN:
+            *concat_point = {0, y0 - gap};
+            break;
+        default:
+            *concat_point = {0, 0};
+            break;
         }
     }
     return giBox2().merge(giPoint2(x0, y0)).merge(giPoint2(x1, y1));

@@ -22,7 +22,8 @@ void qvKerningPairs::sort_pairs() {
 
 double qvKerningPairs::find_offset(unsigned short c1, unsigned short c2) const {
     const unsigned key = qvKerningPairElement(c1, c2, 0.0).key();
-    const auto found = std::lower_bound(the_pairs.begin(), the_pairs.end(), key,
-                                        [](const auto& pair, unsigned k) { return pair.key() < k; });
+    const auto found =
+        std::lower_bound(the_pairs.begin(), the_pairs.end(), key,
+                         [](const auto& pair, unsigned k) { return pair.key() < k; });
     return found != the_pairs.end() && found->key() == key ? found->offset() : 0.0;
 }

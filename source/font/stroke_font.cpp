@@ -11,8 +11,8 @@
 #include <cfloat>
 #include <charconv>
 #include <climits>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string_view>
 

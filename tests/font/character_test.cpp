@@ -35,9 +35,13 @@ TEST(Character, RebuildsItsOutlineOnlyForATellingChangeOfTolerance) {
         int limit;
         bool rebuilt;
     } requests[] = {
-        {0.95, 250, false}, {1.5, 250, false}, {2.0, 250, false}, {2.5, 250, true},
+        {0.95, 250, false},
+        {1.5, 250, false},
+        {2.0, 250, false},
+        {2.5, 250, true},
         // Finer is kept only when the outline already has more points than the limit.
-        {1.0, 1, false},    {0.5, 250, true},
+        {1.0, 1, false},
+        {0.5, 250, true},
     };
     for (const auto& [tolerance, limit, rebuilt] : requests) {
         const double before = glyph->tolerance();

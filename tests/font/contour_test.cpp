@@ -35,9 +35,7 @@ TEST(Contour, JoinsItsSegmentsWithoutRepeatingTheirCommonPoints) {
 TEST(Contour, CountsQuadraticSpansFromTheSecondDifference) {
     const csBezCurve3 arch{{0, 0, 0}, {1, 2, 0}, {2, 0, 0}};
     // |D| = 4, so the second derivative is 8 long and 0.01 needs trunc(sqrt(100)) + 1 spans.
-    const struct {
-        int limit, points;
-    } cases[] = {{0, 12}, {-1, 12}, {100, 12}, {5, 5}, {1, 2}};
+    const struct { int limit, points; } cases[] = {{0, 12}, {-1, 12}, {100, 12}, {5, 5}, {1, 2}};
     for (const auto& [limit, points] : cases) {
         const auto polyline = qvContour::create_qspline_line(arch, 0.01, limit);
         ASSERT_TRUE(polyline);

@@ -109,7 +109,8 @@ TEST_F(FontBase, FindsGlyphsByBisection) {
         EXPECT_LE(list.entry(i)->ascii(), list.entry(i + 1)->ascii());
     for (int code = 0; code < 210; ++code) {
         const qvFontBaseChar* entry = list.find(code);
-        const bool present = code == 65 || code == 66 || (code >= 10 && code < 200 && code % 7 == 3);
+        const bool present =
+            code == 65 || code == 66 || (code >= 10 && code < 200 && code % 7 == 3);
         EXPECT_EQ(entry != nullptr, present) << code;
         if (entry) {
             EXPECT_EQ(entry->ascii(), code);

@@ -43,7 +43,8 @@ TEST(Hatch2d, SizesItsScanLinesByTheWidthAndTheCount) {
 }
 
 TEST(Hatch2d, HatchesASquareOnEachLineThroughIt) {
-    const qvMultiline square = outline_of({{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}});
+    const qvMultiline square =
+        outline_of({{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}});
     // The corners (1, 0) and (0, 1) only touch their scan lines; lines 1 to 15 cross twice.
     const auto hatches = qvHatch2d(16, 1).create_hatches(&square);
     ASSERT_TRUE(hatches);
@@ -71,7 +72,8 @@ TEST(Hatch2d, LeavesTheHoleOfARingUnhatched) {
     for (int i = 0; i < hatches->num_hatch_lines(); ++i) {
         const giPoint3 middle = ends.point(2 * i).interpolate(ends.point(2 * i + 1), 0.5);
         EXPECT_TRUE(inside(ring[0], middle));
-        const bool in_hole = middle.x > 0.31 && middle.x < 0.69 && middle.y > 0.31 && middle.y < 0.69;
+        const bool in_hole =
+            middle.x > 0.31 && middle.x < 0.69 && middle.y > 0.31 && middle.y < 0.69;
         EXPECT_FALSE(in_hole) << middle;
     }
 }

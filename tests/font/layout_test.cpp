@@ -38,8 +38,8 @@ public:
         set_kerning(std::move(pairs));
     }
 
-    static qvFontStatus read(char*, char*, double& top, double& bottom, double&, double&,
-                             double&, double& max_width, int& proportional, int&,
+    static qvFontStatus read(char*, char*, double& top, double& bottom, double&, double&, double&,
+                             double& max_width, int& proportional, int&,
                              qvFontBaseCharList& glyphs) {
         top = 1.2;
         bottom = -0.3;
@@ -69,7 +69,8 @@ protected:
 
 TEST_F(Layout, AdvancesAFixedFontByItsWidthAlongEachPath) {
     // Cap 98 and base 9 make a height of 89 one design unit a text unit.
-    EXPECT_THAT(pens_of(builtin, "AB", 1, 0, 89, qvPATH_RIGHT), ElementsAre(Pair(0, 0), Pair(99, 0)));
+    EXPECT_THAT(pens_of(builtin, "AB", 1, 0, 89, qvPATH_RIGHT),
+                ElementsAre(Pair(0, 0), Pair(99, 0)));
     EXPECT_THAT(pens_of(builtin, "AB", 1, 0.5, 89, qvPATH_RIGHT),
                 ElementsAre(Pair(0, 0), Pair(99 + 44.5, 0)));
     EXPECT_THAT(pens_of(builtin, "AB", 2, 0, 89, qvPATH_LEFT),
@@ -111,13 +112,12 @@ TEST_F(Layout, MeasuresTheExtentOfAText) {
     for (const auto& [path, horizontal, vertical, box] : cases) {
         const giBox2 extent =
             builtin.text_extent("AB", 2, 1, 0, 89, path, horizontal, vertical, nullptr);
-        EXPECT_TRUE(extent.coincident(box, 1e-9))
-            << path << " " << horizontal << " " << vertical << ": " << extent.min << " "
-            << extent.max;
+        EXPECT_TRUE(extent.coincident(box, 1e-9)) << path << " " << horizontal << " " << vertical
+                                                  << ": " << extent.min << " " << extent.max;
     }
-    EXPECT_EQ(builtin.text_extent("", 0, 1, 0, 89, qvPATH_RIGHT, qvH_ALIGN_LEFT, qvV_ALIGN_BASE,
-                                  nullptr),
-              giBox2(0, -9, 0, 90));
+    EXPECT_EQ(
+        builtin.text_extent("", 0, 1, 0, 89, qvPATH_RIGHT, qvH_ALIGN_LEFT, qvV_ALIGN_BASE, nullptr),
+        giBox2(0, -9, 0, 90));
     builtin.text_extent("AB", 2, 1, 0, 89, static_cast<qvTextPathType>(9), qvH_ALIGN_NORMAL,
                         qvV_ALIGN_NORMAL, nullptr);
     EXPECT_THAT(errors.take(), ElementsAre(1040, 1050));
@@ -148,8 +148,9 @@ TEST_F(Layout, EnclosesTheCapitalsOnEveryPath) {
             const qvMultiline& outline = *builtin.character(it())->outline();
             for (int i = 0; i < outline.size(); ++i) {
                 for (const giPoint3& p : outline[i].points())
-                    glyphs.merge(giPoint2(it.x_offset() + it.centre_offset() + p.x * scale * expansion,
-                                          it.y_offset() + p.y * scale));
+                    glyphs.merge(
+                        giPoint2(it.x_offset() + it.centre_offset() + p.x * scale * expansion,
+                                 it.y_offset() + p.y * scale));
             }
         }
         EXPECT_TRUE(extent.contains(glyphs.min, 1e-9) && extent.contains(glyphs.max, 1e-9))
@@ -201,10 +202,10 @@ TEST_F(Layout, PutsAnOverstrikeOnTheCharacterBeforeIt) {
     }
     EXPECT_THAT(pens, ElementsAre(0, 99, 99, 198));
     EXPECT_THAT(diffs, ElementsAre(0, 99, 0, 99));
-    EXPECT_EQ(font->text_extent(text, 4, 1, 0, 89, qvPATH_RIGHT, qvH_ALIGN_LEFT, qvV_ALIGN_BASE,
-                                nullptr)
-                  .max.x,
-              198);
+    EXPECT_EQ(
+        font->text_extent(text, 4, 1, 0, 89, qvPATH_RIGHT, qvH_ALIGN_LEFT, qvV_ALIGN_BASE, nullptr)
+            .max.x,
+        198);
 }
 
 TEST_F(Layout, CombinesTheUnitsOfMultiByteCodes) {

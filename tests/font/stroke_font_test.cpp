@@ -104,10 +104,10 @@ TEST_F(StrokeFont, TellsAMissingFontFromADamagedOne) {
 }
 
 TEST_F(StrokeFont, ShortensAGlyphAtABadPointOrCount) {
-    const auto font = read(std::string(header) +
-                           "65 2 2 0 0 x 3 1 1 2 2 3 3\n" // a bad x ends the first stroke
-                           "66 2 1 4 4 -1\n"              // a negative point count ends it
-                           "67 4 2 7 7 8 8 2 9 9\n");     // the text ends inside the glyph
+    const auto font =
+        read(std::string(header) + "65 2 2 0 0 x 3 1 1 2 2 3 3\n" // a bad x ends the first stroke
+                                   "66 2 1 4 4 -1\n"              // a negative point count ends it
+                                   "67 4 2 7 7 8 8 2 9 9\n");     // the text ends inside the glyph
     ASSERT_EQ(font->status(), qvFONT_OK);
     EXPECT_THAT(strokes_of(*font, 'A'),
                 ElementsAre(ElementsAre(0, 0), ElementsAre(1, 1, 2, 2, 3, 3)));
@@ -200,9 +200,9 @@ TEST_F(StrokeFont, BuildsTheTextFontIn) {
             EXPECT_EQ(box.max.y, 98) << static_cast<char>(code);
         }
     }
-    EXPECT_THAT(strokes_of(*font, 'H'), ElementsAre(ElementsAre(0, 9, 0, 98),
-                                                    ElementsAre(0, 59, 67, 59),
-                                                    ElementsAre(67, 9, 67, 98)));
+    EXPECT_THAT(strokes_of(*font, 'H'),
+                ElementsAre(ElementsAre(0, 9, 0, 98), ElementsAre(0, 59, 67, 59),
+                            ElementsAre(67, 9, 67, 98)));
     EXPECT_EQ(strokes_of(*font, 'O')[0].size(), 26u);
 }
 

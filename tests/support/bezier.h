@@ -36,8 +36,8 @@ inline double greatest_distance_from_polyline(std::span<const giPoint3> control,
         const giPoint3 p = bernstein_point(control, k / 2000.0);
         double nearest = HUGE_VAL;
         for (int i = 0; i + 1 < polyline.num_points(); ++i)
-            nearest = std::min(nearest, distance_to_segment(p, polyline.point(i),
-                                                            polyline.point(i + 1)));
+            nearest =
+                std::min(nearest, distance_to_segment(p, polyline.point(i), polyline.point(i + 1)));
         if (polyline.num_points() == 1)
             nearest = (p - polyline.point(0)).length();
         greatest = std::max(greatest, nearest);

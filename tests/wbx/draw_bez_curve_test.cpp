@@ -29,9 +29,9 @@ TEST(DrawBezCurveFD, StaysWithinToleranceOfTheCurve) {
                 << tolerance;
             // Every point lies on the curve, at equal parameter steps.
             for (int i = 0; i < polyline->num_points(); i += 7)
-                EXPECT_THAT(polyline->point(i),
-                            IsNear(bernstein_point(control_of(curve), double(i) / drawer.nspans()),
-                                   1e-9));
+                EXPECT_THAT(
+                    polyline->point(i),
+                    IsNear(bernstein_point(control_of(curve), double(i) / drawer.nspans()), 1e-9));
         }
     }
 }

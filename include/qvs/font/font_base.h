@@ -151,8 +151,8 @@ protected:
     /// Reads a font of a stream's format; see `qvTextFont` and `qvMarkerFont` for the errors.
     qvFontBase(std::istream& in, qvFontType type, qvFontFormatType format);
     /// Loads a font by name; see `qvTextFont`.
-    qvFontBase(qvFontFormatType format, const char* name, const char* path, int charset,
-               int italic, int stick);
+    qvFontBase(qvFontFormatType format, const char* name, const char* path, int charset, int italic,
+               int stick);
 
     qvKerningPairs* kerning() const { return the_kerning.get(); }
     /// For the readers of fonts with kerning pairs, which must be sorted.
@@ -208,8 +208,8 @@ public:
     /// Loads a face by name, for the GDI character set `charset`. Reports error 990 when it
     /// cannot, among others for names and paths of more than 255 characters and for the
     /// application's format while no reader is set, and 1000 for damaged data.
-    qvTextFont(qvFontFormatType format, const char* name, const char* path, int charset,
-               int italic, int stick);
+    qvTextFont(qvFontFormatType format, const char* name, const char* path, int charset, int italic,
+               int stick);
 
     void print(std::ostream& out, int level = 0) const;
 };

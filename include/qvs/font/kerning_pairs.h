@@ -12,9 +12,7 @@ public:
     unsigned short c1() const { return the_c1; }
     unsigned short c2() const { return the_c2; }
     double offset() const { return the_offset; }
-    void set_pair(unsigned short c1, unsigned short c2, double offset) {
-        *this = {c1, c2, offset};
-    }
+    void set_pair(unsigned short c1, unsigned short c2, double offset) { *this = {c1, c2, offset}; }
 
     /// The pair as one number, which orders pairs by first code, then second.
     unsigned key() const { return (static_cast<unsigned>(the_c1) << 16) | the_c2; }
