@@ -50,11 +50,11 @@ qvFontBase::qvFontBase(qvFontFormatType format, const char* name, const char* pa
     // Over-long names would once have overrun their fields; now they load nothing.
     if (fits(name) && fits(path)) {
         the_name = name ? name : "";
-        if (format == qvFONT_APPLICATION_FORMAT) {
+        // A Type 1 font keeps its metrics file; TrueType faces come through the device.
+        if (format == qvFONT_ADOBE_TYPE1 || format == qvFONT_APPLICATION_FORMAT)
             the_path = path ? path : "";
+        if (format == qvFONT_APPLICATION_FORMAT)
             the_status = read_application_font();
-        }
-        // Type 1 and TrueType faces come from their own readers, which set the status here.
     }
     report_status();
 }
@@ -118,24 +118,25 @@ qvCharacter* qvFontBase::character(int code) const {
     return found ? found->outline() : nullptr;
 }
 
-double qvFontBase::char_width(int code) const {
+double qvFontBase::measure(int code, double (qvFontBaseChar::*extent)() const) const {
     const qvFontBaseChar* const found = entry(code);
-    return found ? found->width() : 0.0;
+    return found ? (found->*extent)() : 0.0;
+}
+
+double qvFontBase::char_width(int code) const {
+    return measure(code, &qvFontBaseChar::width);
 }
 
 double qvFontBase::char_left(int code) const {
-    const qvFontBaseChar* const found = entry(code);
-    return found ? found->left() : 0.0;
+    return measure(code, &qvFontBaseChar::left);
 }
 
 double qvFontBase::char_right(int code) const {
-    const qvFontBaseChar* const found = entry(code);
-    return found ? found->right() : 0.0;
+    return measure(code, &qvFontBaseChar::right);
 }
 
 double qvFontBase::char_centre(int code) const {
-    const qvFontBaseChar* const found = entry(code);
-    return found ? found->centre() : 0.0;
+    return measure(code, &qvFontBaseChar::centre);
 }
 
 void qvFontBase::print(std::ostream& out, int level) const {

@@ -171,6 +171,7 @@ private:
     qvFontStatus read_application_font();
     void report_status() const;
     const qvFontBaseChar* entry(int code) const;
+    double measure(int code, double (qvFontBaseChar::*extent)() const) const;
 
     static FontReader the_fendry_font_reader;
 
