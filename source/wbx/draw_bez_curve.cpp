@@ -19,20 +19,7 @@ giPoint3 control_point(const csBezCurve3& curve, int index) {
     return count > 0 ? curve.point(std::min(index, count - 1)) : giORIGIN;
 }
 
-} // namespace
-
-csDrawBezCurve3FD::csDrawBezCurve3FD(const csBezCurve3& curve, int nspans)
-    : csDrawBezCurve3(curve), the_nspans(std::max(nspans, 0)) {
-    build_table();
-}
-
-csDrawBezCurve3FD::csDrawBezCurve3FD(const csBezCurve3& curve, double tolerance)
-    : csDrawBezCurve3FD(curve, nspans_for_bez(curve, tolerance)) {}
-
-csDrawBezCurve3FD::csDrawBezCurve3FD(const csBezCurve3& curve, double tolerance, int max_spans)
-    : csDrawBezCurve3FD(curve, std::min(nspans_for_bez(curve, tolerance), max_spans)) {}
-
-int csDrawBezCurve3FD::nspans_for_bez(const csBezCurve3& curve, double tolerance) const {
+int spans_for(const csBezCurve3& curve, double tolerance) {
     const giPoint3 p0 = control_point(curve, 0), p1 = control_point(curve, 1),
                    p2 = control_point(curve, 2), p3 = control_point(curve, 3);
     const giVector3 d1 = (p0 - p1) - (p1 - p2);
@@ -49,6 +36,23 @@ int csDrawBezCurve3FD::nspans_for_bez(const csBezCurve3& curve, double tolerance
             n = 4;
     }
     return n;
+}
+
+} // namespace
+
+csDrawBezCurve3FD::csDrawBezCurve3FD(const csBezCurve3& curve, int nspans)
+    : csDrawBezCurve3(curve), the_nspans(std::max(nspans, 0)) {
+    build_table();
+}
+
+csDrawBezCurve3FD::csDrawBezCurve3FD(const csBezCurve3& curve, double tolerance)
+    : csDrawBezCurve3FD(curve, spans_for(curve, tolerance)) {}
+
+csDrawBezCurve3FD::csDrawBezCurve3FD(const csBezCurve3& curve, double tolerance, int max_spans)
+    : csDrawBezCurve3FD(curve, std::min(spans_for(curve, tolerance), max_spans)) {}
+
+int csDrawBezCurve3FD::nspans_for_bez(const csBezCurve3& curve, double tolerance) const {
+    return spans_for(curve, tolerance);
 }
 
 void csDrawBezCurve3FD::build_table() {
