@@ -2,7 +2,7 @@
 
 #include <qvs/base/print.h>
 #include <qvs/platform/utility/saturate.h>
-#include <qvs/wbx/draw_bez_curve.h>
+#include <qvs/tblock/draw_bez_curve.h>
 
 #include "base/enum_table.h"
 

@@ -1,4 +1,4 @@
-#include <qvs/wbx/draw_bez_curve.h>
+#include <qvs/tblock/draw_bez_curve.h>
 
 #include "support/bezier.h"
 #include "support/geometry.h"

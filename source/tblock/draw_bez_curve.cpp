@@ -3,7 +3,7 @@
 // uses the bound |C''| <= max(6 |D1|, 6 |D2|, 3 |D1 + D2|) on the control polygon's second
 // differences, and the chordal deviation of a span being at most h^2 max|C''| / 8.
 
-#include <qvs/wbx/draw_bez_curve.h>
+#include <qvs/tblock/draw_bez_curve.h>
 
 #include <qvs/platform/utility/saturate.h>
 
