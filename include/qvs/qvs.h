@@ -13,6 +13,7 @@
 #include <qvs/element/application_primitive.h>
 #include <qvs/element/attributes.h>
 #include <qvs/element/client_structure.h>
+#include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/line.h>
 #include <qvs/element/point_cloud.h>
@@ -30,3 +31,6 @@
 #include <qvs/shading/light_set.h>
 #include <qvs/system/system.h>
 #include <qvs/tblock/triangle_block.h>
+#include <qvs/texture/projection_generators.h>
+#include <qvs/texture/texture.h>
+#include <qvs/texture/texture_flag.h>

@@ -1,8 +1,8 @@
 #include <qvs/element/attribute_array.h>
 
+#include <qvs/element/element_store.h>
 #include <qvs/shading/light_attributes.h>
-
-#include "element/attribute_positions.h"
+#include <qvs/system/system.h>
 
 #include <ostream>
 #include <utility>
@@ -13,33 +13,47 @@ bool has_typed_slot(qvGraphicalElementType type) {
     return type >= 0 && type < qvMAX_ATTRIBUTE;
 }
 
-/// A new object holding the registry's default of the type, or null.
-const qvGraphicalAttribute* newed_default_attribute(qvGraphicalElementType type) {
-    if (!has_typed_slot(type))
-        return nullptr;
-    const auto make = qv_element_records.by_code[type].default_attribute_func_ptr();
-    return make ? make() : nullptr;
+int slot_count() {
+    const qvElementStore* store = qvS::element_store();
+    return store ? store->max_attributes() : 0;
+}
+
+qvGraphicalElementType type_at(int index) {
+    return qvS::element_store()->attribute_type(index);
+}
+
+/// Whether the attribute's code is one of its own class. A texture attribute carries its unit in
+/// its code, so one of a unit outside 0 to 9 would claim the code of another type, or none.
+bool of_its_own_type(const qvGraphicalAttribute& attribute) {
+    constexpr int units = qvTEXTURE_COORD_GEN - qvTEXTURE_FLAG;
+    const int type = attribute.type(), own = attribute.qv_dynamic_type().type();
+    for (const int base : {qvTEXTURE_FLAG, qvTEXTURE_COORD_GEN, qvTEXTURE}) {
+        if (own == base)
+            return type >= base && type < base + units;
+    }
+    return type == own;
 }
 
 } // namespace
 
 qvAttributeArray::qvAttributeArray(int defaults, int counted)
-    : the_counted(counted), the_generic(qv_attribute_count) {
+    : the_counted(counted), the_generic(slot_count()) {
     if (defaults)
         set_default();
     if (!counted)
         return;
-    for (int index = 0; index < qv_attribute_count; ++index) {
-        const qvGraphicalElementType type = qv_attribute_type(index);
-        // The query references the object for the generic slot; a typed slot that names it holds a
-        // reference of its own.
-        if (Slot attribute = query(type); attribute && queryp(type) == attribute)
+    // Each query references the object of a generic slot; a typed slot that names an object holds
+    // a reference of its own.
+    for (int index = 0; index < std::ssize(the_generic); ++index)
+        query(type_at(index));
+    for (const Slot attribute : the_typed) {
+        if (attribute)
             attribute->reference();
     }
 }
 
 qvAttributeArray::qvAttributeArray(const qvAttributeArray& other, int counted)
-    : the_counted(0), the_generic(qv_attribute_count) {
+    : the_counted(0), the_generic(slot_count()) {
     copy(other, counted);
 }
 
@@ -52,9 +66,16 @@ void qvAttributeArray::copy(const qvAttributeArray& other, int counted) {
         return;
     zero();
     the_counted = counted;
-    for (int index = 0; index < qv_attribute_count; ++index) {
-        if (Slot attribute = other.query(qv_attribute_type(index)))
-            set(const_cast<qvGraphicalAttribute*>(attribute));
+    // Slot by slot, so that the copy answers what the other answers even where an application's
+    // default is of another type than the one it stands for.
+    for (int index = 0; index < std::ssize(the_generic); ++index) {
+        const qvGraphicalElementType type = type_at(index);
+        const Slot attribute = other.query(type);
+        if (!attribute)
+            continue;
+        put(the_generic[index], attribute);
+        if (has_typed_slot(type) && attribute->type() == type)
+            put(the_typed[type], attribute);
     }
 }
 
@@ -63,20 +84,18 @@ void qvAttributeArray::set(qvGraphicalAttribute* attribute) {
 }
 
 const qvGraphicalAttribute* qvAttributeArray::query(qvGraphicalElementType type) const {
-    const int index = qv_attribute_index(type);
-    if (index < 0)
-        return nullptr;
-    if (Slot found = the_generic[index])
-        return found;
+    const int index = attribute_index(type);
+    if (index >= 0 && the_generic[index])
+        return the_generic[index];
 
     Slot found = queryp(type);
     if (!found) {
-        found = newed_default_attribute(type);
+        found = newed_default(type, index);
         if (!found)
             return nullptr;
         adopt(found);
     }
-    put(the_generic[index], found);
+    put(index >= 0 ? the_generic[index] : the_typed[type], found);
     return found;
 }
 
@@ -98,15 +117,15 @@ void qvAttributeArray::light_state(qvLightState* state) {
 
 void qvAttributeArray::print(std::ostream& out) const {
     out << "qvAttributearray{\n";
-    for (int index = 0; index < qv_attribute_count; ++index) {
-        if (Slot attribute = query(qv_attribute_type(index)))
+    for (int index = 0; index < std::ssize(the_generic); ++index) {
+        if (Slot attribute = query(type_at(index)))
             attribute->print(out);
     }
     out << '}';
 }
 
 void qvAttributeArray::setp(const qvGraphicalAttribute* attribute) {
-    const int index = qv_attribute_index(attribute->type());
+    const int index = attribute_index(attribute->type());
     if (index >= 0)
         put(the_generic[index], attribute);
 }
@@ -116,16 +135,30 @@ const qvGraphicalAttribute* qvAttributeArray::queryp(qvGraphicalElementType type
 }
 
 void qvAttributeArray::set_typed(Slot attribute) {
-    if (!attribute)
+    if (!attribute || !of_its_own_type(*attribute))
         return;
-    // A texture attribute of a unit outside 0 to 9 has a type without a typed slot.
-    if (!has_typed_slot(attribute->type()))
-        return setp(attribute);
-    Slot& slot = the_typed[attribute->type()];
-    if (slot == attribute)
-        return;
-    put(slot, attribute);
+    if (const qvGraphicalElementType type = attribute->type(); has_typed_slot(type)) {
+        Slot& slot = the_typed[type];
+        if (slot == attribute)
+            return;
+        put(slot, attribute);
+    }
     setp(attribute);
+}
+
+int qvAttributeArray::attribute_index(qvGraphicalElementType type) const {
+    const qvElementStore* store = qvS::element_store();
+    const int index = store ? store->attribute_index(type) : -1;
+    return index < std::ssize(the_generic) ? index : -1;
+}
+
+const qvGraphicalAttribute* qvAttributeArray::newed_default(qvGraphicalElementType type,
+                                                            int index) const {
+    if (has_typed_slot(type)) {
+        const auto make = qv_element_records.by_code[type].default_attribute_func_ptr();
+        return make ? make() : nullptr;
+    }
+    return index >= 0 ? qvS::element_store()->newed_default_attribute(type) : nullptr;
 }
 
 const qvGraphicalAttribute& qvAttributeArray::typed_or_query(qvGraphicalElementType type) const {
@@ -153,7 +186,7 @@ void qvAttributeArray::adopt(Slot attribute) const {
 void qvAttributeArray::set_default() {
     for (int code = 0; code < qvMAX_ATTRIBUTE; ++code) {
         const auto type = qvGraphicalElementType{code};
-        if (Slot attribute = newed_default_attribute(type)) {
+        if (Slot attribute = newed_default(type, -1)) {
             the_typed[type] = attribute;
             adopt(attribute);
         }

@@ -5,6 +5,9 @@
 #include <qvs/element/attributes.h>
 #include <qvs/element/shader_program.h>
 #include <qvs/shading/light_attributes.h>
+#include <qvs/texture/texture.h>
+#include <qvs/texture/texture_coord_gen.h>
+#include <qvs/texture/texture_flag.h>
 
 #include <array>
 #include <utility>
@@ -16,6 +19,20 @@ using DefaultFunctions = std::array<qvGraphicalElementTypeID::DefaultFunction, q
 template <class... Attributes>
 constexpr void enter(DefaultFunctions& functions) {
     ((functions[Attributes::static_type] = Attributes::static_default_value), ...);
+}
+
+/// The classes of one type for each texture unit, whose records of units 1 to 9 stand alone.
+template <class Attribute, int... Units>
+constexpr void enter_units(DefaultFunctions& functions, std::integer_sequence<int, Units...>) {
+    ((functions[Attribute::static_type + Units] =
+          [] { return Attribute::static_base_default_value(Units); }),
+     ...);
+}
+
+template <class... Attributes>
+constexpr void enter_per_unit(DefaultFunctions& functions) {
+    (enter_units<Attributes>(functions, std::make_integer_sequence<int, qvTexture::max_units>()),
+     ...);
 }
 
 constexpr DefaultFunctions default_functions = [] {
@@ -31,6 +48,7 @@ constexpr DefaultFunctions default_functions = [] {
     enter<qvShadingMethod, qvReflectionModel, qvSurfColour, qvBackFaceSurfColour, qvBackFaceFlag,
           qvTriangleBlockShading, qvZbufferFlag>(functions);
     enter<qvReflectionAttributes, qvBackFaceReflectionAttributes>(functions);
+    enter_per_unit<qvTextureFlag, qvTextureCoordGen, qvTexture>(functions);
     enter<qvSurfCharacteristic, qvCurveApprox, qvSurfApprox, qvSurfDrawStyle>(functions);
     enter<qvColourApproximationIndex, qvCameraIndex, qvPickID>(functions);
     enter<qvAddToNameSet, qvRemoveFromNameSet>(functions);

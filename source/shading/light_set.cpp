@@ -8,10 +8,10 @@ qvLightSet::qvLightSet(qvLightSetDefault) {
     add(new qvObserverLight(full, {0, 0, -1}));
     add(new qvObserverLight(bright, {-0.7, -0.7, -0.14}));
     add(new qvObserverLight(bright, {0.7, -0.7, -0.14}));
-    add(new qvDirectionalLight(full, {-1, 1, -1}));
-    add(new qvDirectionalLight(full, {-1, 0, -1}));
-    add(new qvDirectionalLight(full, {1, -1, 1}));
-    add(new qvDirectionalLight(full, {-1, -1, 1}));
+    add(new qvDirectionalLight(full, {-0.577, 0.577, -0.577}));
+    add(new qvDirectionalLight(full, {-0.707, 0, -0.707}));
+    add(new qvDirectionalLight(full, {0.577, -0.577, 0.577}));
+    add(new qvDirectionalLight(full, {-0.577, -0.577, 0.577}));
 }
 
 qvLightSet& qvLightSet::become(utCopy, const qvLightSet& other) {

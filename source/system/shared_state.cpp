@@ -18,9 +18,10 @@ void qvSharedState::build() {
     renderers.open();
     views.open();
     font_table = new qvTable;
-    font_table->reference();
     read_default_fonts();
     line_fount = software_line_styles();
+    reflectance_map_handler = new qvReflectanceMapHandler(4, 4, 129);
+    default_texture_image = make_default_texture_image();
     qvLine::create_heap(5000);
     attribute_array = new qvAttributeArray(1, 1);
     attribute_array->reference();
@@ -30,9 +31,10 @@ void qvSharedState::release() {
     qv_run_close_functions();
     renderers.close();
     views.close();
-    std::exchange(font_table, nullptr)->unreference();
-    if (qvMarkerFont* const font = std::exchange(marker_font, nullptr))
-        font->unreference();
+    font_table = nullptr;
+    marker_font = nullptr;
+    reflectance_map_handler = nullptr;
+    default_texture_image = nullptr;
     qvLine::delete_heap();
     std::exchange(attribute_array, nullptr)->unreference();
     line_fount.reset();
@@ -70,6 +72,24 @@ std::unique_ptr<gsLineFount> qvSharedState::software_line_styles() {
 
 gsLineFount* qvS::software_line_fount() {
     return qv_shared_state().line_fount.get();
+}
+
+qvVellImage* qvSharedState::make_default_texture_image() {
+    auto* image = new qvVellImage("default_texture_image", 2, 2);
+    const double black[3] = {0, 0, 0}, white[3] = {1, 1, 1};
+    for (int x = 0; x < 2; ++x) {
+        for (int y = 0; y < 2; ++y)
+            image->set_pixel(x, y, x == y ? black : white);
+    }
+    return image;
+}
+
+qvImage* qvS::default_texture_image() {
+    return qv_shared_state().default_texture_image.get();
+}
+
+qvReflectanceMapHandler* qvS::reflectance_map_handler() {
+    return qv_shared_state().reflectance_map_handler.get();
 }
 
 qvSharedState& qv_shared_state() {

@@ -2,14 +2,17 @@
 
 #include "system/registry.h"
 
+#include <qvs/base/handle.h>
+#include <qvs/base/table.h>
 #include <qvs/driver/line_fount.h>
 #include <qvs/element/element_store.h>
+#include <qvs/font/font_base.h>
+#include <qvs/shading/reflectance_map_handler.h>
+#include <qvs/texture/image.h>
 
 #include <memory>
 
 class qvAttributeArray;
-class qvMarkerFont;
-class qvTable;
 class qvRenderer;
 class qvView;
 
@@ -27,14 +30,18 @@ struct qvSharedState {
     qvRegistry<qvView> views;
     /// Text font i at entry i; the system holds one reference to the table and one to the marker
     /// font.
-    qvTable* font_table = nullptr;
-    qvMarkerFont* marker_font = nullptr;
+    qvHandle<qvTable> font_table;
+    qvHandle<qvMarkerFont> marker_font;
+    qvHandle<qvReflectanceMapHandler> reflectance_map_handler;
+    /// A 2 by 2 checker, black where x equals y. The default textures need it.
+    qvHandle<qvVellImage> default_texture_image;
     qvAttributeArray* attribute_array = nullptr;
     std::unique_ptr<gsLineFount> line_fount;
 
 private:
     static std::unique_ptr<gsLineFount> software_line_styles();
     static void read_default_fonts();
+    static qvVellImage* make_default_texture_image();
 };
 
 /// Never destroyed: a library that is still open when the process ends is left as it is.

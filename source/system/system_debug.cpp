@@ -3,6 +3,7 @@
 #include <qvs/base/leak_checker.h>
 #include <qvs/base/print.h>
 #include <qvs/font/font_base.h>
+#include <qvs/shading/reflectance_map_handler.h>
 
 #include "system/shared_state.h"
 
@@ -55,7 +56,7 @@ void qvS::print(std::ostream& out, int depth) {
     list_addresses(frame, "View ", state.views);
 
     const int detail = depth >= 2;
-    frame.line("Software marker font is ", static_cast<const void*>(state.marker_font));
+    frame.line("Software marker font is ", static_cast<const void*>(state.marker_font.get()));
     if (depth > 0 && state.marker_font)
         state.marker_font->print(out, detail);
     frame.line("Total of ", ntext_font(), " fonts in font table");
@@ -66,4 +67,6 @@ void qvS::print(std::ostream& out, int depth) {
         if (depth > 0 && font)
             font->print(out, detail);
     }
+    if (state.reflectance_map_handler)
+        state.reflectance_map_handler->print(out, depth);
 }

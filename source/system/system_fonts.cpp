@@ -5,7 +5,6 @@
 #include "system/shared_state.h"
 
 #include <istream>
-#include <utility>
 
 // While the library is closed there is no table to hold fonts, and fonts read then are dropped.
 
@@ -15,17 +14,17 @@ void qvS::set_text_font(std::istream& in, int index) {
 }
 
 void qvS::set_text_font(qvTextFont* font, int index) {
-    if (qvTable* const table = qv_shared_state().font_table)
+    if (qvTable* const table = qv_shared_state().font_table.get())
         table->set(index, font);
 }
 
 qvTextFont* qvS::text_font(int index) {
-    const qvTable* const table = qv_shared_state().font_table;
+    const qvTable* const table = qv_shared_state().font_table.get();
     return table ? static_cast<qvTextFont*>((*table)[index]) : nullptr;
 }
 
 int qvS::ntext_font() {
-    const qvTable* const table = qv_shared_state().font_table;
+    const qvTable* const table = qv_shared_state().font_table.get();
     return table ? table->nelements() : 0;
 }
 
@@ -33,12 +32,9 @@ void qvS::set_marker_font(std::istream& in) {
     qvSharedState& state = qv_shared_state();
     if (!state.font_table)
         return;
-    auto* const font = new qvMarkerFont(in);
-    font->reference();
-    if (qvMarkerFont* const old = std::exchange(state.marker_font, font))
-        old->unreference();
+    state.marker_font = new qvMarkerFont(in);
 }
 
 qvMarkerFont* qvS::marker_font() {
-    return qv_shared_state().marker_font;
+    return qv_shared_state().marker_font.get();
 }

@@ -5,6 +5,8 @@
 
 #include "tblock/packed_coding.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int min_bits = 2, max_bits = 32;
@@ -72,13 +74,15 @@ std::istream& gsQuantizedPointsOf<Point, Box, Dimensions>::read(std::istream& in
 
 template <class Point, class Box, int Dimensions>
 bool gsQuantizedPointsOf<Point, Box, Dimensions>::read_fields(std::istream& in) {
-    if (!gs_read_within(in, the_bits, min_bits, max_bits) || !gsStreamUtils::read(in, the_box))
+    if (!gs_read_within(in, the_bits, 0, max_bits) || !gsStreamUtils::read(in, the_box))
         return false;
     for (gsVarIntArray& axis : the_axes) {
         if (!axis.read(in) || axis.size() != the_axes[0].size())
             return false;
     }
-    return true;
+    // Without a grid there can be no points: that is how an empty object writes itself.
+    return the_bits >= min_bits ||
+           (the_bits == 0 && std::ranges::all_of(the_axes, &gsVarIntArray::invalid));
 }
 
 template class gsQuantizedPointsOf<giPoint2, giBox2, 2>;

@@ -46,8 +46,14 @@ std::ostream& gsQuantizedVectors3::write(std::ostream& out) const {
 }
 
 std::istream& gsQuantizedVectors3::read(std::istream& in) {
+    // Vectors appended later need the full signed width that `append` expects.
+    const auto holds_steps = [](const gsSelIntArray& steps) {
+        return steps.invalid() || (steps.bits() == 32 && steps.is_signed());
+    };
     if (!gsStreamUtils::read_double(in, the_step) || !the_azimuths.read(in) ||
-        !the_elevations.read(in) || the_azimuths.size() != the_elevations.size())
+        !the_elevations.read(in) || the_azimuths.size() != the_elevations.size() ||
+        the_azimuths.invalid() != the_elevations.invalid() || !holds_steps(the_azimuths) ||
+        !holds_steps(the_elevations))
         return gs_reject(in, *this);
     the_last_azimuth = sum_of(the_azimuths);
     the_last_elevation = sum_of(the_elevations);

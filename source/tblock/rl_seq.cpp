@@ -37,20 +37,19 @@ void gsRLSeq::append(unsigned value) {
 bool gsRLSeq::lengthen_last_run() {
     const int next = the_selectors.get_last();
     gsSelIntArray* bucket = next > 0 ? &the_buckets[next - 1] : nullptr;
-    const int entry = bucket ? bucket->get_last() + 1 : 0;
-    const auto fits = [=](const gsSelIntArray& array) {
-        return gs_magnitude(entry) <= array.max_magnitude();
-    };
+    // A full-width entry reads as a negative int, so it is lengthened as an unsigned one.
+    const std::uint64_t entry = bucket ? std::uint64_t{unsigned(bucket->get_last())} + 1 : 0;
+    const auto fits = [=](const gsSelIntArray& array) { return entry <= array.max_magnitude(); };
 
     if (bucket && fits(*bucket)) {
-        bucket->set_last(entry);
+        bucket->set_magnitude(bucket->size() - 1, static_cast<std::uint32_t>(entry));
         return true;
     }
     if (next == the_buckets.size() || !fits(the_buckets[next]))
         return false;
     if (bucket)
         bucket->remove_last();
-    the_buckets[next].append(entry);
+    the_buckets[next].set_magnitude(the_buckets[next].size(), static_cast<std::uint32_t>(entry));
     the_selectors.set_last(next + 1);
     return true;
 }

@@ -31,6 +31,8 @@ std::uint64_t gsSelIntArray::word_pair(std::size_t first) const {
 }
 
 int gsSelIntArray::get(int index) const {
+    if (index < 0 || index >= the_size)
+        return 0;
     const Field field(index, the_bits);
     const std::uint64_t magnitude = word_pair(field.word) >> field.shift & max_magnitude();
     return static_cast<int>(the_is_signed && the_signs.get(index) ? 0 - magnitude : magnitude);

@@ -115,7 +115,8 @@ void gsTriUtils::intersect(const giPoint3& p0, const giPoint3& p1, const giPlane
     const giVector3 run = p1 - p0;
     const giPoint3 hit =
         run.length() > tolerance ? plane.intersect(giInfLine3(p0, p1), angle) : giPoint3();
-    found = !hit.invalid();
+    // The plane marks a line that misses it with an unset or an endless point.
+    found = !hit.invalid() && hit.x != DBL_MAX && hit.y != DBL_MAX && hit.z != DBL_MAX;
     t = found ? dot(hit - p0, run) / run.length_squared() : 0;
     point = hit;
 }

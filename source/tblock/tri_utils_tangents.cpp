@@ -4,6 +4,8 @@
 
 #include <qvs/tblock/bi_tangents.h>
 
+#include <algorithm>
+
 namespace {
 
 /// How position changes with each of the two texture coordinates.
@@ -31,8 +33,9 @@ void gsTriUtils::derive_texture_tangents(const giTriArr& triangles, const giBoxA
                                          const giNormArr& normals, const giBoxArrPoint2& tus,
                                          gsBiTangents& tangents) {
     std::vector<Gradients> sums(nodes.size());
+    const int known = std::min(nodes.size(), tus.size());
     for (const giTriangle& triangle : triangles) {
-        if (std::ranges::max(triangle) >= tus.size())
+        if (std::ranges::min(triangle) < 0 || std::ranges::max(triangle) >= known)
             continue;
         const Gradients gradients = gradients_over(triangle, nodes, tus);
         for (const int node : triangle) {

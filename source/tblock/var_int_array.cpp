@@ -72,10 +72,13 @@ bool gsVarIntArray::read_fields(std::istream& in) {
             bucket.values.read(in);
         else
             bucket.values.read_int32_fixed_width(in);
+        // The limit follows from the width, and a damaged one would send later values to a
+        // bucket too narrow for them.
         int limit = 0;
-        if (!gsStreamUtils::read_int(in, limit) || bucket.values.invalid())
+        if (!gsStreamUtils::read_int(in, limit) || bucket.values.invalid() ||
+            bucket.values.is_signed() != the_buckets[0].values.is_signed())
             return false;
-        bucket.limit = limit;
+        bucket.limit = bucket.values.max_magnitude();
         sizes.push_back(bucket.values.size());
     }
     return count == 0 ? the_selector.invalid() : selects_every_entry(the_selector, sizes);

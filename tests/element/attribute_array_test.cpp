@@ -2,8 +2,12 @@
 #include <qvs/base/leak_checker.h>
 #include <qvs/element/attribute_array.h>
 #include <qvs/element/attribute_lock_mask.h>
+#include <qvs/element/element_store.h>
 #include <qvs/shading/light_attributes.h>
 #include <qvs/system/system.h>
+#include <qvs/texture/projection_generators.h>
+#include <qvs/texture/texture.h>
+#include <qvs/texture/texture_flag.h>
 
 #include "support/open_library.h"
 #include "support/printed.h"
@@ -18,7 +22,7 @@ using testing::StartsWith;
 
 namespace {
 
-/// The attribute types whose default the registry can make.
+/// The attribute types whose default the registry can make: all that are built in.
 std::vector<qvGraphicalElementType> types_with_defaults() {
     std::vector<qvGraphicalElementType> types;
     for (int code = 0; code < qvMAX_ATTRIBUTE; ++code) {
@@ -28,27 +32,43 @@ std::vector<qvGraphicalElementType> types_with_defaults() {
     return types;
 }
 
-qvCHandle<qvGraphicalAttribute> registry_default(qvGraphicalElementType type) {
-    return qv_element_records.by_code[type].default_attribute_func_ptr()();
+/// The attribute type that these tests' program registers beyond the library's own.
+qvGraphicalElementType application_type() {
+    return qvS::element_store()->attribute_type(qvMAX_ATTRIBUTE);
 }
 
-/// Stands in for a texture flag of unit 3, whose type has a slot of its own.
-class UnitThreeFlag : public qvAttributeOf<UnitThreeFlag, qvTEXTURE_FLAG3, qvSHADING_ATTRIBUTE> {
+const qvGraphicalElementTypeID& record_of(qvGraphicalElementType type) {
+    for (int i = 0;; ++i) {
+        if (qvGraphicalElementTypeID::s_types[i]->type() == type)
+            return *qvGraphicalElementTypeID::s_types[i];
+    }
+}
+
+/// An attribute of the application's type, as an application would write one.
+class ApplicationAttribute : public qvGraphicalAttribute {
 public:
-    static qvGraphicalAttribute* static_default_value() { return new UnitThreeFlag; }
-    void print(std::ostream& out) const override { qvPrintFrame(out, "UnitThreeFlag"); }
+    const qvGraphicalElementTypeID& qv_dynamic_type() const override {
+        return record_of(application_type());
+    }
+    qvGraphicalElementType type() const override { return application_type(); }
+    qvGraphicalElement* copy() const override { return new ApplicationAttribute; }
+    qvGraphicalAttribute* default_value() const override { return new ApplicationAttribute; }
+    void print(std::ostream& out) const override { qvPrintFrame(out, "ApplicationAttribute"); }
 
 private:
     int are_equal(const qvGraphicalAttribute&) const override { return 1; }
 };
+
+qvCHandle<qvGraphicalAttribute> registry_default(qvGraphicalElementType type) {
+    return qv_element_records.by_code[type].default_attribute_func_ptr()();
+}
 
 using AttributeArray = OpenLibrary;
 
 TEST_F(AttributeArray, OfTheSystemHoldsEveryDefaultInBothItsSlots) {
     const qvAttributeArray& array = *qvS::attribute_array();
     EXPECT_EQ(array.reference_count(), 1);
-    // Every built-in class but those of textures.
-    EXPECT_GE(types_with_defaults().size(), 51U);
+    EXPECT_EQ(types_with_defaults().size(), std::size_t{qvMAX_ATTRIBUTE});
     for (const qvGraphicalElementType type : types_with_defaults()) {
         SCOPED_TRACE(printed(type));
         const qvGraphicalAttribute* attribute = array.query(type);
@@ -123,15 +143,89 @@ TEST_F(AttributeArray, SettingMovesBothReferencesFromTheOldObjectToTheNew) {
     EXPECT_EQ(wider->reference_count(), 3);
 }
 
+TEST_F(AttributeArray, AnswersTheDefaultOfEachTextureUnitThroughItsGetters) {
+    const qvAttributeArray& array = *qvS::attribute_array();
+    for (int unit = 0; unit < qvTexture::max_units; ++unit) {
+        SCOPED_TRACE(unit);
+        const qvTextureFlag& flag = array.texture_flag(unit);
+        EXPECT_EQ(&flag, array.query(qvGraphicalElementType(qvTEXTURE_FLAG + unit)));
+        EXPECT_EQ(flag.texture_unit(), unit);
+        EXPECT_EQ(flag.value(), 0);
+
+        const qvTexture& texture = array.texture(unit);
+        EXPECT_EQ(&texture, array.query(qvGraphicalElementType(qvTEXTURE + unit)));
+        EXPECT_EQ(texture.texture_unit(), unit);
+        EXPECT_EQ(texture.image(), qvS::default_texture_image());
+        EXPECT_EQ(texture.texture_image_format(), qvTEXTURE_IMAGE_RGB);
+        EXPECT_EQ(texture.filter(), qvTEXTURE_FILTER_NEAREST);
+        EXPECT_EQ(texture.wrap(), qvTEXTURE_REPEAT);
+        EXPECT_EQ(texture.composition(), qvTEXTURE_COMPOSITION_DECAL);
+        EXPECT_EQ(texture.combine_factor(), 0.5);
+
+        const auto& plane =
+            dynamic_cast<const qvTextureCoordGenPlane&>(array.texture_coord_gen(unit));
+        EXPECT_EQ(&plane, array.query(qvGraphicalElementType(qvTEXTURE_COORD_GEN + unit)));
+        EXPECT_EQ(plane.texture_unit(), unit);
+        EXPECT_EQ(plane.width(), 10.0);
+        EXPECT_EQ(plane.height(), 10.0);
+        EXPECT_EQ(plane.get_texture_xform(), nullptr);
+    }
+}
+
 TEST_F(AttributeArray, GivesEachTextureUnitASlotOfItsOwn) {
     qvAttributeArray array(1, 1);
-    const qvHandle<UnitThreeFlag> flag = new UnitThreeFlag;
-    array.set(flag.get());
+    const qvHandle<qvTextureFlag> flag = new qvTextureFlag(1, 3);
+    array.texture_flag(flag.get());
+    EXPECT_EQ(&array.texture_flag(3), flag.get());
     EXPECT_EQ(array.query(qvTEXTURE_FLAG3), flag.get());
-    for (const auto other :
-         {qvTEXTURE_FLAG, qvTEXTURE_FLAG2, qvTEXTURE_FLAG4, qvTEXTURE_COORD_GEN3})
-        EXPECT_NE(array.query(other), flag.get()) << printed(other);
+    for (const int unit : {0, 2, 4})
+        EXPECT_EQ(array.texture_flag(unit).value(), 0) << unit;
+    EXPECT_EQ(array.texture_coord_gen(3).type(), qvTEXTURE_COORD_GEN3);
     EXPECT_EQ(flag->reference_count(), 3);
+}
+
+/// Such an attribute claims the code of another type, or of none: a flag of unit 10 that of the
+/// generator of unit 0, a texture of unit -1 that of the generator of unit 9.
+TEST_F(AttributeArray, IgnoresATextureAttributeOfAUnitOutsideTheTen) {
+    qvAttributeArray array(1, 1);
+    const qvGraphicalAttribute* const generator = array.query(qvTEXTURE_COORD_GEN);
+    const qvGraphicalAttribute* const last_generator = array.query(qvTEXTURE_COORD_GEN9);
+    const qvHandle<qvTextureFlag> flag = new qvTextureFlag(1, 10);
+    const qvHandle<qvTexture> texture =
+        new qvTexture(nullptr, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST, qvTEXTURE_REPEAT,
+                      qvTEXTURE_COMPOSITION_DECAL, -1, 0.5);
+    const qvHandle<qvTextureFlag> far_flag = new qvTextureFlag(1, 1000);
+    for (qvGraphicalAttribute* stray :
+         std::initializer_list<qvGraphicalAttribute*>{flag.get(), texture.get(), far_flag.get()}) {
+        array.set(stray);
+        EXPECT_EQ(stray->reference_count(), 1) << printed(stray->type());
+    }
+    array.texture(texture.get());
+    EXPECT_EQ(texture->reference_count(), 1);
+
+    EXPECT_EQ(array.query(qvTEXTURE_COORD_GEN), generator);
+    EXPECT_EQ(&array.texture_coord_gen(0), generator);
+    EXPECT_EQ(array.query(qvTEXTURE_COORD_GEN9), last_generator);
+    EXPECT_EQ(array.texture_flag(0).texture_unit(), 0);
+}
+
+TEST_F(AttributeArray, GivesAnApplicationsTypeAGenericSlot) {
+    const qvGraphicalElementType type = application_type();
+    ASSERT_GE(type, qvMAX_ATTRIBUTE) << "the program registers an attribute type of its own";
+    qvAttributeArray& system = *qvS::attribute_array();
+    const qvGraphicalAttribute* const standard = system.query(type);
+    ASSERT_NE(standard, nullptr);
+    EXPECT_EQ(system.query(type), standard);
+    EXPECT_EQ(standard->reference_count(), 1);
+
+    const qvHandle<ApplicationAttribute> own = new ApplicationAttribute;
+    qvAttributeArray array(system, 1);
+    EXPECT_EQ(array.query(type), standard);
+    array.set(own.get());
+    EXPECT_EQ(array.query(type), own.get());
+    EXPECT_EQ(own->reference_count(), 2);
+    EXPECT_EQ(standard->reference_count(), 1);
+    EXPECT_EQ(system.query(type), standard);
 }
 
 TEST_F(AttributeArray, ACopySharesTheObjectsButNotTheSlots) {
@@ -165,6 +259,23 @@ TEST_F(AttributeArray, PrintsTheAttributeOfEveryTypeInCodeOrder) {
     }
 }
 
+/// Without an element store there are no generic slots, and the typed ones answer alone.
+TEST(AttributeArrayLifetime, MadeWhileTheLibraryIsClosedStillAnswersEveryBuiltInType) {
+    ASSERT_EQ(qvS::element_store(), nullptr);
+    for (const int defaults : {0, 1}) {
+        for (const int counted : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << defaults << counted);
+            const qvAttributeArray array(defaults, counted);
+            EXPECT_EQ(array.line_width().line_width(), 1.0);
+            EXPECT_EQ(&array.line_width(), array.query(qvLINE_WIDTH));
+            EXPECT_EQ(array.texture_flag(4).texture_unit(), 4);
+            EXPECT_EQ(array.query(qvLINE), nullptr);
+            EXPECT_EQ(array.line_width().reference_count(), 1);
+        }
+    }
+    EXPECT_EQ(gsLeakChecker::all_instance_counts(), 0);
+}
+
 TEST(AttributeArrayLifetime, IsBuiltByTheFirstSystemObjectAndReleasedByTheLast) {
     EXPECT_EQ(qvS::attribute_array(), nullptr);
     {
@@ -182,9 +293,11 @@ TEST(AttributeArrayLifetime, IsBuiltByTheFirstSystemObjectAndReleasedByTheLast) 
     EXPECT_EQ(gsLeakChecker::all_instance_counts(), 0);
 }
 
-TEST(AttributeLockMask, LocksAttributeTypesAndListsThem) {
+using AttributeLockMask = OpenLibrary;
+
+TEST_F(AttributeLockMask, LocksAttributeTypesAndListsThem) {
     gsAttributeLockMask mask;
-    EXPECT_EQ(mask.size(), qvMAX_ATTRIBUTE);
+    EXPECT_EQ(mask.size(), qvS::max_attributes());
     EXPECT_TRUE(mask.all_unlocked());
 
     mask.lock(qvLINE_COLOUR);
@@ -195,7 +308,8 @@ TEST(AttributeLockMask, LocksAttributeTypesAndListsThem) {
     EXPECT_FALSE(mask.all_unlocked());
 
     const std::string dump = printed(mask);
-    EXPECT_THAT(dump, StartsWith("gsAttributeLockMask {\ngsMask {\n  the_size = 81\n"));
+    const std::string size = std::to_string(qvS::max_attributes());
+    EXPECT_THAT(dump, StartsWith("gsAttributeLockMask {\ngsMask {\n  the_size = " + size + "\n"));
     EXPECT_THAT(dump, HasSubstr("the_mask[0] = 0x1\n"));
     EXPECT_THAT(dump, EndsWith("  }\n}\n  The following graphical attributes are locked {\n"
                                "    qvLINE_COLOUR\n  }\n}\n"));
@@ -204,10 +318,11 @@ TEST(AttributeLockMask, LocksAttributeTypesAndListsThem) {
     EXPECT_TRUE(mask.all_unlocked());
 }
 
-TEST(AttributeLockMask, LocksAllAndCopiesItsBits) {
+TEST_F(AttributeLockMask, LocksAllAndCopiesItsBits) {
     gsAttributeLockMask mask;
     mask.lock_all();
     EXPECT_TRUE(mask.locked(qvLOCAL_TRANSFORM));
+    EXPECT_TRUE(mask.locked(application_type()));
     EXPECT_FALSE(mask.locked(qvLINE));
 
     mask.unlock(qvPICK_ID);

@@ -68,6 +68,53 @@ TEST_F(Lights, ASetSharesOrCopiesTheLightsOfAnotherWithItsGaps) {
     EXPECT_FALSE(set.equal(sparse) || sparse.equal(set));
 }
 
+TEST_F(Lights, OfTheDefaultSetAreAGreyAmbientThreeObserverAndFourDirectionalOnes) {
+    struct Entry {
+        qvLightType type;
+        double grey;
+        giVector3 direction;
+    };
+    const Entry expected[] = {
+        {qvAMBIENT_LIGHT, 0.2, {}},
+        {qvOBSERVER_LIGHT, 1.0, {0, 0, -1}},
+        {qvOBSERVER_LIGHT, 0.7, {-0.70014, -0.70014, -0.14003}},
+        {qvOBSERVER_LIGHT, 0.7, {0.70014, -0.70014, -0.14003}},
+        {qvDIRECTIONAL_LIGHT, 1.0, {-0.57735, 0.57735, -0.57735}},
+        {qvDIRECTIONAL_LIGHT, 1.0, {-0.70711, 0, -0.70711}},
+        {qvDIRECTIONAL_LIGHT, 1.0, {0.57735, -0.57735, 0.57735}},
+        {qvDIRECTIONAL_LIGHT, 1.0, {-0.57735, -0.57735, 0.57735}},
+    };
+    const qvLightSet set(qvLIGHT_SET_DEFAULT);
+    ASSERT_EQ(set.nelements(), 8);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const qvLight& light = *set[i];
+        const Entry& entry = expected[i];
+        EXPECT_EQ(light.type(), entry.type);
+        EXPECT_EQ(light.cast_shadows(), 1);
+        const double grey = entry.grey;
+        EXPECT_TRUE(light.colour().equal(gsColour(grey, grey, grey), 1e-9));
+        if (const auto* observer = dynamic_cast<const qvObserverLight*>(&light)) {
+            EXPECT_THAT(observer->direction(), IsNear(entry.direction, 1e-5));
+        } else if (const auto* directional = dynamic_cast<const qvDirectionalLight*>(&light)) {
+            EXPECT_THAT(directional->direction(), IsNear(entry.direction, 1e-5));
+        }
+    }
+    EXPECT_THAT(printed(*set[0]), testing::StartsWith("qvAmbientLight {\n  colour is "));
+    EXPECT_TRUE(set.equal(qvLightSet(qvLIGHT_SET_DEFAULT)));
+}
+
+TEST_F(Lights, KeepTheirDefaultsAndMakeTheirDirectionsUnit) {
+    const qvSpotLight spot;
+    EXPECT_EQ(spot.position(), giORIGIN);
+    EXPECT_EQ(spot.direction(), giVector3(0, 0, 1));
+    EXPECT_DOUBLE_EQ(spot.spread_angle(), 1.5707963267948966);
+    EXPECT_EQ(spot.exponent(), 2.0);
+    EXPECT_EQ(qvDirectionalLight(red, {0, 0, -5}).direction(), giVector3(0, 0, -1));
+    EXPECT_EQ(qvSkyLight({0, 0, -5}, red).direction(), giVector3(0, 0, -5));
+    EXPECT_EQ(qvObserverLight().world_direction(), giVector3(0, 0, 0));
+}
+
 TEST_F(Lights, TheTableOfSetsGrowsWithGapsAndClosesUpOnRemoval) {
     qvLightSetTable table;
     auto* set = new qvLightSet;

@@ -64,7 +64,8 @@ TEST_F(SystemFonts, AreListedInTheDump) {
     qvS::print(out, 0);
     EXPECT_THAT(out.str(), HasSubstr("Software marker font is "));
     EXPECT_THAT(out.str(), HasSubstr("\nTotal of 1 fonts in font table\nText font 0 is "));
-    EXPECT_THAT(out.str(), HasSubstr(" with face name \"Old Vell Font\"\n}\n"));
+    EXPECT_THAT(out.str(),
+                HasSubstr(" with face name \"Old Vell Font\"\nqvReflectanceMapHandler {\n"));
     std::ostringstream deeper;
     qvS::print(deeper, 1);
     EXPECT_THAT(deeper.str(), HasSubstr("\nqvMarkerFont {\nqvFontBase {\n"));

@@ -83,6 +83,28 @@ TEST(SelIntArray, PacksFromTheTopBitDown) {
     EXPECT_EQ(used, array);
 }
 
+TEST(SelIntArray, WritesWordsAsIntegersWithTheSignsApart) {
+    gsSelIntArray full(32, 0, 0);
+    full.set_magnitude(0, 0xFFFFFFFF);
+    const struct {
+        gsSelIntArray array;
+        std::string stream;
+        int first;
+    } cases[] = {
+        // 01 10 11 from the top: the word 0x6C000000, whose fourth field is 0x40 and fifth 13
+        {filled(gsSelIntArray(2, 0, 0), {1, 2, 3}), bytes({2, 3, 1, 0x80, 0x80, 0x80, 0xC0, 13, 0}),
+         1},
+        // 011 from the top, then the sign bits: one bit, in one byte
+        {filled(gsSelIntArray(3, 1, 0), {-3}),
+         bytes({3, 1, 1, 0x80, 0x80, 0x80, 0x80, 12, 1, 1, 1, 1}), -3},
+        {full, bytes({32, 1, 1, 0x81, 0x40, 0}), -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(written(c.array), c.stream);
+        EXPECT_EQ(streamed(c.array).get(0), c.first);
+    }
+}
+
 TEST(SelIntArray, AgreesWithAVectorAtEveryWidth) {
     std::mt19937 random(1);
     for (int bits = 1; bits <= 32; ++bits) {
@@ -104,6 +126,12 @@ TEST(SelIntArray, IgnoresWhatARemovedEntryLeftBehind) {
     EXPECT_EQ(array.remove_last(), 0xFFFFF);
     EXPECT_EQ(streamed(array), filled(gsSelIntArray(20, 0, 0), {5}));
     EXPECT_NE(gsSelIntArray(20, 0, 0), gsSelIntArray());
+
+    EXPECT_EQ(array.get(1), 0);
+    EXPECT_EQ(array.get(-1), 0);
+    gsSelIntArray empty(20, 0, 0);
+    EXPECT_EQ(empty.remove_last(), 0);
+    EXPECT_EQ(empty.size(), 0);
 }
 
 TEST(VarIntArray, WritesTheBytesWorkedOutByHand) {
@@ -113,6 +141,25 @@ TEST(VarIntArray, WritesTheBytesWorkedOutByHand) {
                   bytes({2, 1, 1, 0x40, 0, 0, 0, 1, 1, 1, 0, 3}) +
                   bytes({8, 1, 1, 200, 0, 0, 0, 1, 1, 1, 1, 0xFF, 1}) +
                   bytes({32, 1, 1, 0xF0, 0xA2, 8, 1, 1, 1, 0, 0x81, 0x40}));
+}
+
+TEST(VarIntArray, TakesItsLimitsFromTheWidthsRead) {
+    const auto bucket = [](int bits, int is_signed, int value) {
+        std::ostringstream out;
+        filled(gsSelIntArray(bits, is_signed, 0), {value}).write_int32_fixed_width(out);
+        return out.str();
+    };
+    const std::string selector = written(filled(gsSelIntArray(3, 0, 0), {0, 1}));
+    const std::string last = written(filled(gsSelIntArray(32, 1, 0), {100})) + integers({-1});
+
+    // A limit above what its bucket holds must not draw wide values into it.
+    std::istringstream in(selector + integers({2}) + bucket(2, 1, 1) + integers({INT_MAX}) + last);
+    auto array = next_in<gsVarIntArray>(in);
+    array.append(200);
+    EXPECT_THAT(walk(array.it()), ElementsAre(1, 100, 200));
+
+    EXPECT_FALSE(
+        can_read<gsVarIntArray>(selector + integers({2}) + bucket(2, 0, 1) + integers({3}) + last));
 }
 
 TEST(VarIntArray, HoldsTheEndsOfEveryBucket) {
@@ -314,6 +361,7 @@ TEST(Codecs, ReadBackDefaultObjects) {
     EXPECT_TRUE(streamed(gsRLSeq()).invalid());
     EXPECT_TRUE(streamed(gsQuantizedVectors3()).iterator().invalid());
     EXPECT_TRUE(can_read<gsStrippedTris>(written(gsStrippedTris())));
+    EXPECT_TRUE(can_read<gsQuantizedPoints3>(written(gsQuantizedPoints3())));
 }
 
 TEST(Codecs, RejectFieldsThatContradictEachOther) {
@@ -330,10 +378,15 @@ TEST(Codecs, RejectFieldsThatContradictEachOther) {
     EXPECT_FALSE(can_read<gsSeqInts>(integers({1, 0, 256})));
     EXPECT_FALSE(can_read<gsSeqInts>(integers({1, INT_MAX, 2})));
     EXPECT_FALSE(can_read<gsQuantizedVectors3>(std::string(8, '\x3F') + one + none));
+    const std::string narrow = written(filled(gsSelIntArray(5, 1, 0), {1}));
+    const std::string wide = written(filled(gsSelIntArray(32, 1, 0), {1}));
+    EXPECT_FALSE(can_read<gsQuantizedVectors3>(std::string(8, '\x3F') + narrow + narrow));
+    EXPECT_TRUE(can_read<gsQuantizedVectors3>(std::string(8, '\x3F') + wide + wide));
 
     const std::string box(32, '\0'), axis = written(filled(gsVarIntArray(0, 1, {16}), {1}));
     EXPECT_TRUE(can_read<gsQuantizedPoints2>("\2" + box + axis + axis));
     EXPECT_FALSE(can_read<gsQuantizedPoints2>("\1" + box + axis + axis));
+    EXPECT_FALSE(can_read<gsQuantizedPoints2>(std::string(1, '\0') + box + axis + axis));
     EXPECT_FALSE(can_read<gsQuantizedPoints2>("\2" + box + axis + written(gsVarIntArray())));
 }
 

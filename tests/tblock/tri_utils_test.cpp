@@ -183,6 +183,12 @@ TEST(TriUtils, PointsTangentsAlongTheFirstTextureCoordinate) {
         EXPECT_THAT(tangents.get(0), IsNear(c.tangent)) << c.s_per_y << ' ' << c.t_per_x;
         EXPECT_EQ(tangents.get(3), giVector3(1, 0, 0));
     }
+
+    // Triangles that name nodes beyond the block are passed over.
+    gsBiTangents tangents(0);
+    const giBoxArrPoint2 tus(std::vector<giPoint2>(10, giPoint2(0, 0)));
+    gsTriUtils::derive_texture_tangents({{0, 1, 9}, {-1, 0, 1}}, grid.nodes(), {}, tus, tangents);
+    EXPECT_EQ(tangents.size(), 4);
 }
 
 TEST(TriUtils, CountsTheBorderOfATriangleAsInside) {

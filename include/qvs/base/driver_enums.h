@@ -87,6 +87,10 @@ enum qvDriverCapability : int {
 };
 std::ostream& operator<<(std::ostream& out, qvDriverCapability value);
 
+/// What a driver is asked to send to its device again: 0 the shading state, 1 the materials, 2 the
+/// surface attributes. Other values have no name.
+enum qvSyncAttributesType : int { qvSYNC_SHADING, qvSYNC_MATERIALS, qvSYNC_SURFACE };
+
 /// The texts by which an OpenGL implementation describes itself.
 enum qvDriverString : int { qvGL_VENDOR, qvGL_RENDERER, qvGL_VERSION, qvGL_EXTENSIONS };
 std::ostream& operator<<(std::ostream& out, qvDriverString value);

@@ -17,10 +17,11 @@ class qvTextureFlag;
 /// One current attribute for every attribute type: the system's defaults, or the state that a
 /// renderer starts from.
 ///
-/// A slot names the very object that was set; nothing is copied. A type has a generic slot, and a
-/// built-in type also a typed one; the texture types have one of these for each unit 0 to 9. A
-/// counted array holds one reference for every slot that names an object, so an object set through
-/// its typed setter, which stands in both slots of its type, gains two.
+/// A slot names the very object that was set; nothing is copied. Every attribute type that the
+/// element store holds when the array is made has a generic slot, found by its attribute index,
+/// and a built-in type also a typed one; the texture types have one of these for each unit 0 to 9.
+/// A counted array holds one reference for every slot that names an object, so an object set
+/// through its typed setter, which stands in both slots of its type, gains two.
 class qvAttributeArray : public qvBase {
 public:
     QV_COUNT_INSTANCES(qvAttributeArray);
@@ -38,10 +39,11 @@ public:
     /// Copying an array from itself changes nothing.
     void copy(const qvAttributeArray& other, int counted);
 
-    /// Puts the attribute into the slots of its type. It must be of a registered attribute type.
+    /// Puts the attribute into the slots of its type. It must be of a registered attribute type;
+    /// a texture attribute of a unit outside 0 to 9, whose code is another type's, is ignored.
     void set(qvGraphicalAttribute* attribute);
     /// The attribute of a type: the one set, else its default, which from then on stays in the
-    /// array; null for a type that is no attribute.
+    /// array; null for a type that is no attribute or has no slot here.
     const qvGraphicalAttribute* query(qvGraphicalElementType type) const;
 
     // The typed setters put an attribute into the slots of its own type, as `set` does. The typed
@@ -203,7 +205,7 @@ public:
     void print(std::ostream& out) const;
 
 protected:
-    /// Puts the attribute into the generic slot of its type alone.
+    /// Puts the attribute into the generic slot of its type alone, if the type has one.
     void setp(const qvGraphicalAttribute* attribute);
     /// What the typed slot of a type names; null for a type without one.
     const qvGraphicalAttribute* queryp(qvGraphicalElementType type) const;
@@ -212,6 +214,10 @@ private:
     using Slot = const qvGraphicalAttribute*;
 
     void set_typed(Slot attribute);
+    /// The position of the type's generic slot, or -1.
+    int attribute_index(qvGraphicalElementType type) const;
+    /// A new default of a type that has a slot here, or null.
+    Slot newed_default(qvGraphicalElementType type, int index) const;
     const qvGraphicalAttribute& typed_or_query(qvGraphicalElementType type) const;
     template <class Attribute>
     const Attribute& typed(qvGraphicalElementType type = Attribute::static_type) const {
@@ -232,7 +238,9 @@ private:
 
     int the_counted;
     mutable std::vector<Slot> the_generic;
-    std::array<Slot, qvMAX_ATTRIBUTE> the_typed{};
+    /// Without an element store the array has no generic slots, and a typed slot keeps the
+    /// default that `query` makes.
+    mutable std::array<Slot, qvMAX_ATTRIBUTE> the_typed{};
     /// An array that holds no references for its slots holds one for each default it made.
     mutable std::vector<Slot> the_own_defaults;
 };

@@ -41,6 +41,11 @@ public:
 
     void print(std::ostream& out) const override;
 
+protected:
+    /// For a derived class: the identity in world coordinates, whatever the int says, since the
+    /// matrix always starts as the identity.
+    qvLocalTransform(int, qvXformType type) : the_xform_type(type) {}
+
 private:
     int are_equal(const qvGraphicalAttribute& other) const override;
 

@@ -16,10 +16,14 @@ class qvElementStore;
 class gsLineFount;
 class qvAttributeArray;
 class qvGraphicalElement;
+class qvImage;
 class qvMarkerFont;
+class qvReflectanceMapHandler;
 class qvRenderer;
 class qvTextFont;
+class qvTriangleBlock;
 class qvView;
+class utString;
 class wmoAllocator;
 
 /// Opens the library by making a `qvS`. The one from an earlier call that was not closed is
@@ -78,6 +82,10 @@ public:
     static int next_view();
     /// The view under the cursor, or null.
     static qvView* read_view();
+
+    /// The image of textures that have none: 2 by 2, black at (0, 0) and (1, 1), white elsewhere.
+    /// Null while the library is closed.
+    static qvImage* default_texture_image();
 
     // Errors and breaks; see <qvs/base/error.h> and <qvs/base/break_check.h>
 
@@ -140,6 +148,10 @@ public:
     /// The built-in marker font unless it was replaced.
     static qvMarkerFont* marker_font();
 
+    /// The cache that lends reflectance maps to shading: at most four diffuse and four specular
+    /// maps of 129 by 129 cells.
+    static qvReflectanceMapHandler* reflectance_map_handler();
+
     // Settings
 
     /// Whether renderers made from now on use the system's font table instead of their own.
@@ -152,6 +164,11 @@ public:
     /// Whether triangle blocks are checked for wasted memory.
     static int assert_triangle_block_validity();
     static void assert_triangle_block_validity(int on);
+    /// 0 while that check is off, else `excess_memory_use`.
+    static int invalid(const qvTriangleBlock& block);
+    /// 1 when the block lacks node positions or triangles, or when the capacity of its node array
+    /// exceeds the power of 2 nearest to it, halved for as long as the half still holds the nodes.
+    static int excess_memory_use(const qvTriangleBlock& block);
 
     /// Whether `print` functions label their fields.
     static int print_verbose();
@@ -168,4 +185,9 @@ public:
 
     /// Dumps the system, and the objects that it knows down to `depth` levels.
     static void print(std::ostream& out, int depth);
+
+    /// Replaces `text` by a few words on the element, for the structure dump: the values of a
+    /// colour, a line width, point and triangle counts, a label's value, a locked type, an owner
+    /// or a class name. Empty for the other types.
+    static void get_element_info(const qvGraphicalElement& element, utString& text);
 };

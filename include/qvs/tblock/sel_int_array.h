@@ -20,6 +20,7 @@ public:
     gsSelIntArray& become(utCopy, const gsSelIntArray& other) { return *this = other; }
 
     int invalid() const { return the_bits == 0; }
+    int bits() const { return the_bits; }
     int size() const { return the_size; }
     int empty() const { return the_size == 0; }
     int is_signed() const { return the_is_signed; }
@@ -28,6 +29,7 @@ public:
         return static_cast<std::uint32_t>((std::uint64_t{1} << the_bits) - 1);
     }
 
+    /// 0 for an index outside the entries.
     int get(int index) const;
     int get_last() const { return get(the_size - 1); }
     gsSelIntArrayIT it() const;
@@ -40,7 +42,11 @@ public:
     void append(int value) { set(the_size, value); }
     void append(const gsSelIntArray& other);
     /// Returns the entry.
-    int remove_last() { return empty() ? 0 : get(--the_size); }
+    int remove_last() {
+        const int last = get_last();
+        the_size -= !empty();
+        return last;
+    }
 
     bool operator==(const gsSelIntArray& other) const;
 

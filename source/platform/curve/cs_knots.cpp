@@ -57,7 +57,8 @@ std::vector<double> csKnots::breaks() const {
 }
 
 int csKnots::multiplicity(double knot) const {
-    return static_cast<int>(std::ranges::equal_range(the_values, knot).size());
+    const auto [first, last] = std::equal_range(the_values.begin(), the_values.end(), knot);
+    return static_cast<int>(last - first);
 }
 
 int csKnots::span_of(double t, bool upper) const {

@@ -27,16 +27,21 @@ csBoxFor<Point> csPointsOf<Point>::box() const {
 template <class Point>
 giBox3
 csPointsOf<Point>::box(const giXform3& xform) const requires std::is_same_v<Point, giPoint3> {
+    // The test repeats the constraint for compilers that instantiate the member all the same.
     giBox3 box;
-    for (const Point& point : the_points)
-        box.merge(xform * point);
+    if constexpr (std::is_same_v<Point, giPoint3>) {
+        for (const Point& point : the_points)
+            box.merge(xform * point);
+    }
     return box;
 }
 
 template <class Point>
 void csPointsOf<Point>::transform(const giXform3& xform) requires std::is_same_v<Point, giPoint3> {
-    for (Point& point : the_points)
-        point = xform * point;
+    if constexpr (std::is_same_v<Point, giPoint3>) {
+        for (Point& point : the_points)
+            point = xform * point;
+    }
 }
 
 template <class Point>

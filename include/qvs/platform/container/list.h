@@ -1,5 +1,7 @@
 #pragma once
 
+#include <qvs/platform/utility/string.h>
+
 #include <list>
 
 template <class T>
@@ -8,3 +10,4 @@ using coDList = std::list<T>;
 using intcoDList = coDList<int>;
 using doublecoDList = coDList<double>;
 using doublecoSList = coDList<double>;
+using utStringcoDList = coDList<utString>;

@@ -1,0 +1,609 @@
+#pragma once
+
+#include <qvs/base/attribute_enums.h>
+#include <qvs/base/base.h>
+#include <qvs/base/colour.h>
+#include <qvs/base/driver_enums.h>
+#include <qvs/base/long.h>
+#include <qvs/base/pick_enums.h>
+#include <qvs/base/shading_enums.h>
+#include <qvs/base/text_enums.h>
+#include <qvs/base/texture_enums.h>
+#include <qvs/element/draw_quality.h>
+#include <qvs/platform/container/page_arr.h>
+#include <qvs/platform/geometry/box.h>
+#include <qvs/platform/geometry/vector.h>
+#include <qvs/platform/geometry/xform.h>
+#include <qvs/shading/depth_cue_control.h>
+
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+class gsCapability;
+class gsPickAperture;
+class gsPickDetLineClip;
+class gsPickDetZRange;
+class gsPixelRectangle;
+class gsZbuffer;
+class qvACharHeight;
+class qvATextStyle;
+class qvCamera;
+class qvCharExpansion;
+class qvCharHeight;
+class qvCharSpacing;
+class qvCharUpVector;
+class qvColourApproximation;
+class qvColourTable;
+class qvCurveApprox;
+class qvHatchStyle;
+class qvImage;
+class qvInteriorStyle;
+class qvMarkerFont;
+class qvMarkerPrecision;
+class qvMarkerScale;
+class qvMarkerType;
+class qvNewPlot;
+class qvNurbCurve;
+class qvNurbSurf;
+class qvPointCloudAtts;
+class qvPolygonMode;
+class qvRenderer;
+class qvSLP;
+class qvStructure;
+class qvSurfApprox;
+class qvSurfCharacteristic;
+class qvSurfDrawStyle;
+class qvTextAlignment;
+class qvTextCurveApprox;
+class qvTextFont;
+class qvTextKerning;
+class qvTextPath;
+class qvTextPrecision;
+class qvTexture;
+class qvTextureImage;
+class qvView;
+class qvWindow;
+
+/// In which coordinates a box given to culling lies.
+enum qvBboxCoord : int {
+    qvBBOX_MODELLING_COORDS, ///< the current modelling matrix applies
+    qvBBOX_WORLD_COORDS,
+};
+
+/// One level of a driver's modelling stack. The matrix is not owned: a level that has not set one
+/// of its own shares the matrix of the level below.
+struct gsMatrixStackElement {
+    int is_local = 0;
+    giXform3* matrix = nullptr;
+};
+
+/// The output device through which a renderer draws.
+///
+/// Every operation has a working default, so a plain driver of kind `qvDRIVER` can be made on any
+/// window and driven; a concrete driver replaces what its device does better. Unsupported
+/// operations report their error through `qvSerr` and return 0, null or nothing.
+///
+/// Device coordinates are pixels in x and y, and depth from 0 at the front to 1 at the back.
+class qvDriver : public qvBase {
+public:
+    UT_DECLARE_TYPE(qvDriver, qvBase);
+
+    /// Holds a reference to the window. A driver of kind `qvDRIVER` is complete on return; other
+    /// kinds are completed by their own constructors.
+    qvDriver(qvWindow* window, qvDriverType kind);
+    qvDriver(const qvDriver&) = delete;
+    qvDriver& operator=(const qvDriver&) = delete;
+    ~qvDriver() override;
+
+    /// \name Capabilities
+    /// \{
+    /// Sets `*list` to a new array of entries, to be released with `delete[]`, or to null, and
+    /// returns the number of entries.
+    virtual int operator()(qvDriverCapability capability, gsCapability** list) const;
+    /// The answer for one value of the capability, such as a line style; 0 for a capability that
+    /// the driver lacks or does not know.
+    virtual int operator()(qvDriverCapability capability, int value) const;
+    int operator()(qvDriverCapability capability) const { return (*this)(capability, 0); }
+    /// Null: only the OpenGL driver describes itself.
+    virtual const char* get_string(qvDriverString which);
+    /// \}
+
+    /// \name Frame and window
+    /// \{
+    /// Error 2040 when already begun, 2840 when the window cannot begin; the frame starts anyway.
+    virtual void begin();
+    /// Error 2050 when not begun; the window is ended anyway.
+    virtual void end();
+    virtual int begin_window();
+    virtual void end_window();
+    /// Error 2830 while begun.
+    virtual void pre_view_begin(qvView* view);
+    virtual void set_viewport() {}
+    virtual void erase_quad(const giPoint3&, const giPoint3&, const giPoint3&, const giPoint3&,
+                            const gsColour&) {}
+    virtual void erase(const giBox2& /*dc_box*/, const gsColour&, qvEraseZbuffer) {}
+    virtual void draw_view_border(const giBox2&, const gsColour&, qvLineStyleType) {}
+    /// The device box that the driver draws into, in DC; it sets the sizes in pixels.
+    virtual void window_size(const giBox2& dc_box);
+    /// The largest name set that the driver handles itself; -1 for no limit.
+    virtual int name_set_size_limit() { return -1; }
+    virtual int last_pick_count() const { return 0; }
+    int begun() const { return has_begun; }
+    /// \}
+
+    /// \name Picking
+    /// \{
+    virtual void refine_picks(qvGraphicalElementType, int) {}
+    virtual void pick_on();
+    /// Whether the primitive drawn last hit the aperture. This driver cannot pick: it empties the
+    /// details, reports error 450 and returns 0.
+    virtual int picked(gsPickDetLineClip& line_clip, gsPickDetZRange& z_range,
+                       intcoPageArr& sub_items);
+    virtual void pick_off();
+    /// Error 2310 unless picking, 2320 for `qvPICK_OFF`; either changes nothing.
+    virtual void pick_mode(qvPickModeType mode);
+    qvPickModeType pick_mode() const { return the_pick_mode; }
+    /// Keeps a copy of a DC aperture; error 620 for another kind, which keeps the old one.
+    virtual void set_aperture(const gsPickAperture& aperture);
+    /// Writes the depths of the last hit and returns whether they are set.
+    int z_pick_values(double& first, double& second) const;
+    int max_pick_hits() const { return the_max_pick_hits; }
+    void max_pick_hits(int hits) { the_max_pick_hits = hits; }
+    /// Whether the driver must pick in two passes through the structures.
+    int two_pass_picking() const { return two_pick_passes; }
+    /// \}
+
+    /// \name Attributes held as objects
+    /// The driver shares the renderer's object by a counted reference; the curve approximations
+    /// are copied into objects of the driver's own.
+    /// \{
+    virtual void curve_approx(const qvCurveApprox& approx);
+    virtual void surf_draw_style(const qvSurfDrawStyle& style);
+    virtual void surf_approx(const qvSurfApprox& approx);
+    virtual void interior_style(const qvInteriorStyle& style);
+    virtual void polygon_mode(const qvPolygonMode& mode);
+    virtual void point_cloud_atts(const qvPointCloudAtts& atts);
+    virtual void slp(const qvSLP& program);
+    virtual void surf_characteristic(const qvSurfCharacteristic& characteristic);
+    /// \}
+
+    /// \name Primitives
+    /// \{
+    /// Only a plot driver starts a new plot.
+    virtual void new_plot(const qvNewPlot&) {}
+    /// Error 170.
+    virtual void nurb_curve(const qvNurbCurve& curve);
+    /// Error 170.
+    virtual void nurb_surf(const qvNurbSurf& surface);
+    /// \}
+
+    /// \name Line, text and marker attributes
+    /// An annotation attribute goes to the annotation members, told apart by its `type()`.
+    /// \{
+    virtual void line_style(qvLineStyleType style) { the_line_style = style; }
+    virtual void line_colour(const gsColour& colour) { the_line_colour = colour; }
+    /// In pixels.
+    virtual void line_width(double width) { the_line_width = width; }
+    virtual void char_height(const qvCharHeight& height);
+    virtual void char_line_width(double width) { the_char_line_width = width; }
+    virtual void char_spacing(const qvCharSpacing& spacing);
+    virtual void char_expansion(const qvCharExpansion& expansion);
+    virtual void char_upvector(const qvCharUpVector& up);
+    virtual void text_path(const qvTextPath& path);
+    virtual void text_precision(const qvTextPrecision& precision);
+    virtual void text_kerning(const qvTextKerning& kerning);
+    virtual void text_alignment(const qvTextAlignment& alignment);
+    virtual void text_colour(const gsColour& colour) { the_text_colour = colour; }
+    virtual void text_curve_approx(const qvTextCurveApprox& approx);
+    virtual void hatch_style(const qvHatchStyle& style);
+    virtual void annotation_text_style(const qvATextStyle& style);
+    virtual void marker_type(const qvMarkerType& type);
+    virtual void marker_scale(const qvMarkerScale& scale);
+    virtual void marker_precision(const qvMarkerPrecision& precision);
+    virtual void marker_colour(const gsColour& colour) { the_m_colour = colour; }
+    virtual void pick_id(int id) { the_pick_id = id; }
+    virtual void sync_attributes(qvSyncAttributesType) {}
+    /// \}
+
+    /// \name Modelling transforms
+    /// \{
+    /// A new level that shares the matrix of the one below.
+    virtual void push_modelling_stack();
+    /// Level 0 is never removed.
+    virtual void pop_modelling_stack();
+    /// From modelling to world coordinates.
+    virtual const giXform3& get_modelling() const;
+    /// Replaces the top level's matrix, or combines it with `xform`: pre-concatenation makes
+    /// `xform` act on points first.
+    virtual void set_modelling(const giXform3& xform, qvXformType type);
+    /// \}
+
+    /// \name Shared objects and modes
+    /// \{
+    /// Holds the approximation by which colours become device pixels, and derives the one that
+    /// pixel writes use: the approximation itself, or a dither made from it. Error 1940 for an
+    /// indexed approximation and 2290 for an unknown kind, which then serve as they are. Null is
+    /// ignored.
+    virtual void set_colour_approximation(qvColourApproximation* approximation);
+    /// Only once one has been set.
+    const qvColourApproximation& colour_approximation() const { return *the_colour_approximation; }
+    const qvColourApproximation& pixel_colour_approximation() const {
+        return *the_pixel_colour_approximation;
+    }
+    /// Whether pixel writes dither at their device position.
+    int pixel_dithering() const { return the_pixel_dithering_flag; }
+    /// Whether the framework's pixels must still be encoded for the device.
+    int encoding_of_pixels() const { return the_encoding_of_pixels_flag; }
+    /// Copies the camera into the driver's own, which the driver draws with.
+    virtual void camera(qvCamera* camera);
+    const qvCamera& camera() const { return *the_camera; }
+    /// Stored, not held: the font must outlive its use.
+    virtual void set_text_font(qvTextFont* font) { the_font = font; }
+    virtual void set_marker_font(qvMarkerFont* font) { the_m_font = font; }
+    /// Any mode but `qvHL_HSR_OFF` enables the z-buffer and sizes it to the device box.
+    virtual void hlhsr_mode(qvHLHSRMode mode);
+    qvHLHSRMode hlhsr_mode() const { return the_hlhsr_mode; }
+    virtual void clear_zbuffer_on_begin(int) {}
+    virtual void enable_depth_cueing(int on) { the_depth_cueing_flag = on; }
+    int enabled_depth_cueing() const { return the_depth_cueing_flag; }
+    virtual void depth_cueing(const qvDepthCueControl& control);
+    const qvDepthCueControl& depth_cueing() const { return *the_depth_cue_control; }
+    virtual void antialias_lines(int on) { the_antialias_lines_flag = on; }
+    int antialias_lines() const { return the_antialias_lines_flag; }
+    /// Error 160: only a device that holds structures itself draws them.
+    virtual void render_network(qvStructure& structure);
+    /// Error 160.
+    virtual void execute_structure(qvStructure& structure);
+    virtual double pixels_per_mm() const { return the_pixels_per_mm; }
+    /// Takes effect only on a driver that can draw in XOR.
+    virtual void xor_mode(int on);
+    int is_xor() const { return in_xor_mode; }
+    /// \}
+
+    /// \name Images and pixels
+    /// Pixels are 32-bit words 0x00BBGGRR, unless the pixel colour approximation encodes them
+    /// otherwise. The defaults that cannot work report error 1900 and leave buffers alone.
+    /// \{
+    /// A new texture image, owned by the caller, or null for an image that is not a Vell image.
+    virtual qvTextureImage* make_texture_image(const qvImage* image,
+                                               qvTextureImageFormat format) const;
+    virtual void begin_write_image() { the_write_image_flag = 1; }
+    virtual void end_write_image() { the_write_image_flag = 0; }
+    int begun_write_image() const { return the_write_image_flag; }
+    virtual void read_pixels_row(int x, int y, qvLong* pixels, int n);
+    /// Rows y to y + rows - 1 into successive runs of n pixels.
+    virtual void read_pixels_image(int x, int y, qvLong* pixels, int n, int rows);
+    virtual void write_pixels_row(int x, int y, const qvLong* pixels, int n);
+    /// Run r of n pixels into row y + r.
+    virtual void write_pixels_image(int x, int y, const qvLong* pixels, int n, int rows);
+    virtual gsPixelRectangle* read_pixel_rect(int x, int y, int width, int height);
+    virtual int write_pixel_rect(int x, int y, gsPixelRectangle* rectangle);
+    virtual int free_pixels(gsPixelRectangle* rectangle);
+    virtual int read_colour_table(qvColourTable& table, int start);
+    /// An index colour with index 0 and black components.
+    virtual gsColour read_colour_table_entry(int pixel);
+    virtual void keep_colourmap() { the_cmap = 0; }
+    virtual void raster_position(const giPoint3& point);
+    virtual void bitmap(int width, int height, double x_origin, double y_origin, double x_move,
+                        double y_move, const char* bits, int a, int b, int c);
+    /// \}
+
+    /// \name Buffers, dump and mapping
+    /// \{
+    virtual void select_buffer(qvDoubleBuffer) {}
+    virtual qvDoubleBuffer draw_buffer() { return qvBUFFER_FRONT; }
+    virtual void swap_buffers() {}
+    /// Error 2640.
+    virtual void make_double_buffered(int on);
+    virtual int initialise_hardware_marker_font(std::istream&) { return 0; }
+    /// The whole state; held objects too when `depth` is above 1.
+    virtual void print(std::ostream& out, int depth) const;
+    virtual void map_window(int) {}
+    /// \}
+
+    /// \name Z-buffer
+    /// Each calls the hard or the soft routine that the draw quality chose.
+    /// \{
+    /// Enabling also sizes the z-buffer to the device box.
+    void enable_zbuffer(int on);
+    /// The box is in DC.
+    void clear_zbuffer(const giBox2& box);
+    void resize_zbuffer(int width, int height);
+    void min_max_zbuffer_values(qvLong& min, qvLong& max, int& bit_planes) const;
+    /// Columns x0 to x1 of row y into values[0] to values[x1 - x0].
+    void read_zbuffer_row(int x0, int x1, int y, qvLong* values) const;
+    /// values[0] to values[x1 - x0] into columns x0 to x1 of row y, with no depth test.
+    void write_zbuffer_row(int x0, int x1, int y, qvLong* values);
+    int zbuffer_enabled() const;
+    /// Shares another software z-buffer; null is refused.
+    void software_zbuffer(gsZbuffer* zbuffer);
+    const gsZbuffer& software_zbuffer() const { return *the_software_zbuffer; }
+    /// \}
+
+    /// \name Draw quality
+    /// \{
+    gsDrawQuality& draw_quality() { return the_draw_quality; }
+    /// Takes the entries that the attribute sets and chooses the routines again.
+    void draw_quality(const qvDrawQuality* attribute);
+    /// The tolerance of `curve_approx` in modelling units.
+    double get_curve_tolerance() const { return curve_tolerance(); }
+    /// \}
+
+    /// \name Cached transforms and culling
+    /// \{
+    const giXform3& get_model2npc() const;
+    const giXform3& get_model2dc() const;
+    const giXform3& get_model2view() const;
+    const giXform3& get_world2npc() const;
+    /// Whether the model-to-NPC transform only scales (by positive factors) and translates.
+    int model2npc_is_scaling_matrix() const;
+    /// 0, or the rotation about the screen normal in tenths of a degree of a transform that keeps
+    /// the modelling xy plane parallel to the screen.
+    int model2npc_is_flat_rotation_matrix() const;
+    /// 1 when the box lies wholly outside the NPC cull extents.
+    int can_cull_bbox(const giBox3& box, qvBboxCoord coord) const;
+    /// The box's extent in NPC x and y, as the parallel test sees it.
+    giBox2 get_npc_cull_box(const giBox3& box, qvBboxCoord coord) const;
+    /// Shared by all drivers: (-1, -1)-(1, 1) unless a pick narrows it.
+    static const giBox2& npc_cull_extents() { return s_npc_cull_extents; }
+    /// An empty box restores (-1, -1)-(1, 1).
+    static void set_npc_cull_extents(const giBox2& box);
+    /// \}
+
+    /// \name State
+    /// \{
+    qvDriverType type() const { return the_driver_type; }
+    /// Null for a driver made without one.
+    qvRenderer* renderer() const { return the_renderer; }
+    qvWindow* window() const { return the_window; }
+    qvTwoPassTransparencyMode two_pass_transparency_mode() const { return the_two_pass_trans_mode; }
+    void two_pass_transparency_mode(qvTwoPassTransparencyMode mode) {
+        the_two_pass_trans_mode = mode;
+    }
+    int num_tpt_skipped_tblocks() const { return the_num_tpt_skipped_tblocks; }
+    int allow_back_facing_when_transparent() const {
+        return the_allow_back_facing_when_transparent;
+    }
+    void allow_back_facing_when_transparent(int on) { the_allow_back_facing_when_transparent = on; }
+    /// \}
+
+protected:
+    friend class qvRenderer;
+
+    /// Which routine draws a kind of primitive: the software pipeline's, the device's, or, for
+    /// triangle blocks, the edges of the triangles.
+    enum Routine : int { SOFT_ROUTINE, HARD_ROUTINE, WIREFRAME_ROUTINE };
+
+    /// The texture that every frame leaves in unit 0: null until the first `end` of any driver, and
+    /// again after the library closes.
+    static const qvTexture* shared_default_texture();
+
+    /// Completes construction: resets the draw quality for the kind and chooses the routines.
+    void constructed();
+
+    /// \name Draw quality and routines
+    /// \{
+    void reset_draw_quality() { reset_draw_quality(the_draw_quality); }
+    /// Writes the defaults of the driver's kind; entries 11, 12 and 15 keep what they hold.
+    void reset_draw_quality(gsDrawQuality& record) const;
+    /// Chooses the drawing routines, then the z-buffer routines.
+    void sort_out_function_ptrs();
+    void sort_out_zbuffer_function_ptrs();
+    double curve_tolerance() const;
+    double text_curve_tolerance() const;
+    /// From a tolerance in pixels to one in modelling units, by the x scale alone.
+    double calculate_curve_tolerance(double dc_tolerance) const;
+    /// \}
+
+    /// \name Z-buffer routines
+    /// \{
+    virtual void enable_zbuffer_hard(int on) { the_zbuffer_enabled_flag = on; }
+    virtual void enable_zbuffer_soft(int on) { the_zbuffer_enabled_flag = on; }
+    virtual void clear_zbuffer_hard(const giBox2& box);
+    virtual void clear_zbuffer_soft(const giBox2& box);
+    virtual void resize_zbuffer_hard(int width, int height);
+    virtual void resize_zbuffer_soft(int width, int height);
+    virtual void min_max_zbuffer_values_hard(qvLong& min, qvLong& max, int& bit_planes) const;
+    virtual void min_max_zbuffer_values_soft(qvLong& min, qvLong& max, int& bit_planes) const;
+    virtual void read_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) const;
+    virtual void read_zbuffer_row_soft(int x0, int x1, int y, qvLong* values) const;
+    virtual void write_zbuffer_row_hard(int x0, int x1, int y, qvLong* values);
+    virtual void write_zbuffer_row_soft(int x0, int x1, int y, qvLong* values);
+    /// \}
+
+    /// \name Transform caches
+    /// \{
+    virtual void calculate_model2npc() const;
+    virtual void calculate_model2view() const;
+    void calculate_world2npc() const;
+    int can_cull_bbox_in_perspective(const giBox3& box, qvBboxCoord coord) const;
+    /// Save and bring back the cached transforms around drawing in a local frame.
+    void preserve_model2npc_etc();
+    void restore_model2npc_etc();
+    void modelling_or_camera_changed();
+    /// \}
+
+    qvRenderer* the_renderer = nullptr;
+    qvWindow* the_window;
+    qvCamera* the_camera;
+    int in_xor_mode = 0;
+    int the_has_xor_mode_flag = 0;
+    int the_has_bitmap_rendering_flag = 0;
+    int picking = 0;
+    qvPickModeType the_pick_mode = qvPICK_OFF;
+    std::unique_ptr<gsPickAperture> the_pick_aperture;
+    int the_max_pick_hits = 10000;
+    int two_pick_passes = 0;
+    int the_z_pick_flag = 0;
+    double the_z_pick_first = 1.0;
+    double the_z_pick_second = 1.0;
+    qvDriverType the_driver_type;
+    giBox2 dc_window;
+    /// Minimum x, minimum y, maximum x, maximum y.
+    int dc_window_int[4] = {};
+    int npx_ren = 1;
+    int npy_ren = 1;
+    int npx_win = 1;
+    int npy_win = 1;
+    double the_pixels_per_mm = 1.0;
+    int rubber_flag = 0;
+
+    qvLineStyleType the_line_style = qvSOLID_LINE;
+    double the_line_width = 1.0;
+    gsColour the_line_colour{1, 1, 1, 1};
+    gsColour the_text_colour{1, 1, 1, 1};
+
+    qvTextFont* the_font = nullptr;
+    qvHorizontalAlignmentType the_h_alignment = qvMAX_HORIZONTAL_ALIGNMENT_TYPE;
+    qvVerticalAlignmentType the_v_alignment = qvMAX_VERTICAL_ALIGNMENT_TYPE;
+    qvTextPrecisionType the_precision = qvMAX_TEXT_PRECISION_TYPE;
+    qvTextKerningType the_kerning = qvTEXT_KERNING_OFF;
+    int the_max_bitmap_height = 20;
+    int the_max_bitmap_height_pixels = 80;
+    qvTextPathType the_path = qvMAX_TEXT_PATH_TYPE;
+    double the_height = 1.0;
+    double the_char_line_width = 1.0;
+    double the_spacing = 1.0;
+    double the_expansion = 1.0;
+    giVector2 the_upvector;
+    int the_upvector_is_default = 0;
+    qvTextCurveApprox* the_text_curve_approx;
+    qvHatchStyleType the_hatch_type = qvHATCH_ON;
+    int the_number_hatches = 16;
+    qvHorizontalAlignmentType the_a_h_alignment = qvMAX_HORIZONTAL_ALIGNMENT_TYPE;
+    qvVerticalAlignmentType the_a_v_alignment = qvMAX_VERTICAL_ALIGNMENT_TYPE;
+    qvTextPathType the_a_path = qvMAX_TEXT_PATH_TYPE;
+    double the_a_height = 1.0;
+    qvACharHeightUnits the_a_height_units = qvA_CHAR_HEIGHT_UNITS_WORLD;
+    giVector2 the_a_upvector;
+    qvATextStyleType the_a_style = qvMAX_A_TEXT_STYLE_TYPE;
+
+    int the_hardware_m_font_ok = 1;
+    qvMarkerFont* the_m_font = nullptr;
+    qvMarkerSymbol the_m_type = qvMAX_MARKER_SYMBOL;
+    qvMarkerPrecisionType the_m_precision = qvMAX_MARKER_PRECISION_TYPE;
+    double the_m_scale = 0.0;
+    qvACharHeightUnits the_m_scale_units = qvA_CHAR_HEIGHT_UNITS_PIXELS;
+    gsColour the_m_colour{1, 1, 1, 1};
+
+    qvHLHSRMode the_hlhsr_mode = qvHL_HSR_OFF;
+    qvCurveApprox* the_curve_approx;
+    const qvSurfDrawStyle* the_surf_draw_style;
+    const qvSurfApprox* the_surf_approx;
+    const qvInteriorStyle* the_interior_style;
+    const qvPolygonMode* the_polygon_mode;
+    const qvPointCloudAtts* the_point_cloud_atts;
+    const qvSLP* the_slp;
+    const qvSurfCharacteristic* the_surf_charac;
+
+    mutable double the_curve_tolerance = 1.0;
+    mutable qvCurveApproxType the_cached_curve_approx_type = qvMAX_CURVE_APPROX_TYPE;
+    mutable double the_cached_curve_approx_value = 0.1;
+    mutable int xforms_changed_for_curve_tolerance = 0;
+    mutable double the_text_curve_tolerance = 1.0;
+    mutable qvCurveApproxType the_cached_text_curve_approx_type = qvMAX_CURVE_APPROX_TYPE;
+    mutable double the_cached_text_curve_approx_value = 0.1;
+    mutable int xforms_changed_for_text_curve_tolerance = 0;
+
+    int the_pick_id = 0;
+    int the_nplanes = 1;
+    int the_cmap = 0;
+    int the_zbuffer_enabled_flag = 0;
+    int using_hardware_zbuffer_flag = 0;
+    qvLong the_zmin = 0;
+    qvLong the_zmax = 1;
+    double the_zmax_minus_the_zmin = 1.0;
+    int the_number_zbuffer_bit_planes = 32;
+    qvTwoPassTransparencyMode the_two_pass_trans_mode = qvTPT_MODE_OFF;
+    int the_num_tpt_skipped_tblocks = 0;
+    int the_allow_back_facing_when_transparent = 0;
+    int the_vctm_saved_colour_flag = 1;
+    int the_depth_cueing_flag = 0;
+    std::unique_ptr<qvDepthCueControl> the_depth_cue_control;
+    int the_antialias_lines_flag = 0;
+
+    /// \name Modelling stack and cached transforms
+    /// \{
+    giXform3 the_identity;
+    std::vector<gsMatrixStackElement> the_matrix_stack;
+    /// Matrices handed to levels at their first `set_modelling`; they come back at `begin`.
+    std::vector<std::unique_ptr<giXform3>> the_working_xforms;
+    int the_working_xforms_position = 0;
+    /// \}
+
+    gsDrawQuality the_draw_quality;
+    gsZbuffer* the_software_zbuffer = nullptr;
+    int the_observer_lights_invalid_flag = 0;
+
+    Routine the_bez_curve_routine = SOFT_ROUTINE;
+    Routine the_bez_surf_routine = SOFT_ROUTINE;
+    Routine the_conic_curve_routine = SOFT_ROUTINE;
+    Routine the_triangle_block_routine = SOFT_ROUTINE;
+
+    using EnableZbufferFunction = void (qvDriver::*)(int);
+    using ClearZbufferFunction = void (qvDriver::*)(const giBox2&);
+    using ResizeZbufferFunction = void (qvDriver::*)(int, int);
+    using MinMaxZbufferFunction = void (qvDriver::*)(qvLong&, qvLong&, int&) const;
+    using ReadZbufferRowFunction = void (qvDriver::*)(int, int, int, qvLong*) const;
+    using WriteZbufferRowFunction = void (qvDriver::*)(int, int, int, qvLong*);
+    EnableZbufferFunction the_enable_zbuffer_function = &qvDriver::enable_zbuffer_soft;
+    ClearZbufferFunction the_clear_zbuffer_function = &qvDriver::clear_zbuffer_soft;
+    ResizeZbufferFunction the_resize_zbuffer_function = &qvDriver::resize_zbuffer_soft;
+    MinMaxZbufferFunction the_min_max_zbuffer_values_function =
+        &qvDriver::min_max_zbuffer_values_soft;
+    ReadZbufferRowFunction the_read_zbuffer_row_function = &qvDriver::read_zbuffer_row_soft;
+    WriteZbufferRowFunction the_write_zbuffer_row_function = &qvDriver::write_zbuffer_row_soft;
+
+    int is_constructed_flag = 0;
+    int has_begun = 0;
+    int the_write_image_flag = 0;
+    qvColourApproximation* the_colour_approximation = nullptr;
+    qvColourApproximation* the_pixel_colour_approximation = nullptr;
+    int the_pixel_dithering_flag = 1;
+    int the_encoding_of_pixels_flag = 1;
+
+private:
+    /// The four cached transforms, kept together so that preserving them exchanges one pointer.
+    struct CachedXforms {
+        giXform3 world2npc, model2npc, model2dc, model2view;
+    };
+    /// What says which cached transforms are up to date.
+    struct CacheState {
+        int world2npc_valid = 0;
+        int model2npc_valid = 0;
+        int model2view_valid = 0;
+        int model2npc_is_scaling = 0;
+        int model2npc_is_scaling_known = 0;
+    };
+
+    /// The top level's matrix, taken from the pool when it still shares the level below's.
+    giXform3& own_top_matrix(const giXform3& below, bool& fresh);
+    /// The pixel approximation that follows from the colour approximation.
+    void set_pixel_colour_approximation();
+    /// A dither of the colour approximation, or the old pixel approximation when it is one.
+    qvColourApproximation* dither_of_colour_approximation(qvColourApproximation* old,
+                                                          int old_dithering) const;
+    /// A curve tolerance from its cache, or computed and cached for this approximation.
+    double cached_tolerance(qvCurveApproxType type, double value, double& tolerance,
+                            qvCurveApproxType& cached_type, double& cached_value,
+                            int& xforms_changed) const;
+    /// The z-buffer's size for the device box: its extent, and room for where the box starts.
+    void resize_zbuffer_to_device_box();
+    /// Gives the held attribute object up for a new one, referencing the new one first.
+    template <class Attribute>
+    static void hold(const Attribute*& held, const Attribute& given);
+
+    void print_capabilities(std::ostream& out) const;
+    void print_members(std::ostream& out) const;
+    void print_zbuffer_range(std::ostream& out) const;
+    void print_held_objects(std::ostream& out, int depth) const;
+
+    giXform3 the_base_matrix;
+    std::unique_ptr<CachedXforms> the_cache;
+    std::unique_ptr<CachedXforms> the_preserved_xforms;
+    mutable CacheState the_cache_state;
+    CacheState the_preserved_cache_state;
+
+    static constinit giBox2 s_npc_cull_extents;
+};

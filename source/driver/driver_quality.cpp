@@ -1,0 +1,148 @@
+#include <qvs/driver/driver.h>
+
+#include <qvs/base/error.h>
+#include <qvs/element/surface_attributes.h>
+#include <qvs/element/text_attributes.h>
+#include <qvs/render/camera.h>
+
+namespace {
+
+/// The width of a box, or the largest double for one unbounded in x.
+double width(const giBox2& box) {
+    return box.max.x == DBL_MAX || box.min.x == -DBL_MAX ? DBL_MAX : box.max.x - box.min.x;
+}
+
+} // namespace
+
+void qvDriver::reset_draw_quality(gsDrawQuality& record) const {
+    const bool gl = the_driver_type == qvGL_DRIVER || the_driver_type == qvPEX_DRIVER;
+    record.hardware_nurb_curve(gl ? qvUSE_SOFTWARE_NURB_CURVE : qvUSE_HARDWARE_NURB_CURVE);
+    record.hardware_bez_curve(gl ? qvUSE_SOFTWARE_BEZ_CURVE : qvUSE_HARDWARE_BEZ_CURVE);
+    record.hardware_nurb_surf(qvUSE_HARDWARE_NURB_SURF);
+    record.hardware_bez_surf(qvUSE_HARDWARE_BEZ_SURF);
+    record.hardware_conic_curve(qvUSE_SOFTWARE_CONIC_CURVE);
+    record.triangle_block_rendering(gl ? qvUSE_HARDWARE_TRIANGLE_BLOCK
+                                       : qvUSE_SOFTWARE_TRIANGLE_BLOCK);
+    record.hardware_zbuffer(gl && (*this)(qvHAS_HARDWARE_ZBUFFER) ? qvUSE_HARDWARE_ZBUFFER
+                                                                  : qvUSE_SOFTWARE_ZBUFFER);
+    record.pixel_rendering(qvDEFAULT_PIXEL_RENDERING);
+    record.vertex_pixel_rendering(qvDEFAULT_PIXEL_RENDERING);
+    record.regenerate_curve(qvDO_REGENERATE_CURVE);
+    record.regenerate_surf(qvDO_NOT_REGENERATE_SURF);
+    record.text_rendering_style(qvTEXT_RENDERING_USE_BITMAPS);
+    record.text_rendering_bitmap_caching(qvTEXT_RENDERING_CACHE_BITMAPS_ON);
+}
+
+void qvDriver::draw_quality(const qvDrawQuality* attribute) {
+    the_draw_quality.merge(*attribute);
+    sort_out_function_ptrs();
+}
+
+void qvDriver::sort_out_function_ptrs() {
+    const gsDrawQuality& quality = the_draw_quality;
+    const auto has = [this](qvDriverCapability capability) { return (*this)(capability) != 0; };
+
+    const auto hard_if = [](bool hard) { return hard ? HARD_ROUTINE : SOFT_ROUTINE; };
+    the_bez_curve_routine =
+        hard_if(quality.hardware_bez_curve() == qvUSE_HARDWARE_BEZ_CURVE &&
+                (has(qvHAS_HARDWARE_BEZ_CURVE) || has(qvHAS_HARDWARE_NURB_CURVE)));
+    the_bez_surf_routine = hard_if(quality.hardware_bez_surf() == qvUSE_HARDWARE_BEZ_SURF &&
+                                   (has(qvHAS_HARDWARE_BEZ_SURF) || has(qvHAS_HARDWARE_NURB_SURF)));
+    the_conic_curve_routine =
+        hard_if(quality.hardware_conic_curve() == qvUSE_HARDWARE_CONIC_CURVE &&
+                (has(qvHAS_HARDWARE_CONIC_CURVE) || has(qvHAS_HARDWARE_NURB_CURVE)));
+
+    const qvTriangleBlockRendering blocks = quality.triangle_block_rendering();
+    if (blocks == qvUSE_HARDWARE_TRIANGLE_BLOCK && has(qvHAS_HARDWARE_TRIANGLE_BLOCK_RENDERING))
+        the_triangle_block_routine = HARD_ROUTINE;
+    else if (blocks == qvDRAW_TRIANGLE_BLOCK || has(qvIS_VECTOR_DEVICE))
+        the_triangle_block_routine = WIREFRAME_ROUTINE;
+    else if (picking && the_driver_type != qvPICK_DRIVER)
+        the_triangle_block_routine = HARD_ROUTINE;
+    else
+        the_triangle_block_routine = SOFT_ROUTINE;
+
+    sort_out_zbuffer_function_ptrs();
+}
+
+void qvDriver::sort_out_zbuffer_function_ptrs() {
+    const bool was_hard = using_hardware_zbuffer_flag;
+    const bool enabled = the_zbuffer_enabled_flag;
+
+    const bool can_read_write = (*this)(qvCAN_READ_WRITE_HARDWARE_ZBUFFER) != 0;
+    const bool blocks_to_device =
+        the_draw_quality.triangle_block_rendering() != qvUSE_SOFTWARE_TRIANGLE_BLOCK &&
+        (*this)(qvHAS_HARDWARE_TRIANGLE_BLOCK_RENDERING);
+    const bool hard = the_draw_quality.hardware_zbuffer() == qvUSE_HARDWARE_ZBUFFER &&
+                      (*this)(qvHAS_HARDWARE_ZBUFFER) && (blocks_to_device || can_read_write);
+    using_hardware_zbuffer_flag = hard;
+    the_enable_zbuffer_function =
+        hard ? &qvDriver::enable_zbuffer_hard : &qvDriver::enable_zbuffer_soft;
+    the_clear_zbuffer_function =
+        hard ? &qvDriver::clear_zbuffer_hard : &qvDriver::clear_zbuffer_soft;
+    the_resize_zbuffer_function =
+        hard ? &qvDriver::resize_zbuffer_hard : &qvDriver::resize_zbuffer_soft;
+    the_min_max_zbuffer_values_function =
+        hard ? &qvDriver::min_max_zbuffer_values_hard : &qvDriver::min_max_zbuffer_values_soft;
+    the_read_zbuffer_row_function =
+        hard ? &qvDriver::read_zbuffer_row_hard : &qvDriver::read_zbuffer_row_soft;
+    the_write_zbuffer_row_function =
+        hard ? &qvDriver::write_zbuffer_row_hard : &qvDriver::write_zbuffer_row_soft;
+
+    // The enabled state follows the z-buffer across a change, both ways: the device must not keep
+    // testing depths that the software now keeps, nor stop testing when it takes them back.
+    if (enabled && was_hard != bool(using_hardware_zbuffer_flag)) {
+        if (was_hard)
+            enable_zbuffer_hard(0);
+        (this->*the_enable_zbuffer_function)(1);
+    }
+    if (!the_zbuffer_enabled_flag)
+        return;
+    resize_zbuffer_to_device_box();
+    if (using_hardware_zbuffer_flag && !can_read_write)
+        return;
+    qvLong zmin = 0, zmax = 1;
+    (this->*the_min_max_zbuffer_values_function)(zmin, zmax, the_number_zbuffer_bit_planes);
+    the_zmin = zmin;
+    the_zmax = zmax;
+    the_zmax_minus_the_zmin = double(zmax) - double(zmin);
+}
+
+double qvDriver::curve_tolerance() const {
+    return cached_tolerance(the_curve_approx->approx_type(), the_curve_approx->value(),
+                            the_curve_tolerance, the_cached_curve_approx_type,
+                            the_cached_curve_approx_value, xforms_changed_for_curve_tolerance);
+}
+
+double qvDriver::text_curve_tolerance() const {
+    return cached_tolerance(the_text_curve_approx->approx_type(), the_text_curve_approx->value(),
+                            the_text_curve_tolerance, the_cached_text_curve_approx_type,
+                            the_cached_text_curve_approx_value,
+                            xforms_changed_for_text_curve_tolerance);
+}
+
+double qvDriver::cached_tolerance(qvCurveApproxType type, double value, double& tolerance,
+                                  qvCurveApproxType& cached_type, double& cached_value,
+                                  int& xforms_changed) const {
+    if (!xforms_changed && type == cached_type && value == cached_value)
+        return tolerance;
+    if (type == qvCURVE_APPROX_DC_CHORDAL_SIZE) {
+        qvSerr(qvERR_CURVE_TOLERANCE_CHORDAL_SIZE);
+        return 0.1;
+    }
+    tolerance = calculate_curve_tolerance(
+        type == qvCURVE_APPROX_MM_CHORDAL_DEV ? value * pixels_per_mm() : value);
+    xforms_changed = 0;
+    cached_type = type;
+    cached_value = value;
+    return tolerance;
+}
+
+double qvDriver::calculate_curve_tolerance(double dc_tolerance) const {
+    const double port = width(the_camera->view_port_dc());
+    const double in_view =
+        port <= 0 ? dc_tolerance : dc_tolerance * width(the_camera->view_window()) / port;
+    const double in_world = in_view / the_camera->qxform(qvWORLD2VIEW).column(0).length();
+    const giXform3& modelling = get_modelling();
+    return modelling.identity() ? in_world : in_world / modelling.column(0).length();
+}
