@@ -22,6 +22,7 @@
 #include <qvs/element/structure_store.h>
 #include <qvs/element/structure_utils.h>
 #include <qvs/element/text_primitives.h>
+#include <qvs/font/font_base.h>
 #include <qvs/platform/geometry/plane.h>
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>
