@@ -12,8 +12,8 @@
 
 namespace {
 
-/// How small a derivative, against the curve's size, counts as vanishing.
-constexpr double cusp_resolution = 1e-12;
+/// How small a derivative, against the curve's size over its range, counts as vanishing.
+constexpr double cusp_resolution = 1e-9;
 
 template <class Polyline, class Point>
 void store_polygon(const std::vector<Point>& points, Polyline& out, int flag) {
@@ -37,13 +37,17 @@ double wbxCurveOf<Point>::normalize(double t) const {
 template <class Point>
 typename wbxCurveOf<Point>::Vector wbxCurveOf<Point>::tangent(wbxT t) const {
     const Vector d = derivative(t);
-    const double size = box().diagonal().length();
-    if (d.length() > cusp_resolution * (std::isfinite(size) ? size : 1.0))
-        return d.unit();
+    const double range = end() - start();
+    const Point here = point(t);
+    const double size =
+        std::max(here.distance(point(wbxT(start()))), here.distance(point(wbxT(end()))));
+    const double speed = d.length();
+    if (speed > 0 && (!std::isfinite(range * size) || speed * range > cusp_resolution * size))
+        return d / speed;
     // Step away from the point on the side asked for and see where the curve went.
-    const double step = 1e-7 * (std::isfinite(end() - start()) ? end() - start() : 1.0);
+    const double step = 1e-7 * (std::isfinite(range) ? range : 1.0);
     const double near = std::clamp(t.upper() ? t.value + step : t.value - step, start(), end());
-    const Vector chord = point(wbxT(near, t.side)) - point(t);
+    const Vector chord = point(wbxT(near, t.side)) - here;
     return (t.upper() ? chord : -chord).unit();
 }
 

@@ -4,11 +4,11 @@
 /// tolerance (model units) from the polygon, whose vertices lie on the curve, unless the maximum
 /// number of segments (0 for none) stops the refinement first.
 ///
-/// A tolerance that is not above 0 gives no polygon at all. Without a maximum, a polygon is kept
-/// below a million segments.
+/// A tolerance that is not above 0 gives no polygon at all. Without a maximum, a polygon has at
+/// most `segment_cap` segments.
 class wbxPolygonizer {
 public:
-    static constexpr int segment_cap = 1 << 20;
+    static constexpr int segment_cap = 1 << 16;
 
     virtual ~wbxPolygonizer() = default;
 
