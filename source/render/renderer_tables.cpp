@@ -38,8 +38,7 @@ qvRenderer::qvRenderer(qvWindow* window, qvDriverType type)
     qvS::add_top(this);
     the_camera_table = new qvTable;
     the_lightset_table = new qvLightSetTable;
-    // Fonts come from the system's table once there is one to share; until then every renderer
-    // starts with a table of its own.
+    // Each renderer keeps fonts by index in a table of its own.
     the_font_table = new qvTable;
     the_driver_table = new qvTable;
     the_colour_approximation_table = new qvTable;

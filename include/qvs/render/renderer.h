@@ -404,7 +404,7 @@ private:
     /// \}
 
     int text_font_ok = 0;
-    /// Not held: nothing sets it until fonts can be held.
+    /// What every driver receives when it is selected; null while the renderer has none.
     qvMarkerFont* the_marker_font = nullptr;
     int the_always_enable_zbuffer = 0;
     int the_always_reset_scissor_box = 1;
