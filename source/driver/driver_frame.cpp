@@ -15,6 +15,8 @@
 #include <qvs/shading/zbuffer.h>
 #include <qvs/texture/texture.h>
 
+#include <algorithm>
+
 namespace {
 
 bool s_close_function_registered = false;
@@ -146,6 +148,11 @@ void qvDriver::window_size(const giBox2& dc_box) {
     npx_win = npy_win = 1;
     if (zbuffer_enabled())
         resize_zbuffer_to_device_box();
+}
+
+void qvDriver::device_buffer_size(int& width, int& height) const {
+    width = ut_saturate(double(npx_ren) + std::max(dc_window_int[0], 0));
+    height = ut_saturate(double(npy_ren) + std::max(dc_window_int[1], 0));
 }
 
 void qvDriver::camera(qvCamera* camera) {
