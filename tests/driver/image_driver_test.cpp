@@ -184,7 +184,7 @@ TEST_F(ImageDriver, KeepsItsImageWhenABiggerOneCannotBeMade) {
     const qvLong p[1] = {7};
     driver.window_size({0, 0, 9, 9});
     driver.write_pixels_row(9, 9, p, 1);
-    driver.window_size({0, 0, 1e9, 1e9});
+    driver.window_size({0, 0, 3e9, 3e9});
     EXPECT_EQ(errors.take(), std::vector<int>{qvERR_IMAGE_DRIVER_NO_MEMORY});
     EXPECT_EQ(row(9, 9, 1), std::vector<qvLong>{7});
     EXPECT_EQ(row(10, 9, 1), std::vector<qvLong>{INT32_MAX});
