@@ -16,6 +16,8 @@
 #include <qvs/shading/zbuffer.h>
 #include <qvs/texture/texture.h>
 
+#include <algorithm>
+
 namespace {
 
 bool s_close_function_registered = false;
@@ -152,6 +154,11 @@ void qvDriver::window_size(const giBox2& dc_box) {
     npy_win = pixel_span(window_box, giAxisY);
     if (zbuffer_enabled())
         resize_zbuffer_to_device_box();
+}
+
+void qvDriver::device_buffer_size(int& width, int& height) const {
+    width = ut_saturate(double(npx_ren) + std::max(dc_window_int[0], 0));
+    height = ut_saturate(double(npy_ren) + std::max(dc_window_int[1], 0));
 }
 
 void qvDriver::camera(qvCamera* camera) {

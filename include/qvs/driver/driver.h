@@ -382,6 +382,10 @@ protected:
     /// Completes construction: resets the draw quality for the kind and chooses the routines.
     void constructed();
 
+    /// The size of a buffer indexed by device coordinates that holds the device box: the box's
+    /// extent, and the room before it when the box does not start at the origin.
+    void device_buffer_size(int& width, int& height) const;
+
     /// \name Draw quality and routines
     /// \{
     void reset_draw_quality() { reset_draw_quality(the_draw_quality); }
