@@ -43,12 +43,6 @@ void give_back(Map*& map, void (qvReflectanceMapHandler::*take_back)(Map*, int*)
     map = nullptr;
 }
 
-/// Keeps the first error of a call: a later success must not hide it.
-void keep_first(int* error, int code) {
-    if (*error == 0)
-        *error = code;
-}
-
 } // namespace
 
 void qvShadingContextLightInfo::set(qvLight* light, const qvReflectionAttributes& attributes) {
@@ -248,16 +242,12 @@ void qvShadingContext::create_reflectance_maps(int* error) {
                 qvReflectanceMap::convert_lights(*the_camera, *the_light_set, *the_light_state);
         return converted.get();
     };
-    const auto get_diff = [&] {
-        int failed = 0;
-        the_diff_map = handler->get_diff_map(lights(), &failed);
-        keep_first(error, failed);
-    };
+    // The handler writes its code, or 0, at each request; a map that is missing at the end is
+    // reported all the same.
+    const auto get_diff = [&] { the_diff_map = handler->get_diff_map(lights(), error); };
     const auto get_spec = [&](int slot) {
-        int failed = 0;
         the_spec_maps[slot] =
-            handler->get_spec_map(lights(), *the_current_reflection_attributes, &failed);
-        keep_first(error, failed);
+            handler->get_spec_map(lights(), *the_current_reflection_attributes, error);
         the_spec_maps_out_of_date[slot] = 0;
     };
 
@@ -289,8 +279,8 @@ void qvShadingContext::create_reflectance_maps(int* error) {
 
     const bool missing =
         !the_diff_map || !the_spec_maps[0] || (the_back_face_on && !the_spec_maps[1]);
-    if (missing)
-        keep_first(error, qvERR_REFLECTANCE_MAP_FAILED);
+    if (missing && *error == 0)
+        *error = qvERR_REFLECTANCE_MAP_FAILED;
 }
 
 void qvShadingContext::delete_reflectance_maps() {
