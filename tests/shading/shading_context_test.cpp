@@ -158,9 +158,9 @@ TEST_F(ShadingContext, PaintsBackFacesInTheirOwnColourOnlyWhileBackFacesAreOn) {
     EXPECT_EQ(&context.current_reflection_attributes(), &context.reflection_attributes());
     context.back_face_on(1);
     EXPECT_EQ(&context.current_surf_colour(), &context.back_face_surf_colour());
-    EXPECT_EQ(&context.current_reflection_attributes(),
-              &static_cast<const qvReflectionAttributes&>(
-                  context.back_face_reflection_attributes()));
+    EXPECT_EQ(
+        &context.current_reflection_attributes(),
+        &static_cast<const qvReflectionAttributes&>(context.back_face_reflection_attributes()));
     context.make_back_facing(0);
     EXPECT_EQ(&context.current_surf_colour(), &context.surf_colour());
 }
