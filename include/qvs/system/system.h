@@ -17,8 +17,10 @@ class gsLineFount;
 class qvAttributeArray;
 class qvGraphicalElement;
 class qvImage;
+class qvMarkerFont;
 class qvReflectanceMapHandler;
 class qvRenderer;
+class qvTextFont;
 class qvTriangleBlock;
 class qvView;
 class utString;
@@ -130,6 +132,21 @@ public:
 
     /// The six software line styles, from solid to centre line, shared by every software driver.
     static gsLineFount* software_line_fount();
+
+    /// The text font table, empty while the library is closed. Entry 0 is the built-in stroke
+    /// font, and entries may be empty. Reads a stroke font into an entry, as for `qvTextFont`.
+    static void set_text_font(std::istream& in, int index);
+    /// Holds the font, which may be null, at the entry, first adding empty entries up to it. A
+    /// negative index means entry 0.
+    static void set_text_font(qvTextFont* font, int index);
+    /// Null for an empty entry and for an index outside the table.
+    static qvTextFont* text_font(int index);
+    /// The number of entries, empty ones included.
+    static int ntext_font();
+    /// Replaces the marker font of the software drivers by one read from stroke-font text.
+    static void set_marker_font(std::istream& in);
+    /// The built-in marker font unless it was replaced.
+    static qvMarkerFont* marker_font();
 
     /// The cache that lends reflectance maps to shading: at most four diffuse and four specular
     /// maps of 129 by 129 cells.
