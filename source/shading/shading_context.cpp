@@ -9,6 +9,7 @@
 #include <qvs/shading/light_set.h>
 #include <qvs/shading/reflectance_map_handler.h>
 #include <qvs/system/system.h>
+#include <qvs/texture/contour_generators.h>
 #include <qvs/texture/texture.h>
 #include <qvs/texture/texture_coord_gen.h>
 #include <qvs/texture/texture_flag.h>
@@ -24,6 +25,12 @@ qvHandle<Attribute> new_default(const Attribute& (qvAttributeArray::*get)() cons
     const qvAttributeArray* array = qvS::attribute_array();
     qvGraphicalElement* made = array ? (array->*get)().copy() : Attribute::static_default_value();
     return static_cast<Attribute*>(made);
+}
+
+/// s = 0 everywhere, from the node positions.
+qvTextureCoordGen* new_default_generator(qvTriFeatureXYZ* positions) {
+    const double plane[4] = {0, 0, 0, 0};
+    return new qvTextureCoordGen3P(positions, qvWORLD, qvTEXTURE_S, plane, nullptr);
 }
 
 qvTexture* new_default_texture() {
@@ -68,8 +75,11 @@ qvShadingContext::qvShadingContext()
           new_default(&qvAttributeArray::back_face_reflection_attributes)),
       the_triangle_block_shading(
           new qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_NOT_USE_COLOUR_DATA)) {
-    the_textures[0] = new_default_texture();
-    the_textures[1] = new_default_texture();
+    const qvHandle<qvTriFeatureXYZ> positions = new qvTriFeatureXYZ;
+    for (const int unit : {0, 1}) {
+        the_texture_coord_gens[unit] = new_default_generator(positions.get());
+        the_textures[unit] = new_default_texture();
+    }
     reset_current();
     build_light_info();
 }

@@ -86,10 +86,12 @@ TEST_F(ShadingContext, StartsFromTheDefaultsWithEightLightsOfWhichNoneIsOn) {
     EXPECT_EQ(context.triangle_block_shading().normal_data(), qvDO_USE_NORMAL_DATA);
     EXPECT_EQ(context.triangle_block_shading().colour_data(), qvDO_NOT_USE_COLOUR_DATA);
     for (const int unit : {0, 1}) {
+        EXPECT_EQ(context.texture_coord_gen(unit).texture_coord_gen_type(), qvCOORD_GEN_TYPE_3P);
         EXPECT_EQ(context.texture(unit).texture_unit(), 0);
         EXPECT_EQ(context.texture(unit).composition(), qvTEXTURE_COMPOSITION_DECAL);
         EXPECT_EQ(context.texture(unit).image()->width(), 2) << "the default checker";
     }
+    EXPECT_EQ(context.texture_coord_gen(0).feature(), context.texture_coord_gen(1).feature());
     qvLTUIdxcoPageArr units;
     units.append(4);
     context.get_texture_units_in_use(units);
@@ -259,6 +261,7 @@ TEST_F(ShadingContext, PrintsTheFirstTwoUnitsAndTheMapsOnlyWhenAskedForDepth) {
     const std::string textured = printed_at(context, 0);
     EXPECT_THAT(textured, HasSubstr("  texture flag 0 is 1\n  texture flag 1 is 0\n"
                                     "  texture coordinate generation method 0 is "));
+    EXPECT_THAT(textured, HasSubstr("qvTextureCoordGen3P {}"));
     EXPECT_THAT(textured, HasSubstr("  texture 0 is qvTexture"));
     EXPECT_THAT(textured, Not(HasSubstr("texture 8")));
 }

@@ -73,8 +73,8 @@ public:
 
     static constexpr int max_texture_units = 10;
 
-    /// The system's default attributes, the eight default lights with none of them on, and the
-    /// default texture on units 0 and 1.
+    /// The system's default attributes, the eight default lights with none of them on, and on
+    /// units 0 and 1 the default texture with a generator of s = 0 from the node positions.
     qvShadingContext();
     /// Shares the other's attribute objects and texture units; see `become`.
     qvShadingContext(utCopy, const qvShadingContext& other);
