@@ -1,12 +1,16 @@
 #include <qvs/driver/driver.h>
 
 #include <qvs/base/error.h>
+#include <qvs/shading/shading_context.h>
 #include <qvs/shading/zbuffer.h>
 
 void qvDriver::enable_zbuffer(int on) {
     (this->*the_enable_zbuffer_function)(on);
-    if (on)
-        resize_zbuffer_to_device_box();
+    if (!on)
+        return;
+    resize_zbuffer_to_device_box();
+    // Depths are scaled to the range, so a z-buffer first enabled within a frame needs it too.
+    refresh_zbuffer_range();
 }
 
 void qvDriver::clear_zbuffer(const giBox2& box) {
@@ -30,7 +34,7 @@ void qvDriver::write_zbuffer_row(int x0, int x1, int y, qvLong* values) {
 }
 
 int qvDriver::zbuffer_enabled() const {
-    return the_zbuffer_enabled_flag != 0;
+    return the_zbuffer_enabled_flag && the_shading_context->zbuffer_flag();
 }
 
 void qvDriver::software_zbuffer(gsZbuffer* zbuffer) {
