@@ -151,6 +151,7 @@ void qvDriver::window_size(const giBox2& dc_box) {
 void qvDriver::camera(qvCamera* camera) {
     the_camera->become(utCOPY, *camera);
     modelling_or_camera_changed();
+    set_npc_line_clip_flag();
     the_observer_lights_invalid_flag = 1;
 }
 
