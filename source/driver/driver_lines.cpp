@@ -51,21 +51,44 @@ bool finite(const giPoint3& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-/// Cuts the segment to the box, depth too; false when nothing of it is inside.
+/// Cuts the segment to the box, depth too; false when nothing of it is inside. A cut end lies
+/// exactly on the side that cut it, so that even a segment between the largest doubles keeps its
+/// place; halving the coordinates keeps their differences finite.
 bool cut_to_box(giPoint3& a, giPoint3& b, const giBox2& box) {
-    double t0 = 0, t1 = 1;
-    const giClipStatus status = box.clip(a.xy(), b.xy(), t0, t1);
-    if (status == giClipOutside)
+    struct End {
+        double t;
+        int axis = -1;
+        double value = 0;
+    } enter{0}, leave{1};
+    for (const int axis : {0, 1}) {
+        const double p = a[axis] / 2, run = b[axis] / 2 - p;
+        const double low = box.min[axis], high = box.max[axis];
+        if (run == 0) {
+            if (a[axis] < low || a[axis] > high)
+                return false;
+            continue;
+        }
+        const double t_low = (low / 2 - p) / run, t_high = (high / 2 - p) / run;
+        const End in = run > 0 ? End{t_low, axis, low} : End{t_high, axis, high};
+        const End out = run > 0 ? End{t_high, axis, high} : End{t_low, axis, low};
+        if (in.t > enter.t)
+            enter = in;
+        if (out.t < leave.t)
+            leave = out;
+    }
+    if (enter.t > leave.t)
         return false;
-    if (status == giClipInside)
-        return true;
-    const auto at = [&](double t) {
-        // Far ends lose precision in the interpolation; the clamp keeps the result in the box.
-        const giPoint2 p = a.xy().interpolate(b.xy(), t);
-        return giPoint3(std::clamp(p.x, box.min.x, box.max.x), std::clamp(p.y, box.min.y, box.max.y),
-                        std::lerp(a.z, b.z, t));
+    const auto at = [&](const End& end) {
+        giPoint3 p;
+        for (const int axis : {0, 1}) {
+            p[axis] = axis == end.axis ? end.value
+                                       : std::clamp(std::lerp(a[axis], b[axis], end.t),
+                                                    box.min[axis], box.max[axis]);
+        }
+        p.z = std::lerp(a.z, b.z, end.t);
+        return p;
     };
-    const giPoint3 from = at(t0), to = at(t1);
+    const giPoint3 from = enter.axis < 0 ? a : at(enter), to = leave.axis < 0 ? b : at(leave);
     a = from;
     b = to;
     return true;
