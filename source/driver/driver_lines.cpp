@@ -285,10 +285,9 @@ void qvDriver::line_npc(giPoint4& from, giPoint4& to) {
     line_dc(a, b);
 }
 
-void qvDriver::line_dc(giPoint3& from, giPoint3& to) {
-    giPoint3 a = from, b = to;
-    if (!finite(a) || !finite(b))
-        return;
+int qvDriver::cut_to_guard_box(giPoint3& from, giPoint3& to) const {
+    if (!finite(from) || !finite(to))
+        return 0;
     const auto guard = [&](int limit, double margin) {
         return std::clamp(limit + margin, -guard_limit, guard_limit);
     };
@@ -296,7 +295,12 @@ void qvDriver::line_dc(giPoint3& from, giPoint3& to) {
                            guard(dc_window_int[1], -guard_margin),
                            guard(dc_window_int[2], guard_margin),
                            guard(dc_window_int[3], guard_margin));
-    if (!cut_to_box(a, b, guard_box))
+    return cut_to_box(from, to, guard_box);
+}
+
+void qvDriver::line_dc(giPoint3& from, giPoint3& to) {
+    giPoint3 a = from, b = to;
+    if (!cut_to_guard_box(a, b))
         return;
 
     const bool with_depth = zbuffer_enabled();

@@ -441,6 +441,10 @@ protected:
     /// what is stored, and store no depth. Non-finite segments draw nothing; the others are first
     /// cut to a box 32768 pixels beyond the device window on every side.
     virtual void line_dc(giPoint3& from, giPoint3& to);
+    /// Whether anything of a DC segment is left to draw: nothing of a non-finite one; of another,
+    /// what lies within 32768 pixels of the device window, which leaves the ends of every segment
+    /// that stays that close unchanged.
+    int cut_to_guard_box(giPoint3& from, giPoint3& to) const;
 
     /// Asks for the NPC route, with its clipping, even where the camera would not need it.
     void want_npc_line_clip(int on);
