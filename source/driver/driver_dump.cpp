@@ -101,23 +101,23 @@ void qvDriver::print_capabilities(std::ostream& out) const {
         case qvHAS_LINE_STYLE:
             for (int style = qvSOLID_LINE; style <= qvCENTRE_LINE; ++style)
                 dump_line(out,
-                     (*this)(capability, style) ? "Driver has line style of type "
-                                                : "Driver has no line style of type ",
-                     qvLineStyleType(style));
+                          (*this)(capability, style) ? "Driver has line style of type "
+                                                     : "Driver has no line style of type ",
+                          qvLineStyleType(style));
             break;
         case qvHAS_SHADING_METHOD:
             for (int method = 0; method <= 3; ++method)
                 dump_line(out,
-                     (*this)(capability, method) ? "Driver has shading method of type "
-                                                 : "Driver has no shading method of type ",
-                     qvShadingMethodType(method));
+                          (*this)(capability, method) ? "Driver has shading method of type "
+                                                      : "Driver has no shading method of type ",
+                          qvShadingMethodType(method));
             break;
         case qvHAS_DEPTH_CUEING:
             for (int cue = 0; cue <= 3; ++cue)
                 dump_line(out,
-                     (*this)(capability, cue) ? "Driver has depth cueing of type "
-                                              : "Driver has no depth cueing of type ",
-                     qvDepthCueType(cue));
+                          (*this)(capability, cue) ? "Driver has depth cueing of type "
+                                                   : "Driver has no depth cueing of type ",
+                          qvDepthCueType(cue));
             break;
         case qvNUMBER_OF_PLANES:
             dump_line(out, "Driver has ", (*this)(capability), " number of planes");
@@ -149,12 +149,12 @@ void qvDriver::print_members(std::ostream& out) const {
     dump_line(out, "the_max_pick_hits is ", the_max_pick_hits);
     dump_line(out, "two_pick_passes is ", two_pick_passes);
     dump_line(out, "  e.g. ",
-         two_pick_passes ? "must do picking in two passes through structures"
-                         : "can do picking in a single pass through structures");
+              two_pick_passes ? "must do picking in two passes through structures"
+                              : "can do picking in a single pass through structures");
     dump_line(out, "Driver type is ", the_driver_type);
     dump_line(out, "dc_window is ", dc_window);
     dump_line(out, "dc_window_int is [ ", dc_window_int[0], " , ", dc_window_int[1], " , ",
-         dc_window_int[2], " , ", dc_window_int[3], "]");
+              dc_window_int[2], " , ", dc_window_int[3], "]");
     dump_line(out, "npx_ren is ", npx_ren);
     dump_line(out, "npy_ren is ", npy_ren);
     dump_line(out, "npx_win is ", npx_win);
@@ -220,7 +220,7 @@ void qvDriver::print_members(std::ostream& out) const {
     dump_line(out, "the_cached_curve_approx_type is ", the_cached_curve_approx_type);
     dump_line(out, "the_cached_curve_approx_value is ", the_cached_curve_approx_value);
     dump_line(out, "xforms_changed_for_text_curve_tolerance is ",
-         xforms_changed_for_text_curve_tolerance);
+              xforms_changed_for_text_curve_tolerance);
     dump_line(out, "the_cached_text_curve_approx_type is ", the_cached_text_curve_approx_type);
     dump_line(out, "the_cached_text_curve_approx_value is ", the_cached_text_curve_approx_value);
     dump_line(out, "the_draw_quality is ", pointer(&the_draw_quality));
@@ -228,12 +228,12 @@ void qvDriver::print_members(std::ostream& out) const {
     dump_line(out, "the_observer_lights_invalid_flag is ", the_observer_lights_invalid_flag);
     dump_line(out, "has_begun is ", has_begun);
     dump_line(out, "  e.g ",
-         has_begun ? "between calls to begin() and end()"
-                   : "not between calls to begin() and end()");
+              has_begun ? "between calls to begin() and end()"
+                        : "not between calls to begin() and end()");
     dump_line(out, "is_constructed_flag is ", is_constructed_flag);
     dump_line(out, "  e.g ",
-         is_constructed_flag ? "constructed() has been called"
-                             : "constructed() has not been called");
+              is_constructed_flag ? "constructed() has been called"
+                                  : "constructed() has not been called");
     dump_line(out, "the_colour_approximation is ", pointer(the_colour_approximation));
     dump_line(out, "the_pixel_colour_approximation is ", pointer(the_pixel_colour_approximation));
     dump_line(out, "the_pixel_dithering_flag is ", the_pixel_dithering_flag);
@@ -261,8 +261,8 @@ void qvDriver::print_zbuffer_range(std::ostream& out) const {
 void qvDriver::print_held_objects(std::ostream& out, int depth) const {
     out << "Camera is ";
     the_camera->print(out);
-    dump_line(out,
-         the_pick_aperture ? "the_pick_aperture has no print method!!" : "the_pick_aperture is 0");
+    dump_line(out, the_pick_aperture ? "the_pick_aperture has no print method!!"
+                                     : "the_pick_aperture is 0");
     // The fonts print themselves only once their classes exist; until then none can be set.
     if (!the_font)
         dump_line(out, "the_font is 0");

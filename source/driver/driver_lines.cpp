@@ -291,10 +291,9 @@ int qvDriver::cut_to_guard_box(giPoint3& from, giPoint3& to) const {
     const auto guard = [&](int limit, double margin) {
         return std::clamp(limit + margin, -guard_limit, guard_limit);
     };
-    const giBox2 guard_box(guard(dc_window_int[0], -guard_margin),
-                           guard(dc_window_int[1], -guard_margin),
-                           guard(dc_window_int[2], guard_margin),
-                           guard(dc_window_int[3], guard_margin));
+    const giBox2 guard_box(
+        guard(dc_window_int[0], -guard_margin), guard(dc_window_int[1], -guard_margin),
+        guard(dc_window_int[2], guard_margin), guard(dc_window_int[3], guard_margin));
     return cut_to_box(from, to, guard_box);
 }
 

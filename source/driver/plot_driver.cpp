@@ -78,8 +78,7 @@ void qvPlotDriver::compute_scale() {
         the_plot_origin = the_paper.border_width();
         the_plot_width = the_paper.x_size();
         the_plot_height = the_paper.y_size();
-        the_scale_x = the_scale_y =
-            (the_paper.x_size() - 2 * the_paper.border_width()) / (w + 1);
+        the_scale_x = the_scale_y = (the_paper.x_size() - 2 * the_paper.border_width()) / (w + 1);
     } else {
         the_scale_x = the_scale_y = 1 / the_pixels_per_mm;
         the_plot_origin = margin_mm;

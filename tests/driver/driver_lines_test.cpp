@@ -101,7 +101,8 @@ void expect_line_pixels(const std::set<Pixel>& pixels, Pixel a, Pixel b) {
         const double major = steep ? y - a.second : x - a.first;
         const double minor = steep ? x - a.first : y - a.second;
         const double slope = steep ? double(dx) / dy : dy == 0 && dx == 0 ? 0 : double(dy) / dx;
-        EXPECT_LE(std::abs(minor - major * slope), 0.5) << dx << " " << dy << " at " << x << " " << y;
+        EXPECT_LE(std::abs(minor - major * slope), 0.5)
+            << dx << " " << dy << " at " << x << " " << y;
         majors.insert(steep ? y : x);
     }
     EXPECT_EQ(int(majors.size()), steps + 1) << dx << " " << dy;
@@ -151,10 +152,8 @@ std::vector<int> runs_along_row(const std::set<Pixel>& pixels, int y, int length
 
 TEST_F(SoftwareLines, DashesFollowTheirPatternsAtFivePixelsACharacter) {
     const std::map<qvLineStyleType, std::vector<int>> patterns = {
-        {qvDOTTED_LINE, {5, 5}},
-        {qvDASH_DOT_LINE, {15, 5, 5, 5}},
-        {qvSHORT_DASH_LINE, {20, 20}},
-        {qvLONG_DASH_LINE, {40, 40}},
+        {qvDOTTED_LINE, {5, 5}},           {qvDASH_DOT_LINE, {15, 5, 5, 5}},
+        {qvSHORT_DASH_LINE, {20, 20}},     {qvLONG_DASH_LINE, {40, 40}},
         {qvCENTRE_LINE, {50, 10, 10, 10}},
     };
     for (const bool depth : {false, true}) {
@@ -319,8 +318,7 @@ TEST_F(LineRoutes, TracesDeviceEndPointsUnderNestedTransforms) {
         expect_near(seen[0].to, c.to);
         if (!c.npc_route) {
             EXPECT_EQ(trace.str(), "In qvTestDriver::line_dc and line from " +
-                                       printed(seen[0].from) + " to " + printed(seen[0].to) +
-                                       "\n");
+                                       printed(seen[0].from) + " to " + printed(seen[0].to) + "\n");
         }
     }
 }

@@ -187,8 +187,8 @@ protected:
         driver.begin();
         driver.new_plot(qvNewPlot());
         driver.line_colour(gsColour(3, 1, 0, 0));
-        const giPoint3 square[] = {{100, 100, 0.5}, {500, 100, 0.5}, {500, 500, 0.5},
-                                   {100, 500, 0.5}, {100, 100, 0.5}};
+        const giPoint3 square[] = {
+            {100, 100, 0.5}, {500, 100, 0.5}, {500, 500, 0.5}, {100, 500, 0.5}, {100, 100, 0.5}};
         driver.polyline(csPolyline3(5, square));
         driver.end();
     }
@@ -270,8 +270,7 @@ TEST_F(PlotDriver, ChangesPenOnlyWhenTheColourAsksForAnother) {
              {gsColour(2), gsColour(2, 1, 1, 1), gsColour(0.5, 0.5, 0.5), gsColour(1, 0, 0)})
             driver->line_colour(colour);
     }
-    EXPECT_EQ(read_binary_plot(file.contents()),
-              (std::vector<Record>{{6, 2}, {6, 1}, {13}}));
+    EXPECT_EQ(read_binary_plot(file.contents()), (std::vector<Record>{{6, 2}, {6, 1}, {13}}));
 }
 
 TEST_F(PlotDriver, FitsTheWindowToAPaperBetweenItsBorders) {
