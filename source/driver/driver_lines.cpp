@@ -47,6 +47,10 @@ int absolute(int i, int j, int& sign) {
     return i >= j ? i - j : j - i;
 }
 
+qvDataPageId page_id(bool first, bool last) {
+    return first && last ? qvONLY_PAGE : first ? qvFIRST_PAGE : last ? qvLAST_PAGE : qvMIDDLE_PAGE;
+}
+
 bool finite(const giPoint3& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
@@ -157,11 +161,7 @@ void qvDriver::send_float_pages(const qvFloatPolyPrim3& primitive, int least, Pa
         const bool first = sent == 0;
         sent += n;
         const bool last = sent == count;
-        const qvDataPageId id = first && last ? qvONLY_PAGE
-                                : first       ? qvFIRST_PAGE
-                                : last        ? qvLAST_PAGE
-                                              : qvMIDDLE_PAGE;
-        (this->*page)(id, buffer.data(), n);
+        (this->*page)(page_id(first, last), buffer.data(), n);
     }
 }
 
@@ -176,12 +176,8 @@ void qvDriver::send_point_pages(const gsPointList3& list, PageFunction page) {
     for (int start = 0; start < count; start += page_size) {
         const int n = std::min(page_size, count - start);
         const bool first = start == 0, last = start + n == count;
-        const qvDataPageId id = first && last ? qvONLY_PAGE
-                                : first       ? qvFIRST_PAGE
-                                : last        ? qvLAST_PAGE
-                                              : qvMIDDLE_PAGE;
         // The points of one page lie side by side.
-        (this->*page)(id, &points[start], n);
+        (this->*page)(page_id(first, last), &points[start], n);
     }
 }
 
@@ -431,32 +427,24 @@ void qvDriver::line_dc_3d(int x1, int y1, double z1, int x2, int y2, double z2) 
         if (depth < stored_depth(x, y))
             write_pixels_row(x, y, &pixel, 1);
     };
+    // Steps along the major axis, x when it runs further than y, and now and then along the other.
     int x = x1, y = y1;
-    if (ax > ay) {
-        int e = ay - (ax >> 1);
-        for (int i = 0;; ++i) {
-            test_and_write(x, y, i);
-            if (x == x2)
-                break;
-            if (e >= 0) {
-                y += sy;
-                e -= ax;
-            }
-            x += sx;
-            e += ay;
+    const bool x_major = ax > ay;
+    int& major = x_major ? x : y;
+    int& minor = x_major ? y : x;
+    const int major_end = x_major ? x2 : y2;
+    const int major_step = x_major ? sx : sy, minor_step = x_major ? sy : sx;
+    const int a_major = x_major ? ax : ay, a_minor = x_major ? ay : ax;
+    int e = a_minor - (a_major >> 1);
+    for (int i = 0;; ++i) {
+        test_and_write(x, y, i);
+        if (major == major_end)
+            break;
+        if (e >= 0) {
+            minor += minor_step;
+            e -= a_major;
         }
-    } else {
-        int e = ax - (ay >> 1);
-        for (int i = 0;; ++i) {
-            test_and_write(x, y, i);
-            if (y == y2)
-                break;
-            if (e >= 0) {
-                x += sx;
-                e -= ay;
-            }
-            y += sy;
-            e += ax;
-        }
+        major += major_step;
+        e += a_minor;
     }
 }
