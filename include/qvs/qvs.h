@@ -22,6 +22,7 @@
 #include <qvs/element/structure_store.h>
 #include <qvs/element/structure_utils.h>
 #include <qvs/element/text_primitives.h>
+#include <qvs/font/font_base.h>
 #include <qvs/platform/geometry/plane.h>
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>
@@ -30,6 +31,9 @@
 #include <qvs/shading/light_set.h>
 #include <qvs/system/system.h>
 #include <qvs/tblock/triangle_block.h>
+#include <qvs/texture/colour_scale.h>
+#include <qvs/texture/image_utils.h>
 #include <qvs/texture/projection_generators.h>
 #include <qvs/texture/texture.h>
 #include <qvs/texture/texture_flag.h>
+#include <qvs/texture/vell_image_file.h>

@@ -11,9 +11,12 @@
 #include <qvs/element/text_attributes.h>
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/renderer.h>
 #include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/zbuffer.h>
 #include <qvs/texture/texture.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,13 @@ void close_drivers() {
         s_default_texture->unreference();
     s_default_texture = nullptr;
     s_close_function_registered = false;
+}
+
+/// The pixels that a box covers along an axis, its corners truncated; 1 for an empty box.
+int pixel_span(const giBox2& box, int axis) {
+    if (box.invalid())
+        return 1;
+    return ut_saturate(double(ut_saturate(box.max[axis])) - ut_saturate(box.min[axis]) + 1);
 }
 
 template <class Object>
@@ -136,16 +146,19 @@ void qvDriver::window_size(const giBox2& dc_box) {
     dc_window_int[1] = ut_saturate(dc_box.min.y);
     dc_window_int[2] = ut_saturate(dc_box.max.x);
     dc_window_int[3] = ut_saturate(dc_box.max.y);
-    if (dc_box.invalid()) {
-        npx_ren = npy_ren = 1;
-    } else {
-        npx_ren = ut_saturate(double(dc_window_int[2]) - dc_window_int[0] + 1);
-        npy_ren = ut_saturate(double(dc_window_int[3]) - dc_window_int[1] + 1);
-    }
-    // The renderer's own window box would give these; a driver made on its own has none.
-    npx_win = npy_win = 1;
+    npx_ren = pixel_span(dc_box, giAxisX);
+    npy_ren = pixel_span(dc_box, giAxisY);
+    // The whole window that the renderer draws into, of which the device box may be a part.
+    const giBox2 window_box = the_renderer ? the_renderer->window_size() : giBox2();
+    npx_win = pixel_span(window_box, giAxisX);
+    npy_win = pixel_span(window_box, giAxisY);
     if (zbuffer_enabled())
         resize_zbuffer_to_device_box();
+}
+
+void qvDriver::device_buffer_size(int& width, int& height) const {
+    width = ut_saturate(double(npx_ren) + std::max(dc_window_int[0], 0));
+    height = ut_saturate(double(npy_ren) + std::max(dc_window_int[1], 0));
 }
 
 void qvDriver::camera(qvCamera* camera) {

@@ -13,6 +13,7 @@
 #include <qvs/element/point_list.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/platform/curve/wbx_polyline.h>
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/zbuffer.h>
@@ -191,8 +192,15 @@ void qvDriver::polyline3_page(qvDataPageId page, const giPoint3* points, int n) 
     s_last_page_point = points[n - 1];
 }
 
+void qvDriver::polyline3(const wbxPolyline3& polyline) {
+    route_points(polyline.points());
+}
+
 void qvDriver::polyline(const csPolyline3& polyline) {
-    const std::span<const giPoint3> points = polyline.points();
+    route_points(polyline.points());
+}
+
+void qvDriver::route_points(std::span<const giPoint3> points) {
     if (points.size() >= 2)
         route_polyline(int(points.size()), points.front(), points.subspan(1));
 }

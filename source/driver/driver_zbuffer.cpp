@@ -3,8 +3,6 @@
 #include <qvs/base/error.h>
 #include <qvs/shading/zbuffer.h>
 
-#include <algorithm>
-
 void qvDriver::enable_zbuffer(int on) {
     (this->*the_enable_zbuffer_function)(on);
     if (on)
@@ -51,10 +49,9 @@ void qvDriver::hlhsr_mode(qvHLHSRMode mode) {
 }
 
 void qvDriver::resize_zbuffer_to_device_box() {
-    // The buffer is indexed by device coordinates, so a box that does not start at the origin
-    // needs the room before it too.
-    (this->*the_resize_zbuffer_function)(npx_ren + std::max(dc_window_int[0], 0),
-                                         npy_ren + std::max(dc_window_int[1], 0));
+    int width = 0, height = 0;
+    device_buffer_size(width, height);
+    (this->*the_resize_zbuffer_function)(width, height);
 }
 
 void qvDriver::clear_zbuffer_hard(const giBox2&) {

@@ -44,3 +44,21 @@ void gsPolylineClipper::end() {
     }
     the_previous = giPoint2();
 }
+
+void gsPolylineClipperWBX::clip(const wbxPolyline2& in, wbxCurvePtr2coDList& out) {
+    forget_previous();
+    the_piece = nullptr;
+    the_out = &out;
+    for (const giPoint2& p : in.points())
+        point(p);
+    end();
+    the_out = nullptr;
+}
+
+void gsPolylineClipperWBX::polyline_point(const giPoint2& p) {
+    if (!the_piece) {
+        the_piece = new wbxPolyline2;
+        the_out->emplace_back(the_piece);
+    }
+    the_piece->append(p);
+}

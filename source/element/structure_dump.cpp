@@ -4,6 +4,7 @@
 #include <qvs/element/client_structure.h>
 
 #include <qvs/base/print.h>
+#include <qvs/system/system.h>
 
 #include "element/structure_dump.h"
 #include "element/structure_walk.h"
@@ -17,7 +18,8 @@ int the_previous_level = 0;
 /// The number of elements dumped so far by the dump that is running.
 int the_element_count = 0;
 
-/// The level that is laid out as level 0, and that a structure call passes on as it is.
+/// The level that is laid out as level 0 with a few words on each element, and that a structure
+/// call passes on as it is.
 constexpr int level_with_information = 10;
 
 } // namespace
@@ -39,7 +41,8 @@ void qvClientStructure::print_private(std::ostream& out, int level, int recurse)
         level = the_previous_level;
     else
         the_previous_level = level;
-    if (level == level_with_information)
+    const bool with_information = level == level_with_information;
+    if (with_information)
         level = 0;
 
     qvPrintFrame frame(out, "qvClientStructure", *this);
@@ -66,10 +69,12 @@ void qvClientStructure::print_private(std::ostream& out, int level, int recurse)
         frame.line("  contains ", nelements(), " graphical elements ");
     else
         frame.line(nelements());
-    print_elements(out, level, recurse);
+    print_elements(out, level, with_information, recurse);
 }
 
-void qvClientStructure::print_elements(std::ostream& out, int level, int recurse) const {
+void qvClientStructure::print_elements(std::ostream& out, int level, bool with_information,
+                                       int recurse) const {
+    utString information;
     for (int i = 0; i < nelements(); ++i) {
         const qvGraphicalElement* element = this->element(i);
         const int count = the_element_count++;
@@ -80,7 +85,13 @@ void qvClientStructure::print_elements(std::ostream& out, int level, int recurse
         const qvGraphicalElementType type = element->type();
         if (level == 0) {
             out << "element " << i << " count " << count << " is a " << element->isa()
-                << " of type " << type << '\n';
+                << " of type " << type;
+            if (with_information) {
+                qvS::get_element_info(*element, information);
+                if (!information.empty())
+                    out << " - " << information;
+            }
+            out << '\n';
             if (recurse && qv_called_structure(element))
                 qv_print_called_structure(out, *qv_called_structure(element));
         } else if (level == 1 && element->isa(qvPRIMITIVE)) {

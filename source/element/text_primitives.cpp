@@ -78,7 +78,7 @@ qvAnnotationText::qvAnnotationText(const giPoint3& reference_point, const giPoin
 qvAnnotationText::qvAnnotationText(const giPoint3& reference_point, const giPoint3& offset,
                                    int count, const char* string)
     : the_reference_point(reference_point), the_offset(offset), the_no_offset(0) {
-    add_string(first(string, count).c_str());
+    add_string(string ? first(string, count).c_str() : nullptr);
 }
 
 qvAnnotationText::qvAnnotationText(const giPoint3& reference_point, const char* string)
@@ -88,7 +88,7 @@ qvAnnotationText::qvAnnotationText(const giPoint3& reference_point, const char* 
 
 qvAnnotationText::qvAnnotationText(const giPoint3& reference_point, int count, const char* string)
     : the_reference_point(reference_point) {
-    add_string(first(string, count).c_str());
+    add_string(string ? first(string, count).c_str() : nullptr);
 }
 
 qvAnnotationText::qvAnnotationText(const qvAnnotationText& other)

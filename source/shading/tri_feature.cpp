@@ -10,6 +10,9 @@ void gsThicknessArr::set(int i, const double& value) {
         the_range = mlRange();
     if (value != unset && (was_empty || !the_range.invalid()))
         the_range.merge(value);
+    // The nodes passed over have no thickness, so that a computed range leaves them out.
+    while (the_values.size() < i)
+        the_values.append(unset);
     the_values[i] = value;
 }
 

@@ -1,10 +1,14 @@
 #include "system/shared_state.h"
 
+#include <qvs/base/table.h>
 #include <qvs/driver/line_fount.h>
 #include <qvs/element/attribute_array.h>
 #include <qvs/element/line.h>
+#include <qvs/font/default_fonts.h>
+#include <qvs/font/font_base.h>
 #include <qvs/system/system.h>
 
+#include <sstream>
 #include <utility>
 
 void qvSharedState::build() {
@@ -13,7 +17,10 @@ void qvSharedState::build() {
     element_store.reset(new qvElementStore);
     renderers.open();
     views.open();
+    font_table = new qvTable;
+    read_default_fonts();
     line_fount = software_line_styles();
+    reflectance_map_handler = new qvReflectanceMapHandler(4, 4, 129);
     default_texture_image = make_default_texture_image();
     qvLine::create_heap(5000);
     attribute_array = new qvAttributeArray(1, 1);
@@ -24,11 +31,23 @@ void qvSharedState::release() {
     qv_run_close_functions();
     renderers.close();
     views.close();
+    font_table = nullptr;
+    marker_font = nullptr;
+    reflectance_map_handler = nullptr;
     default_texture_image = nullptr;
     qvLine::delete_heap();
     std::exchange(attribute_array, nullptr)->unreference();
     line_fount.reset();
     element_store.reset();
+}
+
+void qvSharedState::read_default_fonts() {
+    const std::unique_ptr<char[]> text(gsDefaultFonts::software_text());
+    std::istringstream text_in(text.get());
+    qvS::set_text_font(text_in, 0);
+    const std::unique_ptr<char[]> markers(gsDefaultFonts::software_markers());
+    std::istringstream markers_in(markers.get());
+    qvS::set_marker_font(markers_in);
 }
 
 qvElementStore* qvS::element_store() {
@@ -67,6 +86,10 @@ qvVellImage* qvSharedState::make_default_texture_image() {
 
 qvImage* qvS::default_texture_image() {
     return qv_shared_state().default_texture_image.get();
+}
+
+qvReflectanceMapHandler* qvS::reflectance_map_handler() {
+    return qv_shared_state().reflectance_map_handler.get();
 }
 
 qvSharedState& qv_shared_state() {

@@ -3,8 +3,11 @@
 #include "system/registry.h"
 
 #include <qvs/base/handle.h>
+#include <qvs/base/table.h>
 #include <qvs/driver/line_fount.h>
 #include <qvs/element/element_store.h>
+#include <qvs/font/font_base.h>
+#include <qvs/shading/reflectance_map_handler.h>
 #include <qvs/texture/image.h>
 
 #include <memory>
@@ -25,6 +28,11 @@ struct qvSharedState {
     std::unique_ptr<qvElementStore> element_store;
     qvRegistry<qvRenderer> renderers;
     qvRegistry<qvView> views;
+    /// Text font i at entry i; the system holds one reference to the table and one to the marker
+    /// font.
+    qvHandle<qvTable> font_table;
+    qvHandle<qvMarkerFont> marker_font;
+    qvHandle<qvReflectanceMapHandler> reflectance_map_handler;
     /// A 2 by 2 checker, black where x equals y. The default textures need it.
     qvHandle<qvVellImage> default_texture_image;
     qvAttributeArray* attribute_array = nullptr;
@@ -32,6 +40,7 @@ struct qvSharedState {
 
 private:
     static std::unique_ptr<gsLineFount> software_line_styles();
+    static void read_default_fonts();
     static qvVellImage* make_default_texture_image();
 };
 

@@ -2,6 +2,8 @@
 
 #include <qvs/base/leak_checker.h>
 #include <qvs/base/print.h>
+#include <qvs/font/font_base.h>
+#include <qvs/shading/reflectance_map_handler.h>
 
 #include "system/shared_state.h"
 
@@ -42,7 +44,7 @@ void qvS::print_debug() {
     }
 }
 
-void qvS::print(std::ostream& out, int /*depth*/) {
+void qvS::print(std::ostream& out, int depth) {
     qvPrintFrame frame(out, "qvS");
     frame.line("initialisation count is ", count)
         .line("break flag is ", the_qvS_break_flag)
@@ -52,4 +54,19 @@ void qvS::print(std::ostream& out, int /*depth*/) {
     const qvSharedState& state = qv_shared_state();
     list_addresses(frame, "Renderer ", state.renderers);
     list_addresses(frame, "View ", state.views);
+
+    const int detail = depth >= 2;
+    frame.line("Software marker font is ", static_cast<const void*>(state.marker_font.get()));
+    if (depth > 0 && state.marker_font)
+        state.marker_font->print(out, detail);
+    frame.line("Total of ", ntext_font(), " fonts in font table");
+    for (int i = 0; i < ntext_font(); ++i) {
+        const qvTextFont* const font = text_font(i);
+        frame.line("Text font ", i, " is ", static_cast<const void*>(font), " with face name \"",
+                   font ? font->face_name() : "", "\"");
+        if (depth > 0 && font)
+            font->print(out, detail);
+    }
+    if (state.reflectance_map_handler)
+        state.reflectance_map_handler->print(out, depth);
 }

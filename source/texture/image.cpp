@@ -201,8 +201,13 @@ void gsVellImageRow::print(std::ostream& out) const {
 // Vell images
 
 qvVellImage::qvVellImage(const char* name, int width, int height)
-    : qvVellImage(name, width, std::vector<qvPixelWord*>(std::max(height, 0))) {
-    the_pixels.assign(static_cast<std::size_t>(the_width) * the_rows.size(), 0);
+    : qvVellImage(name, std::max(width, 0), std::max(height, 0),
+                  std::vector<qvPixelWord>(static_cast<std::size_t>(std::max(width, 0)) *
+                                           static_cast<std::size_t>(std::max(height, 0)))) {}
+
+qvVellImage::qvVellImage(const char* name, int width, int height, std::vector<qvPixelWord> pixels)
+    : qvVellImage(name, width, std::vector<qvPixelWord*>(height)) {
+    the_pixels = std::move(pixels);
     for (std::size_t y = 0; y < the_rows.size(); ++y)
         the_rows[y] = the_pixels.data() + y * the_width;
 }

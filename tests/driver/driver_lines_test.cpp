@@ -2,10 +2,12 @@
 #include "support/open_library.h"
 #include "support/printed.h"
 
+#include <qvs/driver/image_driver.h>
 #include <qvs/driver/line_fount.h>
 #include <qvs/driver/test_driver.h>
 #include <qvs/element/line.h>
 #include <qvs/element/polyline_primitives.h>
+#include <qvs/platform/curve/wbx_polyline.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/zbuffer.h>
 #include <qvs/system/system.h>
@@ -422,6 +424,28 @@ TEST_F(Polylines, HandFloatPolylinesOnSixtyFourPointsAtATime) {
             EXPECT_TRUE(driver.segments.empty());
         }
     }
+}
+
+TEST_F(Polylines, DrawKernelPolylinesThroughTheirPoints) {
+    const std::vector<giPoint3> four = points(4);
+    driver.polyline3(wbxPolyline3(std::span(four).first(1)));
+    EXPECT_TRUE(driver.segments.empty());
+    driver.polyline3(wbxPolyline3(four));
+    expect_chain(four);
+}
+
+TEST_F(LineRoutes, RasteriseIntoAnImageClippedToTheViewport) {
+    qvImageDriver image(window);
+    image.window_size({0, 0, 199, 99});
+    image.camera(&camera);
+    image.erase({0, 0, 199, 99}, gsColour(0, 0, 0), qvDO_NOT_ERASE_ZBUFFER);
+    image.line_colour(gsColour(0, 1, 0));
+    // From the middle of the window to far beyond its right side, along row 50.
+    image.line(giPoint3(0, 0, 0.5), giPoint3(100, 0, 0.5));
+    std::vector<qvLong> row(200);
+    image.read_pixels_row(0, 50, row.data(), 200);
+    for (int x = 0; x < 200; ++x)
+        EXPECT_EQ(row[x], x >= 100 ? 0x0000FF00 : 0) << x;
 }
 
 TEST_F(Polylines, DrawSeparateSegmentsTwoPointsAtATime) {

@@ -149,7 +149,7 @@ TEST(PaperSize, TakesItsSizeFromTheTypeOrTheFigures) {
     }
 }
 
-TEST(PaperSize, ReportsAnUnknownTypeAndPrintsItsFields) {
+TEST(PaperSize, ReportsOnlyTheUnknownTypeAndPrintsItsFields) {
     ErrorLog errors;
     const gsPaperSize paper(qvA_NOT_KNOWN, -1, 1);
     EXPECT_EQ(errors.take(), std::vector<int>{1110});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
+
 #include <vector>
 
 namespace {
@@ -40,6 +42,22 @@ TEST(PolylineClipper, HandsOnEachRunInsideTheBox) {
             EXPECT_NEAR(clipper.runs[run][i].y, expected[run][i].y, 1e-12) << run << " " << i;
         }
     }
+}
+
+TEST(PolylineClipper, GivesAKernelPolylineForEachRun) {
+    gsPolylineClipperWBX clipper(giBox2(0, 0, 10, 10));
+    wbxCurvePtr2coDList out;
+    clipper.clip(wbxPolyline2{{-5, 5}, {5, 5}, {5, 15}, {8, 20}, {8, 8}}, out);
+    clipper.clip(wbxPolyline2{{20, 20}, {30, 30}}, out);
+    ASSERT_EQ(out.size(), 2u);
+    const auto& first = static_cast<const wbxPolyline2&>(*out.front());
+    const auto& second = static_cast<const wbxPolyline2&>(*out.back());
+    ASSERT_EQ(first.num_points(), 3);
+    EXPECT_EQ(first.point(0), giPoint2(0, 5));
+    EXPECT_EQ(first.point(2), giPoint2(5, 10));
+    ASSERT_EQ(second.num_points(), 2);
+    EXPECT_EQ(second.point(0), giPoint2(8, 10));
+    EXPECT_EQ(second.point(1), giPoint2(8, 8));
 }
 
 } // namespace

@@ -53,6 +53,7 @@ TEST_F(ApplicationPrimitives, CallTheApplicationToDrawAndBound) {
     const qvAppCallbackPrimitive without(nullptr, nullptr, nullptr);
     without.draw(renderer);
     EXPECT_TRUE(without.bounding_box().empty());
+    EXPECT_TRUE(without.bounding_box_with_xform(shift).empty()) << "an empty box stays empty";
 }
 
 TEST_F(ApplicationPrimitives, AreSharedRatherThanCopied) {

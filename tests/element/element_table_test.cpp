@@ -1,20 +1,27 @@
 // One table with a row for each element type. A new element class adds its row here.
 
 #include <qvs/base/handle.h>
+#include <qvs/element/application_primitive.h>
 #include <qvs/element/attributes.h>
 #include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/line.h>
+#include <qvs/element/point_cloud.h>
+#include <qvs/element/polyline_primitives.h>
 #include <qvs/element/shader_program.h>
+#include <qvs/element/text_primitives.h>
 #include <qvs/shading/light_attributes.h>
+#include <qvs/tblock/triangle_block.h>
 #include <qvs/texture/projection_generators.h>
 #include <qvs/texture/texture.h>
 #include <qvs/texture/texture_flag.h>
 
+#include "support/open_library.h"
 #include "support/printed.h"
 
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -286,11 +293,39 @@ std::vector<Row> texture_attributes() {
     return rows;
 }
 
+giBox3 no_box(const qvAppCallbackPrimitive*) {
+    return {};
+}
+
 std::vector<Row> primitives() {
     const giPoint3 start(0, 0, 0), middle(1, 1, 0), end(2, 0, 0);
+    const giFloatArray3coPageArrcoPrf floats = std::make_shared<giFloatArray3coPageArr>();
     return {
+        {82, "qvLINE", "qvLine", qvLINE_PRIMITIVE, samples(qvLine({0, 0, 0}, {1, 1, 1}))},
+        {83, "qvPOLYLINE", "qvPolyline", qvPOLYLINE_PRIMITIVE, samples(qvPolyline(4, 4))},
+        {84, "qvTRIANGLE_BLOCK", "qvTriangleBlock", qvTRIANGLE_PRIMITIVE,
+         samples(qvTriangleBlock(3, 1, 0))},
+        {85, "qvBOX2", "qvBox2", qvPOLYLINE_PRIMITIVE, samples(qvBox2(giBox2(0, 0, 1, 1)))},
+        {86, "qvBOX3", "qvBox3", qvPOLYLINE_PRIMITIVE, samples(qvBox3(giBox3(0, 0, 0, 1, 1, 1)))},
         {95, "qvCONIC_CURVE", "qvConicCurve", qvCURVE_PRIMITIVE,
          samples(qvConicCurve(start, middle, end, 1), qvConicCurve(start, middle, end, 0, 0.1))},
+        {96, "qvTEXT2D", "qvText2D", qvTEXT_PRIMITIVE, samples(qvText2D({0, 0}, "a"))},
+        {97, "qvTEXT", "qvText", qvTEXT_PRIMITIVE,
+         samples(qvText({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, "a"))},
+        {98, "qvANNOTATION_TEXT", "qvAnnotationText", qvTEXT_PRIMITIVE,
+         samples(qvAnnotationText({0, 0, 0}, "a"), qvAnnotationText({0, 0, 0}, "<tag=b>a"))},
+        {99, "qvMARKERS", "qvMarkers", qvMARKER_PRIMITIVE, samples(qvMarkers(giPoint3(1, 2, 3)))},
+        {100, "qvPOINT_CLOUD", "qvPointCloud", qvSURF_PRIMITIVE,
+         samples(qvPointCloud(gsPrf<gsPointCloudAcc>()))},
+        {101, "qvAPPLICATION_PRIMITIVE", "qvApplicationPrimitive", qvAPPLICATION_PRIMITIVE_TYPE,
+         samples(qvAppCallbackPrimitive(nullptr, no_box, nullptr))},
+        {102, "qvPOLYLINE3", "qvPolyline3", qvPOLYLINE_PRIMITIVE, samples(qvPolyline3(2))},
+        {103, "qvPOLYMARK3", "qvPolymark3", qvMARKER_PRIMITIVE,
+         samples(qvPolymark3(gsFIXED_SIZE, 10))},
+        {104, "qvFLOAT_POLYLINE3", "qvFloatPolyline3", qvPOLYLINE_PRIMITIVE,
+         samples(qvFloatPolyline3(floats))},
+        {105, "qvFLOAT_POLYMARK3", "qvFloatPolymark3", qvMARKER_PRIMITIVE,
+         samples(qvFloatPolymark3(floats, 1))},
     };
 }
 
@@ -320,19 +355,10 @@ const qvGraphicalAttribute* as_attribute(const qvCHandle<qvGraphicalElement>& el
     return dynamic_cast<const qvGraphicalAttribute*>(element.get());
 }
 
-int live_objects() {
-    return std::accumulate(std::begin(qv_instance_counts), std::end(qv_instance_counts), 0);
-}
-
-/// Also checks that no test leaves an element behind.
-class ElementTable : public testing::Test {
+/// Lines need the open library for their heap. The library checks on closing that no test leaves
+/// an element behind.
+class ElementTable : public OpenLibrary {
 protected:
-    void TearDown() override {
-        table.clear();
-        EXPECT_EQ(live_objects(), live_before);
-    }
-
-    const int live_before = live_objects();
     std::vector<Row> table = all_rows();
 };
 
@@ -357,6 +383,8 @@ TEST_F(ElementTable, EveryTypeKnowsItsCodeNamesAndGroup) {
         EXPECT_EQ(element.type(), row.code);
         EXPECT_EQ(element.type_name(), row.type_name);
         EXPECT_EQ(element.class_name(), row.class_name);
+        // The classes of ten texture units take the record of unit 0.
+        EXPECT_EQ(&element.qv_dynamic_type(), &qv_element_records.by_code[row.code - row.unit]);
         EXPECT_EQ(element.isa(), element.qv_dynamic_type().parent_type());
         if (const auto* attribute = dynamic_cast<const qvGraphicalAttribute*>(&element)) {
             EXPECT_EQ(attribute->att_type(), row.group);
@@ -379,11 +407,25 @@ TEST_F(ElementTable, AttributesAndTheirRecordsMakeTheDefault) {
     }
 }
 
-TEST_F(ElementTable, ACopyIsOfTheSameClassAndHoldsTheSame) {
+TEST_F(ElementTable, ACopyIsANewObjectOfTheSameClassThatHoldsTheSame) {
     for (const Row& row : table) {
+        SCOPED_TRACE(row.class_name);
+        // Only these classes leave their live objects uncounted.
+        const bool counted = row.code != qvPOINT_CLOUD_ATTS &&
+                             (row.code < qvPOLYLINE3 || row.code > qvFLOAT_POLYMARK3);
+        const int counter = qv_counter_index(row.class_name);
+        EXPECT_EQ(counter >= 0, counted);
+        // Application primitives are shared instead.
+        const bool shared = row.code == qvAPPLICATION_PRIMITIVE;
         for (const auto& sample : row.samples) {
+            const int live = counter >= 0 ? qv_instance_counts[counter] : 0;
             const qvCHandle<qvGraphicalElement> copy = sample->copy();
+            ASSERT_TRUE(copy);
             const qvGraphicalElement &original = *sample, &copied = *copy;
+            EXPECT_EQ(&copied == &original, shared);
+            if (counter >= 0) {
+                EXPECT_EQ(qv_instance_counts[counter], live + !shared);
+            }
             EXPECT_EQ(typeid(copied), typeid(original));
             EXPECT_EQ(copied.type(), original.type());
             if (const qvGraphicalAttribute* attribute = as_attribute(sample)) {

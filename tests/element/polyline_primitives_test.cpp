@@ -51,30 +51,6 @@ TEST_F(PolylinePrimitives, GiveBoxesTheirOwnExtent) {
     EXPECT_TRUE(qvBox2(giBox2()).bounding_box().empty());
 }
 
-TEST_F(PolylinePrimitives, ReportTheirCodesAndKinds) {
-    const struct {
-        std::unique_ptr<qvGraphicalPrimitive> element;
-        qvGraphicalElementType type;
-        qvGraphicalPrimitiveType kind;
-    } cases[] = {
-        {std::make_unique<qvPolyline>(4, 4), qvPOLYLINE, qvPOLYLINE_PRIMITIVE},
-        {std::make_unique<qvBox2>(giBox2()), qvBOX2, qvPOLYLINE_PRIMITIVE},
-        {std::make_unique<qvBox3>(giBox3()), qvBOX3, qvPOLYLINE_PRIMITIVE},
-        {std::make_unique<qvPolyline3>(3), qvPOLYLINE3, qvPOLYLINE_PRIMITIVE},
-        {std::make_unique<qvPolymark3>(3), qvPOLYMARK3, qvMARKER_PRIMITIVE},
-        {std::make_unique<qvFloatPolyline3>(nullptr), qvFLOAT_POLYLINE3, qvPOLYLINE_PRIMITIVE},
-        {std::make_unique<qvFloatPolymark3>(nullptr), qvFLOAT_POLYMARK3, qvMARKER_PRIMITIVE},
-    };
-    for (const auto& [element, type, kind] : cases) {
-        EXPECT_EQ(element->type(), type);
-        EXPECT_EQ(element->prim_type(), kind) << element->class_name();
-        const std::unique_ptr<qvGraphicalElement> copy(element->copy());
-        EXPECT_EQ(copy->type(), type);
-        EXPECT_EQ(copy->class_name(), element->class_name());
-    }
-    EXPECT_EQ(qvPolyline::ic_count() + qvBox2::ic_count() + qvBox3::ic_count(), 3);
-}
-
 TEST_F(PolylinePrimitives, CopyTheirPointsExceptTheFloatKindsWhichShare) {
     qvPolyline original(utCOPY, zigzag());
     const std::unique_ptr<qvPolyline> copy(static_cast<qvPolyline*>(original.copy()));

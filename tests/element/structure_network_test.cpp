@@ -1,4 +1,5 @@
 #include <qvs/base/leak_checker.h>
+#include <qvs/element/line.h>
 #include <qvs/element/line_attributes.h>
 #include <qvs/element/local_transform.h>
 #include <qvs/element/structure_store.h>
@@ -14,6 +15,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 using StructureNetwork = OpenLibrary;
 
@@ -321,7 +323,7 @@ TEST_F(StructureNetwork, EveryCounterReturnsToZeroWhenAStructureOutlivesTheLibra
     qvHandle<qvClientStructure> root = new_structure();
     {
         const auto child = new_structure();
-        child->add(new Segment);
+        child->add(new qvLine({0, 0, 0}, {1, 2, 3}));
         child->add(new qvApplicationData(qvAPPLICATION_OWNER_VELL, 1, nullptr, 0));
         root->add(call(child.get()));
         root->add(new qvStringLabel(1, "one"));
@@ -364,6 +366,26 @@ TEST_F(StructureNetwork, DumpNumbersTheElementsOfTheWholeNetwork) {
     EXPECT_THAT(level_1.str(), HasSubstr("element 1, count 2, contains\nqvNewPlot {\n"));
     EXPECT_THAT(level_1.str(),
                 HasSubstr("element 2, count 3, is a qvPRIMITIVE of type qvLINE\n}\n"));
+}
+
+TEST_F(StructureNetwork, DetailedDumpSaysAFewWordsOnEachElement) {
+    const auto root = new_structure(), child = new_structure();
+    child->add(new qvLineColour(1, 0.5, 0));
+    root->add(new qvLabel(9));
+    root->add(call(child.get()));
+    root->add(new qvNewPlot);
+    root->add(new Segment(giPoint3(0, 0, 0), giPoint3(1, 1, 1)));
+    std::ostringstream detailed;
+    root->print(detailed, 10, 1);
+    const std::string text = detailed.str();
+    EXPECT_THAT(text, HasSubstr("element 0 count 0 is a qvOTHER_ELEMENT of type qvLABEL - 9\n"
+                                "element 1 count 1 is a qvOTHER_ELEMENT of type "
+                                "qvSTRUCTURE_CALL\nqvClientStructure {\n"));
+    EXPECT_THAT(text, HasSubstr("element 0 count 2 is a qvATTRIBUTE of type qvLINE_COLOUR - "
+                                "1 0.5 0\n}\n"
+                                "element 2 count 3 is a qvOTHER_ELEMENT of type qvNEW_PLOT\n"));
+    EXPECT_THAT(text, Not(HasSubstr("bounding box"))) << "laid out as level 0";
+    EXPECT_EQ(printed(*root), text) << "the level of the previous dump";
 }
 
 } // namespace

@@ -74,9 +74,11 @@ TEST_F(TextPrimitives, KeepPlainAnnotationAsItIsAndCopyItApart) {
     EXPECT_EQ(copy->offset(), giPoint3(0, 0.5, 0));
     EXPECT_EQ(copy->no_offset(), 0);
 
-    const qvAnnotationText none({0, 0, 0}, nullptr);
-    EXPECT_EQ(none.text(), nullptr);
-    EXPECT_EQ(none.length(), 0);
+    for (const qvAnnotationText& none :
+         {qvAnnotationText({0, 0, 0}, nullptr), qvAnnotationText({0, 0, 0}, 3, nullptr)}) {
+        EXPECT_EQ(none.text(), nullptr);
+        EXPECT_EQ(none.length(), 0);
+    }
 }
 
 TEST_F(TextPrimitives, ReadMarkersWithTheIndexClamped) {
@@ -91,24 +93,6 @@ TEST_F(TextPrimitives, ReadMarkersWithTheIndexClamped) {
     const std::unique_ptr<qvMarkers> copy(static_cast<qvMarkers*>(markers.copy()));
     markers.set_point(0, {7, 7, 7});
     EXPECT_EQ(copy->point(0), giPoint3(1, 1, 1));
-}
-
-TEST_F(TextPrimitives, ReportTheirCodesAndKinds) {
-    const qvText2D text2d({0, 0}, "");
-    const qvText text({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, "");
-    const qvAnnotationText annotation({0, 0, 0}, "");
-    const qvMarkers markers(1, 1);
-    EXPECT_EQ(text2d.type(), qvTEXT2D);
-    EXPECT_EQ(text.type(), qvTEXT);
-    EXPECT_EQ(annotation.type(), qvANNOTATION_TEXT);
-    EXPECT_EQ(markers.type(), qvMARKERS);
-    for (const qvGraphicalPrimitive* element :
-         std::initializer_list<const qvGraphicalPrimitive*>{&text2d, &text, &annotation})
-        EXPECT_EQ(element->prim_type(), qvTEXT_PRIMITIVE);
-    EXPECT_EQ(markers.prim_type(), qvMARKER_PRIMITIVE);
-    EXPECT_EQ(qvText2D::ic_count() + qvText::ic_count() + qvAnnotationText::ic_count() +
-                  qvMarkers::ic_count(),
-              4);
 }
 
 TEST_F(TextPrimitives, PrintTheirFields) {

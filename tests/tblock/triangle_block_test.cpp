@@ -140,15 +140,6 @@ TEST_F(TriangleBlock, LeavesAReleasedOrSharedMeshToTheCaller) {
     delete mesh;
 }
 
-TEST_F(TriangleBlock, ReportsItsCodesAndKind) {
-    const qvTriangleBlock block(1, 1, 0);
-    EXPECT_EQ(block.type(), qvTRIANGLE_BLOCK);
-    EXPECT_EQ(block.prim_type(), qvTRIANGLE_PRIMITIVE);
-    EXPECT_EQ(block.class_name(), "qvTriangleBlock");
-    EXPECT_EQ(block.type_name(), "qvTRIANGLE_BLOCK");
-    EXPECT_EQ(&block.qv_dynamic_type(), &qvTriangleBlock::s_qv_type_id);
-}
-
 TEST_F(TriangleBlock, DumpsEachFeatureItHas) {
     giTriBlock mesh({{0, 0, 0}, {1, 0, 0}, {0, 2, 0}}, {{0, 1, 2}});
     mesh.check_out<gsNodeColour>().assign(3, gsRGBColour(1, 0, 0));

@@ -1,13 +1,13 @@
 #include <qvs/render/camera.h>
 #include <qvs/texture/projection_generators.h>
 
+#include "support/generating.h"
 #include "support/geometry.h"
 #include "support/printed.h"
 
 #include <gmock/gmock.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -15,48 +15,6 @@ namespace {
 using testing::HasSubstr;
 
 constexpr double degree = giPI / 180;
-
-/// A block of one node for each point, with the normals given, and no triangles.
-giTriBlock nodes_at(const std::vector<giPoint3>& points,
-                    const std::vector<giVector3>& normals = {}) {
-    giTriBlock block;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        if (normals.empty())
-            block.add_node(points[i]);
-        else
-            block.add_node(points[i], normals[i]);
-    }
-    return block;
-}
-
-/// Runs a generator over every node of a block, as a driver does.
-class Generating {
-public:
-    Generating(qvTextureCoordGen& generator, const giTriBlock& block,
-               const giXform3& model = giXform3())
-        : the_generator(generator), the_model(model) {
-        // The projection generators only keep the context's address, so any address serves.
-        generator.base_begin(the_camera, the_model,
-                             *reinterpret_cast<const qvShadingContext*>(&the_context_stand_in),
-                             block);
-    }
-    ~Generating() { the_generator.base_end(); }
-
-    /// s, t and r of the node, or an unset point when there are none.
-    giPoint3 at(int node) const {
-        giPoint3 str;
-        qvTextureXform* xform = nullptr;
-        return the_generator.base_generate(gsSPolygonVertex(1), node, str, &xform) ? str
-                                                                                   : giPoint3();
-    }
-
-    qvCamera the_camera;
-
-private:
-    qvTextureCoordGen& the_generator;
-    giXform3 the_model;
-    const int the_context_stand_in = 0;
-};
 
 TEST(PlaneGenerator, ScalesWorkplaneCoordinatesAboutTheCentre) {
     const giWorkplane3 tilted({1, 2, 3}, {0, -1, 0}, {0, 0, 1});
@@ -342,15 +300,11 @@ TEST(TextureCoordGen, DefaultsToA10By10PlaneOnEachUnit) {
 
 /// Every generator with unusual values equals its copy and differs from each changed one.
 TEST(TextureCoordGen, EqualTheirCopiesAndDifferInEveryComparedField) {
-    using Make = std::function<qvTextureCoordGen*()>;
     const qvHandle<qvTextureXform> steps(new qvTextureXform);
     const giWorkplane3 frame({1, 2, 3}, {0, 1, 1}, {1, 0, 0}),
         other({1, 2, 3}, {0, 1, 1}, {0, 0, 1});
     const giAngle half(giAngleDegrees, 37);
-    struct Family {
-        Make original;
-        std::vector<Make> changed;
-    };
+    using Family = GeneratorFamily;
     const Family families[] = {
         {[&] { return new qvTextureCoordGenPlane(frame, 3, 4, steps.get(), 6); },
          {[&] { return new qvTextureCoordGenPlane(frame, 3.1, 4, steps.get(), 6); },
@@ -407,17 +361,7 @@ TEST(TextureCoordGen, EqualTheirCopiesAndDifferInEveryComparedField) {
          {[&] { return new qvTextureCoordGenThickness(nullptr, 6); }}},
     };
     for (const Family& family : families) {
-        const std::unique_ptr<qvTextureCoordGen> original(family.original());
-        const std::unique_ptr<qvGraphicalElement> copy(original->copy());
-        const auto& copied = static_cast<const qvGraphicalAttribute&>(*copy);
-        EXPECT_TRUE(original->equal(copied)) << original->texture_coord_gen_type();
-        EXPECT_TRUE(copied.equal(*original)) << original->texture_coord_gen_type();
-        for (const Make& make : family.changed) {
-            const std::unique_ptr<qvTextureCoordGen> changed(make());
-            EXPECT_FALSE(original->equal(*changed))
-                << original->texture_coord_gen_type() << " against "
-                << changed->texture_coord_gen_type();
-        }
+        expect_equalities(family);
         const std::unique_ptr<qvTextureCoordGen> another_unit(family.original());
         EXPECT_EQ(another_unit->type(), qvTEXTURE_COORD_GEN6);
     }

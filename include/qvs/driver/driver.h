@@ -71,6 +71,7 @@ class qvTexture;
 class qvTextureImage;
 class qvView;
 class qvWindow;
+class wbxPolyline3;
 
 /// In which coordinates a box given to culling lies.
 enum qvBboxCoord : int {
@@ -190,6 +191,8 @@ public:
     /// \{
     /// The points from the element's start index on, widened to doubles 64 at a time.
     virtual void polyline3(const qvFloatPolyline3& polyline);
+    /// Fewer than two points draw nothing.
+    virtual void polyline3(const wbxPolyline3& polyline);
     /// Fewer than two points draw nothing.
     virtual void polyline(const csPolyline3& polyline);
     virtual void draw_line(const qvLine& line);
@@ -454,6 +457,10 @@ protected:
     void set_npc_line_clip_flag();
     /// \}
 
+    /// The size of a buffer indexed by device coordinates that holds the device box: the box's
+    /// extent, and the room before it when the box does not start at the origin.
+    void device_buffer_size(int& width, int& height) const;
+
     /// \name Draw quality and routines
     /// \{
     void reset_draw_quality() { reset_draw_quality(the_draw_quality); }
@@ -651,6 +658,8 @@ private:
     /// Hands the element's points, widened, to `page` 64 at a time; nothing when there are fewer
     /// than `least`.
     void send_float_pages(const qvFloatPolyPrim3& primitive, int least, PageFunction page);
+    /// A polyline through the points; nothing for fewer than two.
+    void route_points(std::span<const giPoint3> points);
     /// One start, draw-to and end sequence on the route in force.
     void route_polyline(int n, const giPoint3& first, std::span<const giPoint3> rest);
     /// Integer pixels, truncated toward zero; depths in z-buffer units.

@@ -4,16 +4,16 @@
 
 #include <iosfwd>
 
-/// A sheet of paper, in millimetres, with the margin kept clear on every side.
+/// A sheet of paper to plot on, in millimetres, with a border on every side that is left blank.
 class gsPaperSize {
 public:
-    /// 1 by 1 mm with no border, of no known type.
+    /// A user size of 1 by 1 with no border.
     gsPaperSize() = default;
     /// A user size; negative figures count by their size.
     gsPaperSize(double x_size, double y_size, double border);
-    /// A size from A0 to A5, landscape unless `portrait`. A border of 0 or more replaces the
-    /// size's own. Error 1110 for `qvA_NOT_KNOWN`, which gives 1 by 1 mm with no border, as does
-    /// a value outside the types, without an error.
+    /// An ISO sheet, landscape unless `portrait`. A negative border keeps the sheet's own.
+    /// `qvA_NOT_KNOWN` reports error 1110 and gives the default size; a value outside the types
+    /// gives it too, without an error.
     gsPaperSize(qvPaperType type, double border, int portrait);
 
     double x_size() const { return the_x_size; }
@@ -25,9 +25,9 @@ public:
     void print(std::ostream& out) const;
 
 private:
-    double the_x_size = 1;
-    double the_y_size = 1;
-    double the_border = 0;
+    double the_x_size = 1.0;
+    double the_y_size = 1.0;
+    double the_border = 0.0;
     int the_portrait = 0;
     qvPaperType the_type = qvA_NOT_KNOWN;
 };

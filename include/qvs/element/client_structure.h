@@ -69,7 +69,7 @@ private:
 
     /// The dump without restarting the count of elements, for structures within a dump.
     void print_private(std::ostream& out, int level, int recurse) const;
-    void print_elements(std::ostream& out, int level, int recurse) const;
+    void print_elements(std::ostream& out, int level, bool with_information, int recurse) const;
 
     giBox3 the_zone;
 };

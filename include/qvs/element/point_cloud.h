@@ -20,6 +20,9 @@ public:
     /// Null until the OpenGL driver stores one.
     jxVBO* vbo() const { return the_vbo; }
 
+    /// The accessor's box; empty without an accessor.
+    giBox3 bounding_box() const override;
+
     /// Writes nothing.
     void print(std::ostream&) const override {}
 

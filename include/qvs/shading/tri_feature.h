@@ -19,8 +19,8 @@ public:
     gsThicknessArr() = default;
     gsThicknessArr(utCopy, const gsThicknessArr& other) : gsThicknessArr(other) {}
 
-    /// Grows the array as far as `i` and widens the range to take `value`, unless the range was
-    /// made invalid while the array held values.
+    /// Grows the array as far as `i`, with nodes that have no thickness, and widens the range to
+    /// take `value`, unless the range was made invalid while the array held values.
     void set(int i, const double& value);
     double get(int i) const { return the_values[i]; }
     int size() const { return the_values.size(); }

@@ -17,8 +17,13 @@ class gsLineFount;
 class qvAttributeArray;
 class qvGraphicalElement;
 class qvImage;
+class qvMarkerFont;
+class qvReflectanceMapHandler;
 class qvRenderer;
+class qvTextFont;
+class qvTriangleBlock;
 class qvView;
+class utString;
 class wmoAllocator;
 
 /// Opens the library by making a `qvS`. The one from an earlier call that was not closed is
@@ -128,6 +133,25 @@ public:
     /// The six software line styles, from solid to centre line, shared by every software driver.
     static gsLineFount* software_line_fount();
 
+    /// The text font table, empty while the library is closed. Entry 0 is the built-in stroke
+    /// font, and entries may be empty. Reads a stroke font into an entry, as for `qvTextFont`.
+    static void set_text_font(std::istream& in, int index);
+    /// Holds the font, which may be null, at the entry, first adding empty entries up to it. A
+    /// negative index means entry 0.
+    static void set_text_font(qvTextFont* font, int index);
+    /// Null for an empty entry and for an index outside the table.
+    static qvTextFont* text_font(int index);
+    /// The number of entries, empty ones included.
+    static int ntext_font();
+    /// Replaces the marker font of the software drivers by one read from stroke-font text.
+    static void set_marker_font(std::istream& in);
+    /// The built-in marker font unless it was replaced.
+    static qvMarkerFont* marker_font();
+
+    /// The cache that lends reflectance maps to shading: at most four diffuse and four specular
+    /// maps of 129 by 129 cells.
+    static qvReflectanceMapHandler* reflectance_map_handler();
+
     // Settings
 
     /// Whether renderers made from now on use the system's font table instead of their own.
@@ -140,6 +164,11 @@ public:
     /// Whether triangle blocks are checked for wasted memory.
     static int assert_triangle_block_validity();
     static void assert_triangle_block_validity(int on);
+    /// 0 while that check is off, else `excess_memory_use`.
+    static int invalid(const qvTriangleBlock& block);
+    /// 1 when the block lacks node positions or triangles, or when the capacity of its node array
+    /// exceeds the power of 2 nearest to it, halved for as long as the half still holds the nodes.
+    static int excess_memory_use(const qvTriangleBlock& block);
 
     /// Whether `print` functions label their fields.
     static int print_verbose();
@@ -156,4 +185,9 @@ public:
 
     /// Dumps the system, and the objects that it knows down to `depth` levels.
     static void print(std::ostream& out, int depth);
+
+    /// Replaces `text` by a few words on the element, for the structure dump: the values of a
+    /// colour, a line width, point and triangle counts, a label's value, a locked type, an owner
+    /// or a class name. Empty for the other types.
+    static void get_element_info(const qvGraphicalElement& element, utString& text);
 };

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class qvString;
+
 /// A pixel of a Vell image packed into 32 bits as 0xAABBGGRR: red in the lowest byte, alpha 255
 /// for opaque in the highest.
 using qvPixelWord = std::int32_t;
@@ -62,6 +64,39 @@ public:
     static unsigned char channel_byte(short value) { return static_cast<unsigned char>(value); }
 
     static void initialise() {}
+
+    // The text code of the image file. A digit from 0 to 63 is the character '0' + digit, so
+    // digits run from '0' to 'o'; a character reads as the digit (code + 16) mod 64. A pixel is
+    // four digits of 0xRRGGBB and a palette index two, each behind a run prefix when it repeats:
+    // '*' and one count digit, '+' and two, or '&' and three.
+
+    /// The longest run that one prefix codes.
+    static constexpr int max_run = 262143;
+
+    /// Appends the code of `n` pixels and returns the number of characters appended. Alpha is
+    /// not coded, but pixels that differ in alpha alone start a new run.
+    static int encode_tcol_row(const qvPixelWord* pixels, int n, qvString& out);
+    /// Decodes `length` characters of true-colour code into at most `npixels` pixels, which come
+    /// out opaque, and sets `npixels` to the number made. Reports error 1670 for a character that
+    /// starts no run, 1680 for a code of more pixels (then fills all `npixels` and keeps the
+    /// count) and 1690 for fewer. Returns 0 when the code ends inside a prefix or a pixel, having
+    /// read nothing beyond it; else 1.
+    static int decode_tcol_row(const char* code, int length, qvPixelWord* pixels, int& npixels);
+    /// The same for palette indices into `palette`, red, green and blue shorts for each of
+    /// 2^`bits` entries. An index beyond them reports error 1700 and gives black.
+    static int decode_pcol_row(const char* code, int length, int bits, const short* palette,
+                               qvPixelWord* pixels, int& npixels);
+    /// The count of the run that starts at `pos` in a zero-terminated code, stepping `pos` past
+    /// its prefix: 1 where there is none, 0 for a line feed. A character that is neither a prefix
+    /// nor a digit reports error 1670 and counts 1. A prefix cut short by the end counts 0.
+    static int get_run_length(const char* code, int& pos);
+    /// Four characters, with no terminating zero.
+    static void pixel_to_code(qvPixelWord pixel, char* code);
+    /// The opaque pixel of four characters.
+    static qvPixelWord code_to_pixel(const char* code);
+    /// `ndigits` characters of the low 6 * `ndigits` bits of `value`, most significant first.
+    static void index_to_code(int value, char* code, int ndigits);
+    static int code_to_index(const char* code, int ndigits);
 };
 
 /// A raster image: a counted object that is also a pixel map of `width()` by `height()`. Pixels
@@ -228,6 +263,10 @@ protected:
     void print_rows(std::ostream& out) const;
 
 private:
+    friend class gsVellImageRead;
+    /// Takes over `width` * `height` pixels, row after row.
+    qvVellImage(const char* name, int width, int height, std::vector<qvPixelWord> pixels);
+
     qvPixelWord& word(int x, int y) { return the_rows[y][x]; }
     qvPixelWord word(int x, int y) const { return the_rows[y][x]; }
 

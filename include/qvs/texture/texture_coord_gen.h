@@ -125,9 +125,9 @@ private:
     bool the_feature_ready = false;
 };
 
-/// Gives the generator class `Self` its kind and its copy.
-template <class Self, qvTextureCoordGenType Kind>
-class qvTextureCoordGenOf : public qvTextureCoordGen {
+/// Gives the generator class `Self`, derived from `Base`, its kind and its copy.
+template <class Self, qvTextureCoordGenType Kind, class Base = qvTextureCoordGen>
+class qvTextureCoordGenOf : public Base {
 public:
     qvTextureCoordGenType texture_coord_gen_type() const override { return Kind; }
     qvTextureCoordGen* copy_texture_coord_gen() const override {
@@ -135,5 +135,5 @@ public:
     }
 
 protected:
-    using qvTextureCoordGen::qvTextureCoordGen;
+    using Base::Base;
 };

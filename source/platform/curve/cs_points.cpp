@@ -45,6 +45,20 @@ void csPointsOf<Point>::transform(const giXform3& xform) requires std::is_same_v
 }
 
 template <class Point>
+void csPointsOf<Point>::transform(
+    const giXform3& xform, std::span<double> weights) requires std::is_same_v<Point, giPoint3> {
+    if constexpr (std::is_same_v<Point, giPoint3>) {
+        for (std::size_t i = 0; i < the_points.size(); ++i) {
+            const Point& p = the_points[i];
+            const double w = weights[i];
+            const giPoint4 mapped = xform * giPoint4(p.x * w, p.y * w, p.z * w, w);
+            weights[i] = mapped.w;
+            the_points[i] = Point(mapped.x / mapped.w, mapped.y / mapped.w, mapped.z / mapped.w);
+        }
+    }
+}
+
+template <class Point>
 void csPointsOf<Point>::print_points(std::ostream& out, std::span<const double> weights) const {
     for (std::size_t i = 0; i < the_points.size(); ++i) {
         out << "  " << the_points[i];

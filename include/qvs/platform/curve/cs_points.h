@@ -16,6 +16,14 @@ using csVectorFor = decltype(Point() - Point());
 template <class Point>
 using csBoxFor = std::conditional_t<std::is_same_v<Point, giPoint2>, giBox2, giBox3>;
 
+/// The zero vector of the space of `Point`.
+template <class Point>
+constexpr csVectorFor<Point> csZeroVector() {
+    csVectorFor<Point> zero;
+    zero.x = 0;
+    return zero;
+}
+
 /// The points of a polyline, or the control points of a curve or a surface, side by side in memory.
 template <class Point>
 class csPointsOf {
@@ -36,6 +44,10 @@ protected:
     /// Copies `count` points. Without any to copy they all start at the origin.
     csPointsOf(std::ptrdiff_t count, const Point* points);
 
+    /// Maps each point multiplied by its weight, and keeps the new weight, so that a projective
+    /// transform of a rational curve or surface is exact.
+    void transform(const giXform3& xform,
+                   std::span<double> weights) requires std::is_same_v<Point, giPoint3>;
     /// Writes a line for each point, with its weight where there is one.
     void print_points(std::ostream& out, std::span<const double> weights = {}) const;
 

@@ -14,3 +14,13 @@ constexpr Int ut_saturate(double value) {
         return static_cast<Int>(value);
     return value < 0 ? Limits::min() : Int{0};
 }
+
+/// Narrows like a cast, but is defined for every value: what lies beyond the floats' range
+/// becomes an infinity of its sign.
+constexpr float ut_to_float(double value) {
+    if (value > std::numeric_limits<float>::max())
+        return std::numeric_limits<float>::infinity();
+    if (value < -std::numeric_limits<float>::max())
+        return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <qvs/platform/curve/wbx_curve.h>
+#include <qvs/platform/utility/copy.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+/// Points joined by straight segments. Point i lies at parameter i, and each point is a break.
+template <class Base>
+class wbxPolylineOf : public Base, public csPointsOf<typename Base::PointType> {
+public:
+    using Point = typename Base::PointType;
+    using Vector = typename Base::Vector;
+    using Box = typename Base::Box;
+
+    wbxPolylineOf() = default;
+    /// An empty polyline with room for `capacity` points; it grows as needed, whatever the step.
+    wbxPolylineOf(int capacity, int /*step*/);
+    explicit wbxPolylineOf(std::span<const Point> points)
+        : csPointsOf<Point>(std::ssize(points), points.data()) {}
+    wbxPolylineOf(std::initializer_list<Point> points)
+        : wbxPolylineOf(std::span<const Point>(points)) {}
+
+    void append(const Point& point) { this->the_points.push_back(point); }
+    /// Removes the points; with `release` not 0 their memory goes as well.
+    void clear(int release);
+
+    using Base::box;
+    using Base::point;
+    using csPointsOf<Point>::point;
+    using csPointsOf<Point>::num_points;
+
+    double start() const override { return 0; }
+    double end() const override { return std::max(num_points() - 1, 0); }
+    Point point(wbxT t) const override;
+    Vector derivative(wbxT t) const override;
+    std::vector<double> breaks() const override;
+    Box box(double from, double to) const override;
+    /// The points as they stand, cut at `from` and `to`, or an even choice of them when there are
+    /// more segments than the maximum.
+    void polygonize_range(const wbxPolygonizer& polygonizer, double from, double to,
+                          std::vector<Point>& points) const override;
+    void print(std::ostream& out) const override;
+
+private:
+    /// The segment that holds `t`, on the side asked for.
+    int segment(wbxT t) const;
+};
+
+/// A polyline in the plane.
+class wbxPolyline2 : public wbxPolylineOf<wbxCurve2> {
+public:
+    UT_DECLARE_TYPE(wbxPolyline2, wbxCurve2);
+
+    using wbxPolylineOf::wbxPolylineOf;
+    wbxPolyline2(utCopy, const wbxPolyline2& other) : wbxPolyline2(other) {}
+
+    wbxPolyline2* copy() const override { return new wbxPolyline2(*this); }
+};
+
+/// A polyline in space: what the polygonisers make.
+class wbxPolyline3 : public wbxPolylineOf<wbxCurve3> {
+public:
+    UT_DECLARE_TYPE(wbxPolyline3, wbxCurve3);
+
+    using wbxPolylineOf::wbxPolylineOf;
+    wbxPolyline3(utCopy, const wbxPolyline3& other) : wbxPolyline3(other) {}
+
+    void transform(const giXform3& xform) override { csPointsOf::transform(xform); }
+    wbxPolyline3* copy() const override { return new wbxPolyline3(*this); }
+};
+
+extern template class wbxPolylineOf<wbxCurve2>;
+extern template class wbxPolylineOf<wbxCurve3>;

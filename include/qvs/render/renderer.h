@@ -1,0 +1,451 @@
+#pragma once
+
+#include <qvs/base/base.h>
+#include <qvs/base/colour.h>
+#include <qvs/base/driver_enums.h>
+#include <qvs/base/handle.h>
+#include <qvs/base/instance_counter.h>
+#include <qvs/base/pick_enums.h>
+#include <qvs/base/shading_enums.h>
+#include <qvs/base/structure_enums.h>
+#include <qvs/base/view_enums.h>
+#include <qvs/driver/line_width_steps.h>
+#include <qvs/driver/paper_size.h>
+#include <qvs/element/drawable.h>
+#include <qvs/platform/container/list.h>
+#include <qvs/platform/geometry/box.h>
+
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+class gsAttributeLockMask;
+class gsCapability;
+class gsRenderAction;
+class qvPrintFrame;
+class qvAddToNameSet;
+class qvCamera;
+class qvColourApproximation;
+class qvColourTable;
+class qvDepthCueControl;
+class qvDrawQuality;
+class qvDriver;
+class qvGraphicalElement;
+class qvLightSet;
+class qvLightSetTable;
+class qvLineStyle;
+class qvMarkerFont;
+class qvNameSet;
+class qvStructure;
+class qvTable;
+class qvTextureFlag;
+class qvView;
+class qvWindow;
+
+/// Which faces the OpenGL driver leaves out; the renderer only keeps the value, 3 at first.
+enum qvCullFace : int {};
+
+/// The application's say in whether a called structure is drawn.
+using qvVisFilterCallback = int (*)(qvStructure* structure, unsigned mask);
+
+/// What the renderer keeps for the few parts that need it and nothing else reads.
+struct qvRendererData {
+    gsRenderAction* render_action = nullptr;
+    qvHandle<qvTextureFlag> environment_texture_flag;
+    int read_buffer = 0;
+    qvCullFace cull_face = qvCullFace(3);
+    int pick_peek = 0;
+    int pick_peek_data = 0;
+    gsLineWidthSteps line_width_steps;
+    int refine_picks_type = 0;
+};
+
+/// Draws structure networks into a window through a table of drivers, one of them current.
+///
+/// A renderer is made on a window with a driver type and lives while referenced; views hold it.
+/// It keeps tables of cameras, light sets, fonts, drivers and colour approximations by index, the
+/// colour table that resolves index colours, and the geometry that maps NPC onto its window.
+/// Between `begin` and `end` the current driver cannot change and `erase` is refused.
+class qvRenderer : public qvDrawable, public qvBase {
+public:
+    UT_DECLARE_TYPE(qvRenderer, qvBase);
+    QV_COUNT_INSTANCES(qvRenderer);
+
+    /// Lists itself with `qvS` and makes the driver of `type` on `window` at index 0. A window and
+    /// type that give no driver give a plain `qvDriver` there, and the error is reported.
+    qvRenderer(qvWindow* window, qvDriverType type);
+    qvRenderer(const qvRenderer&) = delete;
+    qvRenderer& operator=(const qvRenderer&) = delete;
+    ~qvRenderer() override;
+
+    /// \name Statics
+    /// \{
+    /// The most nested levels of structures that a renderer walks: 20 at first. It can only be
+    /// raised, and only while no renderer exists.
+    static int max_stack_depth() { return s_max_stack_depth; }
+    static void s_set_max_stack_depth(int depth);
+    static qvCullingMode default_culling_mode() { return s_default_culling_mode; }
+    /// Always 0: nothing counts the begins.
+    static int nbegin(qvBeginState state);
+    static int number_of_renderers() { return s_renderers_alive; }
+    /// \}
+
+    /// \name Frame
+    /// \{
+    /// Begins the current driver and pushes its modelling stack. Error 260 when already begun.
+    void begin();
+    /// Error 750 when not begun.
+    void end();
+    int begun() const { return is_begun; }
+    /// Draws an element at once; an attribute given by reference draws through a held copy.
+    void draw(const qvGraphicalElement& element) override;
+    /// Holds the element while it draws, so one that nobody else holds is deleted after.
+    void draw(qvGraphicalElement* element) override;
+    void in_immediate_mode(int on) { are_in_immediate_mode = on; }
+    int num_culled_zones() const { return the_num_culled_zones; }
+    /// \}
+
+    /// \name Cameras, light sets, fonts and colour approximations
+    /// Tables hold their entries; an index past the end adds empty entries up to it.
+    /// \{
+    /// Gives the camera the viewport box as its window size, stores it, and sends it to the driver
+    /// when begun and `index` is the current camera.
+    void set_camera(qvCamera* camera, int index);
+    void unset_camera(int index);
+    /// Null for an empty entry or an index outside the table.
+    qvCamera* camera(int index) const;
+    int camera_index() const { return the_current_camera_table_index; }
+    void set_lightset(qvLightSet* set, int index);
+    qvLightSet* lightset(int index) const;
+    int lightset_index() const { return the_current_lightset_table_index; }
+    int get_textfont_index() const { return the_current_font_table_index; }
+    /// Whether the current text font can draw.
+    int text_font_is_ok() const { return text_font_ok; }
+    /// Sent to the driver at once, begun or not, when `index` is the current one.
+    void set_colour_approximation(qvColourApproximation* approximation, int index);
+    qvColourApproximation* colour_approximation(int index) const;
+    int colour_approximation_index() const { return the_current_colour_approximation_table_index; }
+    /// \}
+
+    /// \name Colour
+    /// \{
+    /// Error 1340 for null, which keeps the old table.
+    void set_colour_table(qvColourTable* table);
+    const qvColourTable& colour_table() const { return *the_colour_table; }
+    /// Error 1350 for a colour that is not an index colour, which stores nothing.
+    void set_colour_table_entry(int index, const gsColour& colour);
+    void background_colour(const gsColour& colour) { the_background_colour = colour; }
+    const gsColour& background_colour() const { return the_background_colour; }
+    /// \}
+
+    /// \name Highlighting
+    /// \{
+    void set_highlight_colour(const gsColour& colour);
+    /// Holds a copy.
+    void set_highlight_line_style(const qvLineStyle& style);
+    const gsColour& highlight_colour() const { return *the_highlight_colour; }
+    const qvLineStyle& highlight_line_style() const { return *the_highlight_line_style; }
+    /// In order: highlight, invisibility and pick sets, each inclusion then exclusion.
+    qvNameSet& name_set(int which) const { return *the_name_sets[which]; }
+    /// \}
+
+    /// \name Stored switches
+    /// \{
+    void set_culling_mode(qvCullingMode mode) { the_culling_mode = mode; }
+    qvCullingMode culling_mode() const { return the_culling_mode; }
+    void cull_face(qvCullFace face) { the_data->cull_face = face; }
+    qvCullFace cull_face() const { return the_data->cull_face; }
+    void select_read_buffer(int buffer) { the_data->read_buffer = buffer; }
+    int select_read_buffer() const { return the_data->read_buffer; }
+    /// Not held.
+    void render_action(gsRenderAction* action) { the_data->render_action = action; }
+    gsRenderAction* render_action() const { return the_data->render_action; }
+    /// Held.
+    void environment_texture_flag(qvTextureFlag* flag);
+    qvTextureFlag* environment_texture_flag() const {
+        return the_data->environment_texture_flag.get();
+    }
+    /// Thresholds in millimetres, in increasing order.
+    void line_width_steps(const doublecoSList& thresholds);
+    const gsLineWidthSteps& line_width_steps() const { return the_data->line_width_steps; }
+    void allow_opengl_multitexture(int on) { the_allow_opengl_multitexture = on; }
+    int allow_opengl_multitexture() const { return the_allow_opengl_multitexture; }
+    void enable_ogl_displist(int on) { the_ogl_displist_enabled = on; }
+    int ogl_displist_enabled() const { return the_ogl_displist_enabled; }
+    void enable_two_sided_lighting(int on) { the_two_sided_lighting_enabled = on; }
+    int two_sided_lighting_enabled() const { return the_two_sided_lighting_enabled; }
+    void set_erase_stencil_buffer(int on) { the_erase_stencil_buffer = on; }
+    int get_erase_stencil_buffer() const { return the_erase_stencil_buffer; }
+    int always_reset_scissor_box() const { return the_always_reset_scissor_box; }
+    void always_enable_zbuffer(int on) { the_always_enable_zbuffer = on; }
+    int always_enable_zbuffer() const { return the_always_enable_zbuffer; }
+    /// The current driver's flag.
+    void allow_back_facing_when_transparent(int on);
+    int allow_back_facing_when_transparent() const;
+    qvVisFilterOp vis_filter_op() const { return the_vis_filter_op; }
+    unsigned vis_mask() const { return the_vis_filter_mask; }
+    qvVisFilterCallback vis_filter_callback() const { return the_vis_filter_callback; }
+    /// \}
+
+    /// \name Driver table
+    /// Index 0 holds the default driver, 1 its rubber-band partner, 2 the double-buffer driver, 3
+    /// the rubber-band partner of 2, 4 only a plot driver; added drivers follow. With an `err`
+    /// pointer the code of a refused or failed creation goes there (0 on success) instead of being
+    /// reported; error 2770, a partner that cannot draw in XOR, is always reported.
+    /// \{
+    /// A creation that fails enters a plain `qvDriver` on the window all the same.
+    void add_driver(qvDriverIndex index, qvWindow* window, qvDriverType type, int* err);
+    /// At the first empty index from 5 on, or past the end. The index, or -1.
+    int add_driver(qvWindow* window, qvDriverType type, int* err);
+    /// Holds the driver.
+    int add_driver(qvDriver* driver, int* err);
+    /// 1 when that entry is now current; 0 when entry 0 was taken instead, or nothing changed.
+    /// Error 1130 while begun.
+    int select_driver(int index);
+    /// Errors 1180 for entry 0 and 1160 for the current entry, which stay.
+    void remove_driver(int index);
+    /// Removes any entry. Until another is selected the renderer has no current driver.
+    void remove_driver_and_wreck(int index);
+    /// Exchanges entries 0 and 2, and 1 and 3 when both are filled, erasing first; the background
+    /// colour over the viewport box without a colour, else the colour over the window box. 0 when
+    /// there is nothing to swap or, with error 1130, while begun.
+    int swap_drivers(const gsColour* colour);
+    /// A negative index means the current driver, and so does one past the table, with error
+    /// 1140. Null for an empty entry.
+    qvDriver* driver(int index) const;
+    qvWindow* window(int index) const;
+    /// `qvMAX_DRIVER_TYPE` for an empty entry.
+    qvDriverType driver_type(int index) const;
+    qvDriverType driver_type() const { return the_driver_type; }
+    int ndrivers() const;
+    int current_driver_index() const { return the_current_driver_table_index; }
+    /// Writes the index of the first driver of the type, or -1, and returns whether there is one.
+    int has_driver(qvDriverType type, int* index) const;
+    /// A negative index asks the current driver; -1 for an index outside the table or an empty
+    /// entry, without an error.
+    int driver_capability(int index, qvDriverCapability capability, int value) const;
+    int driver_capability(qvDriverCapability capability, int value) const {
+        return driver_capability(-1, capability, value);
+    }
+    /// The number of entries described in `*list`, or -1.
+    int driver_capability(int index, qvDriverCapability capability, gsCapability** list) const;
+    /// Null for an empty entry.
+    const char* get_driver_string(qvDriverString which, int index) const;
+    /// Whether the last creation made the driver asked for.
+    int driver_add_ok() const { return the_driver_add_ok; }
+    /// \}
+
+    /// \name Window geometry
+    /// In device coordinates. The viewport box is the part of the window box that NPC covers.
+    /// \{
+    /// Recomputes the viewport box, gives it to every camera and driver and the pixels per
+    /// millimetre to every camera. The same box again, within 1e-5, changes nothing.
+    void size(const giBox2& window_box);
+    /// The box (0, 0) to (width - 1, height - 1).
+    void size(int width, int height);
+    /// The viewport box.
+    const giBox2& size() const { return the_viewport_box; }
+    /// The window box; empty until `size` is first called.
+    const giBox2& window_size() const { return the_window_box; }
+    /// Of the viewport box, in pixels.
+    double width() const { return the_viewport_box.width() + 1; }
+    double height() const { return the_viewport_box.height() + 1; }
+    /// NPC keeps height / width = `ratio`, from the window box's minimum corner.
+    void fixed_aspect_ratio(double ratio);
+    /// The ratio of the paper within its borders, which also sets the pixels per millimetre.
+    void fixed_aspect_ratio(const gsPaperSize& paper);
+    /// The part of the unit square that the window shows; the aspect ratio is no longer fixed.
+    void fixed_npc_area(const giBox2& area);
+    const giBox2& npc_area() const { return the_npc_area; }
+    double aspect_ratio() const { return the_aspect_ratio; }
+    int aspect_ratio_fixed() const { return is_aspect_ratio_fixed; }
+    const gsPaperSize& paper_size() const { return the_paper_size; }
+    int paper_size_set() const { return is_paper_size_set; }
+    double pixels_per_mm() const { return the_pixels_per_mm; }
+    /// \}
+
+    /// \name Erasing and buffers
+    /// \{
+    /// The viewport box in the background colour. Error 2600 while begun, which erases nothing;
+    /// error 2700 when the driver's window cannot begin, which erases all the same.
+    void erase(qvEraseZbuffer and_zbuffer);
+    /// A box in DC in a colour, index colours through the colour table.
+    void erase(const giBox2& box, const gsColour& colour, qvEraseZbuffer and_zbuffer);
+    void erase_quad(const giPoint3& a, const giPoint3& b, const giPoint3& c, const giPoint3& d,
+                    const gsColour& colour);
+    /// A box in DC.
+    void clear_zbuffer(const giBox2& box);
+    /// Only a driver that can double-buffer swaps, and then erases its back buffer if asked.
+    void swap_buffers(qvDoubleBufferSwap mode);
+    void select_buffer(qvDoubleBuffer buffer);
+    qvDoubleBuffer draw_buffer() const;
+    /// \}
+
+    /// \name Display settings of the current driver
+    /// \{
+    /// Outside a frame the driver's window is begun around the change; error 2700 when it cannot.
+    void set_hlhsr_mode(qvHLHSRMode mode);
+    qvHLHSRMode hlhsr_mode() const;
+    int in_xor_mode() const;
+    /// The driver chosen as by `driver(index)`.
+    int in_xor_mode(int index) const;
+    void enable_depth_cueing(int on);
+    int enabled_depth_cueing() const;
+    void depth_cueing(const qvDepthCueControl& control);
+    const qvDepthCueControl& depth_cueing() const;
+    void antialias_lines(int on);
+    int antialias_lines() const;
+    int get_antialias_lines() const { return antialias_lines(); }
+    void two_pass_transparency_mode(qvTwoPassTransparencyMode mode);
+    qvTwoPassTransparencyMode two_pass_transparency_mode() const;
+    int num_tpt_skipped_tblocks() const;
+    /// Error 2830 while begun, which does not tell the driver.
+    void pre_view_begin(qvView* view);
+    /// \}
+
+    /// \name Debug output
+    /// \{
+    /// Above level 0 the held objects too, above level 1 each table entry's own print, inside a
+    /// frame of the renderer's own when it is not begun already.
+    void print(std::ostream& out, int level);
+    /// A negative index prints the current driver.
+    void print_driver(std::ostream& out, int index, int level) const;
+    static void print_nbegin_calls(std::ostream& out);
+    /// \}
+
+private:
+    /// Index colours through the colour table, then the driver's approximation unless it is RGB.
+    /// The result lives until the next call.
+    const gsColour& indirect(const gsColour& colour);
+    /// The same through the renderer's own current approximation, for erasing.
+    gsColour erase_colour(const gsColour& colour) const;
+
+    /// \name Driver table
+    /// \{
+    void driver_add(int index, qvWindow* window, qvDriverType type, int* err);
+    void driver_add(int index, qvDriver* driver, int* err);
+    /// What the driver needs of its renderer when it enters the table at `index`.
+    void enter_driver(int index, qvDriver* driver);
+    /// Enters a driver at the current index, then lets the old one go with its window begun.
+    void replace_current_driver(qvDriver* driver);
+    int first_free_added_index() const;
+    qvDriver* entry(int index) const;
+    /// The driver that `driver(index)` answers with, without reporting.
+    qvDriver* chosen_driver(int index) const;
+    void remove_entry(int index);
+    void hand_over_xor_mode(int previous_index, const qvDriver* previous);
+    void hand_over_display_settings(const qvDriver& previous);
+    void destroy_drivers();
+    /// \}
+
+    /// \name Window geometry
+    /// \{
+    void calculate_npc_area(const giBox2& window_box);
+    /// Runs `size` again with the window box, when there is one.
+    void resize();
+    int in_zbuffer_mode() const;
+    /// \}
+
+    void print_fields(qvPrintFrame& frame) const;
+    void print_tables(qvPrintFrame& frame, std::ostream& out, int level) const;
+
+    qvDriver* the_driver = nullptr;
+    qvDriverType the_driver_type = qvMAX_DRIVER_TYPE;
+    int is_begun = 0;
+    int are_in_immediate_mode = 1;
+
+    /// \name Picking
+    /// \{
+    int is_pick_begun = 0;
+    int use_software_picking = 0;
+    qvPickOneMethod pick_one_method = qvPICK_FIRST;
+    qvPickAllMethod pick_all_method = qvPICK_ALL;
+    int the_local_pick_driver_index = -1;
+    int max_pick_paths = 1;
+    int can_pick_all = 0;
+    int only_pick_first_in_struct = 0;
+    int only_pick_first_after_id = 0;
+    int do_pickid_pick = 0;
+    int the_pick_id = 0;
+    int npicks = 0;
+    int npicks_needed = 0;
+    int second_pick_pass = 0;
+    /// \}
+
+    const qvAddToNameSet* the_current_name_set = nullptr;
+    qvHandle<qvNameSet> the_name_sets[6];
+    int the_name_set_size_limit = -1;
+    int current_name_set_changed = 0;
+    int highlighting = 0;
+    int invisibility = 0;
+    std::unique_ptr<gsColour> the_highlight_colour;
+    qvHandle<qvLineStyle> the_highlight_line_style;
+
+    qvHandle<qvTable> the_camera_table;
+    int the_current_camera_table_index = 0;
+    qvHandle<qvLightSetTable> the_lightset_table;
+    int the_current_lightset_table_index = 0;
+    qvHandle<qvTable> the_font_table;
+    int the_current_font_table_index = 0;
+    qvHandle<qvTable> the_driver_table;
+    int the_current_driver_table_index = -1;
+    qvHandle<qvTable> the_colour_approximation_table;
+    int the_current_colour_approximation_table_index = 0;
+    qvHandle<qvColourTable> the_colour_table;
+    qvColourTable* the_image_colour_table = nullptr;
+    gsColour the_indirect_colour;
+
+    /// \name Image transfer
+    /// \{
+    int image_read_begun = 0;
+    int image_read_begin_called_make_current = 0;
+    int image_write_begun = 0;
+    int image_write_begin_called_make_current = 0;
+    /// \}
+
+    int text_font_ok = 0;
+    /// What every driver receives when it is selected; null while the renderer has none.
+    qvMarkerFont* the_marker_font = nullptr;
+    int the_always_enable_zbuffer = 0;
+    int the_always_reset_scissor_box = 1;
+    int the_erase_stencil_buffer = 0;
+
+    /// One per level of nesting.
+    std::unique_ptr<gsAttributeLockMask[]> the_lock_masks;
+    int all_unlocked = 1;
+
+    /// \name Window geometry
+    /// \{
+    giBox2 the_window_box;
+    giBox2 the_viewport_box{0, 0, 1, 1};
+    giBox2 the_npc_area{0, 0, 1, 1};
+    double the_aspect_ratio = 1.0;
+    int is_aspect_ratio_fixed = 0;
+    gsPaperSize the_paper_size{1.0, 1.0, 0.0};
+    int is_paper_size_set = 0;
+    double the_pixels_per_mm = 1.0;
+    /// \}
+
+    int the_driver_add_ok = 0;
+    gsColour the_background_colour{0};
+    /// One per level of nesting, empty until used.
+    std::vector<qvHandle<qvDrawQuality>> the_draw_quality_cache;
+    qvHandle<qvCamera> the_spare_camera;
+    qvCullingMode the_culling_mode;
+    int the_num_culled_zones = 0;
+
+    qvVisFilterOp the_vis_filter_op = qvVIS_FILTER_NONE;
+    unsigned the_vis_filter_mask = 0;
+    qvVisFilterCallback the_vis_filter_callback = nullptr;
+
+    int the_allow_opengl_multitexture = 1;
+    int the_ogl_displist_enabled = 0;
+    int the_two_sided_lighting_enabled = 1;
+    std::unique_ptr<qvRendererData> the_data;
+
+    static int s_max_stack_depth;
+    static qvCullingMode s_default_culling_mode;
+    static int s_renderers_alive;
+    static int s_renderers_constructed;
+    static int s_begin_counts[qvBEGIN_MAX];
+};

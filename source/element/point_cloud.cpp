@@ -1,0 +1,7 @@
+#include <qvs/element/point_cloud.h>
+
+#include <qvs/texture/point_cloud_acc.h>
+
+giBox3 qvPointCloud::bounding_box() const {
+    return the_accessor ? the_accessor->box() : giBox3();
+}

@@ -1,0 +1,150 @@
+#include "render/recording_driver.h"
+
+#include <qvs/base/name_set.h>
+#include <qvs/element/line_attributes.h>
+#include <qvs/render/camera.h>
+#include <qvs/shading/colour_approximation.h>
+#include <qvs/shading/colour_table.h>
+#include <qvs/shading/light_set.h>
+#include <qvs/system/system.h>
+
+#include <sstream>
+
+namespace {
+
+using Renderer = RendererTest;
+
+int listed_renderers(const qvRenderer* renderer) {
+    int found = 0;
+    for (auto it = qvS::renderer_it(); ++it;)
+        found += it() == renderer;
+    return found;
+}
+
+TEST_F(Renderer, ListsItselfWithTheSystemWhileItLives) {
+    EXPECT_EQ(listed_renderers(renderer.get()), 1);
+    EXPECT_EQ(qvRenderer::number_of_renderers(), 1);
+    const qvRenderer* gone = renderer.get();
+    renderer = nullptr;
+    EXPECT_EQ(listed_renderers(gone), 0);
+    EXPECT_EQ(qvRenderer::number_of_renderers(), 0);
+}
+
+TEST_F(Renderer, StartsWithTheDefaultDriverAndOneEntryInEachTable) {
+    EXPECT_EQ(renderer->ndrivers(), 5);
+    for (int index = 1; index < 5; ++index)
+        EXPECT_EQ(renderer->driver(index), nullptr) << index;
+    qvDriver* driver = renderer->driver(0);
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->type(), qvTEST_DRIVER);
+    EXPECT_EQ(driver->renderer(), renderer.get());
+    EXPECT_EQ(renderer->driver(-1), driver);
+    EXPECT_EQ(renderer->current_driver_index(), 0);
+    EXPECT_EQ(renderer->driver_type(), qvTEST_DRIVER);
+    EXPECT_EQ(renderer->driver_add_ok(), 1);
+    EXPECT_EQ(renderer->pixels_per_mm(), driver->pixels_per_mm());
+
+    ASSERT_NE(renderer->camera(0), nullptr);
+    EXPECT_EQ(renderer->camera(1), nullptr);
+    ASSERT_NE(renderer->lightset(0), nullptr);
+    EXPECT_EQ(renderer->lightset(0)->nelements(), 0);
+    const qvColourApproximation* approximation = renderer->colour_approximation(0);
+    ASSERT_NE(approximation, nullptr);
+    EXPECT_EQ(approximation->type(), qvRGB_COLOUR_APPROXIMATION);
+    EXPECT_EQ(&driver->colour_approximation(), approximation);
+
+    for (int which = 0; which < 6; ++which)
+        EXPECT_EQ(renderer->name_set(which).size(), 0) << which;
+    EXPECT_TRUE(renderer->highlight_colour().equal(gsColour(1.0, 0.0, 0.0), 1e-9));
+    EXPECT_EQ(renderer->highlight_line_style().line_style_type(), qvSHORT_DASH_LINE);
+    EXPECT_EQ(renderer->culling_mode(), qvCULLING_DRAW_MODE_ENABLED);
+    EXPECT_EQ(int(renderer->cull_face()), 3);
+    EXPECT_EQ(renderer->begun(), 0);
+    for (const qvBeginState state : {qvBEGIN_RUBBER_BAND, qvBEGIN_PICK, qvBEGIN_DEFAULT})
+        EXPECT_EQ(qvRenderer::nbegin(state), 0);
+}
+
+TEST_F(Renderer, ResolvesTheSixteenDefaultColoursByIndex) {
+    const qvColourTable& table = renderer->colour_table();
+    ASSERT_EQ(table.size(), 16);
+    for (int index = 0; index < 16; ++index)
+        EXPECT_EQ(table.query(index).index(), index);
+    const gsColour white = table.query(1);
+    EXPECT_EQ(white.type(), qvINDEX_COLOUR);
+    EXPECT_EQ(white.red() + white.green() + white.blue(), 3.0);
+
+    // An erase shows the colour that the table resolves.
+    RecordingDriver& driver = use(new RecordingDriver(window));
+    renderer->erase({0, 0, 9, 9}, gsColour(2), qvDO_NOT_ERASE_ZBUFFER);
+    EXPECT_EQ(driver.erased_colour.red(), 1.0);
+    EXPECT_EQ(driver.erased_colour.green(), 0.0);
+    renderer->erase({0, 0, 9, 9}, gsColour(0.25, 0.5, 0.75), qvDO_NOT_ERASE_ZBUFFER);
+    EXPECT_EQ(driver.erased_colour.type(), qvRGB_COLOUR);
+    EXPECT_EQ(driver.erased_colour.green(), 0.5);
+}
+
+TEST_F(Renderer, RefusesANullColourTableAndEntriesThatAreNoIndexColours) {
+    renderer->set_colour_table(nullptr);
+    renderer->set_colour_table_entry(3, gsColour(0.1, 0.2, 0.3));
+    EXPECT_EQ(errors.take(), (std::vector<int>{1340, 1350}));
+    EXPECT_EQ(renderer->colour_table().size(), 16);
+    renderer->set_colour_table_entry(3, gsColour(3, 0.1, 0.2, 0.3));
+    EXPECT_EQ(renderer->colour_table().query(3).red(), 0.1);
+    renderer->set_colour_table(new qvColourTable(qvMONO_COLOUR_TABLE, 1, 1));
+    EXPECT_EQ(renderer->colour_table().size(), 2);
+}
+
+TEST_F(Renderer, KeepsItsOwnHighlightStyleWhenGivenItBack) {
+    renderer->set_highlight_line_style(renderer->highlight_line_style());
+    EXPECT_EQ(renderer->highlight_line_style().line_style_type(), qvSHORT_DASH_LINE);
+    renderer->set_highlight_line_style(qvLineStyle(qvDOTTED_LINE));
+    EXPECT_EQ(renderer->highlight_line_style().line_style_type(), qvDOTTED_LINE);
+}
+
+TEST_F(Renderer, StoresCamerasAndLightSetsAtAnyIndex) {
+    auto* camera = new qvCamera(1, 0);
+    renderer->set_camera(camera, 3);
+    EXPECT_EQ(renderer->camera(3), camera);
+    EXPECT_EQ(renderer->camera(2), nullptr);
+    EXPECT_EQ(camera->window_size(), renderer->size());
+    renderer->unset_camera(3);
+    EXPECT_EQ(renderer->camera(3), nullptr);
+    auto* set = new qvLightSet(qvLIGHT_SET_DEFAULT);
+    renderer->set_lightset(set, 1);
+    EXPECT_EQ(renderer->lightset(1), set);
+}
+
+TEST_F(Renderer, RaisesTheStackDepthOnlyWhileNoRendererLives) {
+    qvRenderer::s_set_max_stack_depth(30);
+    EXPECT_EQ(qvRenderer::max_stack_depth(), 20);
+    renderer = nullptr;
+    qvRenderer::s_set_max_stack_depth(30);
+    EXPECT_EQ(qvRenderer::max_stack_depth(), 30);
+    qvRenderer::s_set_max_stack_depth(10);
+    EXPECT_EQ(qvRenderer::max_stack_depth(), 30);
+}
+
+TEST_F(Renderer, PrintsInsideAFrameWithoutEndingIt) {
+    renderer->begin();
+    std::ostringstream out;
+    renderer->print(out, 2);
+    EXPECT_EQ(renderer->begun(), 1);
+    renderer->end();
+    const std::string text = out.str();
+    EXPECT_EQ(text.rfind("qvRenderer {\nqvBeginState {\n", 0), 0u);
+    EXPECT_NE(text.find("\nbetween call to begin() and call to end()\n"), std::string::npos);
+    EXPECT_NE(text.find("\nnot between call to begin_pick() and call to end_pick()\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\ndriver_table size is 5\n"), std::string::npos);
+    EXPECT_NE(text.find("\nthe_vis_filter_callback is not defined\n"), std::string::npos);
+
+    std::ostringstream after;
+    renderer->print(after, 0);
+    EXPECT_NE(after.str().find("\nnot between call to begin() and call to end()\n"),
+              std::string::npos);
+    std::ostringstream missing;
+    renderer->print_driver(missing, 1, 0);
+    EXPECT_EQ(missing.str(), "No driver of index 1\n");
+}
+
+} // namespace
