@@ -110,10 +110,10 @@ void qvGLDriver::reset_frame_state() {
         (!depth_test && !depth_writes && !hidden_surfaces && !the_always_enable_zbuffer_flag) ||
         (depth_test && depth_writes && hidden_surfaces);
     if (!matches && hidden_surfaces) {
-        (this->*the_enable_zbuffer_function)(1);
-        (this->*the_resize_zbuffer_function)(npx_ren, npy_ren);
+        enable_zbuffer(1);
+        resize_zbuffer(npx_ren, npy_ren);
     } else if (!matches) {
-        (this->*the_enable_zbuffer_function)(0);
+        enable_zbuffer(0);
     }
 
     const bool smooth_lines = the_antialias_lines_flag && gl_has_line_antialiasing;
@@ -221,7 +221,7 @@ void qvGLDriver::erase_area(const giBox2& dc_box, const gsColour& colour, int er
             glClearDepth(the_zclear_depth);
             mask |= GL_DEPTH_BUFFER_BIT;
         } else {
-            (this->*the_clear_zbuffer_function)(dc_box);
+            clear_zbuffer(dc_box);
         }
     }
     glClear(mask);
