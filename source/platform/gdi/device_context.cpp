@@ -16,6 +16,15 @@ constexpr int largest_side = 32767;
 /// it passes through.
 constexpr double pixel_centre = 0.5;
 
+/// Moves an end of a line along the line, towards its neighbour by a positive distance.
+void slide(gdVec& end, const gdVec& neighbour, double distance) {
+    const double length = std::hypot(neighbour.x - end.x, neighbour.y - end.y);
+    if (length <= 0)
+        return;
+    end.x += distance * (neighbour.x - end.x) / length;
+    end.y += distance * (neighbour.y - end.y) / length;
+}
+
 double angle_of(gdVec from_centre, double rx, double ry) {
     return std::atan2(from_centre.y / ry, from_centre.x / rx);
 }
@@ -234,17 +243,30 @@ void gdDeviceContext::polyline(std::span<const gdPoint> points) {
         return;
     Impl& impl = *the_impl;
     impl.prepare();
+    std::vector<gdVec>& at = impl.scratch;
+    at.clear();
     for (const gdPoint& point : points) {
-        const gdVec at = impl.device(point.x, point.y);
-        cairo_line_to(impl.cr, at.x + pixel_centre, at.y + pixel_centre);
+        const gdVec mapped = impl.device(point.x, point.y);
+        at.push_back({mapped.x + pixel_centre, mapped.y + pixel_centre});
     }
+    // Drawn from the outer edge of its first pixel to the inner edge of its last, a line sets
+    // its first pixel and leaves its last to the line that follows.
+    slide(at[0], at[1], -pixel_centre);
+    slide(at[at.size() - 1], at[at.size() - 2], pixel_centre);
+    for (const gdVec& point : at)
+        cairo_line_to(impl.cr, point.x, point.y);
     impl.stroke_or_collect();
 }
 
 void gdDeviceContext::arc(const gdRect& box, gdPoint start, gdPoint end) {
     Impl& impl = *the_impl;
     const gdVec corner1 = impl.device(box.left, box.top);
-    const gdVec corner2 = impl.device(box.right, box.bottom);
+    gdVec corner2 = impl.device(box.right, box.bottom);
+    // The compatible mode keeps the figure off the box's right and bottom edges.
+    if (impl.state.graphics_mode == gdGRAPHICS_COMPATIBLE) {
+        corner2.x += corner2.x > corner1.x ? -1 : 1;
+        corner2.y += corner2.y > corner1.y ? -1 : 1;
+    }
     const gdVec centre{(corner1.x + corner2.x) / 2, (corner1.y + corner2.y) / 2};
     const double rx = std::abs(corner2.x - corner1.x) / 2;
     const double ry = std::abs(corner2.y - corner1.y) / 2;

@@ -45,6 +45,7 @@ struct gdDeviceContext::Impl {
 
     mutable std::shared_ptr<const gdFont> default_font;
     mutable gdGlyphShape shape; // reused for every glyph
+    std::vector<gdVec> scratch; // reused for every polyline
 
     ~Impl();
 

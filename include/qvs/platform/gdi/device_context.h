@@ -29,7 +29,8 @@ enum gdMapMode : int {
     gdMAP_ANISOTROPIC = 8,
 };
 
-/// Under the advanced mode a font's orientation turns its characters apart from its escapement.
+/// Under the advanced mode a font's orientation turns its characters apart from its escapement,
+/// and arcs reach the right and bottom edges of their boxes.
 enum gdGraphicsMode : int { gdGRAPHICS_COMPATIBLE = 1, gdGRAPHICS_ADVANCED = 2 };
 
 /// Where the reference point of `text_out` lies on the text: one horizontal flag combined with
@@ -105,8 +106,10 @@ public:
     void polyline(std::span<const gdPoint> points);
     /// Strokes the part of the ellipse within `box` that runs counterclockwise, as the device
     /// shows it, from where the ray from the centre through `start` meets the ellipse to where
-    /// the ray through `end` does; the whole ellipse when the two rays coincide. The current
-    /// position is neither used nor moved.
+    /// the ray through `end` does; the whole ellipse when the two rays coincide. Under
+    /// `gdGRAPHICS_COMPATIBLE` the ellipse keeps off the box's right and bottom edges, under
+    /// `gdGRAPHICS_ADVANCED` it touches all four. The current position is neither used nor
+    /// moved.
     void arc(const gdRect& box, gdPoint start, gdPoint end);
 
     /// From here to `end_path`, the drawing of lines and arcs is collected rather than drawn.
