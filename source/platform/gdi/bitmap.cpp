@@ -19,7 +19,8 @@ std::optional<gdBitmap> gdBitmap::create(int width, int height) {
 }
 
 gdBitmap::gdBitmap(int width, int height)
-    : the_width(width), the_height(height), the_stride((3 * static_cast<std::size_t>(width) + 3) / 4 * 4),
+    : the_width(width), the_height(height),
+      the_stride((3 * static_cast<std::size_t>(width) + 3) / 4 * 4),
       the_bytes(the_stride * static_cast<std::size_t>(height)) {}
 
 std::span<std::uint8_t> gdBitmap::row(int y) {

@@ -139,19 +139,29 @@ gdDeviceContext::gdDeviceContext(std::unique_ptr<Impl> impl) : the_impl(std::mov
 
 gdDeviceContext::~gdDeviceContext() = default;
 
-int gdDeviceContext::width() const { return the_impl->width; }
-int gdDeviceContext::height() const { return the_impl->height; }
-gdTechnology gdDeviceContext::technology() const { return the_impl->technology; }
-double gdDeviceContext::pixels_per_mm() const { return the_impl->pixels_per_mm; }
-gdPoint gdDeviceContext::physical_offset() const { return the_impl->physical_offset; }
+int gdDeviceContext::width() const {
+    return the_impl->width;
+}
+int gdDeviceContext::height() const {
+    return the_impl->height;
+}
+gdTechnology gdDeviceContext::technology() const {
+    return the_impl->technology;
+}
+double gdDeviceContext::pixels_per_mm() const {
+    return the_impl->pixels_per_mm;
+}
+gdPoint gdDeviceContext::physical_offset() const {
+    return the_impl->physical_offset;
+}
 
 gdColour gdDeviceContext::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= the_impl->width || y >= the_impl->height)
         return gdINVALID_COLOUR;
     cairo_surface_flush(the_impl->surface);
-    const unsigned char* row = cairo_image_surface_get_data(the_impl->surface) +
-                               static_cast<std::ptrdiff_t>(y) *
-                                   cairo_image_surface_get_stride(the_impl->surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(the_impl->surface) +
+        static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(the_impl->surface);
     std::uint32_t word;
     std::copy_n(row + 4 * static_cast<std::ptrdiff_t>(x), sizeof word,
                 reinterpret_cast<unsigned char*>(&word));
@@ -184,7 +194,9 @@ bool gdDeviceContext::map_mode(int mode) {
     return true;
 }
 
-int gdDeviceContext::map_mode() const { return the_impl->state.map_mode; }
+int gdDeviceContext::map_mode() const {
+    return the_impl->state.map_mode;
+}
 
 bool gdDeviceContext::graphics_mode(int mode) {
     if (mode != gdGRAPHICS_COMPATIBLE && mode != gdGRAPHICS_ADVANCED) {
@@ -195,9 +207,13 @@ bool gdDeviceContext::graphics_mode(int mode) {
     return true;
 }
 
-int gdDeviceContext::graphics_mode() const { return the_impl->state.graphics_mode; }
+int gdDeviceContext::graphics_mode() const {
+    return the_impl->state.graphics_mode;
+}
 
-gdPoint gdDeviceContext::viewport_origin() const { return the_impl->state.origin; }
+gdPoint gdDeviceContext::viewport_origin() const {
+    return the_impl->state.origin;
+}
 
 void gdDeviceContext::offset_viewport_origin(int dx, int dy) {
     the_impl->state.origin.x += dx;
@@ -222,15 +238,21 @@ void gdDeviceContext::remove_clip() {
     the_impl->state.clip = nullptr;
 }
 
-void gdDeviceContext::select_pen(const gdPen& pen) { the_impl->state.pen = pen; }
+void gdDeviceContext::select_pen(const gdPen& pen) {
+    the_impl->state.pen = pen;
+}
 
-const gdPen& gdDeviceContext::pen() const { return the_impl->state.pen; }
+const gdPen& gdDeviceContext::pen() const {
+    return the_impl->state.pen;
+}
 
 std::shared_ptr<const gdFont> gdDeviceContext::select_font(std::shared_ptr<const gdFont> font) {
     return std::exchange(the_impl->state.font, std::move(font));
 }
 
-void gdDeviceContext::move_to(int x, int y) { the_impl->state.position = {x, y}; }
+void gdDeviceContext::move_to(int x, int y) {
+    the_impl->state.position = {x, y};
+}
 
 void gdDeviceContext::line_to(int x, int y) {
     const gdPoint points[] = {the_impl->state.position, {x, y}};
@@ -350,7 +372,8 @@ void gdDeviceContext::transfer(const gdBitmap& bitmap, int x, int y) {
     const int stride = cairo_image_surface_get_stride(image);
     for (int row = 0; row < bitmap.height(); ++row) {
         const auto bytes = bitmap.row(row);
-        auto* words = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+        auto* words =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
         for (int column = 0; column < bitmap.width(); ++column) {
             const std::uint8_t* bgr = &bytes[3 * static_cast<std::size_t>(column)];
             words[column] = std::uint32_t{bgr[2]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[0];
@@ -369,8 +392,7 @@ void gdDeviceContext::transfer(const gdBitmap& bitmap, int x, int y) {
 bool gdDeviceContext::text_align(int flags) {
     const int horizontal = flags & gdALIGN_CENTRE;
     const int vertical = flags & gdALIGN_BASELINE;
-    if ((flags & ~(gdALIGN_CENTRE | gdALIGN_BASELINE)) != 0 || horizontal == 4 ||
-        vertical == 16) {
+    if ((flags & ~(gdALIGN_CENTRE | gdALIGN_BASELINE)) != 0 || horizontal == 4 || vertical == 16) {
         gd_fail(gdBAD_ARGUMENT);
         return false;
     }
@@ -378,7 +400,9 @@ bool gdDeviceContext::text_align(int flags) {
     return true;
 }
 
-int gdDeviceContext::text_align() const { return the_impl->state.text_align; }
+int gdDeviceContext::text_align() const {
+    return the_impl->state.text_align;
+}
 
 bool gdDeviceContext::text_colour(gdColour colour) {
     if (colour >> 24 != 0) {
@@ -389,7 +413,9 @@ bool gdDeviceContext::text_colour(gdColour colour) {
     return true;
 }
 
-gdColour gdDeviceContext::text_colour() const { return the_impl->state.text_colour; }
+gdColour gdDeviceContext::text_colour() const {
+    return the_impl->state.text_colour;
+}
 
 void gdDeviceContext::transparent_background(bool transparent) {
     the_impl->state.transparent = transparent;

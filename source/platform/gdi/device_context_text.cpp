@@ -13,15 +13,21 @@
 
 namespace {
 
-double radians(int tenths_of_degree) { return tenths_of_degree * std::numbers::pi / 1800; }
+double radians(int tenths_of_degree) {
+    return tenths_of_degree * std::numbers::pi / 1800;
+}
 
 gdLinear rotation(double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
     return {c, -s, s, c};
 }
 
-gdVec mid(gdVec a, gdVec b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
-gdVec lerp(gdVec a, gdVec b, double t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+gdVec mid(gdVec a, gdVec b) {
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+gdVec lerp(gdVec a, gdVec b, double t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
 /// The smallest box around a glyph's curves (not their control points), in device units.
 struct Bounds {
@@ -53,8 +59,7 @@ template <class Emit>
 void cubic_as_conics(gdVec p0, gdVec c1, gdVec c2, gdVec p3, double tolerance, Emit emit) {
     const double dx = p3.x - 3 * c2.x + 3 * c1.x - p0.x, dy = p3.y - 3 * c2.y + 3 * c1.y - p0.y;
     const double error = std::sqrt(3.0) / 36 * std::hypot(dx, dy);
-    const int pieces =
-        std::clamp(static_cast<int>(std::ceil(std::cbrt(error / tolerance))), 1, 16);
+    const int pieces = std::clamp(static_cast<int>(std::ceil(std::cbrt(error / tolerance))), 1, 16);
     auto point = [&](double t) {
         const gdVec a = lerp(p0, c1, t), b = lerp(c1, c2, t), c = lerp(c2, p3, t);
         return lerp(lerp(a, b, t), lerp(b, c, t), t);
@@ -93,8 +98,9 @@ Bounds bounds_of(const gdGlyphShape& shape, const gdLinear& map) {
             else if (segment.kind == gdGlyphSegment::CONIC)
                 box.add_conic(current, map(segment.p[0]), map(segment.p[1]));
             else
-                cubic_as_conics(current, map(segment.p[0]), map(segment.p[1]), map(segment.p[2]),
-                                1.0 / 64, [&](gdVec c, gdVec e) { box.add_conic(current, c, e), current = e; });
+                cubic_as_conics(
+                    current, map(segment.p[0]), map(segment.p[1]), map(segment.p[2]), 1.0 / 64,
+                    [&](gdVec c, gdVec e) { box.add_conic(current, c, e), current = e; });
             current = map(segment.end());
         }
     }
@@ -107,8 +113,10 @@ gdGlyphMetrics metrics_of(const Bounds& box, gdVec advance) {
     metrics.cell_inc_y = static_cast<int>(std::lround(advance.y));
     if (box.empty())
         return metrics;
-    const int left = ut_saturate(std::floor(box.xmin)), right = ut_saturate(std::ceil(box.xmax));
-    const int bottom = ut_saturate(std::floor(box.ymin)), top = ut_saturate(std::ceil(box.ymax));
+    // The pixels whose centres a shape can hold; a bitmap sets no others.
+    auto edge = [](double v) { return ut_saturate(std::floor(v + 0.5)); };
+    const int left = edge(box.xmin), right = edge(box.xmax);
+    const int bottom = edge(box.ymin), top = edge(box.ymax);
     metrics.black_box_x = std::max(1, right - left);
     metrics.black_box_y = std::max(1, top - bottom);
     metrics.origin = {left, top};
@@ -157,10 +165,20 @@ unsigned char reversed(unsigned char bits) {
     return static_cast<unsigned char>((bits & 0xAA) >> 1 | (bits & 0x55) << 1);
 }
 
-bool same(gdVec a, gdVec b) { return a.x == b.x && a.y == b.y; }
+/// Whether a point lies where FreeType put the on-curve point between two control points: it
+/// halves their sum in whole font units.
+bool implied(gdVec point, gdVec c1, gdVec c2) {
+    const gdVec middle = mid(c1, c2);
+    return std::abs(point.x - middle.x) <= 0.5 && std::abs(point.y - middle.y) <= 0.5;
+}
+
+bool same(gdVec a, gdVec b) {
+    return a.x == b.x && a.y == b.y;
+}
 
 /// Writes a glyph's contours as lines and quadratic splines: straight segments in a row make one
-/// line, and quadratics that meet midway between their control points one spline.
+/// line, and quadratics that meet midway between their control points one spline, whose
+/// on-curve points are then understood.
 void outline_of(const gdGlyphShape& shape, const gdLinear& map,
                 std::vector<gdOutlinePolygon>& polygons) {
     polygons.resize(shape.contours.size());
@@ -181,7 +199,7 @@ void outline_of(const gdGlyphShape& shape, const gdLinear& map,
         };
         auto conic = [&](gdVec c, gdVec end) {
             if (used > 0 && polygon.curves[used - 1].type == gdCURVE_QSPLINE &&
-                same(current, mid(control, c))) {
+                implied(current, control, c)) {
                 gdOutlineCurve& curve = polygon.curves[used - 1];
                 curve.points.back() = fixed(map(c));
                 curve.points.push_back(fixed(map(end)));
@@ -205,7 +223,8 @@ void outline_of(const gdGlyphShape& shape, const gdLinear& map,
             }
         }
         // The line back to the start is understood.
-        if (used > 0 && polygon.curves[used - 1].type == gdCURVE_LINE && same(current, contour.start)) {
+        if (used > 0 && polygon.curves[used - 1].type == gdCURVE_LINE &&
+            same(current, contour.start)) {
             polygon.curves[used - 1].points.pop_back();
             if (polygon.curves[used - 1].points.empty())
                 --used;
@@ -297,8 +316,7 @@ bool gdDeviceContext::glyph_bitmap(char32_t code, const gdGlyphMatrix& matrix,
     const gdFont& font = *the_impl->font();
     const gdGlyphShape& shape = the_impl->shape;
     const Bounds box = bounds_of(shape, map);
-    bitmap.metrics =
-        metrics_of(box, advance_of(shape, matrix, font, the_impl->font_scale(font)));
+    bitmap.metrics = metrics_of(box, advance_of(shape, matrix, font, the_impl->font_scale(font)));
     bitmap.bits.clear();
     if (box.empty())
         return true;
@@ -360,7 +378,8 @@ std::vector<gdKerningPair> gdDeviceContext::kerning_pairs() const {
             for (const auto& [glyph2, second] : codes_of(kern.second))
                 pairs.push_back({first, second, amount});
     }
-    std::ranges::sort(pairs, {}, [](const gdKerningPair& p) { return std::pair(p.first, p.second); });
+    std::ranges::sort(pairs, {},
+                      [](const gdKerningPair& p) { return std::pair(p.first, p.second); });
     return pairs;
 }
 
@@ -378,8 +397,8 @@ bool gdDeviceContext::text_out(int x, int y, std::u16string_view text) {
 
     const gdFontRequest& request = font->request();
     const double escapement = radians(request.escapement);
-    const int orientation = impl.state.graphics_mode == gdGRAPHICS_ADVANCED ? request.orientation
-                                                                             : request.escapement;
+    const int orientation =
+        impl.state.graphics_mode == gdGRAPHICS_ADVANCED ? request.orientation : request.escapement;
     // Device y grows downwards, so what looks counterclockwise turns the other way.
     const gdVec along{std::cos(escapement), -std::sin(escapement)};
     const gdVec up{-std::sin(escapement), -std::cos(escapement)};
@@ -393,10 +412,11 @@ bool gdDeviceContext::text_out(int x, int y, std::u16string_view text) {
                         : (align & gdALIGN_RIGHT) != 0             ? width
                                                                    : 0;
     const double lift = (align & gdALIGN_BASELINE) == gdALIGN_BASELINE ? 0
-                        : (align & gdALIGN_BOTTOM) != 0               ? metrics.descent
-                                                                      : -metrics.ascent;
+                        : (align & gdALIGN_BOTTOM) != 0                ? metrics.descent
+                                                                       : -metrics.ascent;
     const gdVec reference = impl.device(x, y);
-    gdVec pen{reference.x - back * along.x + lift * up.x, reference.y - back * along.y + lift * up.y};
+    gdVec pen{reference.x - back * along.x + lift * up.x,
+              reference.y - back * along.y + lift * up.y};
 
     impl.prepare();
     if (!impl.state.transparent) {

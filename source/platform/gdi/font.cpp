@@ -17,6 +17,10 @@ gdFont::gdFont(const gdFontRequest& request, std::shared_ptr<const gdFontFace> f
 
 gdFont::~gdFont() = default;
 
-const std::string& gdFont::face_name() const { return the_face->face_name(); }
+const std::string& gdFont::face_name() const {
+    return the_face->face_name();
+}
 
-const std::string& gdFont::family_name() const { return the_face->family_name(); }
+const std::string& gdFont::family_name() const {
+    return the_face->family_name();
+}

@@ -136,7 +136,8 @@ std::vector<gdGlyphKern> read_kerning(FT_Face face) {
         }
         at += 14 + 6 * count;
     }
-    std::ranges::stable_sort(pairs, {}, [](const gdGlyphKern& k) { return std::pair(k.first, k.second); });
+    std::ranges::stable_sort(pairs, {},
+                             [](const gdGlyphKern& k) { return std::pair(k.first, k.second); });
     // Several subtables may kern one pair; their amounts add up.
     std::vector<gdGlyphKern> merged;
     for (const gdGlyphKern& pair : pairs) {
@@ -178,10 +179,8 @@ struct ShapeBuilder {
         of(user).contour().segments.push_back({gdGlyphSegment::CONIC, {vec(control), vec(to)}});
         return 0;
     }
-    static int cubic_to(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to,
-                        void* user) {
-        of(user).contour().segments.push_back(
-            {gdGlyphSegment::CUBIC, {vec(c1), vec(c2), vec(to)}});
+    static int cubic_to(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+        of(user).contour().segments.push_back({gdGlyphSegment::CUBIC, {vec(c1), vec(c2), vec(to)}});
         return 0;
     }
 };
@@ -242,15 +241,21 @@ gdFontMetrics gdFontFace::metrics(double scale) const {
     return metrics;
 }
 
-FT_UInt gdFontFace::glyph_index(char32_t code) const { return FT_Get_Char_Index(the_face, code); }
+FT_UInt gdFontFace::glyph_index(char32_t code) const {
+    return FT_Get_Char_Index(the_face, code);
+}
 
 bool gdFontFace::shape(FT_UInt glyph, gdGlyphShape& shape) const {
     constexpr FT_Int32 flags = FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING;
     if (FT_Load_Glyph(the_face, glyph, flags) != 0 ||
         the_face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return false;
-    static const FT_Outline_Funcs funcs = {&ShapeBuilder::move_to, &ShapeBuilder::line_to,
-                                           &ShapeBuilder::conic_to, &ShapeBuilder::cubic_to, 0, 0};
+    static const FT_Outline_Funcs funcs = {&ShapeBuilder::move_to,
+                                           &ShapeBuilder::line_to,
+                                           &ShapeBuilder::conic_to,
+                                           &ShapeBuilder::cubic_to,
+                                           0,
+                                           0};
     ShapeBuilder builder{shape};
     if (FT_Outline_Decompose(&the_face->glyph->outline, &funcs, &builder) != 0)
         return false;

@@ -10,11 +10,23 @@ int live_objects = 0;
 
 } // namespace
 
-void gd_fail(int code) { last_error = code; }
+void gd_fail(int code) {
+    last_error = code;
+}
 
-int gd_last_error() { return last_error; }
+int gd_last_error() {
+    return last_error;
+}
 
-gdObject::gdObject() { ++live_objects; }
-gdObject::gdObject(const gdObject&) { ++live_objects; }
-gdObject::~gdObject() { --live_objects; }
-int gdObject::live() { return live_objects; }
+gdObject::gdObject() {
+    ++live_objects;
+}
+gdObject::gdObject(const gdObject&) {
+    ++live_objects;
+}
+gdObject::~gdObject() {
+    --live_objects;
+}
+int gdObject::live() {
+    return live_objects;
+}

@@ -16,4 +16,6 @@ jxWindowW::jxWindowW(int width, int height, const jxWinArgs& arguments, gdTechno
 
 jxWindowW::~jxWindowW() = default;
 
-jxWindowW* jxWindowW::ut_dynamic_cast(jxWindow* window) { return dynamic_cast<jxWindowW*>(window); }
+jxWindowW* jxWindowW::ut_dynamic_cast(jxWindow* window) {
+    return dynamic_cast<jxWindowW*>(window);
+}

@@ -29,7 +29,8 @@ std::vector<gdPoint> pixels_of(const gdDeviceContext& dc, gdColour colour) {
 
 double distance_to_segment(double px, double py, gdPoint a, gdPoint b) {
     const double dx = b.x - a.x, dy = b.y - a.y;
-    const double t = std::clamp(((px - a.x) * dx + (py - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    const double t =
+        std::clamp(((px - a.x) * dx + (py - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
     return std::hypot(px - a.x - t * dx, py - a.y - t * dy);
 }
 
@@ -49,7 +50,7 @@ std::vector<int> runs_along(const gdDeviceContext& dc, int y, gdColour colour) {
 TEST(DeviceContext, ThinLinesSetThePixelsTheyPassThroughAndNoOthers) {
     const struct {
         gdPoint from, to;
-    } lines[] = {{{10, 20}, {150, 20}}, {{30, 5}, {30, 140}},  {{5, 5}, {120, 120}},
+    } lines[] = {{{10, 20}, {150, 20}},  {{30, 5}, {30, 140}},    {{5, 5}, {120, 120}},
                  {{10, 100}, {190, 40}}, {{180, 10}, {150, 140}}, {{20, 130}, {21, 10}}};
     for (const auto& [from, to] : lines) {
         auto dc = surface();
@@ -191,9 +192,12 @@ TEST(DeviceContext, MappingModesAndTheOriginMovePointsAsComputedByHand) {
     const struct {
         int mode;
         gdPoint logical, device;
-    } cases[] = {{gdMAP_TEXT, {5, 7}, {15, 27}},          {gdMAP_ANISOTROPIC, {5, 7}, {15, 27}},
-                 {gdMAP_HIMETRIC, {1000, 500}, {50, 0}},  {gdMAP_LOMETRIC, {-10, 25}, {6, 10}},
-                 {gdMAP_LOENGLISH, {100, 100}, {112, -82}}, {gdMAP_HIENGLISH, {1000, 0}, {112, 20}},
+    } cases[] = {{gdMAP_TEXT, {5, 7}, {15, 27}},
+                 {gdMAP_ANISOTROPIC, {5, 7}, {15, 27}},
+                 {gdMAP_HIMETRIC, {1000, 500}, {50, 0}},
+                 {gdMAP_LOMETRIC, {-10, 25}, {6, 10}},
+                 {gdMAP_LOENGLISH, {100, 100}, {112, -82}},
+                 {gdMAP_HIENGLISH, {1000, 0}, {112, 20}},
                  {gdMAP_TWIPS, {1440, -720}, {112, 71}}};
     for (const auto& [mode, logical, device] : cases) {
         auto dc = gdDeviceContext::create(10, 10, gdRASTER_PRINTER, 4.0);

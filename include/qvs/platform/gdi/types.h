@@ -13,9 +13,15 @@ constexpr gdColour gd_rgb(int red, int green, int blue) {
     return static_cast<gdColour>(red & 0xFF) | static_cast<gdColour>(green & 0xFF) << 8 |
            static_cast<gdColour>(blue & 0xFF) << 16;
 }
-constexpr int gd_red(gdColour colour) { return colour & 0xFF; }
-constexpr int gd_green(gdColour colour) { return colour >> 8 & 0xFF; }
-constexpr int gd_blue(gdColour colour) { return colour >> 16 & 0xFF; }
+constexpr int gd_red(gdColour colour) {
+    return colour & 0xFF;
+}
+constexpr int gd_green(gdColour colour) {
+    return colour >> 8 & 0xFF;
+}
+constexpr int gd_blue(gdColour colour) {
+    return colour >> 16 & 0xFF;
+}
 
 /// A point in the integer coordinates of a device context.
 struct gdPoint {
