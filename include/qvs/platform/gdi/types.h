@@ -42,12 +42,12 @@ struct gdRect {
 /// Why the last call of the device-context layer that could fail did fail.
 enum gdError : int {
     gdNO_ERROR = 0,
-    gdBAD_ARGUMENT = 87,
-    gdNO_MEMORY = 8,
-    gdNOTHING_SAVED = 1,
-    gdNO_PATH = 2,
-    gdNO_FONT = 3,
-    gdNO_GLYPH = 4,
+    gdBAD_ARGUMENT = 1,
+    gdNO_MEMORY = 2,
+    gdNOTHING_SAVED = 3,
+    gdNO_PATH = 4,
+    gdNO_FONT = 5,
+    gdNO_GLYPH = 6,
 };
 
 /// The code of the last failure in this layer, kept until the next failure, so that a caller
