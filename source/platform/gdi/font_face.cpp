@@ -202,7 +202,7 @@ std::shared_ptr<const gdFontFace> gdFontFace::find(std::string_view name, bool i
 gdFontFace::gdFontFace(FT_Face face, std::string face_name)
     : the_face(face), the_face_name(std::move(face_name)),
       the_family_name(face->family_name ? face->family_name : the_face_name) {
-    // The cell is the one that the font declares for Windows, when it declares one.
+    // The cell is the one that the font's OS/2 table declares, when it has one.
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
         the_ascent_units = os2->usWinAscent;

@@ -17,7 +17,7 @@ public:
               gdTechnology technology = gdRASTER_DISPLAY);
     ~jxWindowW() override;
 
-    /// The Win32 window behind a window, or null when it is another kind.
+    /// The device-context window behind a window, or null when it is another kind.
     static jxWindowW* ut_dynamic_cast(jxWindow* window);
 
     /// The window's device context, owned by the window; null when it could not be made.
