@@ -13,8 +13,11 @@
 #include <qvs/render/camera.h>
 #include <qvs/render/renderer.h>
 #include <qvs/shading/colour_approximation.h>
+#include <qvs/shading/shading_context.h>
 #include <qvs/shading/zbuffer.h>
 #include <qvs/texture/texture.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,11 +63,14 @@ qvDriver::qvDriver(qvWindow* window, qvDriverType kind)
       the_point_cloud_atts(held(new qvPointCloudAtts())), the_slp(held(new qvSLP(-1, nullptr))),
       the_surf_charac(held(new qvSurfCharacteristic(qvSURF_NONE))),
       the_depth_cue_control(std::make_unique<qvDepthCueControl>(qvDEPTH_CUE_LINEAR_FRONT_BACK)),
+      the_shading_context(held(new qvShadingContext)),
       the_software_zbuffer(held(new gsZbuffer(2, 2))), the_cache(std::make_unique<CachedXforms>()) {
     if (!s_close_function_registered) {
         qv_add_close_function(close_drivers);
         s_close_function_registered = true;
     }
+    // The context borrows the driver's camera, into which every later camera is copied.
+    the_shading_context->camera(the_camera);
     the_matrix_stack.push_back({0, &the_identity});
     for (int i = 0; i < 3; ++i)
         the_working_xforms.push_back(std::make_unique<giXform3>());
@@ -89,6 +95,7 @@ qvDriver::~qvDriver() {
     the_point_cloud_atts->unreference();
     the_slp->unreference();
     the_surf_charac->unreference();
+    the_shading_context->unreference();
 }
 
 void qvDriver::constructed() {
@@ -110,17 +117,21 @@ void qvDriver::begin() {
     the_working_xforms_position = 0;
     reset_draw_quality();
     sort_out_function_ptrs();
+    the_shading_context->make_back_facing(0);
     the_num_tpt_skipped_tblocks = 0;
 }
 
 void qvDriver::end() {
     if (!has_begun)
         qvSerr(qvERR_DRIVER_END_WITHOUT_BEGIN);
+    the_shading_context->delete_reflectance_maps();
     if (!s_default_texture) {
         s_default_texture =
             held(new qvTexture(nullptr, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
                                qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 0.5));
     }
+    // Whatever a frame textured with, the next one starts from the default texture in unit 0.
+    the_shading_context->texture(*s_default_texture);
     end_window();
     has_begun = 0;
 }
@@ -154,10 +165,17 @@ void qvDriver::window_size(const giBox2& dc_box) {
         resize_zbuffer_to_device_box();
 }
 
+void qvDriver::device_buffer_size(int& width, int& height) const {
+    width = ut_saturate(double(npx_ren) + std::max(dc_window_int[0], 0));
+    height = ut_saturate(double(npy_ren) + std::max(dc_window_int[1], 0));
+}
+
 void qvDriver::camera(qvCamera* camera) {
     the_camera->become(utCOPY, *camera);
     modelling_or_camera_changed();
     the_observer_lights_invalid_flag = 1;
+    // The reflectance maps are made in view coordinates, so they must follow the camera.
+    the_shading_context->camera(the_camera);
 }
 
 void qvDriver::pick_on() {

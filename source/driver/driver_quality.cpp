@@ -99,7 +99,12 @@ void qvDriver::sort_out_zbuffer_function_ptrs() {
     if (!the_zbuffer_enabled_flag)
         return;
     resize_zbuffer_to_device_box();
-    if (using_hardware_zbuffer_flag && !can_read_write)
+    refresh_zbuffer_range();
+}
+
+void qvDriver::refresh_zbuffer_range() {
+    // A device z-buffer that the framework cannot read keeps its range to itself.
+    if (using_hardware_zbuffer_flag && !(*this)(qvCAN_READ_WRITE_HARDWARE_ZBUFFER))
         return;
     qvLong zmin = 0, zmax = 1;
     (this->*the_min_max_zbuffer_values_function)(zmin, zmax, the_number_zbuffer_bit_planes);

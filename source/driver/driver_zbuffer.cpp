@@ -1,14 +1,16 @@
 #include <qvs/driver/driver.h>
 
 #include <qvs/base/error.h>
+#include <qvs/shading/shading_context.h>
 #include <qvs/shading/zbuffer.h>
-
-#include <algorithm>
 
 void qvDriver::enable_zbuffer(int on) {
     (this->*the_enable_zbuffer_function)(on);
-    if (on)
-        resize_zbuffer_to_device_box();
+    if (!on)
+        return;
+    resize_zbuffer_to_device_box();
+    // Depths are scaled to the range, so a z-buffer first enabled within a frame needs it too.
+    refresh_zbuffer_range();
 }
 
 void qvDriver::clear_zbuffer(const giBox2& box) {
@@ -32,7 +34,7 @@ void qvDriver::write_zbuffer_row(int x0, int x1, int y, qvLong* values) {
 }
 
 int qvDriver::zbuffer_enabled() const {
-    return the_zbuffer_enabled_flag != 0;
+    return the_zbuffer_enabled_flag && the_shading_context->zbuffer_flag();
 }
 
 void qvDriver::software_zbuffer(gsZbuffer* zbuffer) {
@@ -51,10 +53,9 @@ void qvDriver::hlhsr_mode(qvHLHSRMode mode) {
 }
 
 void qvDriver::resize_zbuffer_to_device_box() {
-    // The buffer is indexed by device coordinates, so a box that does not start at the origin
-    // needs the room before it too.
-    (this->*the_resize_zbuffer_function)(npx_ren + std::max(dc_window_int[0], 0),
-                                         npy_ren + std::max(dc_window_int[1], 0));
+    int width = 0, height = 0;
+    device_buffer_size(width, height);
+    (this->*the_resize_zbuffer_function)(width, height);
 }
 
 void qvDriver::clear_zbuffer_hard(const giBox2&) {

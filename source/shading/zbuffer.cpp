@@ -13,15 +13,18 @@ gsZbuffer::gsZbuffer(int xsize, int ysize) {
 void gsZbuffer::resize(int xsize, int ysize) {
     xsize = std::max(xsize, 0);
     ysize = std::max(ysize, 0);
-    const bool fits = !the_cells.empty() && xsize <= the_real_xsize && ysize <= the_real_ysize;
+    if (the_cells.empty() || xsize > the_real_xsize || ysize > the_real_ysize) {
+        // Allocated before anything changes, so that a buffer too big to make leaves the old one.
+        std::vector<qvLong> cells(static_cast<std::size_t>(xsize) *
+                                  static_cast<std::size_t>(ysize));
+        std::vector<char> row_valid(static_cast<std::size_t>(ysize), 0);
+        the_cells.swap(cells);
+        the_row_valid.swap(row_valid);
+        the_real_xsize = xsize;
+        the_real_ysize = ysize;
+    }
     the_xsize = xsize;
     the_ysize = ysize;
-    if (fits)
-        return;
-    the_real_xsize = xsize;
-    the_real_ysize = ysize;
-    the_cells.assign(static_cast<std::size_t>(xsize) * static_cast<std::size_t>(ysize), 0);
-    the_row_valid.assign(static_cast<std::size_t>(ysize), 0);
 }
 
 void gsZbuffer::clear() {

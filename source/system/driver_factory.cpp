@@ -3,6 +3,7 @@
 #include <qvs/base/error.h>
 #include <qvs/base/table.h>
 #include <qvs/driver/driver.h>
+#include <qvs/driver/image_driver.h>
 #include <qvs/driver/test_driver.h>
 #include <qvs/driver/window.h>
 
@@ -51,7 +52,7 @@ Creation create_driver(qvWindow* window, qvDriverType type, qvDriver* reusable_p
     case qvTEST_DRIVER:
         return {new (std::nothrow) qvTestDriver(window), 0};
     case qvIMAGE_DRIVER:
-        return {nullptr, qvERR_DRIVER_TYPE_UNSUPPORTED};
+        return {new (std::nothrow) qvImageDriver(window), 0};
     case qvGDI_DRIVER:
         // Drawing through a device context needs a window of the window system.
         if (!needs_window(window, qvWIDGET_WINDOW))

@@ -2,6 +2,7 @@
 
 #include <qvs/base/error.h>
 #include <qvs/base/error_codes.h>
+#include <qvs/driver/driver.h>
 #include <qvs/system/system.h>
 
 #include <cmath>
@@ -71,6 +72,11 @@ void qvTexture::image(const qvImage* image) {
     the_height = vell ? vell->height() : 0;
     the_texture_type = the_height == 1 ? qvTEXTURE_TYPE_1D : qvTEXTURE_TYPE_2D;
     the_texture_image = nullptr;
+}
+
+void qvTexture::make_texture_image(const qvDriver& driver) const {
+    the_texture_image = nullptr;
+    the_texture_image = driver.make_texture_image(image(), the_format);
 }
 
 int qvTexture::Range::excludes(double value) const {

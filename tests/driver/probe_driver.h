@@ -44,6 +44,7 @@ public:
     using qvDriver::npy_ren;
     using qvDriver::picking;
     using qvDriver::preserve_model2npc_etc;
+    using qvDriver::reinstall_observer_lights;
     using qvDriver::restore_model2npc_etc;
     using qvDriver::shared_default_texture;
     using qvDriver::sort_out_function_ptrs;
@@ -58,7 +59,9 @@ public:
     using qvDriver::the_line_colour;
     using qvDriver::the_line_style;
     using qvDriver::the_max_bitmap_height_pixels;
+    using qvDriver::the_observer_lights_invalid_flag;
     using qvDriver::the_pixels_per_mm;
+    using qvDriver::the_shading_context;
     using qvDriver::the_triangle_block_routine;
     using qvDriver::the_upvector_is_default;
     using qvDriver::the_working_xforms;

@@ -21,6 +21,7 @@ TEST_F(DriverTable, MakesTheKindsItCanAndAPlainDriverForTheRest) {
     const Kind kinds[] = {
         {qvDRIVER, false, 0, qvDRIVER},
         {qvTEST_DRIVER, false, 0, qvTEST_DRIVER},
+        {qvIMAGE_DRIVER, false, 0, qvIMAGE_DRIVER},
         {qvX_DRIVER, false, 180, qvDRIVER},
         {qvPEX_DRIVER, false, 180, qvDRIVER},
         {qvPICK_DRIVER, false, 630, qvDRIVER},
@@ -32,7 +33,6 @@ TEST_F(DriverTable, MakesTheKindsItCanAndAPlainDriverForTheRest) {
         {qvEXPLODE_DRIVER, false, 1210, qvDRIVER},
         // Devices that are not driven yet.
         {qvPLOT_DRIVER, true, 180, qvDRIVER},
-        {qvIMAGE_DRIVER, false, 180, qvDRIVER},
         {qvMAX_DRIVER_TYPE, false, 130, qvDRIVER},
     };
     for (const Kind& kind : kinds) {

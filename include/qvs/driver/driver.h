@@ -39,6 +39,9 @@ class qvCurveApprox;
 class qvHatchStyle;
 class qvImage;
 class qvInteriorStyle;
+class qvLight;
+class qvLightSet;
+class qvLightState;
 class qvMarkerFont;
 class qvMarkerPrecision;
 class qvMarkerScale;
@@ -48,8 +51,10 @@ class qvNurbCurve;
 class qvNurbSurf;
 class qvPointCloudAtts;
 class qvPolygonMode;
+class qvReflectionAttributes;
 class qvRenderer;
 class qvSLP;
+class qvShadingContext;
 class qvStructure;
 class qvSurfApprox;
 class qvSurfCharacteristic;
@@ -61,9 +66,13 @@ class qvTextKerning;
 class qvTextPath;
 class qvTextPrecision;
 class qvTexture;
+class qvTextureCoordGen;
+class qvTextureFlag;
 class qvTextureImage;
+class qvTriangleBlockShading;
 class qvView;
 class qvWindow;
+class qvZbufferFlag;
 
 /// In which coordinates a box given to culling lies.
 enum qvBboxCoord : int {
@@ -206,6 +215,34 @@ public:
     virtual void sync_attributes(qvSyncAttributesType) {}
     /// \}
 
+    /// \name Shading attributes
+    /// Stored in the shading context, which keeps copies of the attribute objects. An attribute of
+    /// a texture unit outside 0 to 9 is ignored.
+    /// \{
+    virtual void shading_method(qvShadingMethodType method);
+    virtual void reflection_model(qvReflectionModelType model);
+    virtual void surf_colour(const gsColour& colour);
+    virtual void reflection_attributes(const qvReflectionAttributes& attributes);
+    /// Whether back faces take the back-face colour and material.
+    virtual void back_face_flag(int on);
+    virtual void back_face_surf_colour(const gsColour& colour);
+    virtual void back_face_reflection_attributes(const qvReflectionAttributes& attributes);
+    virtual void texture_flag(const qvTextureFlag& flag);
+    virtual void texture_coord_gen(const qvTextureCoordGen& generator);
+    /// First has the texture's device image made by this driver when it has none.
+    virtual void texture(const qvTexture& texture);
+    virtual void triangle_block_shading(const qvTriangleBlockShading& shading);
+    virtual void light_state(const qvLightState& state);
+    virtual void zbuffer_flag(const qvZbufferFlag& flag);
+    /// Whether the primitives that follow take part in z-buffering.
+    int zbuffer_flag() const;
+    /// Takes the set's lights, shared. The lights that move with the viewer get their world
+    /// direction when the driver next needs it; a null set is ignored.
+    virtual void lightset(qvLightSet* set);
+    /// What the driver shades with.
+    const qvShadingContext& shading_context() const { return *the_shading_context; }
+    /// \}
+
     /// \name Modelling transforms
     /// \{
     /// A new level that shares the matrix of the one below.
@@ -241,7 +278,8 @@ public:
     /// Stored, not held: the font must outlive its use.
     virtual void set_text_font(qvTextFont* font) { the_font = font; }
     virtual void set_marker_font(qvMarkerFont* font) { the_m_font = font; }
-    /// Any mode but `qvHL_HSR_OFF` enables the z-buffer and sizes it to the device box.
+    /// Any mode but `qvHL_HSR_OFF` enables the z-buffer, sizes it to the device box and takes its
+    /// depth range.
     virtual void hlhsr_mode(qvHLHSRMode mode);
     qvHLHSRMode hlhsr_mode() const { return the_hlhsr_mode; }
     virtual void clear_zbuffer_on_begin(int) {}
@@ -305,7 +343,7 @@ public:
     /// \name Z-buffer
     /// Each calls the hard or the soft routine that the draw quality chose.
     /// \{
-    /// Enabling also sizes the z-buffer to the device box.
+    /// Enabling also sizes the z-buffer to the device box and takes its depth range.
     void enable_zbuffer(int on);
     /// The box is in DC.
     void clear_zbuffer(const giBox2& box);
@@ -315,6 +353,7 @@ public:
     void read_zbuffer_row(int x0, int x1, int y, qvLong* values) const;
     /// values[0] to values[x1 - x0] into columns x0 to x1 of row y, with no depth test.
     void write_zbuffer_row(int x0, int x1, int y, qvLong* values);
+    /// Whether the z-buffer is enabled and the z-buffer flag attribute is on.
     int zbuffer_enabled() const;
     /// Shares another software z-buffer; null is refused.
     void software_zbuffer(gsZbuffer* zbuffer);
@@ -382,6 +421,10 @@ protected:
     /// Completes construction: resets the draw quality for the kind and chooses the routines.
     void constructed();
 
+    /// The size of a buffer indexed by device coordinates that holds the device box: the box's
+    /// extent, and the room before it when the box does not start at the origin.
+    void device_buffer_size(int& width, int& height) const;
+
     /// \name Draw quality and routines
     /// \{
     void reset_draw_quality() { reset_draw_quality(the_draw_quality); }
@@ -394,6 +437,16 @@ protected:
     double text_curve_tolerance() const;
     /// From a tolerance in pixels to one in modelling units, by the x scale alone.
     double calculate_curve_tolerance(double dc_tolerance) const;
+    /// \}
+
+    /// \name View-dependent lights
+    /// \{
+    /// Gives the observer, sky and environment lights of the shading context their world direction
+    /// for the driver's camera.
+    virtual void reinstall_observer_lights();
+    /// Stores the direction in a light that moves with the viewer; other lights are left alone.
+    static void set_view_dependent_light_world_direction(qvLight& light,
+                                                         const giVector3& direction);
     /// \}
 
     /// \name Z-buffer routines
@@ -517,7 +570,7 @@ protected:
     int the_number_zbuffer_bit_planes = 32;
     qvTwoPassTransparencyMode the_two_pass_trans_mode = qvTPT_MODE_OFF;
     int the_num_tpt_skipped_tblocks = 0;
-    int the_allow_back_facing_when_transparent = 0;
+    int the_allow_back_facing_when_transparent = 1;
     int the_vctm_saved_colour_flag = 1;
     int the_depth_cueing_flag = 0;
     std::unique_ptr<qvDepthCueControl> the_depth_cue_control;
@@ -532,6 +585,8 @@ protected:
     int the_working_xforms_position = 0;
     /// \}
 
+    /// Owned, but a triangle block may put a copy in its place while it draws.
+    qvShadingContext* the_shading_context;
     gsDrawQuality the_draw_quality;
     gsZbuffer* the_software_zbuffer = nullptr;
     int the_observer_lights_invalid_flag = 0;
@@ -590,6 +645,8 @@ private:
                             int& xforms_changed) const;
     /// The z-buffer's size for the device box: its extent, and room for where the box starts.
     void resize_zbuffer_to_device_box();
+    /// Takes the depth range of the z-buffer routines in use, where they can tell it.
+    void refresh_zbuffer_range();
     /// Gives the held attribute object up for a new one, referencing the new one first.
     template <class Attribute>
     static void hold(const Attribute*& held, const Attribute& given);

@@ -7,6 +7,8 @@
 #include <qvs/platform/utility/string.h>
 #include <qvs/texture/image.h>
 
+class qvDriver;
+
 /// The dimensionality of a texture.
 enum qvTextureType : int {
     qvTEXTURE_TYPE_1D,
@@ -113,6 +115,10 @@ public:
 
     /// Null until a driver makes one.
     const qvTextureImage* texture_image() const { return the_texture_image.get(); }
+    /// Has the driver make the device texture image of layer 0 in the texture's image format, in
+    /// place of the one held before. The image is the driver's cache, so a const texture keeps one
+    /// too.
+    void make_texture_image(const qvDriver& driver) const;
 
     qvTextureType texture_type() const { return the_texture_type; }
     /// Texels in a row and rows of layer 0.
@@ -158,7 +164,7 @@ private:
     Layers the_layers;
     LayerTypes the_layer_types;
     qvTextureType the_texture_type = qvTEXTURE_TYPE_2D;
-    qvHandle<const qvTextureImage> the_texture_image;
+    mutable qvHandle<const qvTextureImage> the_texture_image;
     int the_width = 0;
     int the_height = 0;
     qvTextureImageFormat the_format;
