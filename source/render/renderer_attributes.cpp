@@ -9,6 +9,11 @@
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/colour_approximation.h>
+#include <qvs/shading/light_attributes.h>
+#include <qvs/shading/light_set.h>
+#include <qvs/texture/texture.h>
+#include <qvs/texture/texture_coord_gen.h>
+#include <qvs/texture/texture_flag.h>
 
 template <class Send>
 void qvRenderer::enter(const qvGraphicalAttribute& attribute, bool while_picking, Send send) {
@@ -209,4 +214,74 @@ void qvRenderer::local_transform(const qvLocalTransform* transform) {
     default:
         break;
     }
+}
+
+void qvRenderer::lightset_index(const qvLightSetIndex* index) {
+    if (!applies(*index, while_picking))
+        return;
+    int i = index->index();
+    qvLightSet* set = lightset(i);
+    if (!set) {
+        i = 0;
+        set = lightset(0);
+    }
+    the_current_lightset_table_index = i;
+    the_driver->lightset(set);
+    the_pipeline_context_stack->set(*index);
+}
+
+void qvRenderer::light_state(const qvLightState* state) {
+    enter(*state, while_picking, [&] { the_driver->light_state(*state); });
+}
+
+void qvRenderer::shading_method(const qvShadingMethod* method) {
+    enter(*method, while_picking, [&] { the_driver->shading_method(method->method()); });
+}
+
+void qvRenderer::reflection_model(const qvReflectionModel* model) {
+    enter(*model, while_picking, [&] { the_driver->reflection_model(model->model()); });
+}
+
+void qvRenderer::surf_colour(const qvSurfColour* colour) {
+    enter(*colour, not_while_picking, [&] { the_driver->surf_colour(indirect(*colour)); });
+}
+
+void qvRenderer::reflection_attributes(const qvReflectionAttributes* attributes) {
+    enter(*attributes, not_while_picking,
+          [&] { the_driver->reflection_attributes(*attributes); });
+}
+
+void qvRenderer::back_face_surf_colour(const qvBackFaceSurfColour* colour) {
+    enter(*colour, not_while_picking,
+          [&] { the_driver->back_face_surf_colour(indirect(*colour)); });
+}
+
+void qvRenderer::back_face_reflection_attributes(
+    const qvBackFaceReflectionAttributes* attributes) {
+    enter(*attributes, not_while_picking,
+          [&] { the_driver->back_face_reflection_attributes(*attributes); });
+}
+
+void qvRenderer::back_face_flag(const qvBackFaceFlag* flag) {
+    enter(*flag, not_while_picking, [&] { the_driver->back_face_flag(flag->value()); });
+}
+
+void qvRenderer::texture_flag(const qvTextureFlag* flag) {
+    enter(*flag, not_while_picking, [&] { the_driver->texture_flag(*flag); });
+}
+
+void qvRenderer::texture_coord_gen(const qvTextureCoordGen* generator) {
+    enter(*generator, while_picking, [&] { the_driver->texture_coord_gen(*generator); });
+}
+
+void qvRenderer::texture(const qvTexture* texture) {
+    enter(*texture, while_picking, [&] { the_driver->texture(*texture); });
+}
+
+void qvRenderer::triangle_block_shading(const qvTriangleBlockShading* shading) {
+    enter(*shading, while_picking, [&] { the_driver->triangle_block_shading(*shading); });
+}
+
+void qvRenderer::zbuffer_flag(const qvZbufferFlag* flag) {
+    enter(*flag, not_while_picking, [&] { the_driver->zbuffer_flag(*flag); });
 }

@@ -7,6 +7,7 @@
 #include <qvs/element/attribute_lock_mask.h>
 #include <qvs/element/draw_quality.h>
 #include <qvs/element/name_set_attributes.h>
+#include <qvs/element/shading_attributes.h>
 #include <qvs/platform/utility/report.h>
 #include <qvs/render/attribute_pipeline.h>
 
@@ -54,6 +55,9 @@ void qvRenderer::set_in_pipeline_context(const qvGraphicalAttribute* attribute) 
     if (attribute->type() == qvDRAW_QUALITY) {
         const DriverWindowBegun current(*the_driver);
         the_driver->draw_quality(static_cast<const qvDrawQuality*>(attribute));
+    } else if (attribute->type() == qvZBUFFER_FLAG) {
+        const DriverWindowBegun current(*the_driver);
+        the_driver->zbuffer_flag(static_cast<const qvZbufferFlag&>(*attribute));
     }
 }
 

@@ -38,3 +38,43 @@ void qvRenderer::markers3d(const qvMarkers& markers) {
 void qvRenderer::new_plot(const qvNewPlot& mark) {
     the_driver->new_plot(mark);
 }
+
+void qvRenderer::line(const qvLine&) {
+    install_deferred_line_attributes();
+}
+
+void qvRenderer::polyline(const csPolyline3&) {
+    install_deferred_line_attributes();
+}
+
+void qvRenderer::polyline3(const qvPolyline3&) {
+    install_deferred_line_attributes();
+}
+
+void qvRenderer::polyline3(const qvFloatPolyline3&) {
+    install_deferred_line_attributes();
+}
+
+void qvRenderer::polymark3(const qvPolymark3&) {
+    install_deferred_mark_attributes();
+}
+
+void qvRenderer::polymark3(const qvFloatPolymark3&) {
+    install_deferred_mark_attributes();
+}
+
+void qvRenderer::conic_curve(const qvConicCurve&) {
+    install_deferred_line_attributes();
+    install_deferred_surf_attributes();
+}
+
+void qvRenderer::point_cloud(const qvPointCloud&) {
+    install_deferred_mark_attributes();
+    install_deferred_line_attributes();
+    install_deferred_shade_attributes();
+}
+
+void qvRenderer::triangle_block(const qvTriangleBlock&) {
+    install_deferred_line_attributes();
+    install_deferred_shade_attributes();
+}
