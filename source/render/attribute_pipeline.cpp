@@ -88,8 +88,7 @@ qvPipelineContext::qvPipelineContext(int fill, int hold)
     }
 }
 
-qvPipelineContext::qvPipelineContext(const qvPipelineContext& other, int hold)
-    : is_holding(0) {
+qvPipelineContext::qvPipelineContext(const qvPipelineContext& other, int hold) : is_holding(0) {
     copy(other, hold);
 }
 
@@ -288,7 +287,8 @@ int qvPipeContextStack::install_attributes(qvCharSet& set) {
     for (const unsigned char type : set.contents()) {
         if (type >= qvCharSet::hole)
             continue;
-        if (const qvGraphicalAttribute* attribute = get(static_cast<qvGraphicalElementType>(type))) {
+        if (const qvGraphicalAttribute* attribute =
+                get(static_cast<qvGraphicalElementType>(type))) {
             attribute->draw(the_renderer);
             ++drawn;
         }

@@ -207,7 +207,8 @@ void qvRenderer::local_transform(const qvLocalTransform* transform) {
         break;
     case qvLOCAL_TRANSFORM_COORD_SYS_VIEW: {
         // A move measured in view coordinates, taken back into modelling coordinates.
-        const giVector3 in_model = the_driver->get_model2view().inverse() * transform->translation();
+        const giVector3 in_model =
+            the_driver->get_model2view().inverse() * transform->translation();
         the_driver->set_modelling(giXform3(giXformTranslate, in_model), qvXFORM_PRE_CONCATENATE);
         break;
     }
@@ -247,8 +248,7 @@ void qvRenderer::surf_colour(const qvSurfColour* colour) {
 }
 
 void qvRenderer::reflection_attributes(const qvReflectionAttributes* attributes) {
-    enter(*attributes, not_while_picking,
-          [&] { the_driver->reflection_attributes(*attributes); });
+    enter(*attributes, not_while_picking, [&] { the_driver->reflection_attributes(*attributes); });
 }
 
 void qvRenderer::back_face_surf_colour(const qvBackFaceSurfColour* colour) {
@@ -256,8 +256,7 @@ void qvRenderer::back_face_surf_colour(const qvBackFaceSurfColour* colour) {
           [&] { the_driver->back_face_surf_colour(indirect(*colour)); });
 }
 
-void qvRenderer::back_face_reflection_attributes(
-    const qvBackFaceReflectionAttributes* attributes) {
+void qvRenderer::back_face_reflection_attributes(const qvBackFaceReflectionAttributes* attributes) {
     enter(*attributes, not_while_picking,
           [&] { the_driver->back_face_reflection_attributes(*attributes); });
 }

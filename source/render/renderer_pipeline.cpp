@@ -18,8 +18,8 @@ int qvRenderer::push_stack() {
     if (stack.depth() >= stack.max_depth()) {
         // A network that calls itself would otherwise run off the per-depth arrays.
         if (!std::exchange(depth_reported, 1))
-            ut_report_assert_failure(__FILE__, __LINE__,
-                                     "structures nested beyond the maximum stack depth are skipped");
+            ut_report_assert_failure(
+                __FILE__, __LINE__, "structures nested beyond the maximum stack depth are skipped");
         return 0;
     }
     stack.push();

@@ -39,20 +39,24 @@ void qvRenderer::new_plot(const qvNewPlot& mark) {
     the_driver->new_plot(mark);
 }
 
-void qvRenderer::line(const qvLine&) {
+void qvRenderer::line(const qvLine& line) {
     install_deferred_line_attributes();
+    the_driver->draw_line(line);
 }
 
-void qvRenderer::polyline(const csPolyline3&) {
+void qvRenderer::polyline(const csPolyline3& polyline) {
     install_deferred_line_attributes();
+    the_driver->polyline(polyline);
 }
 
-void qvRenderer::polyline3(const qvPolyline3&) {
+void qvRenderer::polyline3(const qvPolyline3& polyline) {
     install_deferred_line_attributes();
+    the_driver->polyline3(polyline);
 }
 
-void qvRenderer::polyline3(const qvFloatPolyline3&) {
+void qvRenderer::polyline3(const qvFloatPolyline3& polyline) {
     install_deferred_line_attributes();
+    the_driver->polyline3(polyline);
 }
 
 void qvRenderer::polymark3(const qvPolymark3&) {
