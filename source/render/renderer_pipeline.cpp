@@ -90,18 +90,21 @@ bool qvRenderer::applies(const qvGraphicalAttribute& attribute, bool while_picki
 }
 
 void qvRenderer::lock_attribute(qvGraphicalElementType type) {
-    const int depth = the_pipeline_context_stack->depth() - 1;
-    if (depth < 0)
-        return;
-    the_lock_masks[depth].lock(type);
-    attribute_locking(1);
+    change_lock(type, true);
 }
 
 void qvRenderer::unlock_attribute(qvGraphicalElementType type) {
+    change_lock(type, false);
+}
+
+void qvRenderer::change_lock(qvGraphicalElementType type, bool locked) {
     const int depth = the_pipeline_context_stack->depth() - 1;
     if (depth < 0)
         return;
-    the_lock_masks[depth].unlock(type);
+    if (locked)
+        the_lock_masks[depth].lock(type);
+    else
+        the_lock_masks[depth].unlock(type);
     attribute_locking(1);
 }
 
@@ -110,25 +113,24 @@ void qvRenderer::name_set_changed() {
     std::ranges::fill(the_filter_known, 0);
 }
 
-void qvRenderer::add_to_name_set(const qvNameSet& names) {
+qvNameSet* qvRenderer::name_set_to_edit() {
     if (!((is_pick_begun && !can_pick_all) || highlighting || invisibility) ||
         !the_current_name_set)
-        return;
+        return nullptr;
     // The first change at a level gives the level a copy of its own, which becomes current.
     the_pipeline_context_stack->set(*the_current_name_set);
-    qvNameSet& current = the_current_name_set->name_set();
-    if (&current != &names)
-        current.add(names);
     name_set_changed();
+    return &the_current_name_set->name_set();
+}
+
+void qvRenderer::add_to_name_set(const qvNameSet& names) {
+    if (qvNameSet* current = name_set_to_edit(); current && current != &names)
+        current->add(names);
 }
 
 void qvRenderer::remove_from_name_set(const qvNameSet& names) {
-    if (!((is_pick_begun && !can_pick_all) || highlighting || invisibility) ||
-        !the_current_name_set)
-        return;
-    the_pipeline_context_stack->set(*the_current_name_set);
-    the_current_name_set->name_set().remove(names);
-    name_set_changed();
+    if (qvNameSet* current = name_set_to_edit())
+        current->remove(names);
 }
 
 const qvNameSet* qvRenderer::current_name_set() const {

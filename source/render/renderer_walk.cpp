@@ -81,11 +81,16 @@ bool culled(const qvClientStructure& structure, const qvDriver& driver) {
 
 } // namespace
 
-void qvRenderer::render_structure_cull(qvStructure& structure) {
+qvClientStructure* qvRenderer::structure_to_cull(qvStructure& structure) {
     qvClientStructure* client = walkable(structure);
     if (!client)
-        return the_driver->execute_structure(structure);
-    if (client->empty())
+        the_driver->execute_structure(structure);
+    return client && !client->empty() ? client : nullptr;
+}
+
+void qvRenderer::render_structure_cull(qvStructure& structure) {
+    qvClientStructure* client = structure_to_cull(structure);
+    if (!client)
         return;
     if (culled(*client, *the_driver)) {
         ++the_num_culled_zones;
@@ -95,10 +100,8 @@ void qvRenderer::render_structure_cull(qvStructure& structure) {
 }
 
 void qvRenderer::render_structure_cull_debug(qvStructure& structure) {
-    qvClientStructure* client = walkable(structure);
+    qvClientStructure* client = structure_to_cull(structure);
     if (!client)
-        return the_driver->execute_structure(structure);
-    if (client->empty())
         return;
     if (culled(*client, *the_driver)) {
         fptr = &qvRenderer::render_structure_normal;

@@ -532,6 +532,8 @@ private:
     void render_structure_normal(qvStructure& structure);
     /// Skips a structure whose zone box lies wholly outside the view.
     void render_structure_cull(qvStructure& structure);
+    /// The structure that culling looks at: null for an empty one, or one the driver has drawn.
+    qvClientStructure* structure_to_cull(qvStructure& structure);
     /// Draws only what culling would skip, with the attributes and calls above it.
     void render_structure_cull_debug(qvStructure& structure);
     /// Hides and highlights primitives by the current name set.
@@ -556,6 +558,10 @@ private:
     void attribute_locking(int on);
     /// At `begin` and each `push_stack`: depth 0 unlocks all, a deeper level copies the one above.
     void set_attribute_lock_mask();
+    void change_lock(qvGraphicalElementType type, bool locked);
+    /// The current name set, copied for the current level when it first changes there; null
+    /// while name sets are not in use or there is none.
+    qvNameSet* name_set_to_edit();
     /// Whether an attribute entry goes on: not while picking unless `while_picking`, nor locked.
     bool applies(const qvGraphicalAttribute& attribute, bool while_picking) const;
     /// \}
