@@ -1,5 +1,7 @@
 #include <qvs/render/renderer.h>
 
+#include <qvs/render/attribute_pipeline.h>
+
 #include <qvs/base/name_set.h>
 #include <qvs/base/print.h>
 #include <qvs/base/table.h>
@@ -135,6 +137,10 @@ void qvRenderer::print_fields(qvPrintFrame& frame) const {
 
 void qvRenderer::print_tables(qvPrintFrame& frame, std::ostream& out, int level) const {
     the_highlight_line_style->print(out);
+    frame.field("Pipeline context stack is ", address(the_pipeline_context_stack.get()));
+    the_pipeline_context->print(out);
+    if (const qvNameSet* current = current_name_set())
+        current->print(out);
     for (const qvHandle<qvNameSet>& names : the_name_sets)
         names->print(out);
 
