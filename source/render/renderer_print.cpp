@@ -1,12 +1,11 @@
 #include <qvs/render/renderer.h>
 
-#include <qvs/render/attribute_pipeline.h>
-
 #include <qvs/base/name_set.h>
 #include <qvs/base/print.h>
 #include <qvs/base/table.h>
 #include <qvs/driver/driver.h>
 #include <qvs/element/line_attributes.h>
+#include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/colour_table.h>
