@@ -169,6 +169,8 @@ private:
     friend class qvFontBaseIterator;
 
     qvFontStatus read_application_font();
+    /// Reads the Type 1 program named by the name with the AFM metrics at the path.
+    qvFontStatus read_adobe_font();
     void report_status() const;
     const qvFontBaseChar* entry(int code) const;
     double measure(int code, double (qvFontBaseChar::*extent)() const) const;
