@@ -410,24 +410,28 @@ void qvAdobeFontReader::read_custom_encoding(Program& program, std::string& line
     const auto next = [&] { return program.clear_byte(); };
     const auto peek = [&] { return program.peek_clear_byte(); };
     // The entries follow the /Encoding line, usually after one that fills the array with
-    // .notdef; they may also share a line, several to one.
-    bool first = true;
+    // .notdef; they may also share a line, several to one, the /Encoding line too.
+    bool first = !read_encoding_entries(line);
     while (read_line(next, peek, line, longest_line)) {
-        std::string_view text = line;
-        bool any = false;
-        while (const std::optional<std::string_view> entry = after(text, "dup ")) {
-            text = *entry;
-            const std::optional<int> code = leading_integer(text, &text);
-            const std::string_view name = literal_name(leading_word(text, &text));
-            any = true;
-            if (code && *code >= 0 && *code < 256 && !name.empty())
-                name_slot(*code, name);
-        }
-        if (!any && !first)
+        const bool skipped = first && line.find("currentfile eexec") == std::string::npos;
+        if (!read_encoding_entries(line) && !skipped)
             return;
         first = false;
     }
     line.clear();
+}
+
+bool qvAdobeFontReader::read_encoding_entries(std::string_view line) {
+    bool any = false;
+    while (const std::optional<std::string_view> entry = after(line, "dup ")) {
+        line = *entry;
+        const std::optional<int> code = leading_integer(line, &line);
+        const std::string_view name = literal_name(leading_word(line, &line));
+        any = true;
+        if (code && *code >= 0 && *code < 256 && !name.empty())
+            name_slot(*code, name);
+    }
+    return any;
 }
 
 void qvAdobeFontReader::name_slot(int code, std::string_view name) {

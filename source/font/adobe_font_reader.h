@@ -69,6 +69,8 @@ private:
     qvFontStatus read(std::istream& in, qvAdobeFileType type);
     qvFontStatus read_clear_text(Program& program);
     void read_custom_encoding(Program& program, std::string& line);
+    /// Names the slots of the line's "dup code /name put" entries; false when it has none.
+    bool read_encoding_entries(std::string_view line);
     void process_clear_line(std::string_view line);
     qvFontStatus read_private_part(Program& program);
     void process_private_line(std::string_view line);

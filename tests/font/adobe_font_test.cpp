@@ -220,26 +220,41 @@ TEST_F(Type1Fixture, KeysKerningByTheGlyphListsCodes) {
 }
 
 TEST_F(Type1Fixture, ReadsACustomEncodingWithAnyLineEnd) {
-    for (const char* line_end : {"\n", "\r", "\r\n"}) {
+    const auto layout = [](const std::string& n) {
+        return "/Encoding 256 array" + n + "0 1 255 {1 index exch /.notdef put} for" + n +
+               "dup 100 /A put" + n + "dup 101 /B put dup 102 /A put" + n + "dup 300 /C put" + n +
+               "readonly def";
+    };
+    const struct {
+        std::string line_end, encoding;
+    } cases[] = {
+        {"\n", layout("\n")},
+        {"\r", layout("\r")},
+        {"\r\n", layout("\r\n")},
+        {"\n", "/Encoding 256 array 0 1 255 {1 index exch /.notdef put} for dup 100 /A put dup "
+               "101 /B put dup 102 /A put readonly def"},
+    };
+    for (const auto& c : cases) {
         Type1Font font;
-        font.line_end = line_end;
-        const std::string n = line_end;
-        font.encoding = "/Encoding 256 array" + n + "0 1 255 {1 index exch /.notdef put} for" + n +
-                        "dup 100 /A put" + n + "dup 101 /B put dup 102 /A put" + n +
-                        "dup 300 /C put" + n + "readonly def";
-        font.header = "/isFixedPitch true def" + n;
+        font.line_end = c.line_end;
+        font.encoding = c.encoding;
+        font.header = "/isFixedPitch true def" + c.line_end;
         font.glyph("A", "0 600 hsbw 0 0 rmoveto 100 hlineto 100 vlineto closepath endchar");
         font.glyph("B", "0 400 hsbw endchar");
-        const auto loaded = load(font.pfb(), "pfb", metrics());
-        ASSERT_EQ(loaded->status(), qvFONT_OK);
+        const auto loaded =
+            load(font.pfb(), "pfb", "CapHeight 500\nStartKernPairs 1\nKPX A B 30\nEndKernPairs\n");
+        ASSERT_EQ(loaded->status(), qvFONT_OK) << c.encoding;
+        // Pairs are keyed by the font's own codes, the first that carries a name.
+        ASSERT_NE(loaded->get_kerning(), nullptr);
+        EXPECT_DOUBLE_EQ(loaded->get_kerning()->find_offset(100, 101), 30 * scale);
         EXPECT_EQ(loaded->is_proportional(), 0);
         EXPECT_DOUBLE_EQ(loaded->fixed_width(), 600 * scale);
         for (const int code : {100, 102}) {
-            ASSERT_NE(loaded->character(code), nullptr) << code;
+            ASSERT_NE(loaded->character(code), nullptr) << code << c.encoding;
             EXPECT_EQ(loaded->character(code)->num_contours(), 1);
             EXPECT_DOUBLE_EQ(loaded->char_width(code), 600 * scale);
         }
-        EXPECT_DOUBLE_EQ(loaded->char_width(101), 400 * scale);
+        EXPECT_DOUBLE_EQ(loaded->char_width(101), 400 * scale) << c.encoding;
         EXPECT_EQ(loaded->character('A'), nullptr);
     }
 }
