@@ -5,6 +5,7 @@
 #include "font/adobe_encodings.h"
 
 #include <array>
+#include <span>
 #include <unordered_map>
 
 namespace {
@@ -14,7 +15,8 @@ struct NamedCode {
     const char* name;
 };
 
-constexpr NamedCode standard_rows[] = {
+// Printable ASCII, which both encodings share but for codes 39 and 96.
+constexpr NamedCode ascii_rows[] = {
     {32, "space"},
     {33, "exclam"},
     {34, "quotedbl"},
@@ -22,7 +24,6 @@ constexpr NamedCode standard_rows[] = {
     {36, "dollar"},
     {37, "percent"},
     {38, "ampersand"},
-    {39, "quoteright"},
     {40, "parenleft"},
     {41, "parenright"},
     {42, "asterisk"},
@@ -79,7 +80,6 @@ constexpr NamedCode standard_rows[] = {
     {93, "bracketright"},
     {94, "asciicircum"},
     {95, "underscore"},
-    {96, "quoteleft"},
     {97, "a"},
     {98, "b"},
     {99, "c"},
@@ -110,6 +110,11 @@ constexpr NamedCode standard_rows[] = {
     {124, "bar"},
     {125, "braceright"},
     {126, "asciitilde"},
+};
+
+constexpr NamedCode standard_rows[] = {
+    {39, "quoteright"},
+    {96, "quoteleft"},
     {161, "exclamdown"},
     {162, "cent"},
     {163, "sterling"},
@@ -168,101 +173,8 @@ constexpr NamedCode standard_rows[] = {
 
 // Codes 127 to 129, 141 to 144, 157, 158 and 160 have no row.
 constexpr NamedCode ansi_rows[] = {
-    {32, "space"},
-    {33, "exclam"},
-    {34, "quotedbl"},
-    {35, "numbersign"},
-    {36, "dollar"},
-    {37, "percent"},
-    {38, "ampersand"},
     {39, "quotesingle"},
-    {40, "parenleft"},
-    {41, "parenright"},
-    {42, "asterisk"},
-    {43, "plus"},
-    {44, "comma"},
-    {45, "hyphen"},
-    {46, "period"},
-    {47, "slash"},
-    {48, "zero"},
-    {49, "one"},
-    {50, "two"},
-    {51, "three"},
-    {52, "four"},
-    {53, "five"},
-    {54, "six"},
-    {55, "seven"},
-    {56, "eight"},
-    {57, "nine"},
-    {58, "colon"},
-    {59, "semicolon"},
-    {60, "less"},
-    {61, "equal"},
-    {62, "greater"},
-    {63, "question"},
-    {64, "at"},
-    {65, "A"},
-    {66, "B"},
-    {67, "C"},
-    {68, "D"},
-    {69, "E"},
-    {70, "F"},
-    {71, "G"},
-    {72, "H"},
-    {73, "I"},
-    {74, "J"},
-    {75, "K"},
-    {76, "L"},
-    {77, "M"},
-    {78, "N"},
-    {79, "O"},
-    {80, "P"},
-    {81, "Q"},
-    {82, "R"},
-    {83, "S"},
-    {84, "T"},
-    {85, "U"},
-    {86, "V"},
-    {87, "W"},
-    {88, "X"},
-    {89, "Y"},
-    {90, "Z"},
-    {91, "bracketleft"},
-    {92, "backslash"},
-    {93, "bracketright"},
-    {94, "asciicircum"},
-    {95, "underscore"},
     {96, "grave"},
-    {97, "a"},
-    {98, "b"},
-    {99, "c"},
-    {100, "d"},
-    {101, "e"},
-    {102, "f"},
-    {103, "g"},
-    {104, "h"},
-    {105, "i"},
-    {106, "j"},
-    {107, "k"},
-    {108, "l"},
-    {109, "m"},
-    {110, "n"},
-    {111, "o"},
-    {112, "p"},
-    {113, "q"},
-    {114, "r"},
-    {115, "s"},
-    {116, "t"},
-    {117, "u"},
-    {118, "v"},
-    {119, "w"},
-    {120, "x"},
-    {121, "y"},
-    {122, "z"},
-    {123, "braceleft"},
-    {124, "bar"},
-    {125, "braceright"},
-    {126, "asciitilde"},
     {130, "quotesinglbase"},
     {131, "florin"},
     {132, "quotedblbase"},
@@ -384,11 +296,12 @@ constexpr NamedCode ansi_rows[] = {
     {255, "ydieresis"},
 };
 
-template <std::size_t N>
-std::array<const char*, 256> by_code(const NamedCode (&rows)[N]) {
+std::array<const char*, 256> by_code(std::span<const NamedCode> rows) {
     std::array<const char*, 256> names{};
-    for (const NamedCode& row : rows)
-        names[static_cast<std::size_t>(row.code)] = row.name;
+    for (const std::span<const NamedCode> table : {std::span<const NamedCode>(ascii_rows), rows}) {
+        for (const NamedCode& row : table)
+            names[static_cast<std::size_t>(row.code)] = row.name;
+    }
     return names;
 }
 
@@ -411,8 +324,10 @@ const char* qv_ansi_name(int code) {
 int qv_ansi_code(std::string_view name) {
     static const std::unordered_map<std::string_view, int> codes = [] {
         std::unordered_map<std::string_view, int> map;
-        for (const NamedCode& row : ansi_rows)
-            map.emplace(row.name, row.code);
+        for (int code = 0; code < 256; ++code) {
+            if (const char* const name = qv_ansi_name(code))
+                map.emplace(name, code);
+        }
         return map;
     }();
     const auto found = codes.find(name);

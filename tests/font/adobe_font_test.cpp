@@ -1,6 +1,7 @@
 #include <qvs/font/font_base.h>
 
 #include "font/adobe_charstring.h"
+#include "font/adobe_encodings.h"
 #include "support/geometry.h"
 #include "support/open_library.h"
 #include "support/printed.h"
@@ -508,6 +509,33 @@ TEST_P(Type1RealFonts, AgreeWithTheirMetrics) {
             << names.first << " " << names.second;
     }
     EXPECT_GT(known, 100);
+}
+
+TEST(Type1Encodings, AgreeWithAFontOfTheStandardEncoding) {
+    // The AFM file of a font of the standard encoding gives each encoded glyph its code.
+    const Afm afm(package_file("NimbusSans-Regular.afm"));
+    int encoded = 0;
+    for (const auto& [name, glyph] : afm.glyphs) {
+        if (glyph.code < 0)
+            continue;
+        ++encoded;
+        ASSERT_NE(qv_standard_encoding_name(glyph.code), nullptr) << name;
+        EXPECT_EQ(qv_standard_encoding_name(glyph.code), name);
+    }
+    int named = 0, ansi = 0;
+    for (int code = -1; code < 257; ++code) {
+        named += qv_standard_encoding_name(code) != nullptr;
+        if (const char* const name = qv_ansi_name(code)) {
+            ++ansi;
+            EXPECT_EQ(qv_ansi_code(name), code) << name;
+        }
+    }
+    EXPECT_EQ(encoded, 149);
+    EXPECT_EQ(named, 149);
+    EXPECT_EQ(ansi, 214);
+    EXPECT_STREQ(qv_ansi_name(173), "minus");
+    EXPECT_STREQ(qv_ansi_name(176), "ring");
+    EXPECT_EQ(qv_ansi_code("fi"), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Urw, Type1RealFonts,
