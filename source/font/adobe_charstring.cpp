@@ -125,13 +125,16 @@ constexpr std::size_t most_work = std::size_t{1} << 18;
 /// run without bound.
 class Expansion {
 public:
-    explicit Expansion(const qvCharstringSubrs& subrs) : the_subrs(subrs) {}
+    Expansion(const qvCharstringSubrs& subrs, std::size_t budget)
+        : the_subrs(subrs), the_budget(std::min(budget, most_work)) {}
+
+    std::size_t work() const { return the_work; }
 
     bool expand(const qvCharstring& code, int depth) {
         if (depth > deepest_call)
             return false;
         for (const qvCharstringElement& element : code) {
-            if (++the_work > most_work)
+            if (++the_work > the_budget)
                 return false;
             if (!element.is(qvCharstringOp::CALLSUBR)) {
                 out.push_back(element);
@@ -171,6 +174,7 @@ private:
     }
 
     const qvCharstringSubrs& the_subrs;
+    std::size_t the_budget;
     std::size_t the_work = 0;
     std::optional<std::size_t> the_flex_start;
 };
@@ -386,9 +390,12 @@ qvCharstring qv_decode_charstring(std::span<const std::uint8_t> plain) {
 }
 
 std::optional<qvCharstring> qv_expand_charstring(const qvCharstring& program,
-                                                 const qvCharstringSubrs& subrs) {
-    Expansion expansion(subrs);
-    if (!expansion.expand(program, 0))
+                                                 const qvCharstringSubrs& subrs,
+                                                 std::size_t& budget) {
+    Expansion expansion(subrs, budget);
+    const bool expanded = expansion.expand(program, 0);
+    budget -= std::min(budget, expansion.work());
+    if (!expanded)
         return std::nullopt;
     return std::move(expansion.out);
 }

@@ -2,8 +2,10 @@
 
 #include <qvs/font/contour.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -59,6 +61,8 @@ struct qvCharstringElement {
 };
 
 using qvCharstring = std::vector<qvCharstringElement>;
+/// A charstring that several codes of an encoding may share.
+using qvSharedCharstring = std::shared_ptr<const qvCharstring>;
 /// Subroutines under the numbers that the font declares for them.
 using qvCharstringSubrs = std::map<int, qvCharstring>;
 
@@ -70,9 +74,11 @@ qvCharstring qv_decode_charstring(std::span<const std::uint8_t> plain);
 /// Replaces every subroutine call by the subroutine's elements, nested calls too, and cuts the
 /// flex points out of each flex so that only its end point remains before setcurrentpoint. Gives
 /// nothing for a call of a subroutine that is not there, and for an expansion nested or grown
-/// past any real font's, as a recursive one does.
+/// past any real font's, as a recursive one does. The elements visited are taken from `budget`,
+/// which a font's glyphs share, and the expansion gives nothing when it runs out.
 std::optional<qvCharstring> qv_expand_charstring(const qvCharstring& program,
-                                                 const qvCharstringSubrs& subrs);
+                                                 const qvCharstringSubrs& subrs,
+                                                 std::size_t& budget);
 
 /// What a composite glyph is made of: a base and an accent, by their standard-encoding codes,
 /// and where the accent goes.

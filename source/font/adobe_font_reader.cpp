@@ -45,6 +45,13 @@ std::optional<std::string_view> after(std::string_view line, std::string_view ke
     return line.substr(at + key.size());
 }
 
+/// The rest of a line that starts with `key`, as a metrics line does.
+std::optional<std::string_view> starting(std::string_view line, std::string_view key) {
+    if (!line.starts_with(key))
+        return std::nullopt;
+    return line.substr(key.size());
+}
+
 /// The leading decimal integer of the text, white space before it skipped; a fraction after it is
 /// dropped, as metrics written with decimals read like whole numbers. `rest` receives what follows.
 std::optional<int> leading_integer(std::string_view text, std::string_view* rest = nullptr) {
@@ -283,14 +290,13 @@ void qvAdobeFontReader::read_metrics(std::istream& in) {
     int lly = 0, ury = 1000;
     std::string line;
     while (read_line(in, line)) {
-        if (const std::optional<std::string_view> rest = after(line, "CapHeight")) {
-            if (line.starts_with("CapHeight"))
-                cap_height = leading_integer(*rest).value_or(cap_height);
-        } else if (const std::optional<std::string_view> box = after(line, "FontBBox")) {
+        if (const std::optional<std::string_view> rest = starting(line, "CapHeight")) {
+            cap_height = leading_integer(*rest).value_or(cap_height);
+        } else if (const std::optional<std::string_view> box = starting(line, "FontBBox")) {
             // All four numbers, or the line leaves the box as it was.
             std::string_view text = *box;
             int values[4];
-            bool complete = line.starts_with("FontBBox");
+            bool complete = true;
             for (int& value : values) {
                 const std::optional<int> number =
                     complete ? leading_integer(text, &text) : std::nullopt;
@@ -320,8 +326,8 @@ void qvAdobeFontReader::read_kern_pairs(std::istream& in) {
         } else if (line.find("EndKernPairs") != std::string::npos) {
             in_section = false;
         } else if (in_section) {
-            const std::optional<std::string_view> rest = after(line, "KPX");
-            if (!rest || !line.starts_with("KPX"))
+            const std::optional<std::string_view> rest = starting(line, "KPX");
+            if (!rest)
                 continue;
             std::string_view text = *rest;
             const std::string_view first = leading_word(text, &text);
@@ -392,7 +398,7 @@ void qvAdobeFontReader::process_clear_line(std::string_view line) {
     if (const auto rest = after(line, "/FontName")) {
         const std::string_view name = literal_name(leading_word(*rest));
         if (!name.empty())
-            the_font_name = std::string(name.substr(0, longest_line));
+            the_font_name = std::string(name);
     } else if (const auto pitch = after(line, "/isFixedPitch")) {
         const std::string_view value = leading_word(*pitch);
         if (!value.empty())
@@ -437,7 +443,7 @@ bool qvAdobeFontReader::read_encoding_entries(std::string_view line) {
 void qvAdobeFontReader::name_slot(int code, std::string_view name) {
     qvAdobeCharacters& slot = the_slots[static_cast<std::size_t>(code)];
     slot.used = true;
-    slot.name = std::string(name.substr(0, longest_line));
+    slot.name = std::string(name);
 }
 
 void qvAdobeFontReader::load_std_encodings() {
@@ -532,7 +538,7 @@ qvFontStatus qvAdobeFontReader::do_charstring(Program& program, std::string_view
             return qvFONT_OK;
         // Every code that the encoding gives this name draws it.
         if (qvAdobeCharacters* const found = find_index(name)) {
-            qvCharstring decoded = qv_decode_charstring(plain);
+            const auto decoded = std::make_shared<const qvCharstring>(qv_decode_charstring(plain));
             for (qvAdobeCharacters& slot : the_slots) {
                 if (slot.used && slot.name == found->name)
                     slot.program = decoded;
@@ -546,41 +552,35 @@ qvFontStatus qvAdobeFontReader::do_charstring(Program& program, std::string_view
 }
 
 qvFontStatus qvAdobeFontReader::get_outlines() {
-    qvFontStatus status = qvFONT_OK;
     // Composites copy the contours of others, which must be built first, wherever they stand in
     // the file.
-    for (const bool composites : {false, true}) {
-        for (qvAdobeCharacters& slot : the_slots) {
-            if (!build_glyph(slot, composites, status))
-                return status;
-        }
+    std::vector<std::pair<qvAdobeCharacters*, qvSeacParts>> composites;
+    for (qvAdobeCharacters& slot : the_slots) {
+        if (!slot.used || !slot.program || slot.program->empty())
+            continue;
+        const std::optional<qvCharstring> expanded =
+            qv_expand_charstring(*slot.program, the_subrs, the_expansion_budget);
+        if (!expanded)
+            return qvFONT_BAD;
+        qvCharstringOutline outline = qv_interpret_charstring(*expanded, the_scale);
+        slot.width = outline.width;
+        if (outline.seac)
+            composites.emplace_back(&slot, *outline.seac);
+        else
+            slot.contours = make_glyph(outline);
     }
+    for (const auto& [slot, parts] : composites)
+        slot->contours = build_composite(parts);
     return qvFONT_OK;
 }
 
-bool qvAdobeFontReader::build_glyph(qvAdobeCharacters& slot, bool composites,
-                                    qvFontStatus& status) {
-    if (!slot.used || slot.program.empty())
-        return true;
-    const std::optional<qvCharstring> expanded = qv_expand_charstring(slot.program, the_subrs);
-    if (!expanded) {
-        status = qvFONT_BAD;
-        return false;
-    }
-    qvCharstringOutline outline = qv_interpret_charstring(*expanded, the_scale);
-    if (outline.seac.has_value() != composites)
-        return true;
-    slot.width = outline.width;
-    if (outline.seac) {
-        slot.contours = build_composite(*outline.seac);
-        return true;
-    }
+std::unique_ptr<qvCharacter> qvAdobeFontReader::make_glyph(qvCharstringOutline& outline) {
     const int ncontours = static_cast<int>(outline.contours.size());
-    slot.contours = std::make_unique<qvCharacter>(ncontours);
+    auto glyph = std::make_unique<qvCharacter>(ncontours);
     for (int i = 0; i < ncontours; ++i)
-        slot.contours->contour(i) = std::move(outline.contours[static_cast<std::size_t>(i)]);
-    slot.contours->has_curves(outline.has_curves);
-    return true;
+        glyph->contour(i) = std::move(outline.contours[static_cast<std::size_t>(i)]);
+    glyph->has_curves(outline.has_curves);
+    return glyph;
 }
 
 std::unique_ptr<qvCharacter> qvAdobeFontReader::build_composite(const qvSeacParts& parts) const {
@@ -632,7 +632,7 @@ qvAdobeCharacters* qvAdobeFontReader::find_index(std::string_view name) {
     for (qvAdobeCharacters& slot : the_slots) {
         if (!slot.used) {
             slot.used = true;
-            slot.name = std::string(name.substr(0, longest_line));
+            slot.name = std::string(name);
             return &slot;
         }
     }

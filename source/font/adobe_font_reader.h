@@ -27,7 +27,7 @@ struct qvAdobeCharacters {
     /// The advance, in glyph units.
     double width = 0;
     std::unique_ptr<qvCharacter> contours;
-    qvCharstring program;
+    qvSharedCharstring program;
     std::string name;
 };
 
@@ -76,7 +76,7 @@ private:
     void process_private_line(std::string_view line);
     qvFontStatus do_charstring(Program& program, std::string_view line);
     qvFontStatus get_outlines();
-    bool build_glyph(qvAdobeCharacters& slot, bool composites, qvFontStatus& status);
+    static std::unique_ptr<qvCharacter> make_glyph(qvCharstringOutline& outline);
     std::unique_ptr<qvCharacter> build_composite(const qvSeacParts& parts) const;
     qvFontBaseChar* create_char(int code);
 
@@ -89,6 +89,9 @@ private:
     void name_slot(int code, std::string_view name);
 
     int the_len_iv = 4;
+    /// The elements that expanding all the glyphs' subroutine calls may visit, many times what
+    /// any real font needs, so that what a font makes stays in proportion to it.
+    std::size_t the_expansion_budget = std::size_t{1} << 22;
     qvCharstringSubrs the_subrs;
     std::string the_font_name;
     bool the_reading_char_strings = false;

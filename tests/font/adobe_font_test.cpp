@@ -321,6 +321,16 @@ TEST_F(Type1Fixture, RefusesDamagedFontsCleanly) {
         font.glyph("B", "0 100 hsbw 20 callsubr endchar");
         return font.pfb();
     };
+    const auto call_tree = [] {
+        Type1Font font = fixture_font();
+        for (int level = 20; level < 40; ++level) {
+            const std::string next = std::to_string(level + 1) + " callsubr ";
+            font.subr(level, next + next + "return");
+        }
+        font.subr(40, "0 0 rlineto return");
+        font.glyph("B", "0 100 hsbw 20 callsubr endchar");
+        return font.pfb();
+    };
     const std::size_t charstring = plain.find("/H ");
     // The segment after the clear text says it is clear text too.
     std::string no_binary = good.pfb();
@@ -338,6 +348,7 @@ TEST_F(Type1Fixture, RefusesDamagedFontsCleanly) {
         {"a call of a missing subroutine", with_glyph("0 100 hsbw 9 callsubr endchar"), "pfb",
          qvFONT_BAD},
         {"a recursive subroutine", with_subr(20, "20 callsubr return"), "pfb", qvFONT_BAD},
+        {"a tree of calls a million leaves wide", call_tree(), "pfb", qvFONT_BAD},
         {"an end inside a charstring", Type1Font::as_pfb(clear, plain.substr(0, charstring + 12)),
          "pfb", qvFONT_BAD},
         {"a huge byte count",
