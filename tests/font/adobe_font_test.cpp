@@ -82,6 +82,8 @@ Type1Font fixture_font() {
                     "2 callsubr 50 5 rmoveto 2 callsubr 50 -5 rmoveto 2 callsubr 50 0 rmoveto "
                     "2 callsubr 50 -5 rmoveto 2 callsubr 0 0 rmoveto 2 callsubr 50 300 0 0 "
                     "callsubr 0 200 rlineto closepath endchar");
+    // Subroutine 0 with no flex begun is an ordinary call.
+    font.glyph("W", "0 500 hsbw 0 0 rmoveto 50 300 0 0 callsubr 0 200 rlineto closepath endchar");
     // Hint replacement through subroutine 7, then subroutine 12, the sixth in the file.
     font.glyph("L", "0 1000 3 div hsbw 7 1 3 callothersubr pop callsubr 0 0 rmoveto 12 callsubr "
                     "0 100 rlineto closepath endchar");
@@ -166,11 +168,15 @@ TEST_F(Type1Fixture, DrawsTheCurveOperatorsThroughTheirControlPoints) {
 
 TEST_F(Type1Fixture, EndsAFlexWithALineToItsEndPoint) {
     const auto font = load(fixture_font().pfb(), "pfb");
-    const qvCharacter* const v = font->character('V');
-    ASSERT_NE(v, nullptr);
-    ASSERT_EQ(v->num_contours(), 1);
-    EXPECT_THAT(points_of(v->contour(0)), ElementsAre(IsNear(at(0, 0)), IsNear(at(300, 0)),
-                                                      IsNear(at(300, 200)), IsNear(at(0, 0))));
+    for (const int code : {'V', 'W'}) {
+        const qvCharacter* const glyph = font->character(code);
+        ASSERT_NE(glyph, nullptr);
+        ASSERT_EQ(glyph->num_contours(), 1);
+        EXPECT_THAT(points_of(glyph->contour(0)),
+                    ElementsAre(IsNear(at(0, 0)), IsNear(at(300, 0)), IsNear(at(300, 200)),
+                                IsNear(at(0, 0))))
+            << static_cast<char>(code);
+    }
 }
 
 TEST_F(Type1Fixture, CallsSubroutinesByTheirDeclaredNumbers) {
