@@ -448,7 +448,7 @@ void qvAdobeFontReader::name_slot(int code, std::string_view name) {
 
 void qvAdobeFontReader::load_std_encodings() {
     for (int code = 0; code < 256; ++code) {
-        if (const char* const name = qv_standard_encoding_name(code))
+        if (const std::string_view name = qv_standard_encoding_name(code); !name.empty())
             name_slot(code, name);
     }
     the_ansi_mapping = true;
@@ -586,8 +586,8 @@ std::unique_ptr<qvCharacter> qvAdobeFontReader::make_glyph(qvCharstringOutline& 
 std::unique_ptr<qvCharacter> qvAdobeFontReader::build_composite(const qvSeacParts& parts) const {
     // The codes of a composite's parts are those of the standard encoding, whatever the font's.
     const auto part = [&](int code) -> const qvCharacter* {
-        const char* const name = qv_standard_encoding_name(code);
-        const qvAdobeCharacters* const slot = name ? find_font_index(name) : nullptr;
+        const std::string_view name = qv_standard_encoding_name(code);
+        const qvAdobeCharacters* const slot = name.empty() ? nullptr : find_font_index(name);
         return slot ? slot->contours.get() : nullptr;
     };
     const qvCharacter* const base = part(parts.base);
@@ -613,8 +613,8 @@ std::unique_ptr<qvCharacter> qvAdobeFontReader::build_composite(const qvSeacPart
 qvFontBaseChar* qvAdobeFontReader::create_char(int code) {
     qvAdobeCharacters* slot = nullptr;
     if (the_ansi_mapping) {
-        const char* const name = qv_ansi_name(code);
-        slot = name ? find_font_index(name) : nullptr;
+        const std::string_view name = qv_ansi_name(code);
+        slot = name.empty() ? nullptr : find_font_index(name);
     } else {
         slot = &the_slots[static_cast<std::size_t>(code)];
     }

@@ -536,13 +536,12 @@ TEST(Type1Encodings, AgreeWithAFontOfTheStandardEncoding) {
         if (glyph.code < 0)
             continue;
         ++encoded;
-        ASSERT_NE(qv_standard_encoding_name(glyph.code), nullptr) << name;
         EXPECT_EQ(qv_standard_encoding_name(glyph.code), name);
     }
     int named = 0, ansi = 0;
     for (int code = -1; code < 257; ++code) {
-        named += qv_standard_encoding_name(code) != nullptr;
-        if (const char* const name = qv_ansi_name(code)) {
+        named += !qv_standard_encoding_name(code).empty();
+        if (const std::string_view name = qv_ansi_name(code); !name.empty()) {
             ++ansi;
             EXPECT_EQ(qv_ansi_code(name), code) << name;
         }
@@ -550,8 +549,8 @@ TEST(Type1Encodings, AgreeWithAFontOfTheStandardEncoding) {
     EXPECT_EQ(encoded, 149);
     EXPECT_EQ(named, 149);
     EXPECT_EQ(ansi, 214);
-    EXPECT_STREQ(qv_ansi_name(173), "minus");
-    EXPECT_STREQ(qv_ansi_name(176), "ring");
+    EXPECT_EQ(qv_ansi_name(173), "minus");
+    EXPECT_EQ(qv_ansi_name(176), "ring");
     EXPECT_EQ(qv_ansi_code("fi"), -1);
 }
 
