@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -12,7 +13,9 @@
 namespace {
 
 std::string temporary_path(const char* extension) {
-    return "/tmp/type1_font_fuzzer." + std::to_string(getpid()) + extension;
+    return (std::filesystem::temp_directory_path() /
+            ("type1_font_fuzzer." + std::to_string(getpid()) + extension))
+        .string();
 }
 
 void write(const std::string& path, std::string_view bytes) {
