@@ -1,5 +1,7 @@
 #include <qvs/font/font_base.h>
 
+#include "font/adobe_font_reader.h"
+
 #include <qvs/base/error.h>
 #include <qvs/base/print.h>
 
@@ -53,7 +55,9 @@ qvFontBase::qvFontBase(qvFontFormatType format, const char* name, const char* pa
         // A Type 1 font keeps its metrics file; TrueType faces come through the device.
         if (format == qvFONT_ADOBE_TYPE1 || format == qvFONT_APPLICATION_FORMAT)
             the_path = path ? path : "";
-        if (format == qvFONT_APPLICATION_FORMAT)
+        if (format == qvFONT_ADOBE_TYPE1)
+            the_status = read_adobe_font();
+        else if (format == qvFONT_APPLICATION_FORMAT)
             the_status = read_application_font();
     }
     report_status();
@@ -102,6 +106,24 @@ qvFontStatus qvFontBase::read_application_font() {
     return the_fendry_font_reader(name.data(), path.data(), the_top, the_bottom, the_cap, the_base,
                                   the_fixed_width, the_max_char_width, the_proportional,
                                   the_num_bytes, the_glyphs);
+}
+
+qvFontStatus qvFontBase::read_adobe_font() {
+    qvAdobeFontReader reader;
+    const qvFontStatus status = reader.read_font(&the_glyphs, the_name.c_str(), the_path.c_str());
+    if (status != qvFONT_OK)
+        return status;
+    the_top = reader.top();
+    the_bottom = reader.bottom();
+    the_proportional = reader.proportional();
+    the_kerning = reader.kern_pairs();
+    the_max_char_width = the_fixed_width = reader.max_width();
+    the_underline_thickness = reader.underline_thickness();
+    the_underline_position = reader.underline_position();
+    // The reader scales the glyphs so that base line to cap line is 1.
+    the_cap = 1;
+    the_base = 0;
+    return qvFONT_OK;
 }
 
 const qvFontBaseChar* qvFontBase::entry(int code) const {

@@ -18,3 +18,8 @@ std::string TemporaryFile::contents() const {
     std::ifstream in(the_path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+const std::string& TemporaryFile::write(const std::string& bytes) const {
+    std::ofstream(the_path, std::ios::binary) << bytes;
+    return the_path;
+}

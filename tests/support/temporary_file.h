@@ -15,6 +15,8 @@ public:
     const std::string& path() const { return the_path; }
     /// The whole file as bytes; empty when there is none.
     std::string contents() const;
+    /// Makes the file hold exactly these bytes, and returns the path.
+    const std::string& write(const std::string& bytes) const;
 
 private:
     std::string the_path;

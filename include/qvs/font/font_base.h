@@ -169,6 +169,8 @@ private:
     friend class qvFontBaseIterator;
 
     qvFontStatus read_application_font();
+    /// Reads the Type 1 program named by the name with the AFM metrics at the path.
+    qvFontStatus read_adobe_font();
     void report_status() const;
     const qvFontBaseChar* entry(int code) const;
     double measure(int code, double (qvFontBaseChar::*extent)() const) const;
@@ -206,9 +208,12 @@ public:
     /// failed or holds no stroke font, 1000 when its data is damaged or the format cannot come
     /// from a stream, and 1030 for a format that does not exist.
     qvTextFont(std::istream& in, qvFontFormatType format);
-    /// Loads a face by name, for the GDI character set `charset`. Reports error 990 when it
-    /// cannot, among others for names and paths of more than 255 characters and for the
-    /// application's format while no reader is set, and 1000 for damaged data.
+    /// Loads a face by name, for the GDI character set `charset`. A Type 1 font takes the path of
+    /// its program, ending in "pfa" or "pfb", as the name and its AFM file as the path; its glyphs
+    /// are keyed by ANSI code when it declares the standard encoding, else by its own. Reports
+    /// error 990 when it cannot, among others for names and paths of more than 255 characters,
+    /// for missing files and for the application's format while no reader is set, and 1000 for
+    /// damaged data.
     qvTextFont(qvFontFormatType format, const char* name, const char* path, int charset, int italic,
                int stick);
 
