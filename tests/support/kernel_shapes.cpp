@@ -27,13 +27,13 @@ wbxSurfPtr sphere_octant(double r) {
             weights[i * 3 + j] = ring_weights[i] * ring_weights[j];
         }
     }
-    return wbxSurfPtr(new wbxNurbSurf(
-        csNurbSurf(3, 3, 3, 3, points, quadratic_knots, quadratic_knots, weights)));
+    return wbxSurfPtr(
+        new wbxNurbSurf(csNurbSurf(3, 3, 3, 3, points, quadratic_knots, quadratic_knots, weights)));
 }
 
 wbxSurfPtr quarter_cylinder(double r, double height) {
-    const giPoint3 points[] = {{r, 0, 0}, {r, 0, height}, {r, r, 0},
-                               {r, r, height}, {0, r, 0}, {0, r, height}};
+    const giPoint3 points[] = {{r, 0, 0},      {r, 0, height}, {r, r, 0},
+                               {r, r, height}, {0, r, 0},      {0, r, height}};
     const double v_knots[] = {0, 0, 1, 1};
     const double weights[] = {1, 1, root_half, root_half, 1, 1};
     return wbxSurfPtr(
@@ -59,6 +59,5 @@ wbxCurvePtr2 param_circle(const giPoint2& centre, double r) {
 }
 
 wbxCurvePtr2 param_rectangle(const giPoint2& low, const giPoint2& high) {
-    return wbxCurvePtr2(new wbxPolyline2(
-        {low, {high.x, low.y}, high, {low.x, high.y}, low}));
+    return wbxCurvePtr2(new wbxPolyline2({low, {high.x, low.y}, high, {low.x, high.y}, low}));
 }

@@ -5,7 +5,8 @@
 #include <cmath>
 
 topHalfedge& topLoop::add_halfedge(wbxCurvePtr2 pcurve, wbxCurvePtr3 edge_curve) {
-    the_halfedges.push_back(std::make_unique<topHalfedge>(std::move(pcurve), std::move(edge_curve)));
+    the_halfedges.push_back(
+        std::make_unique<topHalfedge>(std::move(pcurve), std::move(edge_curve)));
     return *the_halfedges.back();
 }
 
@@ -48,7 +49,8 @@ giBox3 topFace::box() const {
         return {};
     std::vector<topPolygon2> loops;
     // Without a tolerance the loops come out coarse, which is enough to tell their size.
-    if (the_loops.empty() || !top_param_loops(*this, DBL_MAX, box_gap, topLoopGaps::bridge, loops) || loops.empty())
+    if (the_loops.empty() ||
+        !top_param_loops(*this, DBL_MAX, box_gap, topLoopGaps::bridge, loops) || loops.empty())
         return the_surface->box();
     const double tolerance = 1e-3 * box_of_loops(*the_surface, loops).diagonal().length();
     if (tolerance > 0 && std::isfinite(tolerance))

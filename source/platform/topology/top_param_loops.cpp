@@ -34,7 +34,8 @@ public:
         for (const double s : {0.25, 0.5, 0.75}) {
             const giPoint2 on_curve = at(from + (to - from) * s);
             const giPoint2 on_chord = start.interpolate(end, s);
-            span.error = std::max(span.error, surface_point(on_curve).distance(surface_point(on_chord)));
+            span.error =
+                std::max(span.error, surface_point(on_curve).distance(surface_point(on_chord)));
         }
         return span;
     }
@@ -62,14 +63,16 @@ bool polygonize_halfedge(const topHalfedge& halfedge, const wbxSurf& surface, do
         return false;
     const ParamSpanMaker maker(*pcurve, surface);
     const int per_interval = straight(*pcurve) ? 1 : 4;
-    const std::vector<double> cuts = wbx_cuts_between(pcurve->breaks(), pcurve->start(), pcurve->end());
+    const std::vector<double> cuts =
+        wbx_cuts_between(pcurve->breaks(), pcurve->start(), pcurve->end());
     std::vector<ParamSpan> spans;
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
         double from = cuts[i];
         giPoint2 start = maker.at(from);
         for (int k = 1; k <= per_interval; ++k) {
-            const double to = k == per_interval ? cuts[i + 1]
-                                                : cuts[i] + (cuts[i + 1] - cuts[i]) * k / per_interval;
+            const double to = k == per_interval
+                                  ? cuts[i + 1]
+                                  : cuts[i] + (cuts[i + 1] - cuts[i]) * k / per_interval;
             const giPoint2 end = maker.at(to);
             spans.push_back(maker.span(from, to, start, end));
             from = to;

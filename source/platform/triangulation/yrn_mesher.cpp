@@ -128,6 +128,14 @@ double yrnMesher::triangle_error(const giPoint2& a, const giPoint2& b, const giP
     return error;
 }
 
+bool yrnMesher::turns_with_surface(const giPoint2& a, const giPoint2& b, const giPoint2& c) const {
+    const giPoint2 centre((a.vector() + b.vector() + c.vector()) / 3);
+    const csSurfDerivatives d = the_surface.evaluate(centre.x, centre.y);
+    const giPoint3 pa = at(a.x, a.y);
+    return dot(cross(at(b.x, b.y) - pa, at(c.x, c.y) - pa),
+               regular_derivatives(centre, d, 1e-7).normal()) > 0;
+}
+
 void yrnMesher::mark_cell(int i, int j) {
     the_u_marks.push_back(i);
     the_v_marks.push_back(j);
@@ -182,14 +190,16 @@ yrnStatus yrnMesher::refine() {
         const auto too_short = [](const std::vector<double>& lines, const std::vector<int>& parts) {
             for (std::size_t k = 0; k < parts.size(); ++k) {
                 const double scale = std::max({1.0, std::abs(lines[k]), std::abs(lines[k + 1])});
-                if (parts[k] > 1 && (lines[k + 1] - lines[k]) / parts[k] <= shortest_interval * scale)
+                if (parts[k] > 1 &&
+                    (lines[k + 1] - lines[k]) / parts[k] <= shortest_interval * scale)
                     return true;
             }
             return false;
         };
         const double cells = static_cast<double>(std::reduce(u_parts.begin(), u_parts.end())) *
                              static_cast<double>(std::reduce(v_parts.begin(), v_parts.end()));
-        if (cells > yrnTriangulator::cell_cap || too_short(the_u, u_parts) || too_short(the_v, v_parts))
+        if (cells > yrnTriangulator::cell_cap || too_short(the_u, u_parts) ||
+            too_short(the_v, v_parts))
             return yrnTOO_MANY_TRIANGLES;
         subdivide(the_u, u_parts);
         subdivide(the_v, v_parts);

@@ -39,6 +39,9 @@ public:
     /// How far the surface strays from the triangle with these corners in the parameters, at
     /// its centroid, the middles of its edges and three points between.
     double triangle_error(const giPoint2& a, const giPoint2& b, const giPoint2& c) const;
+    /// Whether a triangle that runs counter-clockwise in the parameters turns with the surface
+    /// in space too: a sliver may not, where the surface bends across it.
+    bool turns_with_surface(const giPoint2& a, const giPoint2& b, const giPoint2& c) const;
 
     /// Forgets the nodes and triangles, and keeps the grid.
     void clear_mesh();

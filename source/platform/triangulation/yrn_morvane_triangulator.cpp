@@ -26,8 +26,7 @@ struct Cells {
     bool single() const { return i1 - i0 == 1 && j1 - j0 == 1; }
 };
 
-/// Drops points that repeat the one before, the last included, and polygons left with fewer
-/// than three.
+/// Drops points that repeat the one before, the last included.
 void drop_repeats(topPolygon2& polygon) {
     const auto last = std::ranges::unique(polygon);
     polygon.erase(last.begin(), last.end());
@@ -37,10 +36,17 @@ void drop_repeats(topPolygon2& polygon) {
 
 /// The part of a polygon on one side of the line where `axis` is `c`, the line included
 /// (Sutherland and Hodgman). Where the polygon leaves that side it runs along the line instead.
+/// A polygon that only touches the line leaves a point or two there, which is kept: the cells on
+/// this side must share that point with those on the other.
 topPolygon2 half(const topPolygon2& polygon, int axis, double c, bool upper) {
     const auto inside = [&](const giPoint2& p) { return upper ? p[axis] >= c : p[axis] <= c; };
     // Both halves compute a crossing from the same edge in the same direction: the same point.
+    // A point on the line is kept as it is, since the other half has it as it is too.
     const auto crossing = [&](const giPoint2& s, const giPoint2& e) {
+        if (s[axis] == c)
+            return s;
+        if (e[axis] == c)
+            return e;
         const double t = (c - s[axis]) / (e[axis] - s[axis]);
         giPoint2 p;
         p[axis] = c;
@@ -98,6 +104,11 @@ private:
     void clip(const Cells& cells, std::vector<topPolygon2> polygons);
     void cut_cell(int i, int j, const std::vector<topPolygon2>& polygons);
     bool on_border(const giPoint2& a, const giPoint2& b, const Cells& cells) const;
+    /// The polygons of three points or more, with every point that lies on the cell's border
+    /// put into the edges along it, so that the cell's triangles meet its neighbours' at the
+    /// same nodes.
+    std::vector<topPolygon2> with_border_points(const std::vector<topPolygon2>& polygons,
+                                                const Cells& cell) const;
     bool only_on_border(const std::vector<topPolygon2>& polygons, const Cells& cells) const;
     bool off_grid(const std::vector<topPolygon2>& polygons) const;
     double area(const Cells& cells) const {
@@ -122,7 +133,7 @@ void FaceClipper::run(const std::vector<topPolygon2>& loops) {
     for (const topPolygon2& loop : loops) {
         topPolygon2 polygon = half(half(loop, 0, the_u.front(), true), 0, the_u.back(), false);
         polygon = half(half(polygon, 1, the_v.front(), true), 1, the_v.back(), false);
-        if (polygon.size() >= 3)
+        if (!polygon.empty())
             polygons.push_back(std::move(polygon));
     }
     clip(all, std::move(polygons));
@@ -184,9 +195,9 @@ void FaceClipper::clip(const Cells& cells, std::vector<topPolygon2> polygons) {
     const double line = across_u ? the_u[middle] : the_v[middle];
     std::vector<topPolygon2> lower, upper;
     for (const topPolygon2& polygon : polygons) {
-        if (topPolygon2 part = half(polygon, axis, line, false); part.size() >= 3)
+        if (topPolygon2 part = half(polygon, axis, line, false); !part.empty())
             lower.push_back(std::move(part));
-        if (topPolygon2 part = half(polygon, axis, line, true); part.size() >= 3)
+        if (topPolygon2 part = half(polygon, axis, line, true); !part.empty())
             upper.push_back(std::move(part));
     }
     polygons.clear();
@@ -198,8 +209,45 @@ void FaceClipper::clip(const Cells& cells, std::vector<topPolygon2> polygons) {
     clip(high, std::move(upper));
 }
 
+std::vector<topPolygon2> FaceClipper::with_border_points(const std::vector<topPolygon2>& polygons,
+                                                         const Cells& cell) const {
+    std::vector<giPoint2> border;
+    for (const topPolygon2& polygon : polygons) {
+        for (const giPoint2& p : polygon) {
+            if (on_border(p, p, cell))
+                border.push_back(p);
+        }
+    }
+    std::vector<topPolygon2> split;
+    std::vector<giPoint2> between;
+    for (const topPolygon2& polygon : polygons) {
+        if (polygon.size() < 3)
+            continue;
+        topPolygon2& out = split.emplace_back();
+        for (std::size_t k = 0, n = polygon.size(); k < n; ++k) {
+            const giPoint2 &a = polygon[k], &b = polygon[(k + 1) % n];
+            out.push_back(a);
+            if (!on_border(a, b, cell))
+                continue;
+            const int axis = a.x == b.x ? 1 : 0;
+            between.clear();
+            for (const giPoint2& p : border) {
+                if (p[1 - axis] == a[1 - axis] && std::min(a[axis], b[axis]) < p[axis] &&
+                    p[axis] < std::max(a[axis], b[axis]))
+                    between.push_back(p);
+            }
+            std::ranges::sort(between, {},
+                              [&](const giPoint2& p) { return std::abs(p[axis] - a[axis]); });
+            out.insert(out.end(), between.begin(), between.end());
+        }
+        drop_repeats(out);
+    }
+    return split;
+}
+
 void FaceClipper::cut_cell(int i, int j, const std::vector<topPolygon2>& polygons) {
-    if (!the_tessellator.tessellate(polygons, the_points, the_triangles)) {
+    const std::vector<topPolygon2> split = with_border_points(polygons, {i, i + 1, j, j + 1});
+    if (!the_tessellator.tessellate(split, the_points, the_triangles)) {
         the_failure = true;
         return;
     }
@@ -210,10 +258,13 @@ void FaceClipper::cut_cell(int i, int j, const std::vector<topPolygon2>& polygon
         const int cj = p.y == the_v[j] ? j : p.y == the_v[j + 1] ? j + 1 : -1;
         the_nodes[k] = ci >= 0 && cj >= 0 ? the_mesher.grid_node(ci, cj) : the_mesher.node(p);
     }
+    // A triangle strays when it leaves the tolerance or, being no sliver in the parameters
+    // that merely joins points along a line, turns against the surface.
     bool strays = false;
     for (const yrnTriangle& t : the_triangles) {
-        strays = strays || the_mesher.triangle_error(the_points[t[0]], the_points[t[1]],
-                                                     the_points[t[2]]) > the_tolerance;
+        const giPoint2 &a = the_points[t[0]], &b = the_points[t[1]], &c = the_points[t[2]];
+        strays = strays || the_mesher.triangle_error(a, b, c) > the_tolerance ||
+                 (cross(b - a, c - a) > 0 && !the_mesher.turns_with_surface(a, b, c));
         the_mesher.add_triangle(the_nodes[t[0]], the_nodes[t[1]], the_nodes[t[2]]);
     }
     if (strays) {

@@ -74,7 +74,8 @@ double greatest_parameter_error(const giTriBlock& mesh, const wbxSurf& surface) 
     double worst = 0;
     const giBoxArrPoint2& parameters = *mesh.get<giNodeTU>();
     for (int i = 0; i < mesh.num_nodes(); ++i)
-        worst = std::max(worst, surface.point(parameters[i].x, parameters[i].y).distance(mesh.nodes()[i]));
+        worst = std::max(worst,
+                         surface.point(parameters[i].x, parameters[i].y).distance(mesh.nodes()[i]));
     return worst;
 }
 
@@ -275,30 +276,32 @@ TEST(FaceTriangulation, HasTheAreaOfADisc) {
     }
 }
 
-TEST(FaceTriangulation, MeshesACurvedFaceWithAHoleWithoutCracks) {
-    const wbxSurfPtr cylinder = quarter_cylinder(2, 3);
-    topFace face(cylinder);
-    face.add_loop().add_halfedge(param_rectangle({0, 0}, {1, 1}));
-    face.add_loop().add_halfedge(param_circle({0.5, 0.5}, 0.25));
-    for (const double tolerance : {0.5, 0.05, 0.001}) {
-        const giTriBlock mesh = triangulate(face, tolerance);
-        EXPECT_LE(greatest_distance(mesh, [](const giPoint3& p) { return std::hypot(p.x, p.y) - 2; }),
-                  tolerance);
-        EXPECT_LE(greatest_parameter_error(mesh, *cylinder), 1e-12);
-        EXPECT_TRUE(faces_along_normals(mesh));
-        // Every free edge lies on the outer rectangle or on the hole's polygon, which keeps
-        // within the tolerance of the circle (the parameters are longer than the surface).
-        const auto on_boundary = [tolerance](const giPoint2& p) {
-            const bool on_rectangle = p.x == 0 || p.x == 1 || p.y == 0 || p.y == 1;
-            const double from_circle = 0.25 - p.distance({0.5, 0.5});
-            return on_rectangle || (from_circle > -1e-12 && from_circle < tolerance);
-        };
-        for (const auto& [a, b] : free_edges(mesh))
-            EXPECT_TRUE(on_boundary(a) && on_boundary(b)) << tolerance << ": " << a << " " << b;
-        for (const giTriangle& t : mesh.triangles()) {
+TEST(FaceTriangulation, MeshesCurvedFacesWithAHoleWithoutCracks) {
+    const giPoint2 centre(0.5, 0.4);
+    for (const Shape& shape : {shapes()[0], shapes()[1]}) {
+        topFace face(shape.surface);
+        face.add_loop().add_halfedge(param_rectangle({0, 0}, {1, 1}));
+        face.add_loop().add_halfedge(param_circle(centre, 0.25));
+        for (const double tolerance : {0.5, 0.05, 0.001}) {
+            const giTriBlock mesh = triangulate(face, tolerance);
+            EXPECT_LE(greatest_distance(mesh, shape.distance), tolerance) << shape.name;
+            EXPECT_LE(greatest_parameter_error(mesh, *shape.surface), 1e-12);
+            EXPECT_TRUE(faces_along_normals(mesh));
+            // Every free edge lies on the outer rectangle or on the hole's polygon, which keeps
+            // within the tolerance of the circle (the parameters are longer than the surface).
+            const auto on_boundary = [&](const giPoint2& p) {
+                const bool on_rectangle = p.x == 0 || p.x == 1 || p.y == 0 || p.y == 1;
+                const double from_circle = 0.25 - p.distance(centre);
+                return on_rectangle || (from_circle > -1e-12 && from_circle < tolerance);
+            };
+            for (const auto& [a, b] : free_edges(mesh))
+                EXPECT_TRUE(on_boundary(a) && on_boundary(b))
+                    << shape.name << " " << tolerance << ": " << a << " " << b;
             const giBoxArrPoint2& uv = *mesh.get<giNodeTU>();
-            const giPoint2 c((uv[t[0]].vector() + uv[t[1]].vector() + uv[t[2]].vector()) / 3);
-            EXPECT_GT(c.distance({0.5, 0.5}), 0.2) << c;
+            for (const giTriangle& t : mesh.triangles()) {
+                const giPoint2 c((uv[t[0]].vector() + uv[t[1]].vector() + uv[t[2]].vector()) / 3);
+                EXPECT_GT(c.distance(centre), 0.2) << c;
+            }
         }
     }
 }
