@@ -12,15 +12,7 @@ namespace {
 
 // A span of a parameter curve whose error is how far the surface under its chord strays from
 // the surface under the curve: what matters is the boundary on the surface, not in the plane.
-struct ParamSpan {
-    double from_t, to_t;
-    giPoint2 start_point, end_point;
-    double error = 0;
-
-    double from() const { return from_t; }
-    const giPoint2& start() const { return start_point; }
-    const giPoint2& end() const { return end_point; }
-};
+using ParamSpan = wbxSampledSpan<giPoint2>;
 
 class ParamSpanMaker {
 public:

@@ -78,28 +78,23 @@ private:
     std::vector<std::unique_ptr<topLoop>> the_loops;
 };
 
-/// Walks the loops of a face, which must outlive it: `for (topLoopIT it(face); ++it;) use(it());`.
-class topLoopIT {
+/// Walks the items of an owner by index, which must outlive it:
+/// `for (topLoopIT it(face); ++it;) use(it());`.
+template <class Owner, class Item, int (Owner::*Count)() const,
+          const Item& (Owner::*Get)(int) const>
+class topIndexIT {
 public:
-    explicit topLoopIT(const topFace& face) : the_face(&face) {}
+    explicit topIndexIT(const Owner& owner) : the_owner(&owner) {}
 
-    int operator++() { return ++the_index < the_face->num_loops(); }
-    const topLoop& operator()() const { return the_face->loop(the_index); }
+    int operator++() { return ++the_index < (the_owner->*Count)(); }
+    const Item& operator()() const { return (the_owner->*Get)(the_index); }
 
 private:
-    const topFace* the_face;
+    const Owner* the_owner;
     int the_index = -1;
 };
 
-/// Walks the half-edges of a loop in order, as `topLoopIT` walks loops.
-class topHalfedgeIT {
-public:
-    explicit topHalfedgeIT(const topLoop& loop) : the_loop(&loop) {}
-
-    int operator++() { return ++the_index < the_loop->num_halfedges(); }
-    const topHalfedge& operator()() const { return the_loop->halfedge(the_index); }
-
-private:
-    const topLoop* the_loop;
-    int the_index = -1;
-};
+/// The loops of a face, in order.
+using topLoopIT = topIndexIT<topFace, topLoop, &topFace::num_loops, &topFace::loop>;
+/// The half-edges of a loop, in order.
+using topHalfedgeIT = topIndexIT<topLoop, topHalfedge, &topLoop::num_halfedges, &topLoop::halfedge>;
