@@ -40,6 +40,21 @@ wbxSurfPtr quarter_cylinder(double r, double height) {
         new wbxNurbSurf(csNurbSurf(3, 2, 3, 2, points, quadratic_knots, v_knots, weights)));
 }
 
+wbxSurfPtr cylinder(double r, double height) {
+    const double x[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, y[] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+    giPoint3 points[18];
+    double weights[18];
+    for (int i = 0; i < 9; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            points[i * 2 + j] = {r * x[i], r * y[i], j * height};
+            weights[i * 2 + j] = i % 2 ? root_half : 1;
+        }
+    }
+    const double u_knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+    const double v_knots[] = {0, 0, 1, 1};
+    return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(9, 2, 3, 2, points, u_knots, v_knots, weights)));
+}
+
 wbxSurfPtr saddle(double size) {
     const giPoint3 points[] = {{0, 0, 0}, {0, size, 0}, {size, 0, 0}, {size, size, size}};
     const double knots[] = {0, 0, 1, 1};

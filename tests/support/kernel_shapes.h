@@ -14,6 +14,10 @@ wbxSurfPtr sphere_octant(double r);
 /// it from z = 0 to `height`. The normal points outward.
 wbxSurfPtr quarter_cylinder(double r, double height);
 
+/// The whole cylinder of radius `r` about the z axis, u round it from +x, where its seam lies,
+/// and v up it from z = 0 to `height`.
+wbxSurfPtr cylinder(double r, double height);
+
 /// The saddle z = x y / `size` over the square from (0, 0) to (`size`, `size`): x is `size` u
 /// and y is `size` v, with u and v from 0 to 1.
 wbxSurfPtr saddle(double size);

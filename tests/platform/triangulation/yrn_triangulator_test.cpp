@@ -163,16 +163,22 @@ TEST(UntrimmedTriangulation, StaysWithinEachToleranceOfTheTrueSurface) {
     }
 }
 
-TEST(UntrimmedTriangulation, ConvergesToTheAreaWithoutCracks) {
-    // An eighth of the sphere's area, and the mesh's free edges all on the patch's border.
-    const giTriBlock mesh = triangulate(sphere_octant(10), 0.001);
-    EXPECT_NEAR(area(mesh), 4 * std::numbers::pi * 100 / 8, 0.01);
-    for (const auto& [a, b] : free_edges(mesh)) {
-        const auto on_border = [](const giPoint2& p) {
-            return p.x == 0 || p.x == 1 || p.y == 0 || p.y == 1;
-        };
+TEST(UntrimmedTriangulation, ConvergesToTheAreaWithoutCracksAtPolesAndSeams) {
+    // The mesh's free edges lie on the patch's border, where the sphere's pole and the
+    // cylinder's seam close it.
+    const auto on_border = [](const giPoint2& p) {
+        return p.x == 0 || p.x == 1 || p.y == 0 || p.y == 1;
+    };
+    const giTriBlock sphere = triangulate(sphere_octant(10), 0.001);
+    EXPECT_NEAR(area(sphere), 4 * std::numbers::pi * 100 / 8, 0.01);
+    for (const auto& [a, b] : free_edges(sphere)) {
         EXPECT_TRUE(on_border(a) && on_border(b)) << a << " " << b;
+        EXPECT_FALSE(a.y == 1 && b.y == 1) << "along the pole: " << a << " " << b;
     }
+    const giTriBlock tube = triangulate(cylinder(2, 3), 0.001);
+    EXPECT_NEAR(area(tube), 2 * std::numbers::pi * 2 * 3, 0.01);
+    for (const auto& [a, b] : free_edges(tube))
+        EXPECT_TRUE((a.y == 0 && b.y == 0) || (a.y == 1 && b.y == 1)) << a << " " << b;
 }
 
 TEST(UntrimmedTriangulation, HasTheSphereCurvaturesEvenAtThePole) {
