@@ -1,0 +1,78 @@
+#include "kernel_shapes.h"
+
+#include <qvs/platform/curve/wbx_nurb_curve.h>
+#include <qvs/platform/curve/wbx_nurb_surf.h>
+#include <qvs/platform/curve/wbx_polyline.h>
+
+#include <cmath>
+
+namespace {
+
+const double root_half = std::sqrt(0.5);
+const double quadratic_knots[] = {0, 0, 0, 1, 1, 1};
+
+} // namespace
+
+wbxSurfPtr sphere_octant(double r) {
+    // Each profile point (distance from the axis, height) swept through a quarter turn.
+    const double rho[] = {r, r, 0}, z[] = {0, r, r};
+    const double ring_weights[] = {1, root_half, 1};
+    giPoint3 points[9];
+    double weights[9];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const double x = i == 2 ? 0 : rho[j];
+            const double y = i == 0 ? 0 : rho[j];
+            points[i * 3 + j] = {x, y, z[j]};
+            weights[i * 3 + j] = ring_weights[i] * ring_weights[j];
+        }
+    }
+    return wbxSurfPtr(
+        new wbxNurbSurf(csNurbSurf(3, 3, 3, 3, points, quadratic_knots, quadratic_knots, weights)));
+}
+
+wbxSurfPtr quarter_cylinder(double r, double height) {
+    const giPoint3 points[] = {{r, 0, 0},      {r, 0, height}, {r, r, 0},
+                               {r, r, height}, {0, r, 0},      {0, r, height}};
+    const double v_knots[] = {0, 0, 1, 1};
+    const double weights[] = {1, 1, root_half, root_half, 1, 1};
+    return wbxSurfPtr(
+        new wbxNurbSurf(csNurbSurf(3, 2, 3, 2, points, quadratic_knots, v_knots, weights)));
+}
+
+wbxSurfPtr cylinder(double r, double height) {
+    const double x[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, y[] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+    giPoint3 points[18];
+    double weights[18];
+    for (int i = 0; i < 9; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            points[i * 2 + j] = {r * x[i], r * y[i], j * height};
+            weights[i * 2 + j] = i % 2 ? root_half : 1;
+        }
+    }
+    const double u_knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+    const double v_knots[] = {0, 0, 1, 1};
+    return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(9, 2, 3, 2, points, u_knots, v_knots, weights)));
+}
+
+wbxSurfPtr saddle(double size) {
+    const giPoint3 points[] = {{0, 0, 0}, {0, size, 0}, {size, 0, 0}, {size, size, size}};
+    const double knots[] = {0, 0, 1, 1};
+    return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(2, 2, 2, 2, points, knots, knots)));
+}
+
+wbxCurvePtr2 param_circle(const giPoint2& centre, double r) {
+    const double x[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, y[] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+    giPoint2 points[9];
+    double weights[9];
+    for (int k = 0; k < 9; ++k) {
+        points[k] = {centre.x + r * x[k], centre.y + r * y[k]};
+        weights[k] = k % 2 ? root_half : 1;
+    }
+    const double knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+    return wbxCurvePtr2(new wbxNurbCurve2(csNurbCurve2(9, 3, points, knots, weights)));
+}
+
+wbxCurvePtr2 param_rectangle(const giPoint2& low, const giPoint2& high) {
+    return wbxCurvePtr2(new wbxPolyline2({low, {high.x, low.y}, high, {low.x, high.y}, low}));
+}
