@@ -10,6 +10,9 @@
 #include <qvs/base/handle.h>
 #include <qvs/base/leak_checker.h>
 #include <qvs/base/name_set.h>
+#include <qvs/driver/driver.h>
+#include <qvs/driver/plot_window.h>
+#include <qvs/driver/window.h>
 #include <qvs/element/application_primitive.h>
 #include <qvs/element/attributes.h>
 #include <qvs/element/client_structure.h>
@@ -27,6 +30,7 @@
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/renderer.h>
 #include <qvs/shading/light_attributes.h>
 #include <qvs/shading/light_set.h>
 #include <qvs/system/system.h>
