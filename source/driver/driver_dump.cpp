@@ -15,7 +15,7 @@ namespace {
 
 /// Writes one line of the dump; every line reaches the stream at once.
 template <class... Values>
-void line(std::ostream& out, const Values&... values) {
+void dump_line(std::ostream& out, const Values&... values) {
     (out << ... << values) << std::endl;
 }
 
@@ -74,65 +74,65 @@ const Sentence* sentence_of(qvDriverCapability capability) {
 
 /// The label with the pointer, and a second line with the matrix when there is one.
 void matrix_lines(std::ostream& out, const char* label, const giXform3* matrix) {
-    line(out, label, static_cast<const void*>(matrix));
+    dump_line(out, label, static_cast<const void*>(matrix));
     if (matrix)
-        line(out, label, *matrix);
+        dump_line(out, label, *matrix);
 }
 
 } // namespace
 
 void qvDriver::print(std::ostream& out, int depth) const {
     const utScopedFormat format(out);
-    line(out, "qvDriver {");
-    line(out, "driver capabilities: ");
+    dump_line(out, "qvDriver {");
+    dump_line(out, "driver capabilities: ");
     print_capabilities(out);
     print_members(out);
     if (depth > 1)
         print_held_objects(out, depth);
-    line(out, "}");
+    dump_line(out, "}");
 }
 
 void qvDriver::print_capabilities(std::ostream& out) const {
     for (int index = 0; index < qvMAX_DRIVER_CAPABILITY; ++index) {
         const auto capability = qvDriverCapability(index);
         if (const Sentence* sentence = sentence_of(capability)) {
-            line(out, (*this)(capability) ? sentence->has : sentence->lacks);
+            dump_line(out, (*this)(capability) ? sentence->has : sentence->lacks);
             continue;
         }
         switch (capability) {
         case qvHAS_LINE_STYLE:
             for (int style = qvSOLID_LINE; style <= qvCENTRE_LINE; ++style)
-                line(out,
-                     (*this)(capability, style) ? "Driver has line style of type "
-                                                : "Driver has no line style of type ",
-                     qvLineStyleType(style));
+                dump_line(out,
+                          (*this)(capability, style) ? "Driver has line style of type "
+                                                     : "Driver has no line style of type ",
+                          qvLineStyleType(style));
             break;
         case qvHAS_SHADING_METHOD:
             for (int method = 0; method <= 3; ++method)
-                line(out,
-                     (*this)(capability, method) ? "Driver has shading method of type "
-                                                 : "Driver has no shading method of type ",
-                     qvShadingMethodType(method));
+                dump_line(out,
+                          (*this)(capability, method) ? "Driver has shading method of type "
+                                                      : "Driver has no shading method of type ",
+                          qvShadingMethodType(method));
             break;
         case qvHAS_DEPTH_CUEING:
             for (int cue = 0; cue <= 3; ++cue)
-                line(out,
-                     (*this)(capability, cue) ? "Driver has depth cueing of type "
-                                              : "Driver has no depth cueing of type ",
-                     qvDepthCueType(cue));
+                dump_line(out,
+                          (*this)(capability, cue) ? "Driver has depth cueing of type "
+                                                   : "Driver has no depth cueing of type ",
+                          qvDepthCueType(cue));
             break;
         case qvNUMBER_OF_PLANES:
-            line(out, "Driver has ", (*this)(capability), " number of planes");
+            dump_line(out, "Driver has ", (*this)(capability), " number of planes");
             break;
         case qvCOLOUR_TABLE_SIZE:
-            line(out, "Driver colour table size is ", (*this)(capability));
+            dump_line(out, "Driver colour table size is ", (*this)(capability));
             break;
         case qvNUMBER_ZBUFFER_BIT_PLANES:
-            line(out, "Driver has ", (*this)(capability), " number of zbuffer bit planes");
+            dump_line(out, "Driver has ", (*this)(capability), " number of zbuffer bit planes");
             break;
         default:
-            line(out, "Unknown qvDriverCapability in qvDriver::print");
-            line(out, "capability is ", index);
+            dump_line(out, "Unknown qvDriverCapability in qvDriver::print");
+            dump_line(out, "capability is ", index);
             break;
         }
     }
@@ -140,138 +140,138 @@ void qvDriver::print_capabilities(std::ostream& out) const {
 
 void qvDriver::print_members(std::ostream& out) const {
     const auto pointer = [](const void* address) { return address; };
-    line(out, "Renderer pointer is ", pointer(the_renderer));
-    line(out, "Window pointer is ", pointer(the_window));
-    line(out, "Camera pointer is ", pointer(the_camera));
-    line(out, "in_xor_mode is ", in_xor_mode);
-    line(out, "the_has_xor_mode_flag is ", the_has_xor_mode_flag);
-    line(out, "picking is ", picking);
-    line(out, "the_pick_mode is ", int(the_pick_mode));
-    line(out, "the_pick_aperture is ", pointer(the_pick_aperture.get()));
-    line(out, "the_max_pick_hits is ", the_max_pick_hits);
-    line(out, "two_pick_passes is ", two_pick_passes);
-    line(out, "  e.g. ",
-         two_pick_passes ? "must do picking in two passes through structures"
-                         : "can do picking in a single pass through structures");
-    line(out, "Driver type is ", the_driver_type);
-    line(out, "dc_window is ", dc_window);
-    line(out, "dc_window_int is [ ", dc_window_int[0], " , ", dc_window_int[1], " , ",
-         dc_window_int[2], " , ", dc_window_int[3], "]");
-    line(out, "npx_ren is ", npx_ren);
-    line(out, "npy_ren is ", npy_ren);
-    line(out, "npx_win is ", npx_win);
-    line(out, "npy_win is ", npy_win);
-    line(out, "Pixels/mm is ", the_pixels_per_mm);
-    line(out, "rubber_flag is ", rubber_flag);
-    line(out, "the_line_style is ", the_line_style);
-    line(out, "the_line_width is ", the_line_width);
-    line(out, "the_line_colour is ", the_line_colour);
-    line(out, "the_text_colour is ", the_text_colour);
-    line(out, "the_font is ", pointer(the_font));
-    line(out, "the_h_alignment is ", the_h_alignment);
-    line(out, "the_v_alignment is ", the_v_alignment);
-    line(out, "the_precision is ", the_precision);
-    line(out, "the_kerning is ", the_kerning);
-    line(out, "the_path is ", the_path);
-    line(out, "the_height is ", the_height);
-    line(out, "the_char_line_width is ", the_char_line_width);
-    line(out, "the_spacing is ", the_spacing);
-    line(out, "the_expansion is ", the_expansion);
-    line(out, "the_upvector is ", the_upvector);
-    line(out, "the_a_h_alignment is ", the_a_h_alignment);
-    line(out, "the_a_v_alignment is ", the_a_v_alignment);
-    line(out, "the_a_path is ", the_a_path);
-    line(out, "the_a_height is ", the_a_height);
-    line(out, "the_a_upvector is ", the_a_upvector);
-    line(out, "the_a_style is ", the_a_style);
-    line(out, "the_hardware_m_font_ok is ", the_hardware_m_font_ok);
-    line(out, "the_m_font is ", pointer(the_m_font));
-    line(out, "the_m_type is ", the_m_type);
-    line(out, "the_m_precision is ", the_m_precision);
-    line(out, "the_m_scale is ", the_m_scale);
-    line(out, "the_m_scale_units is ", the_m_scale_units);
-    line(out, "the_m_colour is ", the_m_colour);
-    line(out, "the_hlhsr_mode is ", the_hlhsr_mode);
-    line(out, "the_two_pass_trans_mode is ", the_two_pass_trans_mode);
-    line(out, "the_num_tpt_skipped_tblocks is ", the_num_tpt_skipped_tblocks);
-    line(out, "the_curve_approx is ", pointer(the_curve_approx));
-    line(out, "the_surf_approx is ", pointer(the_surf_approx));
-    line(out, "the_interior_style is ", pointer(the_interior_style));
-    line(out, "the_surf_charac is ", pointer(the_surf_charac));
-    line(out, "the_curve_tolerance is ", the_curve_tolerance);
-    line(out, "the_text_curve_tolerance is ", the_text_curve_tolerance);
-    line(out, "the_pick_id is ", the_pick_id);
-    line(out, "the_nplanes is ", the_nplanes);
-    line(out, "the_cmap is ", the_cmap);
-    line(out, "Zbuffer enabled flag is ", the_zbuffer_enabled_flag);
-    line(out, "using_hardware_zbuffer_flag is ", using_hardware_zbuffer_flag);
+    dump_line(out, "Renderer pointer is ", pointer(the_renderer));
+    dump_line(out, "Window pointer is ", pointer(the_window));
+    dump_line(out, "Camera pointer is ", pointer(the_camera));
+    dump_line(out, "in_xor_mode is ", in_xor_mode);
+    dump_line(out, "the_has_xor_mode_flag is ", the_has_xor_mode_flag);
+    dump_line(out, "picking is ", picking);
+    dump_line(out, "the_pick_mode is ", int(the_pick_mode));
+    dump_line(out, "the_pick_aperture is ", pointer(the_pick_aperture.get()));
+    dump_line(out, "the_max_pick_hits is ", the_max_pick_hits);
+    dump_line(out, "two_pick_passes is ", two_pick_passes);
+    dump_line(out, "  e.g. ",
+              two_pick_passes ? "must do picking in two passes through structures"
+                              : "can do picking in a single pass through structures");
+    dump_line(out, "Driver type is ", the_driver_type);
+    dump_line(out, "dc_window is ", dc_window);
+    dump_line(out, "dc_window_int is [ ", dc_window_int[0], " , ", dc_window_int[1], " , ",
+              dc_window_int[2], " , ", dc_window_int[3], "]");
+    dump_line(out, "npx_ren is ", npx_ren);
+    dump_line(out, "npy_ren is ", npy_ren);
+    dump_line(out, "npx_win is ", npx_win);
+    dump_line(out, "npy_win is ", npy_win);
+    dump_line(out, "Pixels/mm is ", the_pixels_per_mm);
+    dump_line(out, "rubber_flag is ", rubber_flag);
+    dump_line(out, "the_line_style is ", the_line_style);
+    dump_line(out, "the_line_width is ", the_line_width);
+    dump_line(out, "the_line_colour is ", the_line_colour);
+    dump_line(out, "the_text_colour is ", the_text_colour);
+    dump_line(out, "the_font is ", pointer(the_font));
+    dump_line(out, "the_h_alignment is ", the_h_alignment);
+    dump_line(out, "the_v_alignment is ", the_v_alignment);
+    dump_line(out, "the_precision is ", the_precision);
+    dump_line(out, "the_kerning is ", the_kerning);
+    dump_line(out, "the_path is ", the_path);
+    dump_line(out, "the_height is ", the_height);
+    dump_line(out, "the_char_line_width is ", the_char_line_width);
+    dump_line(out, "the_spacing is ", the_spacing);
+    dump_line(out, "the_expansion is ", the_expansion);
+    dump_line(out, "the_upvector is ", the_upvector);
+    dump_line(out, "the_a_h_alignment is ", the_a_h_alignment);
+    dump_line(out, "the_a_v_alignment is ", the_a_v_alignment);
+    dump_line(out, "the_a_path is ", the_a_path);
+    dump_line(out, "the_a_height is ", the_a_height);
+    dump_line(out, "the_a_upvector is ", the_a_upvector);
+    dump_line(out, "the_a_style is ", the_a_style);
+    dump_line(out, "the_hardware_m_font_ok is ", the_hardware_m_font_ok);
+    dump_line(out, "the_m_font is ", pointer(the_m_font));
+    dump_line(out, "the_m_type is ", the_m_type);
+    dump_line(out, "the_m_precision is ", the_m_precision);
+    dump_line(out, "the_m_scale is ", the_m_scale);
+    dump_line(out, "the_m_scale_units is ", the_m_scale_units);
+    dump_line(out, "the_m_colour is ", the_m_colour);
+    dump_line(out, "the_hlhsr_mode is ", the_hlhsr_mode);
+    dump_line(out, "the_two_pass_trans_mode is ", the_two_pass_trans_mode);
+    dump_line(out, "the_num_tpt_skipped_tblocks is ", the_num_tpt_skipped_tblocks);
+    dump_line(out, "the_curve_approx is ", pointer(the_curve_approx));
+    dump_line(out, "the_surf_approx is ", pointer(the_surf_approx));
+    dump_line(out, "the_interior_style is ", pointer(the_interior_style));
+    dump_line(out, "the_surf_charac is ", pointer(the_surf_charac));
+    dump_line(out, "the_curve_tolerance is ", the_curve_tolerance);
+    dump_line(out, "the_text_curve_tolerance is ", the_text_curve_tolerance);
+    dump_line(out, "the_pick_id is ", the_pick_id);
+    dump_line(out, "the_nplanes is ", the_nplanes);
+    dump_line(out, "the_cmap is ", the_cmap);
+    dump_line(out, "Zbuffer enabled flag is ", the_zbuffer_enabled_flag);
+    dump_line(out, "using_hardware_zbuffer_flag is ", using_hardware_zbuffer_flag);
     print_zbuffer_range(out);
-    line(out, "the_depth_cueing_flag is ", the_depth_cueing_flag);
-    line(out, "the_depth_cue_control is ", pointer(the_depth_cue_control.get()));
-    line(out, "the_antialias_lines_flag is ", the_antialias_lines_flag);
-    line(out, "the_identity is ", the_identity);
-    line(out, "the_matrix_stack.size() is ", the_matrix_stack.size());
-    line(out, "the_working_xforms.size() is ", the_working_xforms.size());
-    line(out, "the_working_xforms_position is ", the_working_xforms_position);
+    dump_line(out, "the_depth_cueing_flag is ", the_depth_cueing_flag);
+    dump_line(out, "the_depth_cue_control is ", pointer(the_depth_cue_control.get()));
+    dump_line(out, "the_antialias_lines_flag is ", the_antialias_lines_flag);
+    dump_line(out, "the_identity is ", the_identity);
+    dump_line(out, "the_matrix_stack.size() is ", the_matrix_stack.size());
+    dump_line(out, "the_working_xforms.size() is ", the_working_xforms.size());
+    dump_line(out, "the_working_xforms_position is ", the_working_xforms_position);
     matrix_lines(out, "the_model2npc is ", &the_cache->model2npc);
     matrix_lines(out, "the_model2dc is ", &the_cache->model2dc);
-    line(out, "the_model2npc_valid is ", the_cache_state.model2npc_valid);
+    dump_line(out, "the_model2npc_valid is ", the_cache_state.model2npc_valid);
     matrix_lines(out, "the_model2view is ", &the_cache->model2view);
-    line(out, "the_model2view_valid is ", the_cache_state.model2view_valid);
-    line(out, "xforms_changed_for_curve_tolerance is ", xforms_changed_for_curve_tolerance);
-    line(out, "the_cached_curve_approx_type is ", the_cached_curve_approx_type);
-    line(out, "the_cached_curve_approx_value is ", the_cached_curve_approx_value);
-    line(out, "xforms_changed_for_text_curve_tolerance is ",
-         xforms_changed_for_text_curve_tolerance);
-    line(out, "the_cached_text_curve_approx_type is ", the_cached_text_curve_approx_type);
-    line(out, "the_cached_text_curve_approx_value is ", the_cached_text_curve_approx_value);
-    line(out, "the_shading_context is ", pointer(the_shading_context));
-    line(out, "the_software_shader is ", pointer(the_software_shader));
-    line(out, "the_draw_quality is ", pointer(&the_draw_quality));
-    line(out, "the_software_zbuffer is ", pointer(the_software_zbuffer));
-    line(out, "the_observer_lights_invalid_flag is ", the_observer_lights_invalid_flag);
-    line(out, "has_begun is ", has_begun);
-    line(out, "  e.g ",
-         has_begun ? "between calls to begin() and end()"
-                   : "not between calls to begin() and end()");
-    line(out, "is_constructed_flag is ", is_constructed_flag);
-    line(out, "  e.g ",
-         is_constructed_flag ? "constructed() has been called"
-                             : "constructed() has not been called");
-    line(out, "the_colour_approximation is ", pointer(the_colour_approximation));
-    line(out, "the_pixel_colour_approximation is ", pointer(the_pixel_colour_approximation));
-    line(out, "the_pixel_dithering_flag is ", the_pixel_dithering_flag);
-    line(out, "the_encoding_of_pixels_flag is ", the_encoding_of_pixels_flag);
+    dump_line(out, "the_model2view_valid is ", the_cache_state.model2view_valid);
+    dump_line(out, "xforms_changed_for_curve_tolerance is ", xforms_changed_for_curve_tolerance);
+    dump_line(out, "the_cached_curve_approx_type is ", the_cached_curve_approx_type);
+    dump_line(out, "the_cached_curve_approx_value is ", the_cached_curve_approx_value);
+    dump_line(out, "xforms_changed_for_text_curve_tolerance is ",
+              xforms_changed_for_text_curve_tolerance);
+    dump_line(out, "the_cached_text_curve_approx_type is ", the_cached_text_curve_approx_type);
+    dump_line(out, "the_cached_text_curve_approx_value is ", the_cached_text_curve_approx_value);
+    dump_line(out, "the_shading_context is ", pointer(the_shading_context));
+    dump_line(out, "the_software_shader is ", pointer(the_software_shader));
+    dump_line(out, "the_draw_quality is ", pointer(&the_draw_quality));
+    dump_line(out, "the_software_zbuffer is ", pointer(the_software_zbuffer));
+    dump_line(out, "the_observer_lights_invalid_flag is ", the_observer_lights_invalid_flag);
+    dump_line(out, "has_begun is ", has_begun);
+    dump_line(out, "  e.g ",
+              has_begun ? "between calls to begin() and end()"
+                        : "not between calls to begin() and end()");
+    dump_line(out, "is_constructed_flag is ", is_constructed_flag);
+    dump_line(out, "  e.g ",
+              is_constructed_flag ? "constructed() has been called"
+                                  : "constructed() has not been called");
+    dump_line(out, "the_colour_approximation is ", pointer(the_colour_approximation));
+    dump_line(out, "the_pixel_colour_approximation is ", pointer(the_pixel_colour_approximation));
+    dump_line(out, "the_pixel_dithering_flag is ", the_pixel_dithering_flag);
+    dump_line(out, "the_encoding_of_pixels_flag is ", the_encoding_of_pixels_flag);
 }
 
 void qvDriver::print_zbuffer_range(std::ostream& out) const {
     if ((*this)(qvHAS_HARDWARE_ZBUFFER) && !(*this)(qvCAN_READ_WRITE_HARDWARE_ZBUFFER) &&
         the_driver_type != qvGL_DRIVER) {
-        line(out, "Cannot read z-buffer and so cannot find min_max_zbuffer_values");
+        dump_line(out, "Cannot read z-buffer and so cannot find min_max_zbuffer_values");
         return;
     }
     qvLong min = 0, max = 0;
     int bit_planes = 0;
     min_max_zbuffer_values(min, max, bit_planes);
-    line(out, "Minimum z-buffer value from min_max_zbuffer_values() is ", min);
-    line(out, "Maximum z-buffer value from min_max_zbuffer_values() is ", max);
-    line(out, "Number bit planes value from min_max_zbuffer_values() is ", bit_planes);
-    line(out, "the_zmin is ", the_zmin);
-    line(out, "the_zmax is ", the_zmax);
-    line(out, "the_number_zbuffer_bit_planes is ", the_number_zbuffer_bit_planes);
-    line(out, "the_zmax_minus_the_zmin is ", the_zmax_minus_the_zmin);
+    dump_line(out, "Minimum z-buffer value from min_max_zbuffer_values() is ", min);
+    dump_line(out, "Maximum z-buffer value from min_max_zbuffer_values() is ", max);
+    dump_line(out, "Number bit planes value from min_max_zbuffer_values() is ", bit_planes);
+    dump_line(out, "the_zmin is ", the_zmin);
+    dump_line(out, "the_zmax is ", the_zmax);
+    dump_line(out, "the_number_zbuffer_bit_planes is ", the_number_zbuffer_bit_planes);
+    dump_line(out, "the_zmax_minus_the_zmin is ", the_zmax_minus_the_zmin);
 }
 
 void qvDriver::print_held_objects(std::ostream& out, int depth) const {
     out << "Camera is ";
     the_camera->print(out);
-    line(out,
-         the_pick_aperture ? "the_pick_aperture has no print method!!" : "the_pick_aperture is 0");
+    dump_line(out, the_pick_aperture ? "the_pick_aperture has no print method!!"
+                                     : "the_pick_aperture is 0");
     // The fonts print themselves only once their classes exist; until then none can be set.
     if (!the_font)
-        line(out, "the_font is 0");
+        dump_line(out, "the_font is 0");
     if (!the_m_font)
-        line(out, "the_m_font is 0");
+        dump_line(out, "the_m_font is 0");
     out << "the_curve_approx is ";
     the_curve_approx->print(out);
     out << "the_surf_approx is ";
@@ -280,30 +280,30 @@ void qvDriver::print_held_objects(std::ostream& out, int depth) const {
     the_interior_style->print(out);
     out << "the_surf_charac is ";
     the_surf_charac->print(out);
-    line(out, "the_depth_cue_control is ", *the_depth_cue_control);
-    line(out, "the_model2npc is ", the_cache->model2npc);
-    line(out, "the_model2dc is ", the_cache->model2dc);
-    line(out, "the_model2view is ", the_cache->model2view);
+    dump_line(out, "the_depth_cue_control is ", *the_depth_cue_control);
+    dump_line(out, "the_model2npc is ", the_cache->model2npc);
+    dump_line(out, "the_model2dc is ", the_cache->model2dc);
+    dump_line(out, "the_model2view is ", the_cache->model2view);
     out << "the_shading_context is ";
     the_shading_context->print(out, 0);
-    line(out, "the_shading_context is ");
+    dump_line(out, "the_shading_context is ");
     the_shading_context->print(out, depth - 1);
     out << "the_software_shader is ";
     the_software_shader->print(out, depth - 1);
     out << "the_draw_quality is ";
     the_draw_quality.print_attrs(out);
-    line(out, "the_software_zbuffer is ");
+    dump_line(out, "the_software_zbuffer is ");
     the_software_zbuffer->print(out, depth - 1);
     if (the_colour_approximation) {
         out << "Colour approximation is ";
         the_colour_approximation->print(out);
     } else {
-        line(out, "Colour approximation is 0");
+        dump_line(out, "Colour approximation is 0");
     }
     if (!the_pixel_colour_approximation) {
-        line(out, "Pixel colour approximation is 0");
+        dump_line(out, "Pixel colour approximation is 0");
     } else if (the_pixel_colour_approximation == the_colour_approximation) {
-        line(out, "Pixel colour approximation is the same as the colour approximation");
+        dump_line(out, "Pixel colour approximation is the same as the colour approximation");
     } else {
         out << "Pixel colour approximation is ";
         the_pixel_colour_approximation->print(out);

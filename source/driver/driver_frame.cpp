@@ -176,6 +176,7 @@ void qvDriver::device_buffer_size(int& width, int& height) const {
 void qvDriver::camera(qvCamera* camera) {
     the_camera->become(utCOPY, *camera);
     modelling_or_camera_changed();
+    set_npc_line_clip_flag();
     the_observer_lights_invalid_flag = 1;
     // The reflectance maps are made in view coordinates, so they must follow the camera.
     the_shading_context->camera(the_camera);

@@ -39,6 +39,8 @@ qvImageDriver::qvImageDriver(qvWindow* window) : qvDriver(window, qvIMAGE_DRIVER
     the_nplanes = 24;
     constructed();
     qvDriver::set_colour_approximation(new qvRGBColourApproximation());
+    // Lines are clipped in NPC so that no pixel they write lies outside the viewport.
+    want_npc_line_clip(1);
 }
 
 qvImageDriver::~qvImageDriver() = default;

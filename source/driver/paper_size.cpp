@@ -25,7 +25,7 @@ gsPaperSize::gsPaperSize(qvPaperType type, double border, int portrait)
         the_x_size = x;
         the_y_size = y;
         the_border = sheet_border;
-    } else {
+    } else if (type == qvA_NOT_KNOWN) {
         qvSerr(qvERR_PAPER_SIZE_UNKNOWN);
     }
     if (portrait)

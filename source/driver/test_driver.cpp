@@ -7,6 +7,7 @@
 
 qvTestDriver::qvTestDriver(qvWindow* window)
     : qvDriver(window, qvTEST_DRIVER), the_stream(&std::cout), the_print_flag(0) {
+    want_npc_line_clip(1);
     constructed();
 }
 
@@ -72,6 +73,14 @@ void qvTestDriver::line_colour(const gsColour& colour) {
         qvDriver::line_colour(colour);
     trace("In qvTestDriver::line_colour and colour is:");
     trace(colour);
+}
+
+void qvTestDriver::line_dc(giPoint3& from, giPoint3& to) {
+    if (the_line_dc_function)
+        the_line_dc_function(from, to, the_line_dc_data);
+    else
+        qvDriver::line_dc(from, to);
+    trace("In qvTestDriver::line_dc and line from ", from, " to ", to);
 }
 
 void qvTestDriver::trace_pixels_row(const char* operation, int x, int y, int n) {

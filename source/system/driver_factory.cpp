@@ -4,8 +4,10 @@
 #include <qvs/base/table.h>
 #include <qvs/driver/driver.h>
 #include <qvs/driver/image_driver.h>
+#include <qvs/driver/plot_driver.h>
 #include <qvs/driver/test_driver.h>
 #include <qvs/driver/window.h>
+#include <qvs/system/system.h>
 
 #include <algorithm>
 #include <new>
@@ -48,7 +50,7 @@ Creation create_driver(qvWindow* window, qvDriverType type, qvDriver* reusable_p
     case qvASCII_PLOT_DRIVER:
         if (!needs_window(window, qvPLOT_WINDOW))
             return {nullptr, qvERR_WINDOW_DRIVER_MISMATCH};
-        return {nullptr, qvERR_DRIVER_TYPE_UNSUPPORTED};
+        return {new (std::nothrow) qvPlotDriver(window, type, qvS::software_line_fount()), 0};
     case qvTEST_DRIVER:
         return {new (std::nothrow) qvTestDriver(window), 0};
     case qvIMAGE_DRIVER:

@@ -1,5 +1,6 @@
 #include "render/recording_driver.h"
 #include "support/captured_output.h"
+#include "support/temporary_file.h"
 
 #include <qvs/base/table.h>
 #include <qvs/driver/plot_window.h>
@@ -17,7 +18,8 @@ struct Kind {
 };
 
 TEST_F(DriverTable, MakesTheKindsItCanAndAPlainDriverForTheRest) {
-    qvHandle<qvPlotWindow> plot_window(new qvPlotWindow("never-opened.plot"));
+    const TemporaryFile plot_file("table.plot");
+    qvHandle<qvPlotWindow> plot_window(new qvPlotWindow(plot_file.path().c_str()));
     const Kind kinds[] = {
         {qvDRIVER, false, 0, qvDRIVER},
         {qvTEST_DRIVER, false, 0, qvTEST_DRIVER},
@@ -31,8 +33,9 @@ TEST_F(DriverTable, MakesTheKindsItCanAndAPlainDriverForTheRest) {
         {qvPLOT_DRIVER, false, 1210, qvDRIVER},
         {qvASCII_PLOT_DRIVER, false, 1210, qvDRIVER},
         {qvEXPLODE_DRIVER, false, 1210, qvDRIVER},
+        {qvPLOT_DRIVER, true, 0, qvPLOT_DRIVER},
+        {qvASCII_PLOT_DRIVER, true, 0, qvASCII_PLOT_DRIVER},
         // Devices that are not driven yet.
-        {qvPLOT_DRIVER, true, 180, qvDRIVER},
         {qvMAX_DRIVER_TYPE, false, 130, qvDRIVER},
     };
     for (const Kind& kind : kinds) {

@@ -23,13 +23,16 @@
 
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <vector>
 
+class csPolyline3;
 class gsCapability;
 class gsPickAperture;
 class gsPickDetLineClip;
 class gsPickDetZRange;
 class gsPixelRectangle;
+class gsPointList3;
 class gsZbuffer;
 class qvACharHeight;
 class qvATextStyle;
@@ -43,10 +46,13 @@ class qvColourTable;
 class qvCurveApprox;
 class qvHatchStyle;
 class qvImage;
+class qvFloatPolyline3;
+class qvFloatPolyPrim3;
 class qvInteriorStyle;
 class qvLight;
 class qvLightSet;
 class qvLightState;
+class qvLine;
 class qvMarkerFont;
 class qvMarkerPrecision;
 class qvMarkerScale;
@@ -56,6 +62,7 @@ class qvNurbCurve;
 class qvNurbSurf;
 class qvPointCloudAtts;
 class qvPolygonMode;
+class qvPolyline3;
 class qvReflectionAttributes;
 class qvRenderer;
 class qvSLP;
@@ -79,11 +86,20 @@ class qvTriangleBlockShading;
 class qvView;
 class qvWindow;
 class qvZbufferFlag;
+class wbxPolyline3;
 
 /// In which coordinates a box given to culling lies.
 enum qvBboxCoord : int {
     qvBBOX_MODELLING_COORDS, ///< the current modelling matrix applies
     qvBBOX_WORLD_COORDS,
+};
+
+/// Where a page of points stands in a polyline or polymarker handed over page by page.
+enum qvDataPageId : int {
+    qvFIRST_PAGE,
+    qvMIDDLE_PAGE,
+    qvLAST_PAGE,
+    qvONLY_PAGE,
 };
 
 /// One level of a driver's modelling stack. The matrix is not owned: a level that has not set one
@@ -184,13 +200,36 @@ public:
     /// \}
 
     /// \name Primitives
+    /// Points are in modelling coordinates. Lines are one pixel wide and styled by the current
+    /// line style; they go to `line_dc` through the NPC route (clipped) or the model route (not
+    /// clipped), whichever `the_npc_line_clip_flag` says when the polyline starts.
     /// \{
+    /// The points from the element's start index on, widened to doubles 64 at a time.
+    virtual void polyline3(const qvFloatPolyline3& polyline);
+    /// Fewer than two points draw nothing.
+    virtual void polyline3(const wbxPolyline3& polyline);
+    /// Fewer than two points draw nothing.
+    virtual void polyline(const csPolyline3& polyline);
+    virtual void draw_line(const qvLine& line);
+    /// Separate segments from points 0 to 1, 2 to 3, and so on; an odd last point is ignored.
+    virtual void draw_lines(const csPolyline3& points);
+    /// A segment between homogeneous points, always clipped in NPC, even where w changes sign.
+    virtual void line(const giPoint4& from, const giPoint4& to);
+    virtual void line(const giPoint3& from, const giPoint3& to);
     /// Only a plot driver starts a new plot.
     virtual void new_plot(const qvNewPlot&) {}
     /// Error 170.
     virtual void nurb_curve(const qvNurbCurve& curve);
     /// Error 170.
     virtual void nurb_surf(const qvNurbSurf& surface);
+    /// One page of a longer polyline. A middle or last page starts from the last point of the
+    /// page before, so that the pages join.
+    virtual void polyline3_page(qvDataPageId page, const giPoint3* points, int n);
+
+    /// Fewer than two points draw nothing; more than a page go page by page.
+    void polyline3(const qvPolyline3& polyline);
+    /// A float polyline; other kinds of element are ignored.
+    void polyprim3(const qvFloatPolyPrim3& primitive);
     /// Draws the mesh by the routine that the draw quality chose: shaded by the device or in
     /// software, or as the edges of its triangles.
     void triangle_block(const qvTriangleBlock& block);
@@ -441,6 +480,42 @@ protected:
     /// Completes construction: resets the draw quality for the kind and chooses the routines.
     void constructed();
 
+    /// \name Software line pipeline
+    /// A driver that draws vectors itself replaces `line_dc` and receives every segment that the
+    /// pipeline makes, in DC: x and y in pixels, z from 0 at the front to 1 at the back.
+    /// \{
+    /// Around each polyline; `n` is the number of points that it was started with.
+    virtual void polyline_start(int /*n*/) {}
+    virtual void polyline_end() {}
+    /// Projects a clipped segment of homogeneous NPC into DC. A w of exactly 0 maps with the factor
+    /// 1e20.
+    virtual void line_npc(giPoint4& from, giPoint4& to);
+    virtual void npc_polyline_start(int n, const giPoint3& point);
+    /// Clips the segment from the last point, unclipped, to this one.
+    virtual void npc_polyline_draw_to(const giPoint3& point);
+    virtual void npc_polyline_end();
+    virtual void model_polyline_start(int n, const giPoint3& point);
+    virtual void model_polyline_draw_to(const giPoint3& point);
+    virtual void model_polyline_end();
+    /// Styles the segment by the fount's patterns at 5 pixels a character and rasterises it, with
+    /// the depth test when the z-buffer is enabled: truncated to whole pixels, one pixel wide, each
+    /// pixel through `write_pixels_row`. Lines pass the depth test only where they are nearer than
+    /// what is stored, and store no depth. Non-finite segments draw nothing; the others are first
+    /// cut to a box 32768 pixels beyond the device window on every side.
+    virtual void line_dc(giPoint3& from, giPoint3& to);
+    /// Whether anything of a DC segment is left to draw: nothing of a non-finite one; of another,
+    /// what lies within 32768 pixels of the device window, which leaves the ends of every segment
+    /// that stays that close unchanged.
+    int cut_to_guard_box(giPoint3& from, giPoint3& to) const;
+
+    /// Asks for the NPC route, with its clipping, even where the camera would not need it.
+    void want_npc_line_clip(int on);
+    int want_npc_line_clip() const { return the_want_npc_line_clip_flag; }
+    /// Takes the NPC route when asked to, or when the camera is perspective or clips at the front
+    /// or back plane.
+    void set_npc_line_clip_flag();
+    /// \}
+
     /// The size of a buffer indexed by device coordinates that holds the device box: the box's
     /// extent, and the room before it when the box does not start at the origin.
     void device_buffer_size(int& width, int& height) const;
@@ -552,6 +627,14 @@ protected:
     int npy_win = 1;
     double the_pixels_per_mm = 1.0;
     int rubber_flag = 0;
+
+    int the_want_npc_line_clip_flag = 0;
+    int the_npc_line_clip_flag = 0;
+    /// The transform of the polyline being drawn: model to DC on the model route, model to NPC on
+    /// the other; null between polylines.
+    const giXform3* the_polyline_xform = nullptr;
+    giPoint4 the_npc_polyline_point;
+    giPoint3 the_dc_polyline_point;
 
     qvLineStyleType the_line_style = qvSOLID_LINE;
     double the_line_width = 1.0;
@@ -671,6 +754,27 @@ protected:
     int the_encoding_of_pixels_flag = 1;
 
 private:
+    using PageFunction = void (qvDriver::*)(qvDataPageId, const giPoint3*, int);
+
+    /// Hands the points to `page` page by page, or in one call when they fit the first page.
+    void send_point_pages(const gsPointList3& points, PageFunction page);
+    /// Hands the element's points, widened, to `page` 64 at a time; nothing when there are fewer
+    /// than `least`.
+    void send_float_pages(const qvFloatPolyPrim3& primitive, int least, PageFunction page);
+    /// A polyline through the points; nothing for fewer than two.
+    void route_points(std::span<const giPoint3> points);
+    /// One start, draw-to and end sequence on the route in force.
+    void route_polyline(int n, const giPoint3& first, std::span<const giPoint3> rest);
+    /// Integer pixels, truncated toward zero; depths in z-buffer units.
+    void line_dc_2d(int x1, int y1, int x2, int y2);
+    void line_dc_3d(int x1, int y1, double z1, int x2, int y2, double z2);
+    /// The pixel word of the line colour.
+    qvLong line_pixel() const;
+    /// The depth stored at a pixel; the clear value outside the z-buffer.
+    qvLong stored_depth(int x, int y) const;
+    /// From a DC depth of 0 to 1 to z-buffer units, unclamped.
+    double zbuffer_depth(double z) const { return z * the_zmax_minus_the_zmin + the_zmin; }
+
     /// The four cached transforms, kept together so that preserving them exchanges one pointer.
     struct CachedXforms {
         giXform3 world2npc, model2npc, model2dc, model2view;

@@ -12,9 +12,11 @@ public:
     using LineColourFunction = void (*)(const gsColour& colour, void* user_data);
     using LineStyleFunction = void (*)(qvLineStyleType style, void* user_data);
 
-    /// Traces to standard output once `print_to_stream(1)` asks for it.
+    /// Traces to standard output once `print_to_stream(1)` asks for it. Lines are clipped in NPC,
+    /// so that every device line lies in the viewport.
     explicit qvTestDriver(qvWindow* window);
-    /// Traces to `stream` from the start. The stream must outlive the driver.
+    /// Traces to `stream` from the start. The stream must outlive the driver. Lines take the route
+    /// that the camera needs.
     qvTestDriver(qvWindow* window, std::ostream& stream);
 
     void print_to_stream(int on) { the_print_flag = on; }
@@ -36,6 +38,10 @@ public:
     void read_pixels_row(int x, int y, qvLong* pixels, int n) override;
     /// Writes nothing.
     void write_pixels_row(int x, int y, const qvLong* pixels, int n) override;
+
+protected:
+    /// The hook when there is one, else the rasterisation; then the trace of the segment.
+    void line_dc(giPoint3& from, giPoint3& to) override;
 
 private:
     /// Writes the values and a line end, and flushes, while tracing is on.
