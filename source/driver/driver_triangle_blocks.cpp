@@ -19,14 +19,14 @@ namespace {
 constexpr int bit(qvSPolygonMask field) {
     return gsSPolygon::imask(field);
 }
-constexpr int screen_mask = bit(qvSPOLYGON_MASK_SX) | bit(qvSPOLYGON_MASK_SY) |
-                            bit(qvSPOLYGON_MASK_SZ);
-constexpr int position_mask = bit(qvSPOLYGON_MASK_X) | bit(qvSPOLYGON_MASK_Y) |
-                              bit(qvSPOLYGON_MASK_Z);
-constexpr int colour_mask = bit(qvSPOLYGON_MASK_R) | bit(qvSPOLYGON_MASK_G) |
-                            bit(qvSPOLYGON_MASK_B);
-constexpr int normal_mask = bit(qvSPOLYGON_MASK_NX) | bit(qvSPOLYGON_MASK_NY) |
-                            bit(qvSPOLYGON_MASK_NZ);
+constexpr int screen_mask =
+    bit(qvSPOLYGON_MASK_SX) | bit(qvSPOLYGON_MASK_SY) | bit(qvSPOLYGON_MASK_SZ);
+constexpr int position_mask =
+    bit(qvSPOLYGON_MASK_X) | bit(qvSPOLYGON_MASK_Y) | bit(qvSPOLYGON_MASK_Z);
+constexpr int colour_mask =
+    bit(qvSPOLYGON_MASK_R) | bit(qvSPOLYGON_MASK_G) | bit(qvSPOLYGON_MASK_B);
+constexpr int normal_mask =
+    bit(qvSPOLYGON_MASK_NX) | bit(qvSPOLYGON_MASK_NY) | bit(qvSPOLYGON_MASK_NZ);
 
 /// Takes normals where a transform takes the surfaces: by the cofactors of its linear part, the
 /// inverse transpose times the determinant, which is right for uneven scales too. Their length
@@ -87,8 +87,8 @@ public:
 
     /// Where normals go: to view coordinates for the reflectance maps, else to world ones.
     void normals_to_view(bool on) {
-        the_normal_transform = on ? NormalTransform(the_driver.get_model2view())
-                                  : the_world_normals;
+        the_normal_transform =
+            on ? NormalTransform(the_driver.get_model2view()) : the_world_normals;
     }
     void mask(int mask) { the_polygon.mask(mask); }
 
@@ -108,9 +108,8 @@ private:
     /// Lights the vertex where it stands, into its colour.
     void light(gsSPolygonVertex& v) const {
         double* rgb = nullptr;
-        render_pixel_lit(ut_saturate(v[qvSPOLYGON_MASK_SX]),
-                         ut_saturate(v[qvSPOLYGON_MASK_SY]), v, the_polygon.mask(), context(),
-                         &rgb);
+        render_pixel_lit(ut_saturate(v[qvSPOLYGON_MASK_SX]), ut_saturate(v[qvSPOLYGON_MASK_SY]), v,
+                         the_polygon.mask(), context(), &rgb);
         put(v, qvSPOLYGON_MASK_R, rgb);
     }
     /// Lights a flat triangle once from the colour that its facing starts from, and paints it in
@@ -342,7 +341,8 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
     const giBox2 port = the_camera->view_port_dc();
     const qvIntBox2 pixels(ut_saturate(port.min.x), ut_saturate(port.max.x - 1),
                            ut_saturate(port.min.y), ut_saturate(port.max.y - 1));
-    const giBox3 clip(giPoint3(port.min.x, port.min.y, zmin), giPoint3(port.max.x, port.max.y, zmax));
+    const giBox3 clip(giPoint3(port.min.x, port.min.y, zmin),
+                      giPoint3(port.max.x, port.max.y, zmax));
     get_model2npc();
 
     ContextStandIn stand_in(the_shading_context);
@@ -383,8 +383,8 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
             if (error) {
                 context.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
                 // Without maps the map function would paint only the emissive colour.
-                if (textured && context.render_pixel_ptr_saved() ==
-                                    render_pixel_lit_with_reflectance_maps)
+                if (textured &&
+                    context.render_pixel_ptr_saved() == render_pixel_lit_with_reflectance_maps)
                     context.render_pixel_ptr_saved(render_pixel_lit);
                 else if (shader.render_pixel_ptr() == render_pixel_lit_with_reflectance_maps)
                     shader.render_pixel_ptr(render_pixel_lit);

@@ -15,8 +15,8 @@
 namespace {
 
 constexpr int colour_bit = gsSPolygon::imask(qvSPOLYGON_MASK_R);
-constexpr int colour_bits = colour_bit | gsSPolygon::imask(qvSPOLYGON_MASK_G) |
-                            gsSPolygon::imask(qvSPOLYGON_MASK_B);
+constexpr int colour_bits =
+    colour_bit | gsSPolygon::imask(qvSPOLYGON_MASK_G) | gsSPolygon::imask(qvSPOLYGON_MASK_B);
 /// Highlights of a concentration of 9 or more start only above this cosine.
 constexpr double highlight_cut_off = 0.574;
 constexpr double shortest = 1e-5;
@@ -206,7 +206,8 @@ void render_pixel_textured(int x, int y, const gsSPolygonVertex& vertex, int mas
     static gsSPolygonVertex textured;
     const qvPixelFunction saved = context.render_pixel_ptr_saved();
     const double s = vertex[qvSPOLYGON_MASK_S];
-    const double t = context.texture_coord_gen(0).number_st() == 1 ? 0.0 : vertex[qvSPOLYGON_MASK_T];
+    const double t =
+        context.texture_coord_gen(0).number_st() == 1 ? 0.0 : vertex[qvSPOLYGON_MASK_T];
     const double* texel = nullptr;
     const qvTexture& texture = context.texture(0);
     if (!texture.filter(s, t, &texel)) {
