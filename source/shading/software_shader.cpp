@@ -361,30 +361,32 @@ void qvSoftwareShader::poly_clip_to_halfspace(gsSPolygon* in, gsSPolygon* out, i
     out->mask(mask);
 }
 
-void qvSoftwareShader::incrementalize_y(const double* from, const double* to, double* value,
-                                        double* step, int at, const Fields& fields) {
-    double d = to[qvSPOLYGON_MASK_SY] - from[qvSPOLYGON_MASK_SY];
+namespace {
+
+/// The values of the fields at `at` + 0.5 along one axis of the edge, and their steps.
+void incrementalize(const double* from, const double* to, double* value, double* step, int at,
+                    const int* fields, int count, int axis) {
+    double d = to[axis] - from[axis];
     if (d == 0)
         d = 1;
-    const double offset = at + 0.5 - from[qvSPOLYGON_MASK_SY];
-    for (int j = 0; j < fields.count; ++j) {
-        const int f = fields.index[j];
+    const double offset = at + 0.5 - from[axis];
+    for (int j = 0; j < count; ++j) {
+        const int f = fields[j];
         step[f] = (to[f] - from[f]) / d;
         value[f] = from[f] + step[f] * offset;
     }
 }
 
+} // namespace
+
+void qvSoftwareShader::incrementalize_y(const double* from, const double* to, double* value,
+                                        double* step, int at, const Fields& fields) {
+    incrementalize(from, to, value, step, at, fields.index, fields.count, qvSPOLYGON_MASK_SY);
+}
+
 void qvSoftwareShader::incrementalize_x(const double* from, const double* to, double* value,
                                         double* step, int at, const Fields& fields) {
-    double d = to[qvSPOLYGON_MASK_SX] - from[qvSPOLYGON_MASK_SX];
-    if (d == 0)
-        d = 1;
-    const double offset = at + 0.5 - from[qvSPOLYGON_MASK_SX];
-    for (int j = 0; j < fields.count; ++j) {
-        const int f = fields.index[j];
-        step[f] = (to[f] - from[f]) / d;
-        value[f] = from[f] + step[f] * offset;
-    }
+    incrementalize(from, to, value, step, at, fields.index, fields.count, qvSPOLYGON_MASK_SX);
 }
 
 void qvSoftwareShader::polygon_scan(const gsSPolygon* polygon, const qvIntBox2& viewport) {
