@@ -10,6 +10,19 @@
 #include <cstdlib>
 #include <new>
 
+// The address sanitizer keeps its own books of every allocation, which a replaced operator new
+// would bypass; the count is then not taken.
+#define QVS_COUNT_ALLOCATIONS 1
+#if defined(__SANITIZE_ADDRESS__)
+#undef QVS_COUNT_ALLOCATIONS
+#define QVS_COUNT_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#undef QVS_COUNT_ALLOCATIONS
+#define QVS_COUNT_ALLOCATIONS 0
+#endif
+#endif
+
 namespace {
 
 /// Allocations made while counting is on, by any code of the program.
@@ -18,6 +31,7 @@ std::atomic<long> allocations{0};
 
 } // namespace
 
+#if QVS_COUNT_ALLOCATIONS
 void* operator new(std::size_t size) {
     if (counting)
         ++allocations;
@@ -40,6 +54,7 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -331,6 +346,8 @@ TEST_F(SoftTriangleBlocks, CutsAFloorThatPassesBehindThePerspectiveEye) {
 }
 
 TEST_F(SoftTriangleBlocks, AllocatesNothingForEachTriangle) {
+    if (!QVS_COUNT_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are not counted under the address sanitizer";
     driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
     driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
     light_along({0, 0, -1});
