@@ -11,16 +11,20 @@
 #include <new>
 
 // The address sanitizer keeps its own books of every allocation, which a replaced operator new
-// would bypass; the count is then not taken.
-#define QVS_COUNT_ALLOCATIONS 1
+// would bypass; under it the count is taken through the sanitizer's own allocation hook instead.
 #if defined(__SANITIZE_ADDRESS__)
-#undef QVS_COUNT_ALLOCATIONS
-#define QVS_COUNT_ALLOCATIONS 0
+#define QVS_REPLACE_OPERATOR_NEW 0
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#undef QVS_COUNT_ALLOCATIONS
-#define QVS_COUNT_ALLOCATIONS 0
+#define QVS_REPLACE_OPERATOR_NEW 0
 #endif
+#endif
+#ifndef QVS_REPLACE_OPERATOR_NEW
+#define QVS_REPLACE_OPERATOR_NEW 1
+#endif
+
+#if !QVS_REPLACE_OPERATOR_NEW
+#include <sanitizer/allocator_interface.h>
 #endif
 
 namespace {
@@ -29,9 +33,19 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 
+#if !QVS_REPLACE_OPERATOR_NEW
+void count_allocation(const volatile void*, std::size_t) {
+    if (counting)
+        ++allocations;
+}
+void ignore_release(const volatile void*) {}
+[[maybe_unused]] const int hooks_installed =
+    __sanitizer_install_malloc_and_free_hooks(count_allocation, ignore_release);
+#endif
+
 } // namespace
 
-#if QVS_COUNT_ALLOCATIONS
+#if QVS_REPLACE_OPERATOR_NEW
 void* operator new(std::size_t size) {
     if (counting)
         ++allocations;
@@ -346,8 +360,6 @@ TEST_F(SoftTriangleBlocks, CutsAFloorThatPassesBehindThePerspectiveEye) {
 }
 
 TEST_F(SoftTriangleBlocks, AllocatesNothingForEachTriangle) {
-    if (!QVS_COUNT_ALLOCATIONS)
-        GTEST_SKIP() << "allocations are not counted under the address sanitizer";
     driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
     driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
     light_along({0, 0, -1});
