@@ -6,6 +6,7 @@
 #include <qvs/render/camera.h>
 #include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/shading_context.h>
+#include <qvs/shading/software_shader.h>
 #include <qvs/shading/zbuffer.h>
 
 #include <ostream>
@@ -225,6 +226,7 @@ void qvDriver::print_members(std::ostream& out) const {
     dump_line(out, "the_cached_text_curve_approx_type is ", the_cached_text_curve_approx_type);
     dump_line(out, "the_cached_text_curve_approx_value is ", the_cached_text_curve_approx_value);
     dump_line(out, "the_shading_context is ", pointer(the_shading_context));
+    dump_line(out, "the_software_shader is ", pointer(the_software_shader));
     dump_line(out, "the_draw_quality is ", pointer(&the_draw_quality));
     dump_line(out, "the_software_zbuffer is ", pointer(the_software_zbuffer));
     dump_line(out, "the_observer_lights_invalid_flag is ", the_observer_lights_invalid_flag);
@@ -286,6 +288,8 @@ void qvDriver::print_held_objects(std::ostream& out, int depth) const {
     the_shading_context->print(out, 0);
     dump_line(out, "the_shading_context is ");
     the_shading_context->print(out, depth - 1);
+    out << "the_software_shader is ";
+    the_software_shader->print(out, depth - 1);
     out << "the_draw_quality is ";
     the_draw_quality.print_attrs(out);
     dump_line(out, "the_software_zbuffer is ");

@@ -14,6 +14,7 @@
 #include <qvs/render/renderer.h>
 #include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/shading_context.h>
+#include <qvs/shading/software_shader.h>
 #include <qvs/shading/zbuffer.h>
 #include <qvs/texture/texture.h>
 
@@ -64,6 +65,7 @@ qvDriver::qvDriver(qvWindow* window, qvDriverType kind)
       the_surf_charac(held(new qvSurfCharacteristic(qvSURF_NONE))),
       the_depth_cue_control(std::make_unique<qvDepthCueControl>(qvDEPTH_CUE_LINEAR_FRONT_BACK)),
       the_shading_context(held(new qvShadingContext)),
+      the_software_shader(held(new qvSoftwareShader(this))),
       the_software_zbuffer(held(new gsZbuffer(2, 2))), the_cache(std::make_unique<CachedXforms>()) {
     if (!s_close_function_registered) {
         qv_add_close_function(close_drivers);
@@ -95,6 +97,7 @@ qvDriver::~qvDriver() {
     the_point_cloud_atts->unreference();
     the_slp->unreference();
     the_surf_charac->unreference();
+    the_software_shader->unreference();
     the_shading_context->unreference();
 }
 

@@ -12,9 +12,14 @@
 #include <qvs/element/draw_quality.h>
 #include <qvs/platform/container/page_arr.h>
 #include <qvs/platform/geometry/box.h>
+#include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/vector.h>
 #include <qvs/platform/geometry/xform.h>
 #include <qvs/shading/depth_cue_control.h>
+#include <qvs/shading/screen_polygon.h>
+#include <qvs/shading/shading_context.h>
+
+#include <array>
 
 #include <iosfwd>
 #include <memory>
@@ -61,7 +66,7 @@ class qvPolyline3;
 class qvReflectionAttributes;
 class qvRenderer;
 class qvSLP;
-class qvShadingContext;
+class qvSoftwareShader;
 class qvStructure;
 class qvSurfApprox;
 class qvSurfCharacteristic;
@@ -76,6 +81,7 @@ class qvTexture;
 class qvTextureCoordGen;
 class qvTextureFlag;
 class qvTextureImage;
+class qvTriangleBlock;
 class qvTriangleBlockShading;
 class qvView;
 class qvWindow;
@@ -224,6 +230,9 @@ public:
     void polyline3(const qvPolyline3& polyline);
     /// A float polyline; other kinds of element are ignored.
     void polyprim3(const qvFloatPolyPrim3& primitive);
+    /// Draws the mesh by the routine that the draw quality chose: shaded by the device or in
+    /// software, or as the edges of its triangles.
+    void triangle_block(const qvTriangleBlock& block);
     /// \}
 
     /// \name Line, text and marker attributes
@@ -280,6 +289,13 @@ public:
     virtual void lightset(qvLightSet* set);
     /// What the driver shades with.
     const qvShadingContext& shading_context() const { return *the_shading_context; }
+    /// What shades triangle blocks in software; owned by the driver.
+    qvSoftwareShader& software_shader() const { return *the_software_shader; }
+    /// The pixel functions that user pixel rendering selects in the software shader, for pixels
+    /// and for vertices; null for none. The functions must leave `*rgb` pointing at storage that
+    /// outlives the call.
+    void render_pixel_user_ptr(qvPixelFunction function);
+    void render_vertex_pixel_user_ptr(qvPixelFunction function);
     /// \}
 
     /// \name Modelling transforms
@@ -306,6 +322,10 @@ public:
     const qvColourApproximation& colour_approximation() const { return *the_colour_approximation; }
     const qvColourApproximation& pixel_colour_approximation() const {
         return *the_pixel_colour_approximation;
+    }
+    /// Null until a colour approximation is set.
+    const qvColourApproximation* pixel_colour_approximation_or_null() const {
+        return the_pixel_colour_approximation;
     }
     /// Whether pixel writes dither at their device position.
     int pixel_dithering() const { return the_pixel_dithering_flag; }
@@ -514,6 +534,37 @@ protected:
     double calculate_curve_tolerance(double dc_tolerance) const;
     /// \}
 
+    /// \name Triangle blocks
+    /// \{
+    /// Shades every triangle in software through the software shader, flat, Gouraud or Phong as
+    /// the shading context asks, lit in world coordinates. Error 2170 for another shading method
+    /// with a reflection model. A block without positions or triangles draws nothing; a triangle
+    /// with a node outside the positions is skipped; normals or colours fewer than the nodes are
+    /// not used. The break flag stops the block between triangles.
+    virtual void triangle_block_soft(const qvTriangleBlock& block);
+    /// The device's shading: here the software's, through the virtual call.
+    virtual void triangle_block_hard(const qvTriangleBlock& block) { triangle_block_soft(block); }
+    /// Projects the triangle's corners into the polygon's slots: SX, SY in pixels, SZ in z-buffer
+    /// units, SW 1, and X, Y, Z in world coordinates; a negative node leaves its slot alone. Sets
+    /// the context's facing, reports a change of it through `facing_changed` when not null, and
+    /// adds texture unit 0's coordinates. A triangle that reaches to or behind a perspective eye
+    /// is cut just in front of it by `shade_triangle`, which the caller then draws with.
+    qvTriangleStatus transform_triangle(const giBoxArrPoint3& nodes, const giTriangle& triangle,
+                                        gsSPolygon& polygon, const giXform3& model2npc,
+                                        int* facing_changed);
+    /// Gives `shade_triangle` the polygon, cut first when `transform_triangle` found it reaching
+    /// behind the eye.
+    void shade_triangle(gsSPolygon& polygon, int vertex_lighting);
+    /// For a device that shades blocks but cannot texture them: bakes texture unit 0 into the
+    /// block's node colours, which it adds when missing, and turns colour data on. Returns 1 when
+    /// it turned colour data on, for `reset_vctm_shading_context` after the draw.
+    int set_up_vctm(const qvTriangleBlock& block);
+    void reset_vctm_shading_context();
+    /// For each corner of the current triangle, the polygon slot that holds it; shared by all
+    /// drivers.
+    static std::array<int, 3> s_triangle_vertex_order;
+    /// \}
+
     /// \name View-dependent lights
     /// \{
     /// Gives the observer, sky and environment lights of the shading context their world direction
@@ -670,6 +721,7 @@ protected:
 
     /// Owned, but a triangle block may put a copy in its place while it draws.
     qvShadingContext* the_shading_context;
+    qvSoftwareShader* the_software_shader;
     gsDrawQuality the_draw_quality;
     gsZbuffer* the_software_zbuffer = nullptr;
     int the_observer_lights_invalid_flag = 0;
@@ -759,6 +811,20 @@ private:
     void print_members(std::ostream& out) const;
     void print_zbuffer_range(std::ostream& out) const;
     void print_held_objects(std::ostream& out, int depth) const;
+
+    class SoftTriangles;
+    /// Corners of the triangle being drawn that lie at or behind the eye, homogeneous, while
+    /// `transform_triangle` leaves the cut to `shade_triangle`.
+    struct EyeCut {
+        bool pending = false;
+        double w[3] = {};
+    };
+    /// Cuts a triangle just in front of the eye and divides what is left. `w` holds each corner's
+    /// homogeneous weight; the corners with more are already divided, the others not.
+    static void cut_in_front_of_eye(gsSPolygon& polygon, const double* w);
+    /// The facing of a projected convex polygon from its corners in order.
+    static qvTriangleStatus facing_of(const gsSPolygon& polygon);
+    EyeCut the_eye_cut;
 
     giXform3 the_base_matrix;
     std::unique_ptr<CachedXforms> the_cache;

@@ -1,0 +1,455 @@
+#include <qvs/driver/driver.h>
+
+#include <qvs/base/break_check.h>
+#include <qvs/base/error.h>
+#include <qvs/driver/int_box.h>
+#include <qvs/element/reflection_attributes.h>
+#include <qvs/element/shading_attributes.h>
+#include <qvs/platform/utility/saturate.h>
+#include <qvs/render/camera.h>
+#include <qvs/render/renderer.h>
+#include <qvs/shading/pixel_functions.h>
+#include <qvs/shading/software_shader.h>
+#include <qvs/tblock/triangle_block.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int bit(qvSPolygonMask field) {
+    return gsSPolygon::imask(field);
+}
+constexpr int screen_mask =
+    bit(qvSPOLYGON_MASK_SX) | bit(qvSPOLYGON_MASK_SY) | bit(qvSPOLYGON_MASK_SZ);
+constexpr int position_mask =
+    bit(qvSPOLYGON_MASK_X) | bit(qvSPOLYGON_MASK_Y) | bit(qvSPOLYGON_MASK_Z);
+constexpr int colour_mask =
+    bit(qvSPOLYGON_MASK_R) | bit(qvSPOLYGON_MASK_G) | bit(qvSPOLYGON_MASK_B);
+constexpr int normal_mask =
+    bit(qvSPOLYGON_MASK_NX) | bit(qvSPOLYGON_MASK_NY) | bit(qvSPOLYGON_MASK_NZ);
+
+/// Takes normals where a transform takes the surfaces: by the cofactors of its linear part, the
+/// inverse transpose times the determinant, which is right for uneven scales too. Their length
+/// is kept.
+class NormalTransform {
+public:
+    explicit NormalTransform(const giXform3& xform) : the_identity(xform.identity()) {
+        const auto m = [&](int i, int j) { return xform(i % 3, j % 3); };
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                the_cofactors[i][j] =
+                    m(i + 1, j + 1) * m(i + 2, j + 2) - m(i + 1, j + 2) * m(i + 2, j + 1);
+    }
+
+    giVector3 operator()(const giVector3& n) const {
+        if (the_identity)
+            return n;
+        const auto& c = the_cofactors;
+        const giVector3 turned(c[0][0] * n.x + c[0][1] * n.y + c[0][2] * n.z,
+                               c[1][0] * n.x + c[1][1] * n.y + c[1][2] * n.z,
+                               c[2][0] * n.x + c[2][1] * n.y + c[2][2] * n.z);
+        const double length = turned.length();
+        return length > 0 ? turned * (n.length() / length) : turned;
+    }
+
+private:
+    bool the_identity;
+    double the_cofactors[3][3];
+};
+
+/// The shading variants of the triangle loop: Phong and Gouraud, each with or without node
+/// normals and colours, and flat unlit, flat with node colours, and flat lit.
+enum class Method : int { phong, gouraud, flat_unlit, flat_coloured, flat_lit };
+
+void put(gsSPolygonVertex& v, qvSPolygonMask first, const double* values) {
+    v[first] = values[0];
+    v[first + 1] = values[1];
+    v[first + 2] = values[2];
+}
+
+void put(gsSPolygonVertex& v, qvSPolygonMask first, const giVector3& n) {
+    v[first] = n.x;
+    v[first + 1] = n.y;
+    v[first + 2] = n.z;
+}
+
+} // namespace
+
+/// One block drawn in software: what the block's set-up decided, and the loops over its
+/// triangles, one for each variant.
+class qvDriver::SoftTriangles {
+public:
+    SoftTriangles(qvDriver& driver, const qvTriangleBlock& block, const giNormArr* normals,
+                  const gsArrRGBColour* colours)
+        : the_driver(driver), the_block(block), the_nodes(block.triangle_block()->nodes()),
+          the_triangles(block.triangle_block()->triangles()), the_normals(normals),
+          the_colours(colours), the_world_normals(driver.get_modelling()) {}
+
+    /// Where normals go: to view coordinates for the reflectance maps, else to world ones.
+    void normals_to_view(bool on) {
+        the_normal_transform =
+            on ? NormalTransform(the_driver.get_model2view()) : the_world_normals;
+    }
+    void mask(int mask) { the_polygon.mask(mask); }
+
+    template <Method M, bool NodeNormals, bool NodeColours>
+    void draw();
+    /// Gouraud with node normals and no node colours: a node that the next triangle shares
+    /// keeps its lit vertex, so a strip lights each node once.
+    void draw_shared_vertices();
+
+private:
+    qvShadingContext& context() const { return *the_driver.the_shading_context; }
+    bool valid(const giTriangle& t) const {
+        const int n = the_nodes.size();
+        return t[0] >= 0 && t[0] < n && t[1] >= 0 && t[1] < n && t[2] >= 0 && t[2] < n;
+    }
+    void fetch_block_colour() { context().current_surf_colour().rgb(the_block_colour); }
+    /// Lights the vertex where it stands, into its colour.
+    void light(gsSPolygonVertex& v) const {
+        double* rgb = nullptr;
+        render_pixel_lit(ut_saturate(v[qvSPOLYGON_MASK_SX]), ut_saturate(v[qvSPOLYGON_MASK_SY]), v,
+                         the_polygon.mask(), context(), &rgb);
+        put(v, qvSPOLYGON_MASK_R, rgb);
+    }
+    /// Lights a flat triangle once from the colour that its facing starts from, and paints it in
+    /// the result.
+    void light_face(const giVector3& normal);
+
+    qvDriver& the_driver;
+    const qvTriangleBlock& the_block;
+    const giBoxArrPoint3& the_nodes;
+    const giTriArr& the_triangles;
+    const giNormArr* the_normals;
+    const gsArrRGBColour* the_colours;
+    const NormalTransform the_world_normals;
+    NormalTransform the_normal_transform = the_world_normals;
+    gsSPolygon the_polygon{3, 1};
+    double the_block_colour[3] = {};
+};
+
+template <Method M, bool NodeNormals, bool NodeColours>
+void qvDriver::SoftTriangles::draw() {
+    constexpr bool lit = M == Method::phong || M == Method::gouraud;
+    constexpr bool face_normals = (lit && !NodeNormals) || M == Method::flat_lit;
+    constexpr bool watch_facing = lit && !NodeColours;
+    const giXform3& model2npc = the_driver.get_model2npc();
+    fetch_block_colour();
+    const gsColour front = context().surf_colour();
+    const gsColour back = context().back_face_surf_colour();
+    for (int i = 0; i < the_triangles.size(); ++i) {
+        if (qvSbreak_flag())
+            break;
+        const giTriangle& t = the_triangles[i];
+        if (!valid(t))
+            continue;
+        giVector3 face;
+        if constexpr (face_normals)
+            face = the_normal_transform(the_block.tri_normal(i));
+        int changed = 0;
+        const qvTriangleStatus status = the_driver.transform_triangle(
+            the_nodes, t, the_polygon, model2npc, watch_facing ? &changed : nullptr);
+        const double s = context().is_back_facing() ? -1 : 1;
+        if constexpr (face_normals)
+            face = face * s;
+        if (watch_facing && changed)
+            fetch_block_colour();
+        if (status == qvTRIANGLE_ON_EDGE)
+            continue;
+        if constexpr (M == Method::flat_lit) {
+            // Each triangle starts from the colour of its facing as the block began.
+            const bool back_face = context().is_back_facing() && context().back_face_on();
+            if (back_face)
+                context().back_face_surf_colour(back);
+            else
+                context().surf_colour(front);
+            light_face(face);
+        } else {
+            for (int c = 0; c < 3; ++c) {
+                gsSPolygonVertex& v = the_polygon.vertex(c);
+                if constexpr (NodeColours)
+                    put(v, qvSPOLYGON_MASK_R, (*the_colours)[t[c]].data());
+                else if constexpr (lit)
+                    put(v, qvSPOLYGON_MASK_R, the_block_colour);
+                if constexpr (lit) {
+                    if constexpr (NodeNormals)
+                        put(v, qvSPOLYGON_MASK_NX, the_normal_transform((*the_normals)[t[c]]) * s);
+                    else
+                        put(v, qvSPOLYGON_MASK_NX, face);
+                }
+            }
+        }
+        the_driver.shade_triangle(the_polygon, 1);
+    }
+}
+
+void qvDriver::SoftTriangles::light_face(const giVector3& normal) {
+    gsSPolygonVertex& v = the_polygon.vertex(0);
+    put(v, qvSPOLYGON_MASK_NX, normal);
+    light(v);
+    const gsColour lit(v.fields() + qvSPOLYGON_MASK_R);
+    // Whichever colour is current paints the triangle.
+    if (context().is_back_facing() && context().back_face_on())
+        context().back_face_surf_colour(lit);
+    else
+        context().surf_colour(lit);
+}
+
+void qvDriver::SoftTriangles::draw_shared_vertices() {
+    const giXform3& model2npc = the_driver.get_model2npc();
+    std::array<int, 3>& order = s_triangle_vertex_order;
+    fetch_block_colour();
+    int prev[3] = {-1, -1, -1};
+    int prev_facing = context().is_back_facing();
+    for (int i = 0; i < the_triangles.size(); ++i) {
+        if (qvSbreak_flag())
+            break;
+        const giTriangle& t = the_triangles[i];
+        if (!valid(t))
+            continue;
+        int slot_node[3] = {-1, -1, -1};
+        bool matched[3] = {}, compute[3] = {};
+        bool any = false;
+        for (int c = 0; c < 3; ++c)
+            for (int s = 0; s < 3; ++s) {
+                if (slot_node[s] < 0 && prev[s] >= 0 && prev[s] == t[c]) {
+                    order[c] = s;
+                    slot_node[s] = t[c];
+                    matched[c] = any = true;
+                    break;
+                }
+            }
+        if (any) {
+            for (int c = 0; c < 3; ++c) {
+                if (matched[c])
+                    continue;
+                int s = 0;
+                while (slot_node[s] >= 0)
+                    ++s;
+                order[c] = s;
+                slot_node[s] = t[c];
+                compute[s] = true;
+            }
+        } else {
+            order = {0, 1, 2};
+            for (int s = 0; s < 3; ++s) {
+                slot_node[s] = t[s];
+                compute[s] = true;
+            }
+        }
+        const giTriangle to_place(compute[0] ? slot_node[0] : -1, compute[1] ? slot_node[1] : -1,
+                                  compute[2] ? slot_node[2] : -1);
+        int changed = 0;
+        const qvTriangleStatus status =
+            the_driver.transform_triangle(the_nodes, to_place, the_polygon, model2npc, &changed);
+        const int facing = context().is_back_facing();
+        // The normals change sign, and the colour may change, with the facing.
+        if (any && facing != prev_facing)
+            compute[0] = compute[1] = compute[2] = true;
+        prev_facing = facing;
+        if (changed)
+            fetch_block_colour();
+        if (status == qvTRIANGLE_ON_EDGE) {
+            prev[0] = prev[1] = prev[2] = -1;
+            continue;
+        }
+        const double sign = facing ? -1 : 1;
+        for (int s = 0; s < 3; ++s) {
+            if (!compute[s])
+                continue;
+            gsSPolygonVertex& v = the_polygon.vertex(s);
+            put(v, qvSPOLYGON_MASK_R, the_block_colour);
+            put(v, qvSPOLYGON_MASK_NX, the_normal_transform((*the_normals)[slot_node[s]]) * sign);
+            light(v);
+        }
+        for (int s = 0; s < 3; ++s)
+            prev[s] = slot_node[s];
+        gsSPolygon copy = the_polygon;
+        the_driver.shade_triangle(copy, 0);
+    }
+}
+
+void qvDriver::triangle_block(const qvTriangleBlock& block) {
+    switch (the_triangle_block_routine) {
+    case HARD_ROUTINE:
+        triangle_block_hard(block);
+        break;
+    case SOFT_ROUTINE:
+        triangle_block_soft(block);
+        break;
+    case WIREFRAME_ROUTINE:
+        break;
+    }
+}
+
+namespace {
+
+/// Puts a private copy of the driver's shading context in its place while a block changes it,
+/// and brings the driver's own back on every exit.
+class ContextStandIn {
+public:
+    explicit ContextStandIn(qvShadingContext*& current) : the_current(current) {}
+    ContextStandIn(const ContextStandIn&) = delete;
+    ContextStandIn& operator=(const ContextStandIn&) = delete;
+    ~ContextStandIn() {
+        if (!the_saved)
+            return;
+        the_current->unreference();
+        the_current = the_saved;
+    }
+
+    void take() {
+        if (the_saved)
+            return;
+        the_saved = the_current;
+        the_current = new qvShadingContext(utCOPY, *the_saved);
+        the_current->reference();
+    }
+
+private:
+    qvShadingContext*& the_current;
+    qvShadingContext* the_saved = nullptr;
+};
+
+} // namespace
+
+void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
+    if (the_renderer && the_renderer->culling_mode() != qvCULLING_DRAW_MODE_DISABLED &&
+        can_cull_bbox(block.bounding_box(), qvBBOX_MODELLING_COORDS) &&
+        the_renderer->culling_mode() != qvCULLING_DRAW_MODE_DEBUG)
+        return;
+    const giTriBlock* mesh = block.triangle_block();
+    if (!mesh || mesh->nodes().empty() || mesh->num_triangles() == 0)
+        return;
+    const int nodes = mesh->num_nodes();
+    const qvTriangleBlockShading& shading = the_shading_context->triangle_block_shading();
+    const giNormArr* normals = mesh->get<giNodeNorm>();
+    if (shading.normal_data() != qvDO_USE_NORMAL_DATA || !normals || normals->size() < nodes)
+        normals = nullptr;
+    const gsArrRGBColour* colours = mesh->get<gsNodeColour>();
+    if (shading.colour_data() != qvDO_USE_COLOUR_DATA || !colours || colours->size() < nodes)
+        colours = nullptr;
+
+    if (the_observer_lights_invalid_flag) {
+        the_observer_lights_invalid_flag = 0;
+        reinstall_observer_lights();
+    }
+    s_triangle_vertex_order = {0, 1, 2};
+    qvLong zmin = 0, zmax = 1;
+    int planes = 0;
+    min_max_zbuffer_values(zmin, zmax, planes);
+    const giBox2 port = the_camera->view_port_dc();
+    const qvIntBox2 pixels(ut_saturate(port.min.x), ut_saturate(port.max.x - 1),
+                           ut_saturate(port.min.y), ut_saturate(port.max.y - 1));
+    const giBox3 clip(giPoint3(port.min.x, port.min.y, zmin),
+                      giPoint3(port.max.x, port.max.y, zmax));
+    get_model2npc();
+
+    ContextStandIn stand_in(the_shading_context);
+    qvShadingMethodType method = the_shading_context->shading_method();
+    if (method == qvFLAT_SHADING && !colours)
+        stand_in.take(); // the flat lit loop paints each triangle's colour into the context
+    if (the_shading_context->reflection_model() == qvREFLECTION_NONE)
+        method = qvFLAT_SHADING;
+    the_shading_context->make_back_facing(0);
+    const bool textured = the_shading_context->texture_flag(0);
+    if (textured && method == qvGOURAUD_SHADING) {
+        method = qvPHONG_SHADING;
+        stand_in.take();
+        the_shading_context->shading_method(qvPHONG_SHADING);
+        the_shading_context->reflection_model(qvREFLECTION_SPECULAR);
+    }
+    qvShadingContext& context = *the_shading_context;
+    qvSoftwareShader& shader = *the_software_shader;
+    shader.begin(context, pixels, clip);
+    if (textured) {
+        context.begin_texture_mapping(0, get_modelling(), *mesh);
+        shader.sort_out_texture_mapping();
+    }
+    begin_write_image();
+
+    SoftTriangles triangles(*this, block, normals, colours);
+    const qvReflectionModelType model = context.reflection_model();
+    const auto retexture = [&] {
+        if (textured)
+            shader.sort_out_texture_mapping();
+    };
+    switch (method) {
+    case qvPHONG_SHADING: {
+        int mask = screen_mask | normal_mask;
+        if (model == qvREFLECTION_SPECULAR) {
+            int error = 0;
+            context.create_reflectance_maps(&error);
+            if (error) {
+                context.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+                // Without maps the map function would paint only the emissive colour.
+                if (textured &&
+                    context.render_pixel_ptr_saved() == render_pixel_lit_with_reflectance_maps)
+                    context.render_pixel_ptr_saved(render_pixel_lit);
+                else if (shader.render_pixel_ptr() == render_pixel_lit_with_reflectance_maps)
+                    shader.render_pixel_ptr(render_pixel_lit);
+            } else {
+                triangles.normals_to_view(true);
+            }
+        }
+        if (context.reflection_model() == qvREFLECTION_SPECULAR_LOCAL)
+            mask |= position_mask;
+        triangles.mask(mask | (colours ? colour_mask : 0));
+        if (normals && colours)
+            triangles.draw<Method::phong, true, true>();
+        else if (normals)
+            triangles.draw<Method::phong, true, false>();
+        else if (colours)
+            triangles.draw<Method::phong, false, true>();
+        else
+            triangles.draw<Method::phong, false, false>();
+        break;
+    }
+    case qvGOURAUD_SHADING: {
+        const bool screen_door =
+            context.current_reflection_attributes().use_screen_door_transparency();
+        triangles.mask(screen_mask | colour_mask | (screen_door ? normal_mask : 0));
+        if (normals && colours)
+            triangles.draw<Method::gouraud, true, true>();
+        else if (normals)
+            triangles.draw_shared_vertices();
+        else if (colours)
+            triangles.draw<Method::gouraud, false, true>();
+        else
+            triangles.draw<Method::gouraud, false, false>();
+        break;
+    }
+    case qvFLAT_SHADING:
+        if (colours) {
+            triangles.mask(screen_mask | colour_mask);
+            shader.render_pixel_ptr(render_pixel_gouraud);
+            retexture();
+            triangles.draw<Method::flat_coloured, false, true>();
+        } else if (model == qvREFLECTION_NONE) {
+            triangles.mask(screen_mask);
+            shader.render_pixel_ptr(render_pixel_flat);
+            retexture();
+            triangles.draw<Method::flat_unlit, false, false>();
+        } else {
+            triangles.mask(screen_mask);
+            triangles.draw<Method::flat_lit, false, false>();
+        }
+        break;
+    default:
+        qvSerr(qvERR_SHADING_TYPE_UNSUPPORTED);
+        break;
+    }
+
+    if (textured)
+        context.end_texture_mapping(0);
+    end_write_image();
+    shader.end();
+}
+
+void qvDriver::render_pixel_user_ptr(qvPixelFunction function) {
+    the_software_shader->user_pixel_ptr(function);
+}
+
+void qvDriver::render_vertex_pixel_user_ptr(qvPixelFunction function) {
+    the_software_shader->user_vertex_pixel_ptr(function);
+}

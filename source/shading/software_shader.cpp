@@ -1,0 +1,612 @@
+// Clipping and scan conversion follow Heckbert, "Generic convex polygon scan conversion and
+// clipping", Graphics Gems (1990): the fields named by a mask are clipped in homogeneous
+// coordinates and stepped incrementally along edges and spans, with pixel centres at half-integers.
+#include <qvs/shading/software_shader.h>
+
+#include <qvs/base/close_functions.h>
+#include <qvs/base/error.h>
+#include <qvs/base/print.h>
+#include <qvs/driver/driver.h>
+#include <qvs/driver/int_box.h>
+#include <qvs/element/attribute_array.h>
+#include <qvs/element/reflection_attributes.h>
+#include <qvs/element/shading_attributes.h>
+#include <qvs/platform/utility/saturate.h>
+#include <qvs/render/camera.h>
+#include <qvs/shading/colour_approximation.h>
+#include <qvs/shading/pixel_functions.h>
+#include <qvs/system/system.h>
+#include <qvs/texture/image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int bit(qvSPolygonMask field) {
+    return gsSPolygon::imask(field);
+}
+
+/// The rows of one span, shared by every shader; they only grow, until the library closes.
+struct SpanRows {
+    std::vector<qvLong> pixels;
+    std::vector<qvLong> depths;
+    std::vector<unsigned char> written;
+    bool close_registered = false;
+};
+
+SpanRows& span_rows() {
+    static SpanRows rows;
+    return rows;
+}
+
+void free_span_rows() {
+    SpanRows& rows = span_rows();
+    rows = SpanRows();
+}
+
+void grow(std::vector<qvLong>& row, int count) {
+    if (static_cast<int>(row.size()) >= count)
+        return;
+    SpanRows& rows = span_rows();
+    if (!rows.close_registered) {
+        qv_add_close_function(free_span_rows);
+        rows.close_registered = true;
+    }
+    row.resize(count);
+}
+
+/// The squared lengths, in steps of 1/65 of the normal's x and y, below which each of the 64
+/// levels of opacity holds.
+constexpr int opacity_limits[64] = {
+    3872, 3778, 3700, 3620, 3546, 3474, 3400, 3321, 3250, 3172, 3092, 3016, 2938, 2858, 2770, 2693,
+    2610, 2525, 2440, 2353, 2260, 2180, 2089, 2005, 1921, 1832, 1746, 1658, 1576, 1493, 1409, 1325,
+    1249, 1170, 1093, 1018, 941,  873,  802,  740,  677,  617,  557,  500,  452,  401,  356,  313,
+    272,  234,  200,  169,  137,  113,  90,   68,   53,   37,   26,   16,   9,    4,    1,    0};
+
+using OpacityTable = std::array<std::array<unsigned char, 65>, 65>;
+
+constexpr OpacityTable make_opacity_table() {
+    OpacityTable table{};
+    for (int i = 0; i < 65; ++i)
+        for (int j = 0; j < 65; ++j) {
+            int level = 0;
+            for (const int limit : opacity_limits)
+                level += limit >= i * i + j * j;
+            table[i][j] = static_cast<unsigned char>(level);
+        }
+    return table;
+}
+
+constexpr OpacityTable opacity = make_opacity_table();
+
+/// The ordered-dither thresholds, by x & 7 and y & 7.
+constexpr unsigned char dither_matrix[8][8] = {
+    {0, 32, 8, 40, 2, 34, 10, 42},  {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38}, {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
+
+bool finite_position(const gsSPolygonVertex& v) {
+    return std::isfinite(v[qvSPOLYGON_MASK_SX]) && std::isfinite(v[qvSPOLYGON_MASK_SY]) &&
+           std::isfinite(v[qvSPOLYGON_MASK_SZ]) && std::isfinite(v[qvSPOLYGON_MASK_SW]);
+}
+
+qvPixelFunction phong_function(qvReflectionModelType model) {
+    return model == qvREFLECTION_SPECULAR ? render_pixel_lit_with_reflectance_maps
+                                          : render_pixel_lit;
+}
+
+} // namespace
+
+int qv_transparent_point(int x, int y, const giVector3& normal) {
+    // Normals arrive unnormalised; beyond 1 they would read past the table.
+    const double u = std::min(std::abs(normal.x), 1.0) * 64.99999;
+    const double v = std::min(std::abs(normal.y), 1.0) * 64.99999;
+    const int i = static_cast<int>(u), j = static_cast<int>(v);
+    const double fu = u - i, fv = v - j;
+    const int i1 = std::min(i + 1, 64), j1 = std::min(j + 1, 64);
+    const double a = opacity[i][j] * (1 - fu) + opacity[i1][j] * fu;
+    const double b = opacity[i][j1] * (1 - fu) + opacity[i1][j1] * fu;
+    return a * (1 - fv) + b * fv >= dither_matrix[x & 7][y & 7];
+}
+
+qvSoftwareShader::Fields::Fields(int mask) {
+    for (int field = 0; field < gsSPolygonVertex::field_count; ++field) {
+        if (mask & bit(static_cast<qvSPolygonMask>(field)))
+            index[count++] = field;
+    }
+}
+
+qvSoftwareShader::qvSoftwareShader(qvDriver* driver) : the_driver(driver) {
+    qvShadingMethodType method = qvFLAT_SHADING;
+    qvReflectionModelType model = qvREFLECTION_NONE;
+    if (const qvAttributeArray* defaults = qvS::attribute_array()) {
+        method = defaults->shading_method().method();
+        model = defaults->reflection_model().model();
+    }
+    the_pixel_function = query_pixel_ptr(method, model, qvDEFAULT_PIXEL_RENDERING);
+    the_vertex_pixel_function = query_vertex_pixel_ptr(qvDEFAULT_PIXEL_RENDERING);
+}
+
+qvPixelFunction qvSoftwareShader::query_pixel_ptr(qvShadingMethodType method,
+                                                  qvReflectionModelType model,
+                                                  qvPixelRendering rendering) const {
+    switch (rendering) {
+    case qvDEFAULT_PIXEL_RENDERING:
+        switch (method) {
+        case qvGOURAUD_SHADING:
+            return render_pixel_gouraud;
+        case qvPHONG_SHADING:
+            return phong_function(model);
+        case qvDOT_PRODUCT_SHADING:
+        case qvMAX_SHADING_METHOD_TYPE:
+            qvSerr(qvERR_PIXEL_RENDERING_UNSUPPORTED);
+            return render_pixel_flat;
+        default:
+            return render_pixel_flat;
+        }
+    case qvGOURAUD_PIXEL_RENDERING:
+        return render_pixel_gouraud;
+    case qvPHONG_PIXEL_RENDERING:
+        return phong_function(model);
+    case qvUSER_PIXEL_RENDERING:
+        if (the_user_pixel_function)
+            return the_user_pixel_function;
+        qvSerr(qvERR_NO_USER_PIXEL_FUNCTION);
+        return render_pixel_flat;
+    default:
+        return render_pixel_flat;
+    }
+}
+
+qvPixelFunction qvSoftwareShader::query_vertex_pixel_ptr(qvPixelRendering rendering) const {
+    switch (rendering) {
+    case qvDEFAULT_PIXEL_RENDERING:
+        return render_pixel_lit;
+    case qvGOURAUD_PIXEL_RENDERING:
+        return render_pixel_gouraud;
+    case qvUSER_PIXEL_RENDERING:
+        if (the_user_vertex_pixel_function)
+            return the_user_vertex_pixel_function;
+        qvSerr(qvERR_NO_USER_VERTEX_PIXEL_FUNCTION);
+        return render_pixel_flat;
+    default:
+        return render_pixel_flat;
+    }
+}
+
+void qvSoftwareShader::begin(const qvShadingContext& context, const qvIntBox2& viewport,
+                             const giBox3& clip) {
+    the_context = &context;
+    the_viewport = &viewport;
+    the_clip = &clip;
+    the_begun = 1;
+
+    gsDrawQuality& quality = the_driver->draw_quality();
+    const qvShadingMethodType method = context.shading_method();
+    const qvReflectionModelType model = context.reflection_model();
+    the_pixel_function = query_pixel_ptr(method, model, quality.pixel_rendering());
+    the_vertex_pixel_function = query_vertex_pixel_ptr(quality.vertex_pixel_rendering());
+
+    // Without an approximation there is nothing to encode with: pixels go out as 0x00BBGGRR.
+    the_approximation = the_driver->pixel_colour_approximation_or_null();
+    the_encoding = the_approximation && the_driver->encoding_of_pixels();
+    the_dithering = the_approximation && the_driver->pixel_dithering();
+    the_reversed_layout = 0;
+    if (the_encoding && !the_dithering &&
+        the_approximation->type() == qvCOLOUR_SPACE_APPROXIMATION) {
+        the_reversed_layout = static_cast<const qvColourSpaceApproximation*>(the_approximation)
+                                  ->long_is_reverse_vell_image_format();
+    }
+    the_screen_door = context.current_reflection_attributes().use_screen_door_transparency();
+    the_vertex_lighting = method == qvGOURAUD_SHADING && model != qvREFLECTION_NONE;
+    the_zbuffered = the_driver->zbuffer_enabled();
+    the_fast_path = the_vertex_lighting && the_zbuffered && !the_screen_door &&
+                    (!the_encoding || the_dithering || the_reversed_layout);
+}
+
+void qvSoftwareShader::clip_and_shade(gsSPolygon& polygon, int vertex_lighting) {
+    if (!the_begun || polygon.count() != 3)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (!finite_position(polygon.vertex(i)))
+            return;
+    }
+    shade_polygon(polygon, *the_viewport, *the_clip, vertex_lighting);
+}
+
+void qvSoftwareShader::shade_vertex(gsSPolygonVertex& vertex, int mask) const {
+    double* rgb = nullptr;
+    render_pixel_lit(ut_saturate(vertex[qvSPOLYGON_MASK_SX]),
+                     ut_saturate(vertex[qvSPOLYGON_MASK_SY]), vertex, mask, *the_context, &rgb);
+    std::copy_n(rgb, 3, vertex.fields() + qvSPOLYGON_MASK_R);
+}
+
+void qvSoftwareShader::sort_out_texture_mapping() {
+    // The context is the driver's, lent for the block; the saved function is its scratch state.
+    const_cast<qvShadingContext*>(the_context)->render_pixel_ptr_saved(the_pixel_function);
+    the_pixel_function = render_pixel_textured;
+}
+
+void qvSoftwareShader::shade_polygon(gsSPolygon& polygon, const qvIntBox2& viewport,
+                                     const giBox3& clip, int vertex_lighting) {
+    if (vertex_lighting && the_vertex_lighting) {
+        for (int i = 0; i < 3; ++i)
+            shade_vertex(polygon.vertex(i), polygon.mask());
+    }
+    the_polygon_fast = the_fast_path && the_pixel_function == render_pixel_gouraud;
+    if (the_polygon_fast) {
+        // Truncating the stepped colours then gives bytes with no conversion per pixel.
+        for (int i = 0; i < 3; ++i)
+            for (int k = qvSPOLYGON_MASK_R; k <= qvSPOLYGON_MASK_B; ++k)
+                polygon.vertex(i)[k] *= 255.5;
+    }
+    if (polygon_clip(&polygon, clip) != qvPOLYGON_CLIP_OUT)
+        polygon_scan(&polygon, viewport);
+}
+
+namespace {
+
+/// The six clipping planes in their order: the field, which side is out, and the limit.
+struct ClipPlane {
+    int field;
+    double sign;
+    double limit(const giBox3& box) const {
+        const double value = sign < 0 ? box.min[field] : box.max[field];
+        return sign * value;
+    }
+};
+
+constexpr ClipPlane clip_planes[6] = {{0, -1}, {0, 1}, {1, -1}, {1, 1}, {2, -1}, {2, 1}};
+
+/// How many vertices lie outside each plane.
+std::array<int, 6> count_outside(const gsSPolygon& polygon, const giBox3& box) {
+    std::array<int, 6> outside{};
+    for (int i = 0; i < polygon.count(); ++i) {
+        const gsSPolygonVertex& v = polygon.vertex(i);
+        const double w = v[qvSPOLYGON_MASK_SW];
+        for (int p = 0; p < 6; ++p) {
+            const ClipPlane& plane = clip_planes[p];
+            outside[p] += plane.sign * v[plane.field] > plane.limit(box) * w;
+        }
+    }
+    return outside;
+}
+
+qvPolygonClipStatus classify(const std::array<int, 6>& outside, int count) {
+    if (std::all_of(outside.begin(), outside.end(), [](int n) { return n == 0; }))
+        return qvPOLYGON_CLIP_IN;
+    if (std::any_of(outside.begin(), outside.end(), [count](int n) { return n == count; }))
+        return qvPOLYGON_CLIP_OUT;
+    return qvPOLYGON_CLIP_PARTIAL;
+}
+
+} // namespace
+
+qvPolygonClipStatus qvSoftwareShader::polygon_clipped(const gsSPolygon* polygon,
+                                                      const giBox3& box) {
+    return classify(count_outside(*polygon, box), polygon->count());
+}
+
+qvPolygonClipStatus qvSoftwareShader::polygon_clip(gsSPolygon* polygon, const giBox3& box) {
+    const std::array<int, 6> outside = count_outside(*polygon, box);
+    const qvPolygonClipStatus status = classify(outside, polygon->count());
+    if (status == qvPOLYGON_CLIP_IN)
+        return status;
+    if (status == qvPOLYGON_CLIP_OUT) {
+        polygon->count(0);
+        return status;
+    }
+    gsSPolygon scratch(0, 0);
+    gsSPolygon* in = polygon;
+    gsSPolygon* out = &scratch;
+    for (int p = 0; p < 6; ++p) {
+        if (!outside[p])
+            continue;
+        const ClipPlane& plane = clip_planes[p];
+        poly_clip_to_halfspace(in, out, plane.field, plane.sign, plane.limit(box));
+        if (out->count() == 0) {
+            polygon->count(0);
+            return qvPOLYGON_CLIP_OUT;
+        }
+        std::swap(in, out);
+    }
+    if (in != polygon)
+        *polygon = *in;
+    return qvPOLYGON_CLIP_PARTIAL;
+}
+
+void qvSoftwareShader::poly_clip_to_halfspace(gsSPolygon* in, gsSPolygon* out, int field,
+                                              double sign, double k) {
+    const int mask = in->mask();
+    const Fields fields(mask | bit(qvSPOLYGON_MASK_SW));
+    out->count(0);
+    const int n = in->count();
+    if (n == 0) {
+        out->mask(mask);
+        return;
+    }
+    const auto distance = [&](const gsSPolygonVertex& v) {
+        return sign * v[field] - v[qvSPOLYGON_MASK_SW] * k;
+    };
+    // A triangle cut by all six planes can reach nine vertices; what finds no room is left out
+    // rather than written beyond the polygon.
+    const auto room = [&] { return out->count() < gsSPolygon::capacity; };
+    const gsSPolygonVertex* prev = &in->vertex(n - 1);
+    double f_prev = distance(*prev);
+    for (int i = 0; i < n; ++i) {
+        const gsSPolygonVertex& cur = in->vertex(i);
+        const double f_cur = distance(cur);
+        if ((f_prev >= 0) != (f_cur >= 0) && room()) {
+            const double t = f_prev / (f_prev - f_cur);
+            gsSPolygonVertex& cut = out->vertex(out->count());
+            for (int j = 0; j < fields.count; ++j) {
+                const int f = fields.index[j];
+                cut[f] = (*prev)[f] + t * (cur[f] - (*prev)[f]);
+            }
+            out->count(out->count() + 1);
+        }
+        if (f_cur <= 0 && room()) {
+            out->vertex(out->count()) = cur;
+            out->count(out->count() + 1);
+        }
+        prev = &cur;
+        f_prev = f_cur;
+    }
+    out->mask(mask);
+}
+
+namespace {
+
+/// The values of the fields at `at` + 0.5 along one axis of the edge, and their steps.
+void incrementalize(const double* from, const double* to, double* value, double* step, int at,
+                    const int* fields, int count, int axis) {
+    double d = to[axis] - from[axis];
+    if (d == 0)
+        d = 1;
+    const double offset = at + 0.5 - from[axis];
+    for (int j = 0; j < count; ++j) {
+        const int f = fields[j];
+        step[f] = (to[f] - from[f]) / d;
+        value[f] = from[f] + step[f] * offset;
+    }
+}
+
+} // namespace
+
+void qvSoftwareShader::incrementalize_y(const double* from, const double* to, double* value,
+                                        double* step, int at, const Fields& fields) {
+    incrementalize(from, to, value, step, at, fields.index, fields.count, qvSPOLYGON_MASK_SY);
+}
+
+void qvSoftwareShader::incrementalize_x(const double* from, const double* to, double* value,
+                                        double* step, int at, const Fields& fields) {
+    incrementalize(from, to, value, step, at, fields.index, fields.count, qvSPOLYGON_MASK_SX);
+}
+
+void qvSoftwareShader::polygon_scan(const gsSPolygon* polygon, const qvIntBox2& viewport) {
+    const int n = polygon->count();
+    if (n > gsSPolygon::capacity) {
+        qvSerr(qvERR_POLYGON_TOO_MANY_VERTICES);
+        return;
+    }
+    if (n < 1)
+        return;
+    const auto sy = [&](int i) { return polygon->vertex(i)[qvSPOLYGON_MASK_SY]; };
+    int top = 0;
+    for (int i = 1; i < n; ++i) {
+        if (sy(i) < sy(top))
+            top = i;
+    }
+    const int mask = polygon->mask() & ~bit(qvSPOLYGON_MASK_SY);
+    const Fields fields(mask);
+
+    gsSPolygonVertex l, dl, r, dr;
+    int y = ut_saturate(std::ceil(sy(top) - 0.5));
+    int ly = y - 1, ry = y - 1;
+    int li = top, ri = top;
+    int remaining = n;
+    const auto step = [&](gsSPolygonVertex& v, const gsSPolygonVertex& dv) {
+        for (int j = 0; j < fields.count; ++j)
+            v[fields.index[j]] += dv[fields.index[j]];
+    };
+    while (remaining > 0) {
+        while (ly <= y && remaining > 0) {
+            --remaining;
+            const int i = li > 0 ? li - 1 : n - 1;
+            incrementalize_y(polygon->vertex(li).fields(), polygon->vertex(i).fields(), l.fields(),
+                             dl.fields(), y, fields);
+            ly = ut_saturate(std::floor(sy(i) + 0.5));
+            li = i;
+        }
+        while (ry <= y && remaining > 0) {
+            --remaining;
+            const int i = ri < n - 1 ? ri + 1 : 0;
+            incrementalize_y(polygon->vertex(ri).fields(), polygon->vertex(i).fields(), r.fields(),
+                             dr.fields(), y, fields);
+            ry = ut_saturate(std::floor(sy(i) + 0.5));
+            ri = i;
+        }
+        while (y < ly && y < ry) {
+            if (y >= viewport.ymin() && y <= viewport.ymax()) {
+                if (l[qvSPOLYGON_MASK_SX] <= r[qvSPOLYGON_MASK_SX])
+                    polygon_scanline(y, &l, &r, viewport, mask);
+                else
+                    polygon_scanline(y, &r, &l, viewport, mask);
+            }
+            ++y;
+            step(l, dl);
+            step(r, dr);
+        }
+    }
+}
+
+void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
+                                        const gsSPolygonVertex* right, const qvIntBox2& viewport,
+                                        int mask) {
+    mask &= ~bit(qvSPOLYGON_MASK_SX);
+    const int lx =
+        std::max(ut_saturate(std::ceil((*left)[qvSPOLYGON_MASK_SX] - 0.5)), viewport.xmin());
+    const int rx =
+        std::min(ut_saturate(std::floor((*right)[qvSPOLYGON_MASK_SX] - 0.5)), viewport.xmax());
+    if (lx > rx)
+        return;
+    const Fields fields(mask);
+    gsSPolygonVertex p, dp;
+    incrementalize_x(left->fields(), right->fields(), p.fields(), dp.fields(), lx, fields);
+    const int count = rx - lx + 1;
+    SpanRows& rows = span_rows();
+    grow(rows.pixels, count);
+
+    const bool screen_door = the_screen_door && (mask & bit(qvSPOLYGON_MASK_NX));
+    if (the_zbuffered) {
+        grow(rows.depths, count);
+        if (static_cast<int>(rows.written.size()) < count)
+            rows.written.resize(count);
+        if (the_polygon_fast && !screen_door)
+            shade_span<true, false, true>(y, lx, count, p, dp, fields, mask);
+        else if (screen_door)
+            shade_span<true, true, false>(y, lx, count, p, dp, fields, mask);
+        else
+            shade_span<true, false, false>(y, lx, count, p, dp, fields, mask);
+    } else if (screen_door) {
+        if (static_cast<int>(rows.written.size()) < count)
+            rows.written.resize(count);
+        shade_span<false, true, false>(y, lx, count, p, dp, fields, mask);
+    } else {
+        shade_span<false, false, false>(y, lx, count, p, dp, fields, mask);
+    }
+}
+
+template <bool Zbuffered, bool ScreenDoor, bool Fast>
+void qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
+                                  const gsSPolygonVertex& dp, const Fields& fields, int mask) {
+    SpanRows& rows = span_rows();
+    qvLong* const pixels = rows.pixels.data();
+    qvLong* const depths = rows.depths.data();
+    unsigned char* const written = rows.written.data();
+    const int rx = lx + count - 1;
+    if constexpr (Zbuffered)
+        the_driver->read_zbuffer_row(lx, rx, y, depths);
+
+    bool any = false;
+    for (int k = 0; k < count; ++k) {
+        const int x = lx + k;
+        bool write = true;
+        if constexpr (ScreenDoor) {
+            const giVector3 normal(p[qvSPOLYGON_MASK_NX], p[qvSPOLYGON_MASK_NY],
+                                   p[qvSPOLYGON_MASK_NZ]);
+            write = !qv_transparent_point(x, y, normal);
+        }
+        if constexpr (Zbuffered) {
+            // Equal depths pass, so the stored depth is compared with the truncated one.
+            const qvLong depth = ut_saturate<qvLong>(p[qvSPOLYGON_MASK_SZ]);
+            if (write && depths[k] >= depth)
+                depths[k] = depth;
+            else
+                write = false;
+        }
+        if (write) {
+            if constexpr (Fast) {
+                pixels[k] = encode_fast(x, y, p);
+            } else {
+                double* rgb = nullptr;
+                the_pixel_function(x, y, p, mask, *the_context, &rgb);
+                pixels[k] = encode(x, y, rgb);
+            }
+        }
+        if constexpr (Zbuffered || ScreenDoor) {
+            written[k] = write;
+            any = any || write;
+        }
+        if constexpr (Fast) {
+            for (const int f : {int(qvSPOLYGON_MASK_SZ), int(qvSPOLYGON_MASK_R),
+                                int(qvSPOLYGON_MASK_G), int(qvSPOLYGON_MASK_B)})
+                p[f] += dp[f];
+        } else {
+            for (int j = 0; j < fields.count; ++j)
+                p[fields.index[j]] += dp[fields.index[j]];
+        }
+    }
+    if constexpr (!Zbuffered && !ScreenDoor) {
+        the_driver->write_pixels_row(lx, y, pixels, count);
+    } else {
+        if (!any)
+            return;
+        if constexpr (Zbuffered)
+            the_driver->write_zbuffer_row(lx, rx, y, depths);
+        write_runs(lx, y, count);
+    }
+}
+
+void qvSoftwareShader::write_runs(int lx, int y, int count) {
+    SpanRows& rows = span_rows();
+    const unsigned char* const written = rows.written.data();
+    int k = 0;
+    while (k < count) {
+        if (!written[k]) {
+            ++k;
+            continue;
+        }
+        const int start = k;
+        while (k < count && written[k])
+            ++k;
+        the_driver->write_pixels_row(lx + start, y, rows.pixels.data() + start, k - start);
+    }
+}
+
+qvLong qvSoftwareShader::encode(int x, int y, const double* rgb) const {
+    if (the_reversed_layout) {
+        const auto byte = [](double c) { return ut_saturate(c * 255 + 0.5) & 0xFF; };
+        return byte(rgb[0]) << 16 | byte(rgb[1]) << 8 | byte(rgb[2]);
+    }
+    if (!the_encoding)
+        return gsVellImageCoder::rgb_to_pixel(0, rgb);
+    if (the_dithering)
+        return the_approximation->dither(x, y, rgb);
+    return the_approximation->approx(rgb[0], rgb[1], rgb[2]);
+}
+
+qvLong qvSoftwareShader::encode_fast(int x, int y, const gsSPolygonVertex& p) const {
+    short colour[3] = {static_cast<short>(ut_saturate(p[qvSPOLYGON_MASK_R])),
+                       static_cast<short>(ut_saturate(p[qvSPOLYGON_MASK_G])),
+                       static_cast<short>(ut_saturate(p[qvSPOLYGON_MASK_B]))};
+    if (the_dithering)
+        return the_approximation->dither(x, y, colour);
+    if (the_reversed_layout)
+        std::swap(colour[0], colour[2]);
+    return gsVellImageCoder::rgb_to_pixel(0, colour);
+}
+
+void qvSoftwareShader::calculate_eye(const qvShadingContext& context,
+                                     const gsSPolygonVertex& vertex, double* eye) {
+    const qvCamera& camera = context.camera();
+    giVector3 e;
+    if (context.reflection_model() == qvREFLECTION_SPECULAR || !camera.perspective()) {
+        e = camera.normal();
+    } else {
+        const giPoint3 at(vertex[qvSPOLYGON_MASK_X], vertex[qvSPOLYGON_MASK_Y],
+                          vertex[qvSPOLYGON_MASK_Z]);
+        e = (camera.eye_point() - at).unit();
+    }
+    eye[0] = e.x;
+    eye[1] = e.y;
+    eye[2] = e.z;
+}
+
+int qvSoftwareShader::row_capacity() {
+    return static_cast<int>(span_rows().pixels.size());
+}
+
+void qvSoftwareShader::print(std::ostream& out, int) const {
+    qvPrintFrame(out, "qvSoftwareShader", *this)
+        .line("the_driver is ", static_cast<const void*>(the_driver))
+        .line("the_begun is ", the_begun)
+        .line("the_fast_path is ", the_fast_path)
+        .line("row capacity is ", row_capacity());
+}

@@ -1,0 +1,386 @@
+#include "driver/soft_scene.h"
+#include "support/open_library.h"
+
+#include <qvs/base/break_check.h>
+#include <qvs/shading/shading_context.h>
+#include <qvs/tblock/node_colour.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// The address sanitizer keeps its own books of every allocation, which a replaced operator new
+// would bypass; under it the count is taken through the sanitizer's own allocation hook instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define QVS_REPLACE_OPERATOR_NEW 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QVS_REPLACE_OPERATOR_NEW 0
+#endif
+#endif
+#ifndef QVS_REPLACE_OPERATOR_NEW
+#define QVS_REPLACE_OPERATOR_NEW 1
+#endif
+
+#if !QVS_REPLACE_OPERATOR_NEW
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace {
+
+/// Allocations made while counting is on, by any code of the program.
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+#if !QVS_REPLACE_OPERATOR_NEW
+void count_allocation(const volatile void*, std::size_t) {
+    if (counting)
+        ++allocations;
+}
+void ignore_release(const volatile void*) {}
+[[maybe_unused]] const int hooks_installed =
+    __sanitizer_install_malloc_and_free_hooks(count_allocation, ignore_release);
+#endif
+
+} // namespace
+
+#if QVS_REPLACE_OPERATOR_NEW
+void* operator new(std::size_t size) {
+    if (counting)
+        ++allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#endif
+
+namespace {
+
+class SoftTriangleBlocks : public OpenLibrary, public SoftScene {};
+
+using Corners = std::array<giPoint2, 3>;
+
+/// Whether the closed triangle holds the point: the rasteriser's rule for pixel centres.
+bool holds(const Corners& t, double x, double y) {
+    const auto side = [&](int i) {
+        const giPoint2& a = t[i];
+        const giPoint2& b = t[(i + 1) % 3];
+        return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    };
+    const double s0 = side(0), s1 = side(1), s2 = side(2);
+    return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+}
+
+giTriBlock triangle_mesh(const Corners& t, double z) {
+    return giTriBlock({{t[0].x, t[0].y, z}, {t[1].x, t[1].y, z}, {t[2].x, t[2].y, z}}, {{0, 1, 2}});
+}
+
+TEST_F(SoftTriangleBlocks, FlatTrianglesCoverThePixelsWhoseCentresTheyHold) {
+    driver.shading_method(qvFLAT_SHADING);
+    driver.reflection_model(qvREFLECTION_NONE);
+    driver.surf_colour(gsColour(1, 1, 1));
+    const Corners triangles[] = {
+        {{{3.3, 2.7}, {61.1, 19.2}, {22.6, 55.9}}},
+        {{{80.2, 70.4}, {10.7, 60.1}, {50.3, 5.6}}},     // clockwise: drawn, as blocks do not cull
+        {{{-20.4, 10.3}, {40.8, -15.2}, {130.1, 95.7}}}, // cut by every side of the image
+        {{{10.25, 40.5}, {10.25, 41.1}, {90.6, 40.8}}},  // thinner than a pixel
+    };
+    for (const Corners& t : triangles) {
+        driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvDO_NOT_ERASE_ZBUFFER);
+        draw(triangle_mesh(t, 0));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(pixel(x, y) == 0xFFFFFF, holds(t, x + 0.5, y + 0.5))
+                    << x << ", " << y << " of the triangle from " << t[0].x << ", " << t[0].y;
+    }
+}
+
+TEST_F(SoftTriangleBlocks, InterpolatesNodeColoursAcrossATriangle) {
+    driver.shading_method(qvFLAT_SHADING);
+    driver.reflection_model(qvREFLECTION_NONE);
+    driver.triangle_block_shading(
+        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
+    const Corners t = {{{4.2, 3.1}, {90.7, 12.4}, {30.3, 76.8}}};
+    const double colours[3][3] = {{1, 0, 0}, {0, 1, 0.5}, {0.2, 0.1, 1}};
+    giTriBlock mesh = triangle_mesh(t, 0);
+    for (const auto& c : colours)
+        mesh.check_out<gsNodeColour>().append(gsRGBColour(c[0], c[1], c[2]));
+    draw(mesh);
+
+    const double area =
+        (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
+    int checked = 0;
+    for (int y = 0; y < height; y += 3)
+        for (int x = 0; x < width; x += 3) {
+            const double px = x + 0.5, py = y + 0.5;
+            if (!holds(t, px, py))
+                continue;
+            const auto weight = [&](int i) {
+                const giPoint2& a = t[(i + 1) % 3];
+                const giPoint2& b = t[(i + 2) % 3];
+                return ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) / area;
+            };
+            const qvLong p = pixel(x, y);
+            for (int k = 0; k < 3; ++k) {
+                const double c = weight(0) * colours[0][k] + weight(1) * colours[1][k] +
+                                 weight(2) * colours[2][k];
+                EXPECT_NEAR(channel(p, k), byte(c), 1) << x << ", " << y << " channel " << k;
+            }
+            ++checked;
+        }
+    EXPECT_GT(checked, 50);
+}
+
+TEST_F(SoftTriangleBlocks, KeepsTheNearerOfOverlappingTrianglesWhateverTheOrder) {
+    driver.shading_method(qvFLAT_SHADING);
+    driver.reflection_model(qvREFLECTION_NONE);
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    const Corners left = {{{5, 5}, {60, 10}, {10, 70}}};
+    const Corners right = {{{90.3, 8.2}, {85.1, 75.4}, {20.2, 40.3}}};
+    const giTriBlock far = triangle_mesh(left, -10), near = triangle_mesh(right, 20);
+    const auto draw_in = [&](const giTriBlock& mesh, const gsColour& colour) {
+        driver.surf_colour(colour);
+        draw(mesh);
+    };
+    for (const bool near_first : {false, true}) {
+        driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
+        if (near_first)
+            draw_in(near, gsColour(0, 0, 1));
+        draw_in(far, gsColour(1, 0, 0));
+        if (!near_first)
+            draw_in(near, gsColour(0, 0, 1));
+        int overlap = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool in_far = holds(left, x + 0.5, y + 0.5);
+                const bool in_near = holds(right, x + 0.5, y + 0.5);
+                overlap += in_far && in_near;
+                const qvLong expected = in_near ? 0xFF0000 : in_far ? 0x0000FF : 0;
+                ASSERT_EQ(pixel(x, y), expected)
+                    << x << ", " << y << (near_first ? " near first" : "");
+            }
+        EXPECT_GT(overlap, 100);
+    }
+    // Equal depths pass: the later of two triangles in one plane is seen.
+    driver.surf_colour(gsColour(0, 1, 0));
+    draw(near);
+    EXPECT_EQ(pixel(70, 40), 0x00FF00);
+}
+
+/// The unit normal of an ellipsoid, the image of the sphere of radius r about the origin under
+/// scale(s) and then a translation to c, at the point that lies in front over (x, y); false off
+/// it, or near its rim.
+bool ellipsoid_normal(double r, const giVector3& s, const giPoint2& c, double x, double y,
+                      giVector3& n) {
+    const double ux = (x - c.x) / s.x, uy = (y - c.y) / s.y;
+    if (ux * ux + uy * uy > 0.6 * r * r)
+        return false;
+    const double uz = std::sqrt(r * r - ux * ux - uy * uy);
+    n = giVector3(ux / s.x, uy / s.y, uz / s.z).unit();
+    return true;
+}
+
+TEST_F(SoftTriangleBlocks, LightsASphereByLambertInWorldCoordinates) {
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    const giVector3 light = giVector3(0.3, -0.4, -1).unit();
+    light_along(light, 0.9);
+    const double colour[3] = {1, 0.6, 0.2};
+    driver.surf_colour(gsColour(colour[0], colour[1], colour[2]));
+    const double r = 30;
+    const giTriBlock sphere = sphere_mesh(r, 96, 48);
+    const giPoint2 centre(48, 40);
+    const struct {
+        qvShadingMethodType method;
+        giXform3 turn;
+        giVector3 scale;
+    } cases[] = {
+        {qvPHONG_SHADING, giXform3(), {1, 1, 1}},
+        {qvGOURAUD_SHADING, giXform3(), {1, 1, 1}},
+        // A turned sphere is the same sphere, and its light must not turn with it.
+        {qvPHONG_SHADING,
+         giXform3(giXformRotate, giAngle(giAngleDegrees, 70), giVector3(1, 2, 0)),
+         {1, 1, 1}},
+        {qvPHONG_SHADING, giXform3(), {1.4, 0.8, 1.2}},
+    };
+    for (const auto& test : cases) {
+        driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
+        driver.shading_method(test.method);
+        driver.push_modelling_stack();
+        driver.set_modelling(giXform3(giXformTranslate, centre.x, centre.y, 0) *
+                                 giXform3(giXformScale, test.scale.x, test.scale.y, test.scale.z) *
+                                 test.turn,
+                             qvXFORM_REPLACE);
+        draw(sphere);
+        driver.pop_modelling_stack();
+        // Gouraud interpolates lit corners, which is further from the formula between them.
+        const int tolerance = test.method == qvPHONG_SHADING ? 2 : 3;
+        int checked = 0;
+        for (int y = 0; y < height; y += 2)
+            for (int x = 0; x < width; x += 2) {
+                giVector3 n;
+                if (!ellipsoid_normal(r, test.scale, centre, x + 0.5, y + 0.5, n))
+                    continue;
+                const double lambert = std::max(0.0, -dot(n, light)) * 0.9;
+                const qvLong p = pixel(x, y);
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_NEAR(channel(p, k), byte(colour[k] * lambert), tolerance)
+                        << x << ", " << y << " channel " << k << " method " << test.method;
+                ++checked;
+            }
+        EXPECT_GT(checked, 100);
+    }
+}
+
+TEST_F(SoftTriangleBlocks, LightsBackFacesInTheBackColourWithTheFrontMaterial) {
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1}, 0.5);
+    driver.back_face_reflection_attributes(matte(0.2));
+    driver.surf_colour(gsColour(1, 0, 0));
+    driver.back_face_surf_colour(gsColour(0, 1, 0));
+    const Corners front = {{{5, 5}, {40, 8}, {10, 40}}};
+    const Corners back = {{{90, 50}, {85, 10}, {50, 70}}};
+    giTriBlock mesh = triangle_mesh(front, 0);
+    for (const giPoint2& p : back)
+        mesh.add_node(giPoint3(p.x, p.y, 0));
+    mesh.add_triangle(3, 4, 5);
+    for (const int on : {0, 1}) {
+        driver.back_face_flag(on);
+        for (const qvShadingMethodType method :
+             {qvFLAT_SHADING, qvGOURAUD_SHADING, qvPHONG_SHADING}) {
+            driver.shading_method(method);
+            driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
+                         qvDO_NOT_ERASE_ZBUFFER);
+            draw(mesh);
+            EXPECT_EQ(pixel(15, 15), 0x000080) << method;
+            EXPECT_EQ(pixel(75, 45), on ? 0x008000 : 0x000080) << method << " back faces " << on;
+        }
+        // The block's colours stay the driver's.
+        EXPECT_EQ(driver.shading_context().surf_colour().green(), 0.0);
+    }
+}
+
+int s_break_calls = 0;
+int break_at_third_call() {
+    return ++s_break_calls >= 3;
+}
+
+TEST_F(SoftTriangleBlocks, StopsBetweenTrianglesWhenTheBreakFlagIsSet) {
+    driver.shading_method(qvFLAT_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1});
+    driver.surf_colour(gsColour(1, 1, 1));
+    giTriBlock strip;
+    for (int i = 0; i < 4; ++i) {
+        const int a = strip.add_node(giPoint3(5 + 20 * i, 5, 0));
+        strip.add_node(giPoint3(20 + 20 * i, 5, 0));
+        strip.add_node(giPoint3(5 + 20 * i, 30, 0));
+        strip.add_triangle(a, a + 1, a + 2);
+    }
+    const qvShadingContext* own = &driver.shading_context();
+    s_break_calls = 0;
+    qv_set_break_checker(break_at_third_call);
+    draw(strip);
+    qv_set_break_checker(nullptr);
+    EXPECT_EQ(pixel(8, 10), 0xFFFFFF);
+    EXPECT_EQ(pixel(28, 10), 0xFFFFFF);
+    EXPECT_EQ(pixel(48, 10), 0);
+    EXPECT_EQ(pixel(68, 10), 0);
+    EXPECT_EQ(&driver.shading_context(), own);
+}
+
+TEST_F(SoftTriangleBlocks, RejectsWhatTheBlockDoesNotHold) {
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1});
+    driver.surf_colour(gsColour(1, 1, 1));
+    driver.triangle_block_shading(
+        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
+    giTriBlock mesh({{5, 5, 0}, {40, 5, 0}, {5, 40, 0}, {90, 70, 0}},
+                    {{0, 1, 7}, {0, 1, 2}, {-1, 2, 3}});
+    mesh.check_out<giNodeNorm>().assign(2, giVector3(0, 0, 1));  // fewer than the nodes
+    mesh.check_out<gsNodeColour>().append(gsRGBColour(1, 0, 0)); // and these too
+    draw(mesh);
+    EXPECT_EQ(pixel(10, 10), 0xFFFFFF); // by the face normal and the surface colour
+    EXPECT_EQ(pixel(60, 50), 0);
+    draw(giTriBlock());
+    driver.shading_method(qvDOT_PRODUCT_SHADING);
+    draw(mesh);
+    EXPECT_EQ(errors.take(), (std::vector<int>{qvERR_PIXEL_RENDERING_UNSUPPORTED,
+                                               qvERR_SHADING_TYPE_UNSUPPORTED}));
+}
+
+TEST_F(SoftTriangleBlocks, CutsAFloorThatPassesBehindThePerspectiveEye) {
+    camera.perspective(1);
+    driver.camera(&camera);
+    driver.shading_method(qvFLAT_SHADING);
+    driver.reflection_model(qvREFLECTION_NONE);
+    driver.surf_colour(gsColour(1, 1, 1));
+    const giPoint3 eye = camera.eye_point();
+    // A floor below the eye that reaches from far in front to far behind it.
+    const double floor = eye.y - 30;
+    const Corners plan = {{{-2000, -45}, {2000, -45}, {eye.x, eye.z + 400}}};
+    draw(giTriBlock({{plan[0].x, floor, plan[0].y},
+                     {plan[1].x, floor, plan[1].y},
+                     {plan[2].x, floor, plan[2].y}},
+                    {{0, 1, 2}}));
+    int lit = 0, wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // The ray from the eye through the pixel's centre on the view plane.
+            const giVector3 ray = giPoint3(x + 0.5, y + 0.5, camera.view_plane()) - eye;
+            const double t = (floor - eye.y) / ray.y;
+            const giPoint3 hit = eye + t * ray;
+            const bool seen = t > 0 && hit.z <= camera.front_plane() &&
+                              hit.z >= camera.back_plane() && holds(plan, hit.x, hit.z);
+            const qvLong p = pixel(x, y);
+            ASSERT_TRUE(p == 0 || p == 0xFFFFFF) << x << ", " << y;
+            lit += p != 0;
+            wrong += (p != 0) != seen;
+        }
+    EXPECT_GT(lit, 500);
+    // Only where a ray grazes the front plane or an edge may the two disagree.
+    EXPECT_LE(wrong, width / 4);
+}
+
+TEST_F(SoftTriangleBlocks, AllocatesNothingForEachTriangle) {
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1});
+    const giTriBlock small = sphere_mesh(20, 6, 3), big = sphere_mesh(30, 60, 30);
+    const qvTriangleBlock small_block(new giTriBlock(small), 1), big_block(new giTriBlock(big), 1);
+    driver.set_modelling(giXform3(giXformTranslate, 48, 40, 0), qvXFORM_REPLACE);
+    for (const qvShadingMethodType method : {qvFLAT_SHADING, qvGOURAUD_SHADING, qvPHONG_SHADING}) {
+        driver.shading_method(method);
+        const auto count = [&](const qvTriangleBlock& block) {
+            allocations = 0;
+            counting = true;
+            driver.triangle_block(block);
+            counting = false;
+            return allocations.load();
+        };
+        // The first blocks grow the span rows and the context's records, once.
+        driver.triangle_block(big_block);
+        driver.triangle_block(small_block);
+        const long small_count = count(small_block);
+        EXPECT_EQ(count(big_block), small_count) << method;
+    }
+}
+
+} // namespace
