@@ -85,9 +85,9 @@ void qvDriver::draw_markers(const Points& point, int n) {
                                    qvV_ALIGN_HALF, nullptr);
     if (code[0] == 0)
         cell.min.x = -font.char_width(0) * mw / fm / 2;
-    const giXform3 scaling(giMatrix4({mw / fm, 0, 0, cell.min.x, 0, mw / fm, 0, cell.min.y, 0, 0,
-                                      1, 0, 0, 0, 0, 1}),
-                           giKindGeneral);
+    const giXform3 scaling(
+        giMatrix4({mw / fm, 0, 0, cell.min.x, 0, mw / fm, 0, cell.min.y, 0, 0, 1, 0, 0, 0, 0, 1}),
+        giKindGeneral);
     const giXform3 placed = facing * scaling;
     set_modelling(placed, qvXFORM_PRE_CONCATENATE);
     const giXform3 inverse = placed.inverse();

@@ -28,7 +28,8 @@ bool is_upright(const giVector2& up) {
     return std::abs(up.x) < 1e-15 && std::abs(up.y - 1) < 1e-15;
 }
 
-/// Whether an up vector lies along an axis, so that a bitmap turned by whole quarters can follow it.
+/// Whether an up vector lies along an axis, so that a bitmap turned by whole quarters can follow
+/// it.
 bool is_along_an_axis(const giVector2& up) {
     return (std::abs(up.x) < 1e-15 && std::abs(std::abs(up.y) - 1) < 1e-15) ||
            (std::abs(up.y) < 1e-15 && std::abs(std::abs(up.x) - 1) < 1e-15);
@@ -195,8 +196,7 @@ void qvDriver::text3d(const qvText& text) {
     draw_text(text.text(), text.length(), glyph, scaling, 0);
 }
 
-void qvDriver::draw_text(const char* text, int length, giXform3& glyph, int scaling,
-                         int rotation) {
+void qvDriver::draw_text(const char* text, int length, giXform3& glyph, int scaling, int rotation) {
     const qvFontBase& font = *the_font;
     const double sg = the_height / font.height();
     // A zero height or expansion has no frame to draw in.
@@ -276,8 +276,9 @@ bool qvDriver::draw_kept_bitmap(const qvCharacter& character, int code, int ph, 
 }
 
 void qvDriver::draw_glyph_outline(qvCharacter& character, double tolerance) {
-    const qvMultiline* const outline = character.outline(
-        the_draw_quality.regenerate_curve(), tolerance, the_text_curve_approx->max_lines_per_char());
+    const qvMultiline* const outline =
+        character.outline(the_draw_quality.regenerate_curve(), tolerance,
+                          the_text_curve_approx->max_lines_per_char());
     if (!outline)
         return;
     for (int i = 0; i < outline->size(); ++i)
@@ -316,16 +317,15 @@ void qvDriver::annotation_text3d(const qvAnnotationText& text) {
     set_modelling(facing, qvXFORM_PRE_CONCATENATE);
 
     const giPoint3& offset = text.offset();
-    if (!text.no_offset() && (std::abs(offset.x) > smallest_offset ||
-                              std::abs(offset.y) > smallest_offset ||
-                              std::abs(offset.z) > smallest_offset)) {
+    if (!text.no_offset() &&
+        (std::abs(offset.x) > smallest_offset || std::abs(offset.y) > smallest_offset ||
+         std::abs(offset.z) > smallest_offset)) {
         // x goes with the window's height and y with its width, as callers' offsets expect.
-        const giVector3 move(
-            offset.x * the_camera->view_window_height() / 2,
-            offset.y * the_camera->view_window_width() / 2,
-            std::abs(offset.z) > smallest_offset
-                ? the_camera->transform(giVector3(0, 0, offset.z), qvNPC, qvVIEW).z
-                : 0.0);
+        const giVector3 move(offset.x * the_camera->view_window_height() / 2,
+                             offset.y * the_camera->view_window_width() / 2,
+                             std::abs(offset.z) > smallest_offset
+                                 ? the_camera->transform(giVector3(0, 0, offset.z), qvNPC, qvVIEW).z
+                                 : 0.0);
         if (the_a_style == qvA_TEXT_CONNECTED) {
             static csPolyline3 leader(2, 1);
             leader.set_point(0, giORIGIN);
@@ -346,9 +346,8 @@ void qvDriver::annotation_text3d(const qvAnnotationText& text) {
     set_modelling(giXform3(giXformScale, sx, s, 1), qvXFORM_PRE_CONCATENATE);
 
     const double expansion = std::abs(the_expansion);
-    const giBox2 box =
-        font.text_extent(text.text(), text.length(), expansion, the_spacing, hw, the_a_path,
-                         the_a_h_alignment, the_a_v_alignment, nullptr);
+    const giBox2 box = font.text_extent(text.text(), text.length(), expansion, the_spacing, hw,
+                                        the_a_path, the_a_h_alignment, the_a_v_alignment, nullptr);
     qvFontBaseIterator it(font, text.text(), text.length(), expansion, the_spacing, hw, the_a_path,
                           the_kerning);
     if (!++it)
@@ -374,9 +373,9 @@ void qvDriver::annotation_text3d(const qvAnnotationText& text) {
             move = {it.x_diff(), it.y_diff()};
         const int code = it();
         const double centre = it.centre_offset();
-        set_modelling(giXform3(giXformTranslate, (move.x + centre - previous_centre) / sx,
-                               move.y / s, 0),
-                      qvXFORM_PRE_CONCATENATE);
+        set_modelling(
+            giXform3(giXformTranslate, (move.x + centre - previous_centre) / sx, move.y / s, 0),
+            qvXFORM_PRE_CONCATENATE);
         previous_centre = centre;
         if (qvCharacter* const character = font.character(code)) {
             if (!(use_bitmaps && draw_kept_bitmap(*character, code, ph, rt))) {
