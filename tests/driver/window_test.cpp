@@ -13,7 +13,10 @@ struct CountingSurface : jxWindow {
         return can_begin;
     }
     void end() override { ++ends; }
-    void swap_buffers() override { ++swaps; }
+    int swap_buffers() override {
+        ++swaps;
+        return 1;
+    }
 
     int can_begin = 1;
     int begins = 0;

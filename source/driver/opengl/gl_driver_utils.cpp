@@ -1,0 +1,126 @@
+#include <qvs/driver/opengl/gl_driver.h>
+
+#include <qvs/driver/opengl/gl_utils.h>
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+void qvGLDriver::check_gl_error() const {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR)
+        return;
+    std::cout << "OpenGL error from qvGLDriver::check_gl_error is \"";
+    print_gl_error(std::cout, error);
+    std::cout << '"' << std::endl;
+}
+
+void qvGLDriver::print_gl_error(std::ostream& out, unsigned int error) const {
+    if (error == GL_NO_ERROR) {
+        out << "GL_NO_ERROR";
+        return;
+    }
+    constexpr int most_names = 12;
+    for (int written = 1;; ++written) {
+        const char* name = qvOGL::error_name(error);
+        out << (name ? name : "glGetError returned unknown value");
+        error = glGetError();
+        if (error == GL_NO_ERROR)
+            return;
+        out << ", ";
+        if (written == most_names) {
+            out << "More than 10 errors and exiting print_gl_error" << std::endl;
+            return;
+        }
+    }
+}
+
+int qvGLDriver::verify_ogl_state() const {
+    if (picking)
+        return 1;
+    bool consistent = true;
+    if (current_colour) {
+        GLdouble rgba[4] = {};
+        glGetDoublev(GL_CURRENT_COLOR, rgba);
+        double rgb[3] = {};
+        current_colour->rgb(rgb);
+        consistent =
+            gsColour(rgba[0], rgba[1], rgba[2]).equal(gsColour(rgb[0], rgb[1], rgb[2]), 1e-5);
+    }
+    const bool lighting = glIsEnabled(GL_LIGHTING);
+    consistent = consistent && lighting == (the_gl_lights_on != 0);
+    GLdouble width = 0;
+    glGetDoublev(GL_LINE_WIDTH, &width);
+    const double expected = std::max(0.01, the_line_width_scaling * the_line_width);
+    return consistent && std::abs(width - expected) < 1e-5;
+}
+
+void qvGLDriver::read_zbuffer(int x, int y, int width, int height, float* depths) const {
+    glReadPixels(x, y, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, depths);
+}
+
+void qvGLDriver::gl_blend_func(unsigned int source, unsigned int destination) {
+    glBlendFunc(source, destination);
+}
+
+void qvGLDriver::gl_call_list(unsigned int list) {
+    glCallList(list);
+}
+
+void qvGLDriver::gl_delete_lists(unsigned int list, int range) {
+    glDeleteLists(list, range);
+}
+
+void qvGLDriver::gl_depth_func(unsigned int function) {
+    glDepthFunc(function);
+}
+
+void qvGLDriver::gl_disable(unsigned int capability) {
+    glDisable(capability);
+}
+
+void qvGLDriver::gl_enable(unsigned int capability) {
+    glEnable(capability);
+}
+
+void qvGLDriver::gl_end_list() {
+    glEndList();
+}
+
+unsigned int qvGLDriver::gl_gen_lists(int range) {
+    return glGenLists(range);
+}
+
+int qvGLDriver::gl_is_enabled(unsigned int capability) {
+    return glIsEnabled(capability) ? 1 : 0;
+}
+
+void qvGLDriver::gl_new_list(unsigned int list, unsigned int mode) {
+    glNewList(list, mode);
+}
+
+void qvGLDriver::gl_pop_attrib() {
+    glPopAttrib();
+}
+
+void qvGLDriver::gl_pop_matrix() {
+    glPopMatrix();
+}
+
+void qvGLDriver::gl_push_attrib(unsigned int mask) {
+    glPushAttrib(mask);
+}
+
+void qvGLDriver::gl_push_matrix() {
+    glPushMatrix();
+}
+
+void qvGLDriver::gl_stencil_func(unsigned int function, int reference, unsigned int mask) {
+    glStencilFunc(function, reference, mask);
+}
+
+void qvGLDriver::gl_stencil_op(unsigned int fail, unsigned int depth_fail, unsigned int pass) {
+    glStencilOp(fail, depth_fail, pass);
+}
