@@ -108,6 +108,18 @@ protected:
         }
     }
 
+    /// Every segment is solid in the colour and width, and the dotted line style and the width
+    /// of 1 set before are in force again.
+    void expect_drawn_with(const gsColour& colour, double width) const {
+        for (const DrawnSegment& segment : driver.segments) {
+            EXPECT_TRUE(equal(segment.colour, colour, 1e-12));
+            EXPECT_EQ(segment.style, qvSOLID_LINE);
+            EXPECT_EQ(segment.width, width);
+        }
+        EXPECT_EQ(driver.the_line_style, qvDOTTED_LINE);
+        EXPECT_EQ(driver.the_line_width, 1);
+    }
+
     HeldWindow window;
     qvCamera camera{0, 0};
     CharacterDriver driver{window};

@@ -45,14 +45,8 @@ TEST_F(SoftwareMarkers, DrawsTheMarkerFontsGlyphOfEachTypeCentredOnItsPoint) {
         driver.the_m_type = static_cast<qvMarkerSymbol>(type);
         driver.markers3d(qvMarkers({200, 150, 0}));
         expect_segments(driver.segments, marker_at(type, {200, 150, 0}, 20), 1e-9, "type");
-        for (const DrawnSegment& s : driver.segments) {
-            EXPECT_TRUE(equal(s.colour, gsColour(0, 0, 1), 1e-12));
-            EXPECT_EQ(s.style, qvSOLID_LINE);
-            EXPECT_EQ(s.width, 0.1);
-        }
+        expect_drawn_with(gsColour(0, 0, 1), 0.1);
     }
-    EXPECT_EQ(driver.the_line_style, qvDOTTED_LINE);
-    EXPECT_EQ(driver.the_line_width, 1);
 }
 
 TEST_F(SoftwareMarkers, SizesMarkersInPixelsMillimetresNpcAndWorld) {
