@@ -15,6 +15,7 @@
 #include <qvs/render/renderer.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -160,6 +161,8 @@ giPoint2 qvDriver::text_start(qvTextPathType path, const giBox2& box, double bot
 }
 
 void qvDriver::text2d(const qvText2D& text) {
+    if (!the_font)
+        return;
     const ScopedLocalFrame frame(*this, false);
     const int scaling = model2npc_is_scaling_matrix();
     const int rotation = scaling ? 0 : model2npc_is_flat_rotation_matrix();
@@ -173,6 +176,8 @@ void qvDriver::text2d(const qvText2D& text) {
 }
 
 void qvDriver::text3d(const qvText& text) {
+    if (!the_font)
+        return;
     const ScopedLocalFrame frame(*this, false);
     const int scaling = model2npc_is_scaling_matrix();
     const double sy = the_height / the_font->height();
@@ -309,7 +314,7 @@ void qvDriver::draw_outline_parts(qvCharacter* character, double tolerance) {
 
 void qvDriver::annotation_text3d(const qvAnnotationText& text) {
     const double hw = height_in_world(the_a_height, the_a_height_units);
-    if (!(hw > 0) || !text.text())
+    if (!(hw > 0) || !text.text() || !the_font)
         return;
     const qvFontBase& font = *the_font;
     const giXform3 facing = screen_aligned_frame(text.reference_point());

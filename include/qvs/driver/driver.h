@@ -227,7 +227,8 @@ public:
     /// Error 170.
     virtual void nurb_surf(const qvNurbSurf& surface);
     /// Text at a point of the modelling xy plane, in the text font, drawn as lines: the glyph
-    /// outlines, and their hatch lines while hatching is on. The height is in modelling units.
+    /// outlines, and their hatch lines while hatching is on. The height is in modelling units;
+    /// nothing is drawn without a text font.
     virtual void text2d(const qvText2D& text);
     /// Text at a point, in the plane that the element's two vectors span; the first is the
     /// direction of writing. The vectors are taken as they are, so their lengths stretch the text.
