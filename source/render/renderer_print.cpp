@@ -5,6 +5,7 @@
 #include <qvs/base/table.h>
 #include <qvs/driver/driver.h>
 #include <qvs/element/line_attributes.h>
+#include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/colour_table.h>
@@ -135,6 +136,10 @@ void qvRenderer::print_fields(qvPrintFrame& frame) const {
 
 void qvRenderer::print_tables(qvPrintFrame& frame, std::ostream& out, int level) const {
     the_highlight_line_style->print(out);
+    frame.field("Pipeline context stack is ", address(the_pipeline_context_stack.get()));
+    the_pipeline_context->print(out);
+    if (const qvNameSet* current = current_name_set())
+        current->print(out);
     for (const qvHandle<qvNameSet>& names : the_name_sets)
         names->print(out);
 

@@ -8,6 +8,7 @@
 #include <qvs/element/draw_quality.h>
 #include <qvs/element/line_attributes.h>
 #include <qvs/element/name_set_attributes.h>
+#include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/colour_table.h>
@@ -50,10 +51,12 @@ qvRenderer::qvRenderer(qvWindow* window, qvDriverType type)
 
     the_camera_table->add(new qvCamera(1, 0));
     the_lightset_table->add(new qvLightSet);
+    the_pipeline_context = new qvPipelineContext(1, 1);
     select_driver(qvDEFAULT_DRIVER_INDEX);
     set_colour_approximation(new qvRGBColourApproximation, 0);
 
     const int depth = s_max_stack_depth;
+    the_pipeline_context_stack = new qvPipeContextStack(this, depth);
     the_draw_quality_cache.resize(static_cast<std::size_t>(depth));
     the_spare_camera = new qvCamera(1, 0);
     the_lock_masks = std::make_unique<gsAttributeLockMask[]>(static_cast<std::size_t>(depth));
@@ -68,6 +71,8 @@ qvRenderer::qvRenderer(qvWindow* window, qvDriverType type)
 
 qvRenderer::~qvRenderer() {
     qvS::remove(this);
+    the_pipeline_context = nullptr;
+    the_pipeline_context_stack = nullptr;
     the_draw_quality_cache.clear();
     the_spare_camera = nullptr;
     the_lock_masks.reset();

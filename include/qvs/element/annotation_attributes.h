@@ -52,5 +52,6 @@ public:
 
     qvATextStyleType style_type() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };

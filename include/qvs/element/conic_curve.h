@@ -54,6 +54,7 @@ public:
     /// the size of its points, together with the three points.
     giBox3 bounding_box() const override;
     giBox3 bounding_box_with_xform(const giXform3& xform) const override;
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 protected:

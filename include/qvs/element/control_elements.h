@@ -56,6 +56,7 @@ public:
     qvStructureCall& operator=(const qvStructureCall&) = delete;
     ~qvStructureCall() override;
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
     virtual qvStructure* structure() const { return the_structure; }
 
@@ -75,6 +76,7 @@ public:
 
     qvGraphicalElementType locked_type() const { return the_type; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -88,6 +90,7 @@ public:
 
     qvGraphicalElementType unlocked_type() const { return the_type; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -134,6 +137,7 @@ private:
 /// Tells a plot driver to start a new plot. Other drivers ignore it.
 class qvNewPlot : public qvControlElementOf<qvNewPlot, qvNEW_PLOT> {
 public:
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -163,6 +167,7 @@ public:
 
     /// A new element: unlike other application elements, this one is not shared.
     qvGraphicalElement* copy() const override { return new qvClearZbufferAppElement; }
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 

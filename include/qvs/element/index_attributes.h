@@ -13,6 +13,7 @@ public:
 
     int index() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -26,6 +27,7 @@ public:
 
     int index() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 

@@ -29,6 +29,7 @@ public:
 
     giBox3 bounding_box() const override;
     giBox3 bounding_box_with_xform(const giXform3& xform) const override;
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
     /// A block of the line heap, or null when there is no heap or it has no block to give.

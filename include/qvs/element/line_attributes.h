@@ -9,6 +9,7 @@ class qvLineColour : public qvColourAttributeOf<qvLineColour, qvLINE_COLOUR, qvL
 public:
     using qvColourAttributeOf::qvColourAttributeOf;
     static qvGraphicalAttribute* static_default_value();
+    void draw(qvRenderer* renderer) const override;
 };
 
 /// The dash pattern of the lines that follow. The default is solid.
@@ -20,6 +21,7 @@ public:
 
     qvLineStyleType line_style_type() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -57,4 +59,5 @@ class qvLineWidth : public qvWidthAttributeOf<qvLineWidth, qvLINE_WIDTH, qvLINE_
 public:
     using qvWidthAttributeOf::qvWidthAttributeOf;
     static qvGraphicalAttribute* static_default_value();
+    void draw(qvRenderer* renderer) const override;
 };

@@ -39,6 +39,7 @@ public:
     using qvBase::reference;
     giPoint3 qreference() const { return giXform3::reference(); }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 protected:

@@ -14,6 +14,7 @@ public:
 
     qvMarkerSymbol marker_type() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -23,6 +24,7 @@ class qvMarkerColour
 public:
     using qvColourAttributeOf::qvColourAttributeOf;
     static qvGraphicalAttribute* static_default_value();
+    void draw(qvRenderer* renderer) const override;
 };
 
 /// The size of the markers that follow. The default is 10 pixels.
@@ -35,6 +37,7 @@ public:
     double scale() const { return the_scale; }
     qvACharHeightUnits units() const { return the_units; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -53,5 +56,6 @@ public:
 
     qvMarkerPrecisionType precision_type() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };

@@ -13,6 +13,7 @@ public:
     qvNameSetAttributeOf(const unsigned short* names, int count) : the_names(names, count) {}
 
     const qvNameSet& name_set() const { return the_names; }
+    qvNameSet& name_set() { return the_names; }
 
 protected:
     void print_names(std::ostream& out, std::string_view label) const {
@@ -37,6 +38,7 @@ public:
     qvAddToNameSet() : qvAddToNameSet(qvNameSet()) {}
     static qvGraphicalAttribute* static_default_value();
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -47,5 +49,6 @@ public:
     using qvNameSetAttributeOf::qvNameSetAttributeOf;
     static qvGraphicalAttribute* static_default_value();
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };

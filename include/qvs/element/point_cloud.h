@@ -24,6 +24,7 @@ public:
     giBox3 bounding_box() const override;
 
     /// Writes nothing.
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream&) const override {}
 
 protected:

@@ -23,6 +23,7 @@ public:
     void draw_for_icp(int on) { the_draw_for_icp = on; }
     int enable_conventional_picking() const { return the_conventional_picking; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:

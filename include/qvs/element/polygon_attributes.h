@@ -13,6 +13,7 @@ public:
     qvInteriorStyleType interior_type() const { return the_value; }
     void interior_type(qvInteriorStyleType value) { the_value = value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -31,6 +32,7 @@ public:
     qvFaceMode back_mode() const { return the_back_mode; }
     int honour_tri_cols() const { return the_honour_tri_cols; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:

@@ -26,6 +26,7 @@ public:
     giBox3 bounding_box_with_xform(const giXform3& xform) const override {
         return the_polyline->box(xform);
     }
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -39,6 +40,7 @@ public:
 
     /// The rectangle, given a thickness of 1e-5 about z = 0.
     giBox3 bounding_box() const override;
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -48,6 +50,7 @@ public:
     explicit qvBox3(const giBox3& box) : giBox3(box) {}
 
     giBox3 bounding_box() const override { return *this; }
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -75,12 +78,14 @@ public:
 class qvPolyline3 : public qvPointListPrimitive<qvPolyline3, qvPOLYLINE3, qvPOLYLINE_PRIMITIVE> {
 public:
     using qvPointListPrimitive::qvPointListPrimitive;
+    void draw(qvRenderer* renderer) const override;
 };
 
 /// A marker at each point of a paged list.
 class qvPolymark3 : public qvPointListPrimitive<qvPolymark3, qvPOLYMARK3, qvMARKER_PRIMITIVE> {
 public:
     using qvPointListPrimitive::qvPointListPrimitive;
+    void draw(qvRenderer* renderer) const override;
 };
 
 /// Points in single precision taken from a shared array, from a start index to its end. Copies
@@ -118,6 +123,7 @@ class qvFloatPolyline3 : public qvPrimitiveOf<qvFloatPolyline3, qvFLOAT_POLYLINE
 public:
     using qvPrimitiveOf::qvPrimitiveOf;
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -127,5 +133,6 @@ class qvFloatPolymark3 : public qvPrimitiveOf<qvFloatPolymark3, qvFLOAT_POLYMARK
 public:
     using qvPrimitiveOf::qvPrimitiveOf;
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };

@@ -55,6 +55,7 @@ public:
     double environment_reflection_factor() const { return the_environment_factor; }
     void environment_reflection_factor(double factor) { the_environment_factor = factor; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -94,5 +95,6 @@ public:
     }
     static qvGraphicalAttribute* static_default_value();
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };

@@ -98,6 +98,7 @@ public:
     int program_id() const { return the_program_id; }
     qvSLPUniforms* uniforms() const { return the_uniforms.get(); }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:

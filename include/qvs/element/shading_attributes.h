@@ -14,6 +14,7 @@ public:
     qvShadingMethodType method() const { return the_value; }
     void method(qvShadingMethodType value) { the_value = value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -27,6 +28,7 @@ public:
     qvReflectionModelType model() const { return the_value; }
     void model(qvReflectionModelType value) { the_value = value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -35,6 +37,7 @@ class qvSurfColour : public qvColourAttributeOf<qvSurfColour, qvSURF_COLOUR, qvS
 public:
     using qvColourAttributeOf::qvColourAttributeOf;
     static qvGraphicalAttribute* static_default_value();
+    void draw(qvRenderer* renderer) const override;
 };
 
 /// The colour of back faces while `qvBackFaceFlag` is set. The default is white.
@@ -43,6 +46,7 @@ class qvBackFaceSurfColour : public qvAttributeOf<qvBackFaceSurfColour, qvBACK_F
 public:
     using qvAttributeOf::qvAttributeOf;
     static qvGraphicalAttribute* static_default_value();
+    void draw(qvRenderer* renderer) const override;
 };
 
 /// Whether back faces have a colour and reflection attributes of their own. By default they do not.
@@ -55,6 +59,7 @@ public:
     int value() const { return the_value; }
     void value(int value) { the_value = value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -78,6 +83,7 @@ public:
     qvUseColourData colour_data() const { return the_colour_data; }
     void colour_data(qvUseColourData use) { the_colour_data = use; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -96,5 +102,6 @@ public:
 
     int on() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };

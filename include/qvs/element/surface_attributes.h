@@ -15,6 +15,7 @@ public:
 
     qvSurfCharacteristicType characteristic_type() const { return the_characteristic; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -43,6 +44,7 @@ public:
     int max_lines_per_curve() const { return the_max_lines; }
     int has_max_lines_per_curve() const { return the_max_lines > 0; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -57,6 +59,7 @@ public:
     double u_value() const { return the_u_value; }
     double v_value() const { return the_v_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -118,6 +121,7 @@ public:
     int draw_curvature_continuous_breaks() const { return the_draw_breaks; }
     void draw_curvature_continuous_breaks(int on) { the_draw_breaks = on; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:

@@ -13,6 +13,7 @@ public:
 
     int index() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -25,6 +26,7 @@ public:
 
     double height() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -37,6 +39,7 @@ public:
 
     double spacing() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -49,6 +52,7 @@ public:
 
     double expansion() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -62,6 +66,7 @@ public:
     /// It has length 1.
     giVector2 upvector() const { return the_up; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -76,6 +81,7 @@ class qvCharLineWidth
 public:
     using qvWidthAttributeOf::qvWidthAttributeOf;
     static qvGraphicalAttribute* static_default_value();
+    void draw(qvRenderer* renderer) const override;
 };
 
 /// The direction in which text runs. The default is to the right.
@@ -87,6 +93,7 @@ public:
 
     qvTextPathType path_type() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -110,6 +117,7 @@ public:
     int use_data(qvTextPrecisionDataType setting) const;
     void use_data(qvTextPrecisionDataType setting, int use);
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -131,6 +139,7 @@ public:
     qvHorizontalAlignmentType horizontal() const { return the_horizontal; }
     qvVerticalAlignmentType vertical() const { return the_vertical; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -145,6 +154,7 @@ class qvTextColour : public qvColourAttributeOf<qvTextColour, qvTEXT_COLOUR, qvT
 public:
     using qvColourAttributeOf::qvColourAttributeOf;
     static qvGraphicalAttribute* static_default_value();
+    void draw(qvRenderer* renderer) const override;
 };
 
 /// How finely the curves of glyphs are turned into lines. The default is within 0.1 mm.
@@ -157,6 +167,7 @@ public:
 
     int max_lines_per_char() const { return the_max_lines; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -170,6 +181,7 @@ public:
 
     qvTextKerningType kerning_type() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -187,6 +199,7 @@ public:
     qvHatchStyleType hatch_type() const { return the_hatching; }
     int number_hatches() const { return the_hatches; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:

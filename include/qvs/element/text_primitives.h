@@ -28,6 +28,7 @@ public:
 
     /// The extent at z = 0.
     giBox3 bounding_box() const override;
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -55,6 +56,7 @@ public:
 
     /// The point alone: the laid-out text depends on the fonts and attributes of a renderer.
     giBox3 bounding_box() const override { return {the_point, the_point}; }
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:
@@ -92,6 +94,7 @@ public:
 
     /// The reference point alone.
     giBox3 bounding_box() const override { return {the_reference_point, the_reference_point}; }
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 protected:
@@ -125,6 +128,7 @@ public:
     void set_point(int index, const giPoint3& point) { the_points.set_point(index, point); }
 
     giBox3 bounding_box() const override { return the_points.box(); }
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:

@@ -3,6 +3,7 @@
 #include <qvs/base/base.h>
 #include <qvs/base/colour.h>
 #include <qvs/base/driver_enums.h>
+#include <qvs/base/element_type.h>
 #include <qvs/base/handle.h>
 #include <qvs/base/instance_counter.h>
 #include <qvs/base/pick_enums.h>
@@ -19,12 +20,78 @@
 #include <memory>
 #include <vector>
 
+class csPolyline3;
 class gsAttributeLockMask;
 class gsCapability;
 class gsRenderAction;
 class qvPrintFrame;
+class qvACharHeight;
+class qvATextStyle;
 class qvAddToNameSet;
+class qvAnnotationText;
+class qvBackFaceFlag;
+class qvBackFaceReflectionAttributes;
+class qvBackFaceSurfColour;
 class qvCamera;
+class qvCameraIndex;
+class qvCharExpansion;
+class qvCharHeight;
+class qvCharLineWidth;
+class qvCharSpacing;
+class qvCharUpVector;
+class qvClientStructure;
+class qvColourApproximationIndex;
+class qvConicCurve;
+class qvCurveApprox;
+class qvFloatPolyline3;
+class qvFloatPolymark3;
+class qvHatchStyle;
+class qvInteriorStyle;
+class qvLightSetIndex;
+class qvLightState;
+class qvLine;
+class qvLineColour;
+class qvLineWidth;
+class qvLocalTransform;
+class qvMarkerColour;
+class qvMarkerPrecision;
+class qvMarkerScale;
+class qvMarkerType;
+class qvMarkers;
+class qvNameSetStack;
+class qvNewPlot;
+class qvPipeContextStack;
+class qvPipelineContext;
+class qvPointCloud;
+class qvPointCloudAtts;
+class qvPolygonMode;
+class qvPolyline3;
+class qvPolymark3;
+class qvReflectionAttributes;
+class qvReflectionModel;
+class qvRendererUtestAcc;
+class qvSLP;
+class qvShadingMethod;
+class qvSurfApprox;
+class qvSurfCharacteristic;
+class qvSurfColour;
+class qvSurfDrawStyle;
+class qvText;
+class qvText2D;
+class qvTextAlignment;
+class qvTextColour;
+class qvTextCurveApprox;
+class qvTextFont;
+class qvTextFontIndex;
+class qvTextKerning;
+class qvTextPath;
+class qvTextPrecision;
+class qvTexture;
+class qvTextureCoordGen;
+class qvTriangleBlock;
+class qvTriangleBlockShading;
+class qvZbufferFlag;
+class qvGraphicalAttribute;
 class qvColourApproximation;
 class qvColourTable;
 class qvDepthCueControl;
@@ -90,19 +157,157 @@ public:
     static int number_of_renderers() { return s_renderers_alive; }
     /// \}
 
-    /// \name Frame
+    /// \name Frame and walks
     /// \{
-    /// Begins the current driver and pushes its modelling stack. Error 260 when already begun.
+    /// Begins the current driver, pushes its modelling stack and installs the default attributes:
+    /// the immediate groups at once, the deferred ones when a primitive first needs them. Error 260
+    /// when already begun.
     void begin();
     /// Error 750 when not begun.
     void end();
     int begun() const { return is_begun; }
+    /// A whole frame for one root; a server structure is the driver's to draw.
+    void render_network(qvStructure* root);
+    /// Walks a root inside a frame already begun; error 740 outside one.
+    void execute_structure(qvStructure* root);
+    /// Walks the elements from `start` to `end`, each a base and an offset from it, with the
+    /// strategy for filtering or not, and no break polling. With `err` the codes go there instead
+    /// of being reported: 500 outside a frame and 570 for an empty range draw nothing; 510 to 560
+    /// clamp and go on.
+    void render_elements(qvStructure* structure, qvBasePosition start_base, int start_offset,
+                         qvBasePosition end_base, int end_offset, int* err);
+    /// `start` counts from the first element and `end` back from the last one: 0 is the last.
+    void render_elements(qvStructure* structure, int start, int end, int* err);
     /// Draws an element at once; an attribute given by reference draws through a held copy.
+    /// Outside a frame attributes reach the driver but are not recorded.
     void draw(const qvGraphicalElement& element) override;
     /// Holds the element while it draws, so one that nobody else holds is deleted after.
     void draw(qvGraphicalElement* element) override;
     void in_immediate_mode(int on) { are_in_immediate_mode = on; }
+    /// Structures skipped by culling since the last `begin`.
     int num_culled_zones() const { return the_num_culled_zones; }
+    /// Continues the walk that is running into a called structure, with the same strategy.
+    void render_structure_using_fptr(qvStructure& structure) { (this->*fptr)(structure); }
+    /// Which called structures a structure call draws; see `qvVisFilterOp`.
+    void vis_filter(qvVisFilterOp op, unsigned mask, qvVisFilterCallback callback = nullptr);
+    /// \}
+
+    /// \name Attribute pipeline
+    /// \{
+    /// Enters a structure level: the driver's modelling stack and the locks of the level above go
+    /// with it. 0, with one assertion report per frame, when the level would be too deep.
+    int push_stack();
+    /// Leaves a level, restoring what changed in it.
+    void pop_stack();
+    /// The attribute in force at the current depth, or null outside a walk.
+    const qvGraphicalAttribute* get_from_stack(qvGraphicalElementType type) const;
+    /// The default of a type, installed at every `begin`.
+    const qvGraphicalAttribute* pipeline_query(qvGraphicalElementType type) const;
+    /// Replaces a default; it takes effect at the next `begin`. Error 2330 while begun. A draw
+    /// quality or z-buffer flag also goes to the current driver, error 2700 when it cannot be
+    /// made current.
+    void set_in_pipeline_context(const qvGraphicalAttribute* attribute);
+    /// For the rest of the current structure and the structures it calls.
+    void lock_attribute(qvGraphicalElementType type);
+    void unlock_attribute(qvGraphicalElementType type);
+    /// Edit the current name set, only while picking without pick-all, highlighting or hiding by
+    /// name sets, and while there is a current name set.
+    void add_to_name_set(const qvNameSet& names);
+    void remove_from_name_set(const qvNameSet& names);
+    /// Null while there is none.
+    const qvNameSet* current_name_set() const;
+    /// Installs the pending shading (for materials too) or surface group, then tells the driver.
+    /// Nothing outside a frame.
+    void sync_attributes(qvSyncAttributesType type);
+    /// The deferred groups, each installed only when it has pending attributes.
+    int install_deferred_line_attributes();
+    int install_deferred_text_attributes();
+    int install_deferred_mark_attributes();
+    int install_deferred_shade_attributes();
+    int install_deferred_surf_attributes();
+    /// \}
+
+    /// \name Attribute entries
+    /// Each does nothing while picking when its attribute does not apply to picking, nor when its
+    /// type is locked at the current depth; otherwise it records the attribute and sends it to the
+    /// current driver. Colours go through the colour table and the driver's approximation.
+    /// \{
+    void line_colour(const qvLineColour* colour);
+    void line_style(const qvLineStyle* style);
+    /// Millimetres become a step of the line-width thresholds, or pixels.
+    void line_width(const qvLineWidth* width);
+    /// Error 1260 for a missing or unusable font at an index other than 0.
+    void textfont_index(const qvTextFontIndex* index);
+    /// The annotation variants pass through these under their own types.
+    void char_height(const qvCharHeight* height);
+    void char_spacing(const qvCharSpacing* spacing);
+    void char_expansion(const qvCharExpansion* expansion);
+    void char_upvector(const qvCharUpVector* up);
+    void char_line_width(const qvCharLineWidth* width);
+    void text_path(const qvTextPath* path);
+    void text_precision(const qvTextPrecision* precision);
+    void text_alignment(const qvTextAlignment* alignment);
+    void text_colour(const qvTextColour* colour);
+    void text_curve_approx(const qvTextCurveApprox* approx);
+    void text_kerning(const qvTextKerning* kerning);
+    void hatch_style(const qvHatchStyle* style);
+    void annotation_text_style(const qvATextStyle* style);
+    void marker_type(const qvMarkerType* type);
+    void marker_colour(const qvMarkerColour* colour);
+    void marker_scale(const qvMarkerScale* scale);
+    void marker_precision(const qvMarkerPrecision* precision);
+    /// A missing light set falls back to entry 0.
+    void lightset_index(const qvLightSetIndex* index);
+    void light_state(const qvLightState* state);
+    void shading_method(const qvShadingMethod* method);
+    void reflection_model(const qvReflectionModel* model);
+    void surf_colour(const qvSurfColour* colour);
+    void reflection_attributes(const qvReflectionAttributes* attributes);
+    void back_face_surf_colour(const qvBackFaceSurfColour* colour);
+    void back_face_reflection_attributes(const qvBackFaceReflectionAttributes* attributes);
+    void back_face_flag(const qvBackFaceFlag* flag);
+    /// Every texture unit passes through these under its own type.
+    void texture_flag(const qvTextureFlag* flag);
+    void texture_coord_gen(const qvTextureCoordGen* generator);
+    void texture(const qvTexture* texture);
+    void triangle_block_shading(const qvTriangleBlockShading* shading);
+    void zbuffer_flag(const qvZbufferFlag* flag);
+    void interior_style(const qvInteriorStyle* style);
+    void polygon_mode(const qvPolygonMode* mode);
+    void point_cloud_atts(const qvPointCloudAtts* atts);
+    void slp(const qvSLP* program);
+    void surf_characteristic(const qvSurfCharacteristic* characteristic);
+    void curve_approx(const qvCurveApprox* approx);
+    void surf_draw_style(const qvSurfDrawStyle* style);
+    void surf_approx(const qvSurfApprox* approx);
+    /// A missing approximation falls back to entry 0.
+    void colour_approximation_index(const qvColourApproximationIndex* index);
+    /// A missing camera falls back to entry 0, and a missing entry 0 to a spare camera.
+    void camera_index(const qvCameraIndex* index);
+    /// Changes the driver's modelling transform; neither locked nor recorded, it is undone when
+    /// its structure ends.
+    void local_transform(const qvLocalTransform* transform);
+    /// \}
+
+    /// \name Primitive entries
+    /// Each installs the deferred groups that its primitive needs, then hands it to the driver.
+    /// \{
+    void line(const qvLine& line);
+    void polyline(const csPolyline3& polyline);
+    void polyline3(const qvPolyline3& polyline);
+    void polyline3(const qvFloatPolyline3& polyline);
+    void polymark3(const qvPolymark3& polymarker);
+    void polymark3(const qvFloatPolymark3& polymarker);
+    /// Only markers with at least one position.
+    void markers3d(const qvMarkers& markers);
+    /// The text entries draw only text of some length, and error 1280 without a usable font.
+    void text2d(const qvText2D& text);
+    void text3d(const qvText& text);
+    void annotation_text3d(const qvAnnotationText& text);
+    void conic_curve(const qvConicCurve& curve);
+    void point_cloud(const qvPointCloud& cloud);
+    void triangle_block(const qvTriangleBlock& block);
+    void new_plot(const qvNewPlot& mark);
     /// \}
 
     /// \name Cameras, light sets, fonts and colour approximations
@@ -314,6 +519,68 @@ public:
     /// \}
 
 private:
+    friend class qvNameSetStack;
+    friend class qvPipeContextStack;
+    friend class qvRendererUtestAcc;
+
+    using Strategy = void (qvRenderer::*)(qvStructure& structure);
+
+    /// \name Walks
+    /// \{
+    /// Chooses the strategy for a root and walks it.
+    void render_structure(qvStructure& structure);
+    void render_structure_normal(qvStructure& structure);
+    /// Skips a structure whose zone box lies wholly outside the view.
+    void render_structure_cull(qvStructure& structure);
+    /// The structure that culling looks at: null for an empty one, or one the driver has drawn.
+    qvClientStructure* structure_to_cull(qvStructure& structure);
+    /// Draws only what culling would skip, with the attributes and calls above it.
+    void render_structure_cull_debug(qvStructure& structure);
+    /// Hides and highlights primitives by the current name set.
+    void render_and_filter_structure(qvStructure& structure);
+    /// Whether the current name set passes the filter, cached per filter until it changes.
+    int valid_filter(qvFilterType filter);
+    void highlight_primitive(const qvGraphicalElement* element);
+    /// The primitive drawn as the filters say: hidden, highlighted or plain.
+    void draw_filtered(const qvGraphicalElement& element);
+    /// Draws the elements of a client structure within a level of its own, polling the break flag
+    /// before every tenth; `draw` takes each element that is there.
+    template <class Draw>
+    void walk_level(qvClientStructure& structure, Draw draw);
+    void recompute_filters();
+    void name_set_changed();
+    /// \}
+
+    /// \name Locks
+    /// \{
+    int attribute_unlocked(qvGraphicalElementType type) const;
+    /// Off accepts every attribute; on takes the status from the current depth's mask.
+    void attribute_locking(int on);
+    /// At `begin` and each `push_stack`: depth 0 unlocks all, a deeper level copies the one above.
+    void set_attribute_lock_mask();
+    void change_lock(qvGraphicalElementType type, bool locked);
+    /// The current name set, copied for the current level when it first changes there; null
+    /// while name sets are not in use or there is none.
+    qvNameSet* name_set_to_edit();
+    /// Whether an attribute entry goes on: not while picking unless `while_picking`, nor locked.
+    bool applies(const qvGraphicalAttribute& attribute, bool while_picking) const;
+    /// \}
+
+    /// \name Entries
+    /// \{
+    /// Records the attribute and calls `send` when it applies.
+    template <class Send>
+    void enter(const qvGraphicalAttribute& attribute, bool while_picking, Send send);
+    template <class Width>
+    double width_in_pixels(const Width& width) const;
+    /// Gives the driver the font, and notes whether it can draw; error 1260 for a missing or
+    /// unusable font at an index other than 0.
+    void set_driver_text_font(qvTextFont* font, int index);
+    /// Installs the line and text groups and tells whether the text can be drawn: error 1280
+    /// without a usable font.
+    bool text_can_draw();
+    /// \}
+
     /// Index colours through the colour table, then the driver's approximation unless it is RGB.
     /// The result lives until the next call.
     const gsColour& indirect(const gsColour& colour);
@@ -372,12 +639,19 @@ private:
     int second_pick_pass = 0;
     /// \}
 
-    const qvAddToNameSet* the_current_name_set = nullptr;
+    /// The name set of the pipeline's current level, a copy that the pipeline made.
+    qvAddToNameSet* the_current_name_set = nullptr;
     qvHandle<qvNameSet> the_name_sets[6];
     int the_name_set_size_limit = -1;
     int current_name_set_changed = 0;
     int highlighting = 0;
     int invisibility = 0;
+    Strategy fptr = &qvRenderer::render_structure_normal;
+    /// By filter type: whether the answer below holds for the current name set.
+    int the_filter_known[3] = {};
+    int the_filter_answer[3] = {};
+    /// Whether this frame has reported a structure nested too deeply.
+    int depth_reported = 0;
     std::unique_ptr<gsColour> the_highlight_colour;
     qvHandle<qvLineStyle> the_highlight_line_style;
 
@@ -410,6 +684,8 @@ private:
     int the_always_reset_scissor_box = 1;
     int the_erase_stencil_buffer = 0;
 
+    qvHandle<qvPipelineContext> the_pipeline_context;
+    qvHandle<qvPipeContextStack> the_pipeline_context_stack;
     /// One per level of nesting.
     std::unique_ptr<gsAttributeLockMask[]> the_lock_masks;
     int all_unlocked = 1;
@@ -448,4 +724,16 @@ private:
     static int s_renderers_alive;
     static int s_renderers_constructed;
     static int s_begin_counts[qvBEGIN_MAX];
+};
+
+/// Read access to a renderer's pipeline, for inspection.
+class qvRendererUtestAcc {
+public:
+    static const qvGraphicalAttribute* get_from_stack(const qvRenderer& renderer,
+                                                      qvGraphicalElementType type) {
+        return renderer.get_from_stack(type);
+    }
+    static const qvPipeContextStack& get_stack(const qvRenderer& renderer) {
+        return *renderer.the_pipeline_context_stack;
+    }
 };

@@ -15,6 +15,7 @@ public:
 
     int index() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };
 
@@ -52,6 +53,7 @@ public:
     int light_no_is_on(int light) const;
     int light_no_is_off(int light) const;
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:

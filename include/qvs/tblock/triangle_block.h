@@ -78,6 +78,7 @@ public:
     /// triangles.
     const gsQuantizedVectors3* tri_normals() const;
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 protected:

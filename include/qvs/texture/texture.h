@@ -87,6 +87,7 @@ public:
     qvGraphicalAttribute* default_value() const override {
         return static_base_default_value(the_unit);
     }
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
     /// Finds the texel nearest to (s, t) in layer 0 and points `texel` at its red, green, blue

@@ -39,6 +39,7 @@ public:
     qvGraphicalAttribute* default_value() const override {
         return static_base_default_value(the_unit);
     }
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
     virtual qvTextureCoordGenType texture_coord_gen_type() const = 0;

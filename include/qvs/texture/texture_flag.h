@@ -24,6 +24,7 @@ public:
     int value() const { return the_flag; }
     int texture_unit() const { return the_unit; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:

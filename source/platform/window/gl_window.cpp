@@ -2,8 +2,10 @@
 
 namespace {
 
+/// The pixel size that the arguments give, or a quarter of a millimetre, a usual screen's.
 double pixel_size(const std::optional<jxWinArgs>& args) {
-    return args ? args->pixel_size_mm() : jxWinArgs().pixel_size_mm();
+    const double size = args ? args->pixel_size_mm() : 0.0;
+    return size > 0.0 ? size : 0.25;
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 /// pixels, its colours and its lines. Drivers read them when they are made on the window.
 class jxWinArgs {
 public:
-    /// In millimetres.
+    /// The size of a device pixel in millimetres; 0 leaves it to the driver.
     double pixel_size_mm() const { return the_pixel_size_mm; }
     void pixel_size_mm(double size) { the_pixel_size_mm = size; }
     /// 0 for none.
@@ -28,7 +28,7 @@ public:
     /// Everything is drawn black and clears are white.
     int black_foreground() const { return the_black_foreground; }
     void black_foreground(int on) { the_black_foreground = on; }
-    /// The length of one repeat of a line style, in millimetres.
+    /// The length in millimetres that dash patterns are measured against.
     double line_style_length_mm() const { return the_line_style_length_mm; }
     void line_style_length_mm(double length) { the_line_style_length_mm = length; }
     /// The factor applied to every line width.
@@ -36,13 +36,13 @@ public:
     void line_width_scaling(double factor) { the_line_width_scaling = factor; }
 
 private:
-    double the_pixel_size_mm = 0.25;
+    double the_pixel_size_mm = 0;
     int the_gdi_mapping_mode = 0;
     int the_origin_x = 0;
     int the_origin_y = 0;
     int the_invert_height = 0;
     int the_white_background = 0;
     int the_black_foreground = 0;
-    double the_line_style_length_mm = 10.0;
+    double the_line_style_length_mm = 24.5;
     double the_line_width_scaling = 1.0;
 };

@@ -1,0 +1,422 @@
+#include <qvs/platform/gdi/device_context.h>
+
+#include "device_context_impl.h"
+#include "fail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+namespace {
+
+constexpr int largest_side = 32767;
+
+/// The centre of a device pixel, where strokes run so that a line of width 1 covers the pixels
+/// it passes through.
+constexpr double pixel_centre = 0.5;
+
+/// Moves an end of a line along the line, towards its neighbour by a positive distance.
+void slide(gdVec& end, const gdVec& neighbour, double distance) {
+    const double length = std::hypot(neighbour.x - end.x, neighbour.y - end.y);
+    if (length <= 0)
+        return;
+    end.x += distance * (neighbour.x - end.x) / length;
+    end.y += distance * (neighbour.y - end.y) / length;
+}
+
+double angle_of(gdVec from_centre, double rx, double ry) {
+    return std::atan2(from_centre.y / ry, from_centre.x / rx);
+}
+
+} // namespace
+
+gdDeviceContext::Impl::~Impl() {
+    if (cr)
+        cairo_destroy(cr);
+    if (surface)
+        cairo_surface_destroy(surface);
+}
+
+double gdDeviceContext::Impl::unit_scale() const {
+    switch (state.map_mode) {
+    case gdMAP_LOMETRIC:
+        return pixels_per_mm * 0.1;
+    case gdMAP_HIMETRIC:
+        return pixels_per_mm * 0.01;
+    case gdMAP_LOENGLISH:
+        return pixels_per_mm * 0.254;
+    case gdMAP_HIENGLISH:
+        return pixels_per_mm * 0.0254;
+    case gdMAP_TWIPS:
+        return pixels_per_mm * 25.4 / 1440;
+    default:
+        return 1;
+    }
+}
+
+bool gdDeviceContext::Impl::y_up() const {
+    return state.map_mode >= gdMAP_LOMETRIC && state.map_mode <= gdMAP_TWIPS;
+}
+
+gdVec gdDeviceContext::Impl::device(double x, double y) const {
+    const double scale = unit_scale();
+    return {x * scale + state.origin.x, (y_up() ? -y : y) * scale + state.origin.y};
+}
+
+void gdDeviceContext::Impl::prepare() {
+    cairo_new_path(cr);
+    if (clip_applied)
+        return;
+    cairo_reset_clip(cr);
+    if (state.clip) {
+        for (const auto& polygon : state.clip->polygons()) {
+            cairo_new_sub_path(cr);
+            for (const gdPoint& point : polygon)
+                cairo_line_to(cr, point.x, point.y);
+            cairo_close_path(cr);
+        }
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+    }
+    clip_applied = true;
+}
+
+void gdDeviceContext::Impl::set_colour(gdColour colour) {
+    cairo_set_source_rgb(cr, gd_red(colour) / 255.0, gd_green(colour) / 255.0,
+                         gd_blue(colour) / 255.0);
+}
+
+void gdDeviceContext::Impl::stroke_or_collect() {
+    if (path_state == PathState::OPEN) {
+        figures.emplace_back(cairo_copy_path(cr));
+        cairo_new_path(cr);
+        return;
+    }
+    const double scale = unit_scale();
+    const gdPen& pen = state.pen;
+    double dashes[gdPen::max_dashes];
+    double period = 0;
+    for (std::size_t n = 0; n < pen.dashes().size(); ++n)
+        period += dashes[n] = pen.dashes()[n] * scale;
+    // A pattern shorter than a pixel could not be seen, only slow the stroke down.
+    cairo_set_dash(cr, dashes, period >= 1 ? static_cast<int>(pen.dashes().size()) : 0, 0);
+    cairo_set_line_width(cr, std::max(1.0, pen.width() * scale));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    set_colour(pen.colour());
+    cairo_stroke(cr);
+}
+
+std::unique_ptr<gdDeviceContext> gdDeviceContext::create(int width, int height,
+                                                         gdTechnology technology,
+                                                         double pixels_per_mm,
+                                                         gdPoint physical_offset) {
+    if (width < 1 || height < 1 || width > largest_side || height > largest_side ||
+        !(pixels_per_mm > 0)) {
+        gd_fail(gdBAD_ARGUMENT);
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    impl->cr = cairo_create(impl->surface);
+    if (cairo_status(impl->cr) != CAIRO_STATUS_SUCCESS) {
+        gd_fail(gdNO_MEMORY);
+        return nullptr;
+    }
+    impl->width = width;
+    impl->height = height;
+    impl->technology = technology;
+    impl->pixels_per_mm = pixels_per_mm;
+    impl->physical_offset = physical_offset;
+    cairo_set_antialias(impl->cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgb(impl->cr, 1, 1, 1);
+    cairo_paint(impl->cr);
+    return std::unique_ptr<gdDeviceContext>(new gdDeviceContext(std::move(impl)));
+}
+
+gdDeviceContext::gdDeviceContext(std::unique_ptr<Impl> impl) : the_impl(std::move(impl)) {}
+
+gdDeviceContext::~gdDeviceContext() = default;
+
+int gdDeviceContext::width() const {
+    return the_impl->width;
+}
+int gdDeviceContext::height() const {
+    return the_impl->height;
+}
+gdTechnology gdDeviceContext::technology() const {
+    return the_impl->technology;
+}
+double gdDeviceContext::pixels_per_mm() const {
+    return the_impl->pixels_per_mm;
+}
+gdPoint gdDeviceContext::physical_offset() const {
+    return the_impl->physical_offset;
+}
+
+gdColour gdDeviceContext::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= the_impl->width || y >= the_impl->height)
+        return gdINVALID_COLOUR;
+    cairo_surface_flush(the_impl->surface);
+    const unsigned char* row =
+        cairo_image_surface_get_data(the_impl->surface) +
+        static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(the_impl->surface);
+    std::uint32_t word;
+    std::copy_n(row + 4 * static_cast<std::ptrdiff_t>(x), sizeof word,
+                reinterpret_cast<unsigned char*>(&word));
+    return gd_rgb(word >> 16 & 0xFF, word >> 8 & 0xFF, word & 0xFF);
+}
+
+int gdDeviceContext::save() {
+    the_impl->saved.push_back(the_impl->state);
+    return static_cast<int>(the_impl->saved.size());
+}
+
+bool gdDeviceContext::restore() {
+    if (the_impl->saved.empty()) {
+        gd_fail(gdNOTHING_SAVED);
+        return false;
+    }
+    if (the_impl->state.clip != the_impl->saved.back().clip)
+        the_impl->clip_applied = false;
+    the_impl->state = std::move(the_impl->saved.back());
+    the_impl->saved.pop_back();
+    return true;
+}
+
+bool gdDeviceContext::map_mode(int mode) {
+    if (mode < gdMAP_TEXT || mode > gdMAP_ANISOTROPIC) {
+        gd_fail(gdBAD_ARGUMENT);
+        return false;
+    }
+    the_impl->state.map_mode = mode;
+    return true;
+}
+
+int gdDeviceContext::map_mode() const {
+    return the_impl->state.map_mode;
+}
+
+bool gdDeviceContext::graphics_mode(int mode) {
+    if (mode != gdGRAPHICS_COMPATIBLE && mode != gdGRAPHICS_ADVANCED) {
+        gd_fail(gdBAD_ARGUMENT);
+        return false;
+    }
+    the_impl->state.graphics_mode = mode;
+    return true;
+}
+
+int gdDeviceContext::graphics_mode() const {
+    return the_impl->state.graphics_mode;
+}
+
+gdPoint gdDeviceContext::viewport_origin() const {
+    return the_impl->state.origin;
+}
+
+void gdDeviceContext::offset_viewport_origin(int dx, int dy) {
+    the_impl->state.origin.x += dx;
+    the_impl->state.origin.y += dy;
+}
+
+void gdDeviceContext::to_device(std::span<gdPoint> points) const {
+    for (gdPoint& point : points) {
+        const gdVec mapped = the_impl->device(point.x, point.y);
+        point = {static_cast<int>(std::lround(mapped.x)), static_cast<int>(std::lround(mapped.y))};
+    }
+}
+
+void gdDeviceContext::clip(const gdRegion& region) {
+    the_impl->state.clip = std::make_shared<const gdRegion>(region);
+    the_impl->clip_applied = false;
+}
+
+void gdDeviceContext::remove_clip() {
+    if (the_impl->state.clip)
+        the_impl->clip_applied = false;
+    the_impl->state.clip = nullptr;
+}
+
+void gdDeviceContext::select_pen(const gdPen& pen) {
+    the_impl->state.pen = pen;
+}
+
+const gdPen& gdDeviceContext::pen() const {
+    return the_impl->state.pen;
+}
+
+std::shared_ptr<const gdFont> gdDeviceContext::select_font(std::shared_ptr<const gdFont> font) {
+    return std::exchange(the_impl->state.font, std::move(font));
+}
+
+void gdDeviceContext::move_to(int x, int y) {
+    the_impl->state.position = {x, y};
+}
+
+void gdDeviceContext::line_to(int x, int y) {
+    const gdPoint points[] = {the_impl->state.position, {x, y}};
+    polyline(points);
+    the_impl->state.position = {x, y};
+}
+
+void gdDeviceContext::polyline(std::span<const gdPoint> points) {
+    if (points.size() < 2)
+        return;
+    Impl& impl = *the_impl;
+    impl.prepare();
+    std::vector<gdVec>& at = impl.scratch;
+    at.clear();
+    for (const gdPoint& point : points) {
+        const gdVec mapped = impl.device(point.x, point.y);
+        at.push_back({mapped.x + pixel_centre, mapped.y + pixel_centre});
+    }
+    // Drawn from the outer edge of its first pixel to the inner edge of its last, a line sets
+    // its first pixel and leaves its last to the line that follows.
+    slide(at[0], at[1], -pixel_centre);
+    slide(at[at.size() - 1], at[at.size() - 2], pixel_centre);
+    for (const gdVec& point : at)
+        cairo_line_to(impl.cr, point.x, point.y);
+    impl.stroke_or_collect();
+}
+
+void gdDeviceContext::arc(const gdRect& box, gdPoint start, gdPoint end) {
+    Impl& impl = *the_impl;
+    const gdVec corner1 = impl.device(box.left, box.top);
+    gdVec corner2 = impl.device(box.right, box.bottom);
+    // The compatible mode keeps the figure off the box's right and bottom edges.
+    if (impl.state.graphics_mode == gdGRAPHICS_COMPATIBLE) {
+        corner2.x += corner2.x > corner1.x ? -1 : 1;
+        corner2.y += corner2.y > corner1.y ? -1 : 1;
+    }
+    const gdVec centre{(corner1.x + corner2.x) / 2, (corner1.y + corner2.y) / 2};
+    const double rx = std::abs(corner2.x - corner1.x) / 2;
+    const double ry = std::abs(corner2.y - corner1.y) / 2;
+    if (rx <= 0 || ry <= 0)
+        return;
+    const gdVec from = impl.device(start.x, start.y);
+    const gdVec to = impl.device(end.x, end.y);
+    const double a1 = angle_of({from.x - centre.x, from.y - centre.y}, rx, ry);
+    double a2 = angle_of({to.x - centre.x, to.y - centre.y}, rx, ry);
+    // Device y grows downwards, so the arc that looks counterclockwise runs to smaller angles.
+    if (a2 >= a1)
+        a2 -= 2 * std::numbers::pi;
+    impl.prepare();
+    cairo_save(impl.cr);
+    cairo_translate(impl.cr, centre.x + pixel_centre, centre.y + pixel_centre);
+    cairo_scale(impl.cr, rx, ry);
+    cairo_new_sub_path(impl.cr);
+    cairo_arc_negative(impl.cr, 0, 0, 1, a1, a2);
+    cairo_restore(impl.cr);
+    impl.stroke_or_collect();
+}
+
+void gdDeviceContext::begin_path() {
+    the_impl->figures.clear();
+    the_impl->path_state = Impl::PathState::OPEN;
+}
+
+bool gdDeviceContext::end_path() {
+    if (the_impl->path_state != Impl::PathState::OPEN) {
+        gd_fail(gdNO_PATH);
+        return false;
+    }
+    the_impl->path_state = Impl::PathState::CLOSED;
+    return true;
+}
+
+bool gdDeviceContext::stroke_path() {
+    Impl& impl = *the_impl;
+    if (impl.path_state != Impl::PathState::CLOSED) {
+        gd_fail(gdNO_PATH);
+        return false;
+    }
+    impl.prepare();
+    for (const auto& figure : impl.figures)
+        cairo_append_path(impl.cr, figure.get());
+    impl.path_state = Impl::PathState::NONE;
+    impl.stroke_or_collect();
+    impl.figures.clear();
+    return true;
+}
+
+void gdDeviceContext::fill_rect(const gdRect& rect, gdColour colour) {
+    fill_region(gdRegion::rectangle(rect), colour);
+}
+
+void gdDeviceContext::fill_region(const gdRegion& region, gdColour colour) {
+    Impl& impl = *the_impl;
+    impl.prepare();
+    for (const auto& polygon : region.polygons()) {
+        cairo_new_sub_path(impl.cr);
+        for (const gdPoint& point : polygon) {
+            const gdVec at = impl.device(point.x, point.y);
+            cairo_line_to(impl.cr, at.x, at.y);
+        }
+        cairo_close_path(impl.cr);
+    }
+    cairo_set_fill_rule(impl.cr, CAIRO_FILL_RULE_EVEN_ODD);
+    impl.set_colour(colour);
+    cairo_fill(impl.cr);
+}
+
+void gdDeviceContext::transfer(const gdBitmap& bitmap, int x, int y) {
+    Impl& impl = *the_impl;
+    cairo_surface_t* image =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, bitmap.width(), bitmap.height());
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return;
+    }
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int row = 0; row < bitmap.height(); ++row) {
+        const auto bytes = bitmap.row(row);
+        auto* words =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+        for (int column = 0; column < bitmap.width(); ++column) {
+            const std::uint8_t* bgr = &bytes[3 * static_cast<std::size_t>(column)];
+            words[column] = std::uint32_t{bgr[2]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[0];
+        }
+    }
+    cairo_surface_mark_dirty(image);
+    const gdVec at = impl.device(x, y);
+    const double left = std::round(at.x), top = std::round(at.y);
+    impl.prepare();
+    cairo_set_source_surface(impl.cr, image, left, top);
+    cairo_rectangle(impl.cr, left, top, bitmap.width(), bitmap.height());
+    cairo_fill(impl.cr);
+    cairo_surface_destroy(image);
+}
+
+bool gdDeviceContext::text_align(int flags) {
+    const int horizontal = flags & gdALIGN_CENTRE;
+    const int vertical = flags & gdALIGN_BASELINE;
+    if ((flags & ~(gdALIGN_CENTRE | gdALIGN_BASELINE)) != 0 || horizontal == 4 || vertical == 16) {
+        gd_fail(gdBAD_ARGUMENT);
+        return false;
+    }
+    the_impl->state.text_align = flags;
+    return true;
+}
+
+int gdDeviceContext::text_align() const {
+    return the_impl->state.text_align;
+}
+
+bool gdDeviceContext::text_colour(gdColour colour) {
+    if (colour >> 24 != 0) {
+        gd_fail(gdBAD_ARGUMENT);
+        return false;
+    }
+    the_impl->state.text_colour = colour;
+    return true;
+}
+
+gdColour gdDeviceContext::text_colour() const {
+    return the_impl->state.text_colour;
+}
+
+void gdDeviceContext::transparent_background(bool transparent) {
+    the_impl->state.transparent = transparent;
+}

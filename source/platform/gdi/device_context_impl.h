@@ -1,0 +1,69 @@
+#pragma once
+
+#include <qvs/platform/gdi/device_context.h>
+
+#include "font_face.h"
+
+#include <cairo.h>
+
+#include <memory>
+#include <vector>
+
+struct gdPathDeleter {
+    void operator()(cairo_path_t* path) const { cairo_path_destroy(path); }
+};
+
+/// What a device context draws with and how it maps; `save` pushes a copy.
+struct gdDCState {
+    gdPen pen;
+    std::shared_ptr<const gdFont> font; // null: the default font
+    int map_mode = gdMAP_TEXT;
+    int graphics_mode = gdGRAPHICS_COMPATIBLE;
+    gdPoint origin;
+    std::shared_ptr<const gdRegion> clip; // device units; null: none
+    int text_align = gdALIGN_LEFT | gdALIGN_TOP;
+    gdColour text_colour = 0;
+    bool transparent = false;
+    gdPoint position;
+};
+
+struct gdDeviceContext::Impl {
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    int width = 0;
+    int height = 0;
+    gdTechnology technology = gdRASTER_DISPLAY;
+    double pixels_per_mm = 0;
+    gdPoint physical_offset;
+
+    gdDCState state;
+    std::vector<gdDCState> saved;
+    bool clip_applied = true; // whether cairo's clip is the state's
+
+    enum class PathState { NONE, OPEN, CLOSED } path_state = PathState::NONE;
+    std::vector<std::unique_ptr<cairo_path_t, gdPathDeleter>> figures;
+
+    mutable std::shared_ptr<const gdFont> default_font;
+    mutable gdGlyphShape shape; // reused for every glyph
+    std::vector<gdVec> scratch; // reused for every polyline
+
+    ~Impl();
+
+    /// Device units per logical unit.
+    double unit_scale() const;
+    bool y_up() const;
+    gdVec device(double x, double y) const;
+
+    /// Clears cairo's path and brings its clip up to date, before anything is drawn.
+    void prepare();
+    void set_colour(gdColour colour);
+    /// Strokes cairo's path with the pen, or keeps it as a figure of the open path.
+    void stroke_or_collect();
+
+    const gdFont* font() const;
+    /// Device units per font unit for the selected font.
+    double font_scale(const gdFont& font) const;
+    /// The selected font's shape of a code turned by its orientation then by `matrix`, into
+    /// `shape`, and the map from font units to device units (y up).
+    bool glyph(char32_t code, const gdGlyphMatrix& matrix, gdLinear& map) const;
+};

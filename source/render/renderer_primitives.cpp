@@ -1,0 +1,84 @@
+#include <qvs/render/renderer.h>
+
+#include <qvs/base/error.h>
+#include <qvs/driver/driver.h>
+#include <qvs/element/control_elements.h>
+#include <qvs/element/text_primitives.h>
+
+bool qvRenderer::text_can_draw() {
+    install_deferred_line_attributes();
+    install_deferred_text_attributes();
+    if (!text_font_ok)
+        qvSerr(qvERR_TEXT_WITHOUT_FONT);
+    return text_font_ok;
+}
+
+void qvRenderer::text2d(const qvText2D& text) {
+    if (text.length() > 0)
+        text_can_draw();
+}
+
+void qvRenderer::text3d(const qvText& text) {
+    if (text.length() > 0)
+        text_can_draw();
+}
+
+void qvRenderer::annotation_text3d(const qvAnnotationText& text) {
+    if (text.length() > 0)
+        text_can_draw();
+}
+
+void qvRenderer::markers3d(const qvMarkers& markers) {
+    if (markers.num_points() == 0)
+        return;
+    install_deferred_line_attributes();
+    install_deferred_mark_attributes();
+}
+
+void qvRenderer::new_plot(const qvNewPlot& mark) {
+    the_driver->new_plot(mark);
+}
+
+void qvRenderer::line(const qvLine& line) {
+    install_deferred_line_attributes();
+    the_driver->draw_line(line);
+}
+
+void qvRenderer::polyline(const csPolyline3& polyline) {
+    install_deferred_line_attributes();
+    the_driver->polyline(polyline);
+}
+
+void qvRenderer::polyline3(const qvPolyline3& polyline) {
+    install_deferred_line_attributes();
+    the_driver->polyline3(polyline);
+}
+
+void qvRenderer::polyline3(const qvFloatPolyline3& polyline) {
+    install_deferred_line_attributes();
+    the_driver->polyline3(polyline);
+}
+
+void qvRenderer::polymark3(const qvPolymark3&) {
+    install_deferred_mark_attributes();
+}
+
+void qvRenderer::polymark3(const qvFloatPolymark3&) {
+    install_deferred_mark_attributes();
+}
+
+void qvRenderer::conic_curve(const qvConicCurve&) {
+    install_deferred_line_attributes();
+    install_deferred_surf_attributes();
+}
+
+void qvRenderer::point_cloud(const qvPointCloud&) {
+    install_deferred_mark_attributes();
+    install_deferred_line_attributes();
+    install_deferred_shade_attributes();
+}
+
+void qvRenderer::triangle_block(const qvTriangleBlock&) {
+    install_deferred_line_attributes();
+    install_deferred_shade_attributes();
+}

@@ -1,0 +1,241 @@
+#include <qvs/render/renderer.h>
+
+#include <qvs/base/break_check.h>
+#include <qvs/base/error.h>
+#include <qvs/base/name_set.h>
+#include <qvs/driver/driver.h>
+#include <qvs/element/client_structure.h>
+#include <qvs/element/line_attributes.h>
+#include <qvs/element/marker_attributes.h>
+#include <qvs/element/text_attributes.h>
+#include <qvs/render/attribute_pipeline.h>
+
+#include <algorithm>
+
+namespace {
+
+/// The structure as one the renderer walks itself, or null for one the driver draws.
+qvClientStructure* walkable(qvStructure& structure) {
+    return structure.type() == qvCLIENT ? dynamic_cast<qvClientStructure*>(&structure) : nullptr;
+}
+
+bool share_a_name(const qvNameSet& a, const qvNameSet& b) {
+    const qvNameSet& fewer = a.size() <= b.size() ? a : b;
+    const qvNameSet& more = &fewer == &a ? b : a;
+    return std::ranges::any_of(fewer, [&more](int name) { return more.contains(name); });
+}
+
+/// The break flag is asked before the 10th, 20th, ... element of a structure.
+bool break_before(int index) {
+    return (index + 1) % 10 == 0 && qvSbreak_flag();
+}
+
+} // namespace
+
+template <class Draw>
+void qvRenderer::walk_level(qvClientStructure& structure, Draw draw) {
+    if (!push_stack())
+        return;
+    const int n = structure.nelements();
+    for (int index = 0; index < n && !break_before(index); ++index)
+        if (const qvGraphicalElement* element = structure.element(index))
+            draw(*element);
+    pop_stack();
+}
+
+void qvRenderer::recompute_filters() {
+    highlighting = the_name_sets[0]->size() > 0;
+    invisibility = the_name_sets[2]->size() > 0;
+    // The filter sets may have been edited since the last walk.
+    std::ranges::fill(the_filter_known, 0);
+}
+
+void qvRenderer::render_structure(qvStructure& structure) {
+    recompute_filters();
+    if (!walkable(structure))
+        return the_driver->execute_structure(structure);
+    Strategy chosen = &qvRenderer::render_structure_normal;
+    if (invisibility || highlighting)
+        chosen = &qvRenderer::render_and_filter_structure;
+    else if (the_culling_mode == qvCULLING_DRAW_MODE_ENABLED)
+        chosen = &qvRenderer::render_structure_cull;
+    else if (the_culling_mode == qvCULLING_DRAW_MODE_DEBUG)
+        chosen = &qvRenderer::render_structure_cull_debug;
+    fptr = chosen;
+    (this->*fptr)(structure);
+    fptr = &qvRenderer::render_structure_normal;
+}
+
+void qvRenderer::render_structure_normal(qvStructure& structure) {
+    qvClientStructure* client = walkable(structure);
+    if (!client)
+        return the_driver->execute_structure(structure);
+    walk_level(*client, [this](const qvGraphicalElement& element) { element.draw(this); });
+}
+
+namespace {
+
+bool culled(const qvClientStructure& structure, const qvDriver& driver) {
+    return !structure.zone().empty() && driver.can_cull_bbox(structure.zone(), qvBBOX_WORLD_COORDS);
+}
+
+} // namespace
+
+qvClientStructure* qvRenderer::structure_to_cull(qvStructure& structure) {
+    qvClientStructure* client = walkable(structure);
+    if (!client)
+        the_driver->execute_structure(structure);
+    return client && !client->empty() ? client : nullptr;
+}
+
+void qvRenderer::render_structure_cull(qvStructure& structure) {
+    qvClientStructure* client = structure_to_cull(structure);
+    if (!client)
+        return;
+    if (culled(*client, *the_driver)) {
+        ++the_num_culled_zones;
+        return;
+    }
+    walk_level(*client, [this](const qvGraphicalElement& element) { element.draw(this); });
+}
+
+void qvRenderer::render_structure_cull_debug(qvStructure& structure) {
+    qvClientStructure* client = structure_to_cull(structure);
+    if (!client)
+        return;
+    if (culled(*client, *the_driver)) {
+        fptr = &qvRenderer::render_structure_normal;
+        render_structure_normal(*client);
+        fptr = &qvRenderer::render_structure_cull_debug;
+        return;
+    }
+    walk_level(*client, [this](const qvGraphicalElement& element) {
+        if (!element.isa(qvPRIMITIVE))
+            element.draw(this);
+    });
+}
+
+void qvRenderer::render_and_filter_structure(qvStructure& structure) {
+    qvClientStructure* client = walkable(structure);
+    if (!client)
+        return the_driver->execute_structure(structure);
+    walk_level(*client, [this](const qvGraphicalElement& element) {
+        if (element.isa(qvPRIMITIVE))
+            draw_filtered(element);
+        else
+            element.draw(this);
+    });
+}
+
+void qvRenderer::draw_filtered(const qvGraphicalElement& element) {
+    if (invisibility && valid_filter(qvINVISIBILITY_FILTER))
+        return;
+    if (highlighting && valid_filter(qvHIGHLIGHT_FILTER))
+        return highlight_primitive(&element);
+    element.draw(this);
+}
+
+int qvRenderer::valid_filter(qvFilterType filter) {
+    if (the_filter_known[filter])
+        return the_filter_answer[filter];
+    const qvNameSet* current = current_name_set();
+    const qvNameSet& inclusion = *the_name_sets[2 * filter];
+    const qvNameSet& exclusion = *the_name_sets[2 * filter + 1];
+    the_filter_answer[filter] =
+        current && share_a_name(*current, inclusion) && !share_a_name(*current, exclusion);
+    the_filter_known[filter] = 1;
+    return the_filter_answer[filter];
+}
+
+void qvRenderer::highlight_primitive(const qvGraphicalElement* element) {
+    const qvGraphicalElementType type = element->type();
+    // The primitive's own group goes first, or its pending colour would cover the highlight.
+    if (type == qvTEXT2D || type == qvTEXT || type == qvANNOTATION_TEXT) {
+        install_deferred_text_attributes();
+        the_driver->text_colour(*the_highlight_colour);
+        element->draw(this);
+        if (const qvGraphicalAttribute* colour = get_from_stack(qvTEXT_COLOUR))
+            the_driver->text_colour(indirect(static_cast<const qvTextColour&>(*colour)));
+    } else if (type == qvMARKERS) {
+        install_deferred_mark_attributes();
+        the_driver->marker_colour(*the_highlight_colour);
+        element->draw(this);
+        if (const qvGraphicalAttribute* colour = get_from_stack(qvMARKER_COLOUR))
+            the_driver->marker_colour(indirect(static_cast<const qvMarkerColour&>(*colour)));
+    } else {
+        install_deferred_line_attributes();
+        the_driver->line_colour(*the_highlight_colour);
+        the_driver->line_style(the_highlight_line_style->line_style_type());
+        element->draw(this);
+        if (const qvGraphicalAttribute* colour = get_from_stack(qvLINE_COLOUR))
+            the_driver->line_colour(indirect(static_cast<const qvLineColour&>(*colour)));
+        if (const qvGraphicalAttribute* style = get_from_stack(qvLINE_STYLE))
+            the_driver->line_style(static_cast<const qvLineStyle&>(*style).line_style_type());
+    }
+}
+
+void qvRenderer::render_elements(qvStructure* structure, qvBasePosition start_base,
+                                 int start_offset, qvBasePosition end_base, int end_offset,
+                                 int* err) {
+    const auto report = [err](int code) {
+        if (err)
+            *err = code;
+        else
+            qvSerr(code);
+    };
+    if (!structure)
+        return;
+    recompute_filters();
+    qvClientStructure* client = walkable(*structure);
+    if (!client)
+        return;
+    if (!is_begun)
+        return report(qvERR_RENDER_ELEMENTS_NOT_BEGUN);
+    fptr = invisibility || highlighting ? &qvRenderer::render_and_filter_structure
+                                        : &qvRenderer::render_structure_normal;
+    if (push_stack()) {
+        const int last = client->nelements() - 1;
+        const auto position = [&](qvBasePosition base, int offset) {
+            if (base == qvBEGINNING && offset < 0) {
+                report(qvERR_RENDER_OFFSET_BEFORE_BEGINNING);
+                offset = 0;
+            } else if (base == qvEND && offset > 0) {
+                report(qvERR_RENDER_OFFSET_AFTER_END);
+                offset = 0;
+            }
+            return base == qvBEGINNING ? offset
+                   : base == qvEND     ? last + offset
+                                       : client->position() + offset;
+        };
+        int start = position(start_base, start_offset);
+        int end = position(end_base, end_offset);
+        const auto clamp = [&report](int& value, bool outside, int code, int to) {
+            if (outside) {
+                report(code);
+                value = to;
+            }
+        };
+        clamp(start, start < 0, qvERR_RENDER_START_NEGATIVE, 0);
+        clamp(start, start > last, qvERR_RENDER_START_TOO_LARGE, last);
+        clamp(end, end < 0, qvERR_RENDER_END_NEGATIVE, 0);
+        clamp(end, end > last, qvERR_RENDER_END_TOO_LARGE, last);
+        if (start > end)
+            report(qvERR_RENDER_START_AFTER_END);
+        // An empty structure clamps to -1 .. -1, where there is nothing to draw.
+        for (int index = start; index <= end; ++index) {
+            const qvGraphicalElement* element = client->element(index);
+            if (!element)
+                continue;
+            if (element->isa(qvPRIMITIVE) && (invisibility || highlighting))
+                draw_filtered(*element);
+            else
+                element->draw(this);
+        }
+        pop_stack();
+    }
+    fptr = &qvRenderer::render_structure_normal;
+}
+
+void qvRenderer::render_elements(qvStructure* structure, int start, int end, int* err) {
+    render_elements(structure, qvBEGINNING, start, qvEND, end, err);
+}

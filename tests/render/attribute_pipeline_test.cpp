@@ -1,0 +1,207 @@
+#include "render/recording_driver.h"
+
+#include <qvs/base/name_set.h>
+#include <qvs/element/attributes.h>
+#include <qvs/element/client_structure.h>
+#include <qvs/element/control_elements.h>
+#include <qvs/element/polyline_primitives.h>
+#include <qvs/element/text_primitives.h>
+#include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/render/attribute_pipeline.h>
+#include <qvs/render/camera.h>
+#include <qvs/shading/colour_table.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int> slots(const qvCharSet& set) {
+    return {set.contents().begin(), set.contents().end()};
+}
+
+TEST(CharSet, KeepsTheOrderOfInsertionAndTheSlotOfARemovedValue) {
+    qvCharSet set(113);
+    for (const int value : {7, 3, 7, 90})
+        set.add(value);
+    EXPECT_EQ(slots(set), (std::vector<int>{7, 3, 90}));
+    set.remove(3);
+    EXPECT_EQ(slots(set), (std::vector<int>{7, 255, 90}));
+    EXPECT_EQ(set.size(), 3);
+    EXPECT_FALSE(set.contains(3));
+    set.add(3);
+    EXPECT_EQ(slots(set), (std::vector<int>{7, 3, 90}));
+    set.add(200); // beyond the bound
+    set.empty();
+    EXPECT_EQ(set.size(), 0);
+    set.add(90);
+    EXPECT_EQ(slots(set), std::vector<int>{90});
+}
+
+class Pipeline : public RendererTest {
+protected:
+    RecordingDriver& driver = use(new RecordingDriver(window));
+};
+
+TEST_F(Pipeline, FastStackReportsReadingAndPoppingPastItsEntries) {
+    qvHandle<qvFastStack> stack(new qvFastStack(1));
+    stack->pop();
+    EXPECT_EQ(stack->read(), nullptr);
+    EXPECT_EQ(errors.take(), (std::vector<int>{qvERR_STACK_POP_EMPTY, qvERR_STACK_READ_EMPTY}));
+    qvHandle<qvLineWidth> width(new qvLineWidth(2));
+    stack->push(width.get());
+    EXPECT_EQ(width->reference_count(), 2);
+    EXPECT_EQ(stack->read(), width.get());
+    EXPECT_EQ(stack->read_last(), nullptr);
+    EXPECT_EQ(errors.take(), std::vector<int>{qvERR_STACK_READ_LAST_TOO_SHORT});
+    for (int i = 1; i < qvFastStack::capacity; ++i)
+        stack->push(width.get());
+    EXPECT_EQ(stack->push(width.get()), 0);
+    stack = nullptr;
+    EXPECT_EQ(width->reference_count(), 1);
+}
+
+TEST_F(Pipeline, AttributeStackFallsBackToTheNearestLevelBelow) {
+    qvAttStack stack(4);
+    // Entries hold their attributes.
+    const qvHandle<qvLineWidth> outer(new qvLineWidth(1)), inner(new qvLineWidth(2));
+    stack.set(outer.get(), 0);
+    stack.set(inner.get(), 2);
+    EXPECT_EQ(inner->reference_count(), 2);
+    EXPECT_EQ(stack.get(1), outer.get());
+    EXPECT_EQ(stack.get(3), inner.get());
+    stack.pop(1);
+    EXPECT_EQ(stack.get(3), outer.get());
+    EXPECT_EQ(inner->reference_count(), 1);
+    stack.pop(-1);
+    EXPECT_EQ(stack.get(3), nullptr);
+}
+
+TEST_F(Pipeline, StartsEachFrameFromTheDefaultsWithTheDeferredGroupsPending) {
+    renderer->begin();
+    for (const qvGraphicalElementType type : {qvLINE_COLOUR, qvTEXT_PRECISION, qvCAMERA_INDEX})
+        EXPECT_EQ(renderer->get_from_stack(type), renderer->pipeline_query(type)) << type;
+    const qvLineWidth width(4);
+    renderer->set_in_pipeline_context(&width);
+    EXPECT_EQ(errors.take(), std::vector<int>{qvERR_SET_CONTEXT_WHILE_BEGUN});
+    renderer->end();
+    EXPECT_EQ(renderer->get_from_stack(qvLINE_COLOUR), nullptr);
+}
+
+TEST_F(Pipeline, LocksHoldForTheLevelAndTheLevelsItCalls) {
+    const gsColour red(1.0, 0.0, 0.0), blue(0.0, 0.0, 1.0);
+    qvHandle<qvClientStructure> inner(new qvClientStructure);
+    inner->add_last(new qvLineColour(blue));
+    qvHandle<qvClientStructure> outer(new qvClientStructure);
+    outer->add_last(new qvLineColour(red));
+    outer->add_last(new qvLockAttribute(qvLINE_COLOUR));
+    outer->add_last(new qvStructureCall(inner.get()));
+    outer->add_last(new qvLineColour(blue));
+    renderer->begin();
+    renderer->execute_structure(outer.get());
+    const auto& colour = [this] {
+        return static_cast<const qvLineColour&>(*renderer->get_from_stack(qvLINE_COLOUR));
+    };
+    EXPECT_FALSE(colour().equal(red, 1e-12)); // back to the default at depth 0
+    renderer->draw(qvLineColour(blue));
+    EXPECT_TRUE(colour().equal(blue, 1e-12));
+    renderer->end();
+}
+
+/// The mends of the pipeline and its walks that the other tests do not show.
+TEST_F(Pipeline, MendsCopyingAContextFromItselfAndStaleNameSets) {
+    qvHandle<qvPipelineContext> context(new qvPipelineContext(1, 1));
+    const qvGraphicalAttribute* colour = context->query(qvLINE_COLOUR);
+    context->copy(*context, 1);
+    EXPECT_EQ(context->query(qvLINE_COLOUR), colour);
+    EXPECT_EQ(colour->reference_count(), 1);
+
+    // A default name set changed after the first frame takes effect in the next.
+    renderer->name_set(0).add(5);
+    renderer->begin();
+    renderer->end();
+    renderer->set_in_pipeline_context(new qvAddToNameSet(5));
+    renderer->begin();
+    ASSERT_NE(renderer->current_name_set(), nullptr);
+    EXPECT_TRUE(renderer->current_name_set()->contains(5));
+
+    // Name-set edits with no current name set are ignored.
+    qvHandle<qvClientStructure> root(new qvClientStructure);
+    renderer->execute_structure(root.get()); // turns highlighting on
+    renderer->draw(qvAddToNameSet(3));
+    renderer->end();
+    EXPECT_EQ(renderer->current_name_set(), nullptr);
+    renderer->draw(qvAddToNameSet(4));
+    renderer->draw(qvRemoveFromNameSet(qvNameSet(4)));
+    EXPECT_EQ(renderer->current_name_set(), nullptr);
+}
+
+/// A driver that shows the line width and colour it was given, at a resolution of its choice.
+class WidthDriver : public RecordingDriver {
+public:
+    WidthDriver(qvWindow* window, double pixels_per_mm) : RecordingDriver(window) {
+        the_pixels_per_mm = pixels_per_mm;
+    }
+    double width() const { return the_line_width; }
+    const gsColour& colour() const { return the_line_colour; }
+};
+
+TEST_F(Pipeline, ResolvesColoursAndWidthsAndFallsBackForMissingTableEntries) {
+    auto& wide = static_cast<WidthDriver&>(use(new WidthDriver(window, 4.0)));
+    renderer->begin();
+    renderer->draw(qvLineColour(gsColour(5)));
+    const gsColour five = renderer->colour_table().query(5);
+    EXPECT_TRUE(wide.colour().equal(five, 1e-12));
+    EXPECT_EQ(wide.colour().index(), 5);
+
+    renderer->draw(qvLineWidth(0.5, qvLineWidthUnits_MM));
+    EXPECT_EQ(wide.width(), 2.0);
+    renderer->end();
+    renderer->line_width_steps(doublecoSList{0.25, 0.35, 0.5, 0.7});
+    renderer->begin();
+    renderer->draw(qvLineWidth(0.5, qvLineWidthUnits_MM));
+    EXPECT_EQ(wide.width(), 4.0);
+    renderer->draw(qvLineWidth(3.0));
+    EXPECT_EQ(wide.width(), 3.0);
+
+    renderer->draw(qvCameraIndex(7));
+    EXPECT_EQ(renderer->camera_index(), 0);
+    renderer->end();
+}
+
+TEST_F(Pipeline, TextWithoutAFontIsReported) {
+    renderer->begin();
+    renderer->draw(qvText2D({0, 0}, "a"));
+    EXPECT_EQ(errors.take(), std::vector<int>{qvERR_TEXT_WITHOUT_FONT});
+    renderer->draw(qvText2D({0, 0}, ""));
+    renderer->end();
+}
+
+} // namespace
+
+namespace {
+
+/// A driver that counts the points of every polyline it is given.
+class PolylineDriver : public RecordingDriver {
+public:
+    using RecordingDriver::RecordingDriver;
+    void polyline(const csPolyline3& polyline) override {
+        sizes.push_back(polyline.num_points());
+        closed.push_back(polyline.point(0) == polyline.point(polyline.num_points() - 1));
+    }
+    std::vector<int> sizes;
+    std::vector<bool> closed;
+};
+
+TEST_F(Pipeline, DrawsBoxesAsPolylineOutlines) {
+    auto& lines = static_cast<PolylineDriver&>(use(new PolylineDriver(window)));
+    renderer->begin();
+    renderer->draw(qvBox3({0, 0, 0, 1, 2, 3}));
+    EXPECT_EQ(lines.sizes, (std::vector<int>{10, 2, 2, 2}));
+    lines.sizes.clear();
+    renderer->draw(qvBox2({0, 0, 1, 2}));
+    EXPECT_EQ(lines.sizes, std::vector<int>{5});
+    EXPECT_TRUE(lines.closed.back());
+    renderer->end();
+}
+
+} // namespace
