@@ -148,6 +148,8 @@ void qvDriver::polyline3(const qvFloatPolyline3& polyline) {
 void qvDriver::polyprim3(const qvFloatPolyPrim3& primitive) {
     if (primitive.type() == qvFLOAT_POLYLINE3)
         send_float_pages(primitive, 2, &qvDriver::polyline3_page);
+    else if (primitive.type() == qvFLOAT_POLYMARK3)
+        send_float_pages(primitive, 1, &qvDriver::polymark3_page);
 }
 
 void qvDriver::send_float_pages(const qvFloatPolyPrim3& primitive, int least, PageFunction page) {

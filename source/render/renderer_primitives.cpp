@@ -3,6 +3,7 @@
 #include <qvs/base/error.h>
 #include <qvs/driver/driver.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
 
 bool qvRenderer::text_can_draw() {
@@ -14,18 +15,18 @@ bool qvRenderer::text_can_draw() {
 }
 
 void qvRenderer::text2d(const qvText2D& text) {
-    if (text.length() > 0)
-        text_can_draw();
+    if (text.length() > 0 && text_can_draw())
+        the_driver->text2d(text);
 }
 
 void qvRenderer::text3d(const qvText& text) {
-    if (text.length() > 0)
-        text_can_draw();
+    if (text.length() > 0 && text_can_draw())
+        the_driver->text3d(text);
 }
 
 void qvRenderer::annotation_text3d(const qvAnnotationText& text) {
-    if (text.length() > 0)
-        text_can_draw();
+    if (text.length() > 0 && text_can_draw())
+        the_driver->annotation_text3d(text);
 }
 
 void qvRenderer::markers3d(const qvMarkers& markers) {
@@ -33,6 +34,7 @@ void qvRenderer::markers3d(const qvMarkers& markers) {
         return;
     install_deferred_line_attributes();
     install_deferred_mark_attributes();
+    the_driver->markers3d(markers);
 }
 
 void qvRenderer::new_plot(const qvNewPlot& mark) {
@@ -59,12 +61,14 @@ void qvRenderer::polyline3(const qvFloatPolyline3& polyline) {
     the_driver->polyline3(polyline);
 }
 
-void qvRenderer::polymark3(const qvPolymark3&) {
+void qvRenderer::polymark3(const qvPolymark3& polymark) {
     install_deferred_mark_attributes();
+    the_driver->polymark3(polymark);
 }
 
-void qvRenderer::polymark3(const qvFloatPolymark3&) {
+void qvRenderer::polymark3(const qvFloatPolymark3& polymark) {
     install_deferred_mark_attributes();
+    the_driver->polymark3(polymark);
 }
 
 void qvRenderer::conic_curve(const qvConicCurve&) {

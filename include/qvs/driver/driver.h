@@ -34,19 +34,23 @@ class gsPickDetZRange;
 class gsPixelRectangle;
 class gsPointList3;
 class gsZbuffer;
+class qvAnnotationText;
 class qvACharHeight;
 class qvATextStyle;
 class qvCamera;
 class qvCharExpansion;
+class qvCharacter;
 class qvCharHeight;
 class qvCharSpacing;
 class qvCharUpVector;
 class qvColourApproximation;
 class qvColourTable;
 class qvCurveApprox;
+class qvFontBase;
 class qvHatchStyle;
 class qvImage;
 class qvFloatPolyline3;
+class qvFloatPolymark3;
 class qvFloatPolyPrim3;
 class qvInteriorStyle;
 class qvLight;
@@ -57,12 +61,14 @@ class qvMarkerFont;
 class qvMarkerPrecision;
 class qvMarkerScale;
 class qvMarkerType;
+class qvMarkers;
 class qvNewPlot;
 class qvNurbCurve;
 class qvNurbSurf;
 class qvPointCloudAtts;
 class qvPolygonMode;
 class qvPolyline3;
+class qvPolymark3;
 class qvReflectionAttributes;
 class qvRenderer;
 class qvSLP;
@@ -71,6 +77,8 @@ class qvStructure;
 class qvSurfApprox;
 class qvSurfCharacteristic;
 class qvSurfDrawStyle;
+class qvText;
+class qvText2D;
 class qvTextAlignment;
 class qvTextCurveApprox;
 class qvTextFont;
@@ -210,6 +218,8 @@ public:
     virtual void polyline3(const wbxPolyline3& polyline);
     /// Fewer than two points draw nothing.
     virtual void polyline(const csPolyline3& polyline);
+    /// A marker at each point from the element's start index on, 64 points to a page.
+    virtual void polymark3(const qvFloatPolymark3& polymark);
     virtual void draw_line(const qvLine& line);
     /// Separate segments from points 0 to 1, 2 to 3, and so on; an odd last point is ignored.
     virtual void draw_lines(const csPolyline3& points);
@@ -222,13 +232,33 @@ public:
     virtual void nurb_curve(const qvNurbCurve& curve);
     /// Error 170.
     virtual void nurb_surf(const qvNurbSurf& surface);
+    /// Text at a point of the modelling xy plane, in the text font, drawn as lines: the glyph
+    /// outlines, and their hatch lines while hatching is on. The height is in modelling units;
+    /// nothing is drawn without a text font.
+    virtual void text2d(const qvText2D& text);
+    /// Text at a point, in the plane that the element's two vectors span; the first is the
+    /// direction of writing. The vectors are taken as they are, so their lengths stretch the text.
+    virtual void text3d(const qvText& text);
+    /// Text that faces the viewer at its reference point, sized in the units of the annotation
+    /// height whatever the modelling transform, perhaps moved by its offset with a leader back to
+    /// the point. Nothing is drawn for a height of 0 or less.
+    virtual void annotation_text3d(const qvAnnotationText& text);
+    /// A marker at each point of the element; see `polymark3_page`.
+    virtual void markers3d(const qvMarkers& markers);
     /// One page of a longer polyline. A middle or last page starts from the last point of the
     /// page before, so that the pages join.
     virtual void polyline3_page(qvDataPageId page, const giPoint3* points, int n);
+    /// A marker at each of the points: the glyph of the marker type in the marker font, facing the
+    /// viewer, centred on its point, as high as the marker scale says, in the marker colour.
+    /// Error 2110 for hardware marker precision and 2120 without a marker font; either draws
+    /// nothing.
+    virtual void polymark3_page(qvDataPageId page, const giPoint3* points, int n);
 
     /// Fewer than two points draw nothing; more than a page go page by page.
     void polyline3(const qvPolyline3& polyline);
-    /// A float polyline; other kinds of element are ignored.
+    /// Hands the points to `polymark3_page` page by page; nothing for no points.
+    void polymark3(const qvPolymark3& polymark);
+    /// A float polyline or polymarker; other kinds of element are ignored.
     void polyprim3(const qvFloatPolyPrim3& primitive);
     /// Draws the mesh by the routine that the draw quality chose: shaded by the device or in
     /// software, or as the edges of its triangles.
@@ -565,6 +595,25 @@ protected:
     static std::array<int, 3> s_triangle_vertex_order;
     /// \}
 
+    /// \name Software text and markers
+    /// \{
+    /// A height in the given units as world units of the camera: an NPC height is that part of the
+    /// viewport's height, one in millimetres or pixels first a part of the renderer's height in
+    /// pixels, and the result the same part of the view window's height. 0 for a degenerate
+    /// viewport or renderer, and for unknown units.
+    double height_in_world(double height, qvACharHeightUnits units) const;
+    /// The marker scale in pixels; 0 for unknown units.
+    double marker_scale_in_pixels() const;
+    /// Lays out and draws the string in the text font. `glyph` comes in as the scaling from font
+    /// to text units and is changed. `scaling` says that model to NPC only scales, `rotation` is
+    /// its turn in the screen plane in tenths of a degree; with either, a device that draws
+    /// bitmaps may draw the characters as bitmaps. No characters for a height or expansion of 0.
+    void draw_text(const char* text, int length, giXform3& glyph, int scaling, int rotation);
+    /// One glyph from its contours: line segments as polylines; a glyph without contours as its
+    /// outline.
+    void draw_outline_parts(qvCharacter* character, double tolerance);
+    /// \}
+
     /// \name View-dependent lights
     /// \{
     /// Gives the observer, sky and environment lights of the shading context their world direction
@@ -754,6 +803,56 @@ protected:
     int the_encoding_of_pixels_flag = 1;
 
 private:
+    /// Sets solid lines of a colour and width for text or markers, and brings back the line
+    /// colour, style and width in force before when it goes.
+    class ScopedCharacterLines {
+    public:
+        ScopedCharacterLines(qvDriver& driver, const gsColour& colour, double width);
+        ScopedCharacterLines(const ScopedCharacterLines&) = delete;
+        ScopedCharacterLines& operator=(const ScopedCharacterLines&) = delete;
+        ~ScopedCharacterLines();
+
+    private:
+        qvDriver& the_driver;
+        gsColour the_colour;
+        qvLineStyleType the_style;
+        double the_width;
+    };
+
+    /// A level of the modelling stack for a local frame, popped when it goes; `preserve` also
+    /// keeps the cached transforms of the drawing around it, and brings them back.
+    class ScopedLocalFrame {
+    public:
+        ScopedLocalFrame(qvDriver& driver, bool preserve);
+        ScopedLocalFrame(const ScopedLocalFrame&) = delete;
+        ScopedLocalFrame& operator=(const ScopedLocalFrame&) = delete;
+        ~ScopedLocalFrame();
+
+    private:
+        qvDriver& the_driver;
+        bool the_preserve;
+    };
+
+    /// The renderer's height in pixels, or the device box's without a renderer.
+    double renderer_height() const;
+    /// A frame at the point whose x, y and z run along the view's axes at one view unit per local
+    /// unit: the inverse of model to view, or its transpose when that is a rotation, moved there.
+    giXform3 screen_aligned_frame(const giPoint3& at) const;
+    /// Where the first character of a laid-out text starts, from its box, the font's bottom line
+    /// in text units, and the pen after the first step.
+    static giPoint2 text_start(qvTextPathType path, const giBox2& box, double bottom,
+                               const giPoint2& pen);
+    /// Draws the glyph from a bitmap that it keeps for this pixel height, and says whether it did.
+    /// Only unrotated characters are kept.
+    bool draw_kept_bitmap(const qvCharacter& character, int code, int pixel_height, int rotation);
+    /// The glyph's outline as polylines.
+    void draw_glyph_outline(qvCharacter& character, double tolerance);
+    /// The glyph's hatch lines, while hatching is on.
+    void draw_glyph_hatches(qvCharacter& character, const qvFontBase& font);
+    /// The markers at n points; `point(i)` gives point i.
+    template <class Points>
+    void draw_markers(const Points& point, int n);
+
     using PageFunction = void (qvDriver::*)(qvDataPageId, const giPoint3*, int);
 
     /// Hands the points to `page` page by page, or in one call when they fit the first page.
