@@ -3,6 +3,7 @@
 #include <qvs/base/error.h>
 #include <qvs/base/table.h>
 #include <qvs/driver/driver.h>
+#include <qvs/driver/explode_driver.h>
 #include <qvs/driver/image_driver.h>
 #include <qvs/driver/plot_driver.h>
 #include <qvs/driver/test_driver.h>
@@ -63,7 +64,7 @@ Creation create_driver(qvWindow* window, qvDriverType type, qvDriver* reusable_p
     case qvEXPLODE_DRIVER:
         if (!needs_window(window, qvEXPLODE_WINDOW))
             return {nullptr, qvERR_WINDOW_DRIVER_MISMATCH};
-        return {nullptr, qvERR_DRIVER_TYPE_UNSUPPORTED};
+        return {new (std::nothrow) qvExplodeDriver(window), 0};
     default:
         return {nullptr, qvERR_DRIVER_TYPE_UNKNOWN};
     }

@@ -3,6 +3,7 @@
 #include "support/temporary_file.h"
 
 #include <qvs/base/table.h>
+#include <qvs/driver/explode_window.h>
 #include <qvs/driver/plot_window.h>
 
 namespace {
@@ -12,7 +13,7 @@ using DriverTable = RendererTest;
 /// What the factory makes of a kind on a window, past the fixed entries.
 struct Kind {
     qvDriverType type;
-    bool plot_window;
+    qvWindowType window;
     int code;
     qvDriverType made;
 };
@@ -20,26 +21,30 @@ struct Kind {
 TEST_F(DriverTable, MakesTheKindsItCanAndAPlainDriverForTheRest) {
     const TemporaryFile plot_file("table.plot");
     qvHandle<qvPlotWindow> plot_window(new qvPlotWindow(plot_file.path().c_str()));
+    qvHandle<qvExplodeWindow> explode_window(new qvExplodeWindow);
     const Kind kinds[] = {
-        {qvDRIVER, false, 0, qvDRIVER},
-        {qvTEST_DRIVER, false, 0, qvTEST_DRIVER},
-        {qvIMAGE_DRIVER, false, 0, qvIMAGE_DRIVER},
-        {qvX_DRIVER, false, 180, qvDRIVER},
-        {qvPEX_DRIVER, false, 180, qvDRIVER},
-        {qvPICK_DRIVER, false, 630, qvDRIVER},
-        {qvGL_DRIVER, false, 1210, qvDRIVER},
-        {qvNATIVE_DRIVER, false, 1210, qvDRIVER},
-        {qvGDI_DRIVER, false, 1210, qvDRIVER},
-        {qvPLOT_DRIVER, false, 1210, qvDRIVER},
-        {qvASCII_PLOT_DRIVER, false, 1210, qvDRIVER},
-        {qvEXPLODE_DRIVER, false, 1210, qvDRIVER},
-        {qvPLOT_DRIVER, true, 0, qvPLOT_DRIVER},
-        {qvASCII_PLOT_DRIVER, true, 0, qvASCII_PLOT_DRIVER},
+        {qvDRIVER, qvTEST_WINDOW, 0, qvDRIVER},
+        {qvTEST_DRIVER, qvTEST_WINDOW, 0, qvTEST_DRIVER},
+        {qvIMAGE_DRIVER, qvTEST_WINDOW, 0, qvIMAGE_DRIVER},
+        {qvX_DRIVER, qvTEST_WINDOW, 180, qvDRIVER},
+        {qvPEX_DRIVER, qvTEST_WINDOW, 180, qvDRIVER},
+        {qvPICK_DRIVER, qvTEST_WINDOW, 630, qvDRIVER},
+        {qvGL_DRIVER, qvTEST_WINDOW, 1210, qvDRIVER},
+        {qvNATIVE_DRIVER, qvTEST_WINDOW, 1210, qvDRIVER},
+        {qvGDI_DRIVER, qvTEST_WINDOW, 1210, qvDRIVER},
+        {qvPLOT_DRIVER, qvTEST_WINDOW, 1210, qvDRIVER},
+        {qvASCII_PLOT_DRIVER, qvTEST_WINDOW, 1210, qvDRIVER},
+        {qvEXPLODE_DRIVER, qvTEST_WINDOW, 1210, qvDRIVER},
+        {qvPLOT_DRIVER, qvPLOT_WINDOW, 0, qvPLOT_DRIVER},
+        {qvASCII_PLOT_DRIVER, qvPLOT_WINDOW, 0, qvASCII_PLOT_DRIVER},
+        {qvEXPLODE_DRIVER, qvEXPLODE_WINDOW, 0, qvEXPLODE_DRIVER},
         // Devices that are not driven yet.
-        {qvMAX_DRIVER_TYPE, false, 130, qvDRIVER},
+        {qvMAX_DRIVER_TYPE, qvTEST_WINDOW, 130, qvDRIVER},
     };
     for (const Kind& kind : kinds) {
-        qvWindow* on = kind.plot_window ? static_cast<qvWindow*>(plot_window.get()) : window;
+        qvWindow* const on = kind.window == qvPLOT_WINDOW      ? plot_window.get()
+                             : kind.window == qvEXPLODE_WINDOW ? explode_window.get()
+                                                               : static_cast<qvWindow*>(window);
         int err = -1;
         const int index = renderer->add_driver(on, kind.type, &err);
         ASSERT_EQ(index, 5) << kind.type;

@@ -1,0 +1,164 @@
+#include <qvs/driver/pick_driver.h>
+
+#include <qvs/driver/window.h>
+#include <qvs/platform/curve/cs_polyline.h>
+
+#include <algorithm>
+
+namespace {
+
+/// Where a point of the segment from p to q lies along it, by the segment's own parameter. The
+/// point comes from clipping the segment, so it lies on it; a segment without length gives 0.
+double parameter_on(const giPoint4& p, const giPoint4& q, const giPoint4& point) {
+    const giPoint4 run = q - p, offset = point - p;
+    const auto dot = [](const giPoint4& a, const giPoint4& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    };
+    const double length2 = dot(run, run);
+    return length2 > 0 ? std::clamp(dot(offset, run) / length2, 0.0, 1.0) : 0.0;
+}
+
+/// The homogeneous parameter of the point at t along the image of the piece from a to b after
+/// division by w, whose ends had w `wa` and `wb`.
+double undivided(double t, double wa, double wb) {
+    const double denominator = (1 - t) * wb + t * wa;
+    return denominator != 0 ? t * wa / denominator : t;
+}
+
+} // namespace
+
+qvPickDriver::qvPickDriver() : qvDriver(new qvTestWindow, qvPICK_DRIVER) {
+    constructed();
+}
+
+void qvPickDriver::disarm() {
+    the_hit_flag = 0;
+    the_piece_is_npc = 0;
+    the_line_clip_details.set_invalid();
+}
+
+void qvPickDriver::pick_on() {
+    disarm();
+    // Each hit reports the depths of its own primitive, not those of the hits before it.
+    the_z_range.set_invalid();
+    qvDriver::pick_on();
+}
+
+void qvPickDriver::pick_off() {
+    disarm();
+    the_z_range.set_invalid();
+    qvDriver::pick_off();
+}
+
+int qvPickDriver::picked(gsPickDetLineClip& line_clip, gsPickDetZRange& z_range, intcoPageArr&) {
+    line_clip = the_line_clip_details;
+    if (the_hit_flag && the_get_zvalues_flag && !the_line_clip_details.invalid())
+        add_zvalues(the_line_clip_details, the_z_range);
+    z_range = the_z_range;
+    const int hit = the_hit_flag;
+    pick_on();
+    return hit;
+}
+
+void qvPickDriver::add_zvalues(const gsPickDetLineClip& details, gsPickDetZRange& z_range) const {
+    const giXform3& world2npc = get_world2npc();
+    z_range.merge((world2npc * details.start()).z);
+    z_range.merge((world2npc * details.end()).z);
+}
+
+void qvPickDriver::line_dc(giPoint3& from, giPoint3& to) {
+    if (the_hit_flag || !the_pick_aperture)
+        return;
+    // The driver keeps only apertures in device coordinates.
+    const auto& aperture = static_cast<const gsDCPickAperture&>(*the_pick_aperture);
+    double t0 = 0, t1 = 0;
+    const giClipStatus status = aperture.dc_box().clip(from.xy(), to.xy(), t0, t1);
+    if (status == giClipOutside)
+        return;
+    the_hit_clip_status = status;
+    the_hit_prop0 = t0;
+    the_hit_prop1 = t1;
+    the_hit_flag = 1;
+}
+
+void qvPickDriver::line_npc(giPoint4& from, giPoint4& to) {
+    if (the_hit_flag)
+        return;
+    the_piece_from = from;
+    the_piece_to = to;
+    the_piece_is_npc = 1;
+    qvDriver::line_npc(from, to);
+    if (!the_hit_flag)
+        the_piece_is_npc = 0;
+}
+
+void qvPickDriver::hit_on_segment(const giPoint4& start, const giPoint4& end, giClipStatus& status,
+                                  double& prop0, double& prop1) const {
+    status = the_hit_clip_status;
+    prop0 = the_hit_prop0;
+    prop1 = the_hit_prop1;
+    if (!the_piece_is_npc)
+        return;
+    const giPoint4 &a = the_piece_from, &b = the_piece_to;
+    const double s0 = a == start ? 0.0 : parameter_on(start, end, a);
+    const double s1 = b == end ? 1.0 : parameter_on(start, end, b);
+    prop0 = s0 + undivided(prop0, a.w, b.w) * (s1 - s0);
+    prop1 = s0 + undivided(prop1, a.w, b.w) * (s1 - s0);
+    if (s0 > 0 || s1 < 1)
+        status = giClipCrossing;
+}
+
+void qvPickDriver::draw_segment_to(const giPoint3& from, const giPoint3& to) {
+    // On the NPC route the polyline's last point is the segment's start in homogeneous NPC, and
+    // after the step its end.
+    const giPoint4 start = the_npc_polyline_point;
+    if (the_npc_line_clip_flag)
+        npc_polyline_draw_to(to);
+    else
+        model_polyline_draw_to(to);
+    if (!the_hit_flag)
+        return;
+    giClipStatus status = giClipOutside;
+    double prop0 = 0, prop1 = 0;
+    hit_on_segment(start, the_npc_polyline_point, status, prop0, prop1);
+    set_line_clip_details(from, to, get_modelling(), status, prop0, prop1, the_line_clip_details);
+}
+
+void qvPickDriver::line(const giPoint3& from, const giPoint3& to) {
+    const giPoint3 ends[] = {from, to};
+    draw_until_hit(ends);
+}
+
+void qvPickDriver::polyline(const csPolyline3& polyline) {
+    draw_until_hit(polyline.points());
+}
+
+void qvPickDriver::draw_until_hit(std::span<const giPoint3> points) {
+    const int n = int(points.size());
+    if (the_hit_flag || n < 2)
+        return;
+    const bool npc_route = the_npc_line_clip_flag;
+    if (npc_route)
+        npc_polyline_start(n, points[0]);
+    else
+        model_polyline_start(n, points[0]);
+    for (int i = 1; i < n && !the_hit_flag; ++i)
+        draw_segment_to(points[i - 1], points[i]);
+    if (npc_route)
+        npc_polyline_end();
+    else
+        model_polyline_end();
+}
+
+void qvPickDriver::set_line_clip_details(const giPoint3& p, const giPoint3& q,
+                                         const giXform3& modelling, giClipStatus status,
+                                         double prop0, double prop1, gsPickDetLineClip& out) {
+    const giPoint3 world_p = modelling * p, world_q = modelling * q;
+    constexpr double coincidence = 1e-5;
+    if (status == giClipInside || world_p.coincident(world_q, coincidence)) {
+        out = gsPickDetLineClip(status, world_p, world_q, prop0, prop1);
+        return;
+    }
+    const giVector3 run = world_q - world_p;
+    out = gsPickDetLineClip(status, world_p + run * prop0, world_p + run * prop1, prop0, prop1);
+}

@@ -1,0 +1,254 @@
+#include "support/open_library.h"
+#include "support/temporary_file.h"
+
+#include <qvs/base/handle.h>
+#include <qvs/driver/explode_driver.h>
+#include <qvs/driver/explode_window.h>
+#include <qvs/driver/plot_window.h>
+#include <qvs/element/client_structure.h>
+#include <qvs/element/line.h>
+#include <qvs/element/polyline_primitives.h>
+#include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/platform/curve/wbx_polyline.h>
+
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using Points = std::vector<giPoint3>;
+
+void expect_points(const Points& actual, const Points& expected, double within = 1e-6) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(actual[i].x, expected[i].x, within) << i;
+        EXPECT_NEAR(actual[i].y, expected[i].y, within) << i;
+        EXPECT_NEAR(actual[i].z, expected[i].z, within) << i;
+    }
+}
+
+/// The points of a kept line or point-list polyline.
+Points points_of(const qvGraphicalElement& element) {
+    if (element.type() == qvLINE) {
+        const auto& line = static_cast<const qvLine&>(element);
+        return {line.get_pt1(), line.get_pt2()};
+    }
+    const auto& list = static_cast<const qvPolyline3&>(element);
+    Points points;
+    for (int i = 0; i < list.num_points(); ++i)
+        points.push_back((*list.array())[i]);
+    return points;
+}
+
+class Explode : public OpenLibrary {
+protected:
+    Explode() { window->structure(target.get()); }
+
+    /// The elements of the target, in order.
+    std::vector<qvGraphicalElement*> kept() const {
+        std::vector<qvGraphicalElement*> elements;
+        if (target->nelements() == 0)
+            return elements;
+        target->first();
+        do
+            elements.push_back(target->read());
+        while (target->next());
+        return elements;
+    }
+
+    qvHandle<qvClientStructure> target{new qvClientStructure};
+    qvHandle<qvExplodeWindow> window{new qvExplodeWindow};
+    qvHandle<qvExplodeDriver> driver{new qvExplodeDriver(window.get())};
+};
+
+TEST_F(Explode, KeepsLinesAndPolylinesInWorldCoordinatesUnderNestedTransforms) {
+    driver->begin();
+    // Inside the call, a quarter turn about z acts first, then the move: (x, y, z) goes to
+    // (1 - y, 2 + x, 3 + z).
+    driver->push_modelling_stack();
+    driver->set_modelling(giXform3(giXformTranslate, 1, 2, 3), qvXFORM_REPLACE);
+    driver->push_modelling_stack();
+    driver->set_modelling(giXform3(giXformRotate, giAngle(giAngleDegrees, 90), giAxisZ),
+                          qvXFORM_PRE_CONCATENATE);
+    driver->draw_line(qvLine({1, 0, 0}, {0, 2, 1}));
+    driver->polyline(csPolyline3({{0, 0, 0}, {1, 1, 0}, {2, 0, 5}}));
+    driver->draw_lines(csPolyline3({{1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 2, 0}, {9, 9, 9}}));
+    driver->line(giPoint4(2, 4, 6, 2), giPoint4(0, 0, 2, 2));
+    driver->pop_modelling_stack();
+    driver->polyline3(wbxPolyline3({{0, 0, 0}, {1, 0, 0}}));
+    driver->pop_modelling_stack();
+    const qvLine unmoved({4, 5, 6}, {7, 8, 9});
+    driver->draw_line(unmoved);
+    driver->end();
+
+    const std::vector<qvGraphicalElement*> elements = kept();
+    const std::vector<std::pair<qvGraphicalElementType, Points>> expected = {
+        {qvLINE, {{1, 3, 3}, {-1, 2, 4}}}, {qvPOLYLINE3, {{1, 2, 3}, {0, 3, 3}, {1, 4, 8}}},
+        {qvLINE, {{1, 3, 3}, {1, 4, 3}}},  {qvLINE, {{0, 2, 3}, {-1, 2, 3}}},
+        {qvLINE, {{-1, 3, 6}, {1, 2, 4}}}, {qvPOLYLINE3, {{1, 2, 3}, {2, 2, 3}}},
+        {qvLINE, {{4, 5, 6}, {7, 8, 9}}},
+    };
+    ASSERT_EQ(elements.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(elements[i]->type(), expected[i].first) << i;
+        expect_points(points_of(*elements[i]), expected[i].second);
+    }
+    // Under the identity the element is a copy, not the drawn one.
+    EXPECT_NE(elements.back(), &unmoved);
+}
+
+TEST_F(Explode, GathersAPagedPolylineIntoOneElement) {
+    qvPolyline3 source(6);
+    Points points;
+    for (int i = 0; i < 150; ++i) {
+        points.emplace_back(i, i * 0.5, 1);
+        source.set_point(i, points.back());
+    }
+    driver->begin();
+    driver->push_modelling_stack();
+    driver->set_modelling(giXform3(giXformTranslate, 0, 0, 2), qvXFORM_REPLACE);
+    driver->polyline3(source);
+    driver->end();
+    for (giPoint3& point : points)
+        point.z += 2;
+    ASSERT_EQ(target->nelements(), 1);
+    ASSERT_EQ(kept()[0]->type(), qvPOLYLINE3);
+    expect_points(points_of(*kept()[0]), points);
+}
+
+TEST_F(Explode, CopiesFloatPolylinesIntoAnArrayOfTheirOwn) {
+    const auto array = std::make_shared<giFloatArray3coPageArr>(
+        giFloatArray3coPageArr{{9, 9, 9}, {0, 0, 0}, {1, 2, 3}});
+    const qvFloatPolyline3 source(array, 1);
+    driver->begin();
+    driver->push_modelling_stack();
+    driver->set_modelling(giXform3(giXformTranslate, 1, 1, 1), qvXFORM_REPLACE);
+    driver->polyline3(source);
+    driver->end();
+    ASSERT_EQ(target->nelements(), 1);
+    ASSERT_EQ(kept()[0]->type(), qvFLOAT_POLYLINE3);
+    const auto& copy = static_cast<const qvFloatPolyline3&>(*kept()[0]);
+    EXPECT_NE(copy.points(), array);
+    EXPECT_EQ(copy.start_index(), 1);
+    expect_points({copy.point(0), copy.point(1)}, {{1, 1, 1}, {2, 3, 4}});
+    EXPECT_EQ((*array)[1], (giFloatArray3{0, 0, 0}));
+}
+
+TEST_F(Explode, LeavesNothingOfWhatItRasterises) {
+    window->do_explode(qvLINE, 1);
+    window->do_explode(qvPOLYLINE, 1);
+    driver->begin();
+    driver->draw_line(qvLine({0, 0, 0}, {1, 1, 0}));
+    driver->polyline(csPolyline3({{0, 0, 0}, {1, 0, 0}}));
+    driver->end();
+    EXPECT_EQ(target->nelements(), 0);
+}
+
+/// What a frame keeps after an odd sequence of calls.
+struct OddFrame {
+    const char* what;
+    void (*frame)(qvExplodeWindow& window, qvExplodeDriver& driver);
+    int kept;
+};
+
+TEST_F(Explode, IgnoresWhatHasNowhereToGo) {
+    static const giPoint3 page[] = {{0, 0, 0}, {1, 0, 0}};
+    const OddFrame frames[] = {
+        {"no target",
+         [](qvExplodeWindow& window, qvExplodeDriver& driver) {
+             window.structure(nullptr);
+             driver.begin();
+             driver.line(giPoint3(0, 0, 0), giPoint3(1, 0, 0));
+             driver.polyline3_page(qvONLY_PAGE, page, 2);
+             driver.end();
+         },
+         0},
+        {"middle and last pages without a first",
+         [](qvExplodeWindow&, qvExplodeDriver& driver) {
+             driver.begin();
+             driver.polyline3_page(qvMIDDLE_PAGE, page, 2);
+             driver.polyline3_page(qvLAST_PAGE, page, 2);
+             driver.end();
+         },
+         0},
+        {"a first page that is never finished",
+         [](qvExplodeWindow&, qvExplodeDriver& driver) {
+             driver.begin();
+             driver.polyline3_page(qvFIRST_PAGE, page, 2);
+             driver.end();
+             driver.begin();
+             driver.polyline3_page(qvLAST_PAGE, page, 2);
+             driver.end();
+         },
+         0},
+        {"a first page begun again",
+         [](qvExplodeWindow&, qvExplodeDriver& driver) {
+             driver.begin();
+             driver.polyline3_page(qvFIRST_PAGE, page, 2);
+             driver.polyline3_page(qvFIRST_PAGE, page, 2);
+             driver.polyline3_page(qvLAST_PAGE, page, 2);
+             driver.end();
+         },
+         1},
+        {"flags outside the element types",
+         [](qvExplodeWindow& window, qvExplodeDriver& driver) {
+             for (const int type : {-1, 112, 100000})
+                 window.do_explode(qvGraphicalElementType(type), 1);
+             driver.begin();
+             driver.line(giPoint3(0, 0, 0), giPoint3(1, 0, 0));
+             driver.end();
+         },
+         1},
+    };
+    for (const OddFrame& odd : frames) {
+        qvHandle<qvClientStructure> structure(new qvClientStructure);
+        qvHandle<qvExplodeWindow> own_window(new qvExplodeWindow);
+        own_window->structure(structure.get());
+        qvHandle<qvExplodeDriver> own_driver(new qvExplodeDriver(own_window.get()));
+        odd.frame(*own_window, *own_driver);
+        EXPECT_EQ(structure->nelements(), odd.kept) << odd.what;
+        for (const int type : {-1, 112, 100000})
+            EXPECT_EQ(own_window->do_explode(qvGraphicalElementType(type)), 0) << odd.what;
+    }
+}
+
+TEST_F(Explode, SetsItsZbufferUpAndPrintsBeforeItsFirstFrame) {
+    driver->hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver->clear_zbuffer({0, 0, 10, 10});
+    std::ostringstream printed;
+    driver->print(printed, 1);
+    EXPECT_FALSE(printed.str().empty());
+}
+
+TEST(ExplodeWindow, ExplodesWhatIsNotALineOrAPolylineByDefault) {
+    qvExplodeWindow window;
+    for (int type = 0; type < qvExplodeWindow::flag_count; ++type) {
+        const bool exploded = (type >= qvTRIANGLE_BLOCK && type <= qvMARKERS) ||
+                              type == qvPOLYMARK3 || type == qvFLOAT_POLYMARK3;
+        EXPECT_EQ(window.do_explode(qvGraphicalElementType(type)), exploded) << type;
+    }
+    window.do_explode(qvLINE, 1);
+    window.do_explode(qvTEXT, 0);
+    window.reset_explode_flags();
+    EXPECT_EQ(window.do_explode(qvLINE), 0);
+    EXPECT_EQ(window.do_explode(qvTEXT), 1);
+    EXPECT_EQ(window.type(), qvEXPLODE_WINDOW);
+}
+
+TEST_F(Explode, WindowsAreEqualWhenTheyFillTheSameStructure) {
+    qvHandle<qvExplodeWindow> same(new qvExplodeWindow), other(new qvExplodeWindow);
+    same->structure(target.get());
+    EXPECT_TRUE(*window == *same);
+    EXPECT_FALSE(*window == *other);
+    const TemporaryFile file("explode.plot");
+    qvHandle<qvPlotWindow> plot(new qvPlotWindow(file.path().c_str()));
+    EXPECT_FALSE(*window == *plot);
+    // The window holds its target.
+    qvClientStructure* const held = new qvClientStructure;
+    other->structure(held);
+    EXPECT_EQ(other->structure(), held);
+    other->structure(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "support/open_library.h"
+
+#include <qvs/base/error_codes.h>
+#include <qvs/driver/pick_driver.h>
+#include <qvs/driver/window.h>
+#include <qvs/element/line.h>
+#include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/render/camera.h>
+
+#include <vector>
+
+namespace {
+
+constexpr double tolerance = 1e-9;
+
+void expect_point(const giPoint3& actual, const giPoint3& expected, double within = tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, within);
+    EXPECT_NEAR(actual.y, expected.y, within);
+    EXPECT_NEAR(actual.z, expected.z, within);
+}
+
+/// A pick pass on a device of 100 by 100 pixels whose view window is the same square, so that a
+/// world point (x, y) of a parallel view lands on the pixel (x, y). The planes are at z = 1 (NPC
+/// z 0) and z = 0 (NPC z -1).
+class PickDriver : public OpenLibrary {
+protected:
+    PickDriver() {
+        camera.window_size({0, 0, 100, 100});
+        camera.orientation({50, 50, 0}, {0, 0, 1}, {0, 1, 0});
+        camera.view_window({-50, -50, 50, 50});
+        driver->camera(&camera);
+        driver->set_aperture(gsDCPickAperture(giPoint2(40, 40), giPoint2(60, 60)));
+        driver->pick_on();
+    }
+    ~PickDriver() override { driver->unreference(); }
+
+    /// Seen from (50, 50, 200) onto the plane z = 0, between the planes at z = 150 and z = -10: a
+    /// point at z = 100 is seen twice as far from the centre as it lies.
+    void in_perspective() {
+        camera.perspective(1);
+        camera.proj_ref_point({0, 0, 200});
+        camera.front_back_plane(150, -10);
+        driver->camera(&camera);
+    }
+
+    void move_by(double x, double y, double z) {
+        driver->push_modelling_stack();
+        driver->set_modelling(giXform3(giXformTranslate, x, y, z), qvXFORM_REPLACE);
+    }
+
+    int picked() { return driver->picked(line_clip, z_range, indices); }
+
+    qvCamera camera{0, 0};
+    qvPickDriver* driver = [] {
+        auto* made = new qvPickDriver;
+        made->reference();
+        return made;
+    }();
+    gsPickDetLineClip line_clip;
+    gsPickDetZRange z_range;
+    intcoPageArr indices;
+};
+
+TEST_F(PickDriver, HitsALineThroughTheApertureWithItsWorldPartAndDepths) {
+    // Moved by 10 in x, the line runs from world (30, 50, 0.25) to (70, 50, 0.75) and crosses the
+    // aperture's sides x = 40 and x = 60 at a quarter and three quarters of its length.
+    move_by(10, 0, 0);
+    driver->draw_line(qvLine({20, 50, 0.25}, {60, 50, 0.75}));
+    ASSERT_EQ(picked(), 1);
+    EXPECT_EQ(line_clip.clip_status(), giClipCrossing);
+    EXPECT_NEAR(line_clip.prop0(), 0.25, tolerance);
+    EXPECT_NEAR(line_clip.prop1(), 0.75, tolerance);
+    expect_point(line_clip.start(), {40, 50, 0.375});
+    expect_point(line_clip.end(), {60, 50, 0.625});
+    // NPC z is z - 1: the nearer end is the larger.
+    EXPECT_NEAR(z_range.get_near(), -0.375, tolerance);
+    EXPECT_NEAR(z_range.get_far(), -0.625, tolerance);
+}
+
+TEST_F(PickDriver, MissesALineBesideTheApertureAndReArms) {
+    driver->line(giPoint3(30, 70, 0.5), giPoint3(70, 70, 0.5));
+    EXPECT_EQ(picked(), 0);
+    EXPECT_TRUE(line_clip.invalid());
+    EXPECT_TRUE(z_range.invalid());
+
+    driver->line(giPoint3(45, 45, 0.5), giPoint3(55, 58, 0.5));
+    ASSERT_EQ(picked(), 1);
+    EXPECT_EQ(line_clip.clip_status(), giClipInside);
+    expect_point(line_clip.start(), {45, 45, 0.5});
+    expect_point(line_clip.end(), {55, 58, 0.5});
+    EXPECT_EQ(picked(), 0);
+}
+
+TEST_F(PickDriver, ReportsTheFirstHitSegmentOfAPolyline) {
+    EXPECT_EQ(picked(), 0);
+    driver->polyline(csPolyline3({{50, 50, 0.5}}));
+    EXPECT_EQ(picked(), 0);
+
+    // The third segment crosses x = 40 halfway; the fourth would cross the whole aperture.
+    driver->polyline(
+        csPolyline3({{0, 0, 0.5}, {10, 70, 0.5}, {30, 70, 0.5}, {50, 50, 0.5}, {50, 0, 0.5}}));
+    ASSERT_EQ(picked(), 1);
+    EXPECT_EQ(line_clip.clip_status(), giClipCrossing);
+    EXPECT_NEAR(line_clip.prop0(), 0.5, tolerance);
+    EXPECT_NEAR(line_clip.prop1(), 1.0, tolerance);
+    expect_point(line_clip.start(), {40, 60, 0.5});
+    expect_point(line_clip.end(), {50, 50, 0.5});
+}
+
+TEST_F(PickDriver, GivesEachHitTheDepthsOfItsOwnLine) {
+    driver->line(giPoint3(50, 30, 0.9), giPoint3(50, 70, 0.9));
+    ASSERT_EQ(picked(), 1);
+    EXPECT_NEAR(z_range.get_near(), -0.1, tolerance);
+
+    driver->line(giPoint3(30, 50, 0.2), giPoint3(70, 50, 0.2));
+    ASSERT_EQ(picked(), 1);
+    EXPECT_NEAR(z_range.get_near(), -0.8, tolerance);
+    EXPECT_NEAR(z_range.get_far(), -0.8, tolerance);
+
+    driver->set_get_zvalues(0);
+    driver->line(giPoint3(30, 50, 0.2), giPoint3(70, 50, 0.2));
+    ASSERT_EQ(picked(), 1);
+    EXPECT_TRUE(z_range.invalid());
+}
+
+TEST_F(PickDriver, PicksPerspectiveLinesWhereTheyAreSeen) {
+    in_perspective();
+    // At z = 100 the world x from 45 to 55 is seen from 40 to 60: the aperture from x = 56 to 58
+    // sees world x 53 to 54. A parallel view would see the line from 45 to 55, and miss it.
+    driver->set_aperture(gsDCPickAperture(giPoint2(56, 45), giPoint2(58, 55)));
+    driver->line(giPoint3(45, 50, 100), giPoint3(55, 50, 100));
+    ASSERT_EQ(picked(), 1);
+    EXPECT_EQ(line_clip.clip_status(), giClipCrossing);
+    EXPECT_NEAR(line_clip.prop0(), 0.8, tolerance);
+    EXPECT_NEAR(line_clip.prop1(), 0.9, tolerance);
+    expect_point(line_clip.start(), {53, 50, 100});
+    expect_point(line_clip.end(), {54, 50, 100});
+    const giXform3& world2npc = camera.world2npc();
+    EXPECT_NEAR(z_range.get_near(), (world2npc * giPoint3(53, 50, 100)).z, tolerance);
+}
+
+TEST_F(PickDriver, PicksOnlyThePartOfAPerspectiveLineBeforeTheFrontPlane) {
+    in_perspective();
+    // From z = 100 to 180, of which the front plane z = 150 keeps the first 5/8.
+    struct Case {
+        giPoint3 from, to;
+        giBox2 aperture;
+        int hit;
+        double prop0, prop1;
+        giPoint3 start, end;
+    };
+    // Along the line of sight the line is seen as the one pixel (50, 50). Off it, x = 45 is seen
+    // at 50 - 5 * 200 / (200 - z): 40 at z = 100 and 30 at the front plane. The aperture's
+    // x = 36 and 34 see z = 200 - 200 / 2.8 and 200 - 200 / 3.2, that is 5/14 and 15/32 of the
+    // way.
+    const Case cases[] = {
+        {{50, 50, 100}, {50, 50, 180}, {48, 48, 52, 52}, 1, 0, 0.625, {50, 50, 100}, {50, 50, 150}},
+        {{45, 50, 100},
+         {45, 50, 180},
+         {34, 45, 36, 55},
+         1,
+         5.0 / 14,
+         15.0 / 32,
+         {45, 50, 100 + 80 * 5.0 / 14},
+         {45, 50, 137.5}},
+        {{50, 50, 160}, {50, 50, 180}, {48, 48, 52, 52}, 0, 0, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        driver->set_aperture(gsDCPickAperture(c.aperture));
+        driver->line(c.from, c.to);
+        ASSERT_EQ(picked(), c.hit) << c.from.x << " " << c.from.z;
+        if (!c.hit)
+            continue;
+        EXPECT_EQ(line_clip.clip_status(), giClipCrossing);
+        EXPECT_NEAR(line_clip.prop0(), c.prop0, 1e-9) << c.from.x;
+        EXPECT_NEAR(line_clip.prop1(), c.prop1, 1e-9) << c.from.x;
+        expect_point(line_clip.start(), c.start, 1e-7);
+        expect_point(line_clip.end(), c.end, 1e-7);
+    }
+}
+
+TEST_F(PickDriver, BuildsLineDetailsInWorldCoordinates) {
+    const giXform3 moved(giXformTranslate, 1, 2, 3);
+    gsPickDetLineClip details;
+    qvPickDriver::set_line_clip_details({0, 0, 0}, {10, 0, 0}, moved, giClipCrossing, 0.2, 0.6,
+                                        details);
+    expect_point(details.start(), {3, 2, 3});
+    expect_point(details.end(), {7, 2, 3});
+    qvPickDriver::set_line_clip_details({0, 0, 0}, {10, 0, 0}, moved, giClipInside, 0.2, 0.6,
+                                        details);
+    expect_point(details.start(), {1, 2, 3});
+    expect_point(details.end(), {11, 2, 3});
+    qvPickDriver::set_line_clip_details({5, 5, 5}, {5, 5, 5}, moved, giClipCrossing, 0.3, 0.3,
+                                        details);
+    expect_point(details.end(), {6, 7, 8});
+}
+
+TEST_F(PickDriver, RefusesAnApertureOfAnotherKindAndLeavesItsWindowWithIt) {
+    struct OtherAperture : gsPickAperture {
+        qvPickApertureType type() const override { return qvPickApertureType(7); }
+        gsPickAperture* copy() const override { return new OtherAperture; }
+    };
+    driver->set_aperture(OtherAperture());
+    EXPECT_EQ(errors.take(), std::vector<int>{qvERR_PICK_APERTURE_TYPE});
+    driver->line(giPoint3(45, 50, 0.5), giPoint3(55, 50, 0.5));
+    EXPECT_EQ(picked(), 1);
+    EXPECT_EQ(driver->type(), qvPICK_DRIVER);
+    EXPECT_EQ(driver->window()->type(), qvTEST_WINDOW);
+}
+
+} // namespace
