@@ -10,6 +10,7 @@
 #include <qvs/element/name_set_attributes.h>
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/view.h>
 #include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/colour_table.h>
 #include <qvs/shading/light_set.h>
@@ -79,6 +80,9 @@ qvRenderer::~qvRenderer() {
     the_highlight_line_style = nullptr;
     the_highlight_colour.reset();
     the_colour_table = nullptr;
+    if (the_image_colour_table)
+        the_image_colour_table->unreference();
+    the_clip_planes_hint = nullptr;
     the_camera_table = nullptr;
     the_lightset_table = nullptr;
     the_font_table = nullptr;

@@ -6,6 +6,8 @@
 #include <qvs/base/table.h>
 #include <qvs/driver/driver.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/view.h>
+#include <qvs/system/system.h>
 
 #include <cfloat>
 #include <cmath>
@@ -35,16 +37,22 @@ void qvRenderer::size(const giBox2& window_box) {
     if (changed)
         the_pixels_per_mm = pixels_per_mm;
 
-    for (int i = 0; i < the_camera_table->nelements(); ++i) {
-        qvCamera* held = camera(i);
-        if (!held)
-            continue;
-        const double scale = held->scale();
+    // Each camera keeps its scale across a change of resolution.
+    const auto fit = [&](qvCamera& each) {
+        const double scale = each.scale();
         if (changed)
-            held->pixels_per_mm(pixels_per_mm);
-        held->window_size(the_viewport_box);
-        if (changed && held->preserve_scale())
-            held->scale(scale);
+            each.pixels_per_mm(pixels_per_mm);
+        each.window_size(the_viewport_box);
+        if (changed && each.preserve_scale())
+            each.scale(scale);
+    };
+    for (int i = 0; i < the_camera_table->nelements(); ++i) {
+        if (qvCamera* held = camera(i))
+            fit(*held);
+    }
+    for (auto view = qvS::view_it(); ++view;) {
+        if (view()->renderer() == this)
+            fit(*view());
     }
     for (int i = 0; i < ndrivers(); ++i) {
         if (qvDriver* each = entry(i))
@@ -113,6 +121,18 @@ void qvRenderer::erase(const giBox2& box, const gsColour& colour, qvEraseZbuffer
 void qvRenderer::erase_quad(const giPoint3& a, const giPoint3& b, const giPoint3& c,
                             const giPoint3& d, const gsColour& colour) {
     the_driver->erase_quad(a, b, c, d, indirect(colour));
+}
+
+void qvRenderer::draw_border(const giBox2& box) {
+    if (!the_view_border_hint)
+        return;
+    const gsColour colour = erase_colour(the_view_border_hint->border_colour());
+    const DriverWindowBegun begun(*the_driver);
+    the_driver->draw_view_border(box, colour, the_view_border_hint->border_line_style());
+}
+
+void qvRenderer::set_clip_planes_hint(qvClipPlanes* planes) {
+    the_clip_planes_hint = planes;
 }
 
 void qvRenderer::clear_zbuffer(const giBox2& box) {

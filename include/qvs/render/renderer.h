@@ -9,6 +9,7 @@
 #include <qvs/base/pick_enums.h>
 #include <qvs/base/shading_enums.h>
 #include <qvs/base/structure_enums.h>
+#include <qvs/base/texture_enums.h>
 #include <qvs/base/view_enums.h>
 #include <qvs/driver/line_width_steps.h>
 #include <qvs/driver/paper_size.h>
@@ -23,6 +24,8 @@
 class csPolyline3;
 class gsAttributeLockMask;
 class gsCapability;
+class gsPixelRectangle;
+class gsViewBorderHint;
 class gsRenderAction;
 class qvPrintFrame;
 class qvACharHeight;
@@ -40,6 +43,7 @@ class qvCharLineWidth;
 class qvCharSpacing;
 class qvCharUpVector;
 class qvClientStructure;
+class qvClipPlanes;
 class qvColourApproximationIndex;
 class qvConicCurve;
 class qvCurveApprox;
@@ -98,6 +102,7 @@ class qvDepthCueControl;
 class qvDrawQuality;
 class qvDriver;
 class qvGraphicalElement;
+class qvImage;
 class qvLightSet;
 class qvLightSetTable;
 class qvLineStyle;
@@ -106,6 +111,7 @@ class qvNameSet;
 class qvStructure;
 class qvTable;
 class qvTextureFlag;
+class utString;
 class qvView;
 class qvWindow;
 
@@ -486,6 +492,58 @@ public:
     qvDoubleBuffer draw_buffer() const;
     /// \}
 
+    /// \name View hints
+    /// What the view being drawn hands over from its `begin` to its `end`.
+    /// \{
+    /// Not held; null clears.
+    void set_view_border_hint(const gsViewBorderHint* hint) { the_view_border_hint = hint; }
+    int border_hint_set() const { return the_view_border_hint != nullptr; }
+    /// Held; null clears.
+    void set_clip_planes_hint(qvClipPlanes* planes);
+    /// Null when there is none.
+    qvClipPlanes* clip_planes_hint_set() const { return the_clip_planes_hint.get(); }
+    /// \}
+
+    /// \name Images and pixels
+    /// Positions are window pixels, from (0, 0) at the device origin; the window is the viewport
+    /// box. Outside a frame, each phase begins the driver's window for itself. Image pixels are
+    /// 0xAABBGGRR words.
+    /// \{
+    /// Also reads the driver's colour map when its pixels index one. Error 1830 when reading is
+    /// begun already, 2290 for a colour approximation of no known type.
+    void begin_read_image();
+    /// Error 1840 when reading is not begun.
+    void end_read_image();
+    /// A new image of |w| by |h| pixels from window pixel (x, y), which the caller owns, or null.
+    /// Errors 1850 outside a reading phase, 1800 for a start outside the window, 1810 for a
+    /// rectangle that leaves it, 1790 for a type other than `qvVELL_IMAGE`, and 2290 when the
+    /// driver's pixels index a colour map that it did not give. Pixels that the driver does not
+    /// fill are 0.
+    qvImage* read_image(qvImageType type, const char* name, int x, int y, int w, int h,
+                        qvSetAlpha set_alpha, short alpha);
+    /// The whole window, opaque, in a reading phase of its own.
+    qvImage* read_image(const utString& name);
+    /// Error 1910 when writing is begun already.
+    void begin_write_image();
+    /// Error 1920 when writing is not begun.
+    void end_write_image();
+    /// Draws the w by h block of the image from its pixel (sx, sy) with that pixel at window pixel
+    /// (x, y): in one driver call when `whole` is not 0, else row by row. What lies outside the
+    /// image or the window is left out. Errors 1930 outside a writing phase, 1820 for a start
+    /// outside the window, 1880 without memory, 1790 for a type other than `qvVELL_IMAGE`.
+    void write_image(const qvImage* image, int x, int y, int sx, int sy, int w, int h, int whole);
+    /// The whole image; nothing for null.
+    void write_image(const qvImage* image, int x, int y, int whole);
+    /// The driver's; released by `free_pixels`.
+    gsPixelRectangle* read_pixel_rect(int x, int y, int width, int height);
+    /// 0 for null.
+    int write_pixel_rect(int x, int y, gsPixelRectangle* rectangle);
+    /// 0 for null.
+    int free_pixels(gsPixelRectangle* rectangle);
+    /// The driver's colour map from entry `start` on, keeping it first.
+    int get_driver_cmap(qvColourTable& table, int start);
+    /// \}
+
     /// \name Display settings of the current driver
     /// \{
     /// Outside a frame the driver's window is begun around the change; error 2700 when it cannot.
@@ -522,6 +580,7 @@ private:
     friend class qvNameSetStack;
     friend class qvPipeContextStack;
     friend class qvRendererUtestAcc;
+    friend class qvView;
 
     using Strategy = void (qvRenderer::*)(qvStructure& structure);
 
@@ -611,6 +670,8 @@ private:
     /// Runs `size` again with the window box, when there is one.
     void resize();
     int in_zbuffer_mode() const;
+    /// The border of the view border hint around a box in DC.
+    void draw_border(const giBox2& box);
     /// \}
 
     void print_fields(qvPrintFrame& frame) const;
@@ -676,6 +737,9 @@ private:
     int image_write_begun = 0;
     int image_write_begin_called_make_current = 0;
     /// \}
+
+    const gsViewBorderHint* the_view_border_hint = nullptr;
+    qvHandle<qvClipPlanes> the_clip_planes_hint;
 
     int text_font_ok = 0;
     /// What every driver receives when it is selected; null while the renderer has none.
