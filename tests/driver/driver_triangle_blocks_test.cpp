@@ -24,7 +24,10 @@
 #endif
 
 #if !QVS_REPLACE_OPERATOR_NEW
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's runtime offers this hook; not every compiler ships the header that declares it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             std::size_t),
+                                                         void (*free_hook)(const volatile void*));
 #endif
 
 namespace {
@@ -360,6 +363,12 @@ TEST_F(SoftTriangleBlocks, CutsAFloorThatPassesBehindThePerspectiveEye) {
 }
 
 TEST_F(SoftTriangleBlocks, AllocatesNothingForEachTriangle) {
+    // The count must see an allocation, or the comparison below proves nothing.
+    allocations = 0;
+    counting = true;
+    delete new int(1);
+    counting = false;
+    ASSERT_GE(allocations.load(), 1);
     driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
     driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
     light_along({0, 0, -1});
