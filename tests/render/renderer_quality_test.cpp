@@ -42,13 +42,6 @@ protected:
     }
     ~RendererQuality() override { the_seen = nullptr; }
 
-    qvClientStructure* structure(std::initializer_list<qvGraphicalElement*> elements) {
-        auto* made = new qvClientStructure;
-        for (qvGraphicalElement* element : elements)
-            made->add_last(element);
-        held.emplace_back(made);
-        return made;
-    }
     static qvGraphicalElement* probe() {
         return new qvAppCallbackPrimitive(see_routines, nullptr, nullptr);
     }
@@ -70,7 +63,6 @@ protected:
         window, {{qvHAS_HARDWARE_CONIC_CURVE, 1}, {qvHAS_HARDWARE_TRIANGLE_BLOCK_RENDERING, 1}},
         qvGL_DRIVER);
     std::vector<Routines> seen;
-    std::vector<qvHandle<qvStructure>> held;
 };
 
 TEST_F(RendererQuality, AnAttributeHoldsForItsStructureAndWhatItCalls) {
