@@ -163,6 +163,9 @@ void qvRemoveFromNameSet::draw(qvRenderer* renderer) const {
 void qvLocalTransform::draw(qvRenderer* renderer) const {
     renderer->local_transform(this);
 }
+void qvDrawQuality::draw(qvRenderer* renderer) const {
+    renderer->draw_quality(this);
+}
 
 void qvLine::draw(qvRenderer* renderer) const {
     renderer->line(*this);

@@ -3,6 +3,7 @@
 #include <qvs/base/error.h>
 #include <qvs/driver/driver.h>
 #include <qvs/element/attribute_lock_mask.h>
+#include <qvs/element/draw_quality.h>
 #include <qvs/element/graphical_element.h>
 #include <qvs/element/structure.h>
 #include <qvs/element/text_attributes.h>
@@ -19,6 +20,11 @@ void qvRenderer::begin() {
     the_lock_masks[0].unlock_all();
     all_unlocked = 1;
     the_pipeline_context_stack->begin(the_pipeline_context.get());
+    // The defaults have reached the driver; its complete record now stands for depth 0, so that
+    // leaving any structure puts every setting back as the frame began.
+    qvDrawQuality& start = draw_quality_cache(0);
+    start.set(the_driver->draw_quality());
+    the_pipeline_context_stack->set(start);
     if (const qvGraphicalAttribute* precision = the_pipeline_context->query(qvTEXT_PRECISION))
         the_driver->text_precision(static_cast<const qvTextPrecision&>(*precision));
     set_attribute_lock_mask();

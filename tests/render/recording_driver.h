@@ -4,8 +4,10 @@
 #include "support/open_library.h"
 
 #include <qvs/driver/test_driver.h>
+#include <qvs/element/client_structure.h>
 #include <qvs/render/renderer.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,16 @@ protected:
         return *driver;
     }
 
+    /// A client structure of the elements, held until the test ends.
+    qvClientStructure* structure(std::initializer_list<qvGraphicalElement*> elements) {
+        auto* made = new qvClientStructure;
+        for (qvGraphicalElement* element : elements)
+            made->add_last(element);
+        held.emplace_back(made);
+        return made;
+    }
+
     HeldWindow window;
     qvHandle<qvRenderer> renderer{new qvRenderer(window, qvTEST_DRIVER)};
+    std::vector<qvHandle<qvStructure>> held;
 };

@@ -103,14 +103,6 @@ protected:
         the_record = nullptr;
     }
 
-    qvClientStructure* structure(std::initializer_list<qvGraphicalElement*> elements) {
-        auto* made = new qvClientStructure;
-        for (qvGraphicalElement* element : elements)
-            made->add_last(element);
-        held.emplace_back(made);
-        return made;
-    }
-
     std::vector<int> drawn(qvStructure* root) {
         record.clear();
         renderer->render_network(root);
@@ -119,7 +111,6 @@ protected:
 
     StateDriver& driver = static_cast<StateDriver&>(use(new StateDriver(window)));
     std::vector<Snapshot> record;
-    std::vector<qvHandle<qvStructure>> held;
 };
 
 gsColour resolve(const qvRenderer& renderer, const gsColour& colour) {

@@ -148,6 +148,7 @@ public:
     /// Takes all the values of `quality` and marks every one as set.
     void set(const gsDrawQuality& quality);
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 
 private:

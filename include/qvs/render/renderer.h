@@ -24,6 +24,7 @@
 class csPolyline3;
 class gsAttributeLockMask;
 class gsCapability;
+class gsDrawQuality;
 class gsPixelRectangle;
 class gsViewBorderHint;
 class gsRenderAction;
@@ -231,6 +232,19 @@ public:
     int install_deferred_mark_attributes();
     int install_deferred_shade_attributes();
     int install_deferred_surf_attributes();
+    /// \}
+
+    /// \name Draw quality
+    /// \{
+    /// The record of the driver at `index`: a negative index means the current driver, and so does
+    /// one past the table, with error 1140. An empty entry gives driver 0's record, with error
+    /// 2630, and a default record when that is empty too.
+    const gsDrawQuality& draw_quality(int index) const;
+    /// A copy of `quality` becomes the default of every frame, and the current driver merges it at
+    /// once. Error 2330 while begun, which keeps the old default.
+    void set_pipeline_draw_quality(const qvDrawQuality& quality);
+    /// The default draw quality, held by the pipeline context.
+    const qvDrawQuality* get_pipeline_draw_quality() const;
     /// \}
 
     /// \name Attribute entries
@@ -576,7 +590,14 @@ public:
     static void print_nbegin_calls(std::ostream& out);
     /// \}
 
+protected:
+    /// The draw-quality attribute's entry, also while picking: the driver merges the settings set
+    /// in it, and the level records the driver's complete record, so that leaving the level puts
+    /// back every setting. Nothing when its type is locked.
+    void draw_quality(const qvDrawQuality* quality);
+
 private:
+    friend class qvDrawQuality;
     friend class qvNameSetStack;
     friend class qvPipeContextStack;
     friend class qvRendererUtestAcc;
@@ -674,6 +695,9 @@ private:
     void draw_border(const giBox2& box);
     /// \}
 
+    /// The renderer's own draw-quality attribute of a depth, made on first use.
+    qvDrawQuality& draw_quality_cache(int depth);
+
     void print_fields(qvPrintFrame& frame) const;
     void print_tables(qvPrintFrame& frame, std::ostream& out, int level) const;
 
@@ -768,7 +792,8 @@ private:
 
     int the_driver_add_ok = 0;
     gsColour the_background_colour{0};
-    /// One per level of nesting, empty until used.
+    /// One per level of nesting, empty until used. The handles keep each entry alive while the
+    /// attribute stacks, which hold what they record, let it go on every pop.
     std::vector<qvHandle<qvDrawQuality>> the_draw_quality_cache;
     qvHandle<qvCamera> the_spare_camera;
     qvCullingMode the_culling_mode;
