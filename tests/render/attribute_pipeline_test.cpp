@@ -221,7 +221,8 @@ public:
 TEST_F(Pipeline, HandsTriangleBlocksToTheDriver) {
     auto& driver = static_cast<BlockDriver&>(use(new BlockDriver(window)));
     renderer->begin();
-    renderer->draw(qvTriangleBlock(new giTriBlock({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}), 1));
+    renderer->draw(
+        qvTriangleBlock(new giTriBlock({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}), 1));
     renderer->end();
     EXPECT_EQ(driver.blocks, 1);
 }
