@@ -5,6 +5,7 @@
 #include <qvs/driver/int_box.h>
 #include <qvs/element/reflection_attributes.h>
 #include <qvs/element/shading_attributes.h>
+#include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/render/camera.h>
 #include <qvs/render/renderer.h>
@@ -278,6 +279,7 @@ void qvDriver::triangle_block(const qvTriangleBlock& block) {
         triangle_block_soft(block);
         break;
     case WIREFRAME_ROUTINE:
+        draw_triangle_block(block);
         break;
     }
 }
@@ -452,4 +454,60 @@ void qvDriver::render_pixel_user_ptr(qvPixelFunction function) {
 
 void qvDriver::render_vertex_pixel_user_ptr(qvPixelFunction function) {
     the_software_shader->user_vertex_pixel_ptr(function);
+}
+
+void qvDriver::draw_triangle_block(const qvTriangleBlock& block) {
+    // One polyline for every call keeps its room from block to block.
+    static csPolyline3 edges;
+    edges.clear();
+    const giTriBlock* mesh = block.triangle_block();
+    if (!mesh)
+        return;
+    const giBoxArrPoint3& nodes = mesh->nodes();
+    const int n = nodes.size();
+    const auto inside = [n](const giTriangle& t) {
+        return t[0] >= 0 && t[0] < n && t[1] >= 0 && t[1] < n && t[2] >= 0 && t[2] < n;
+    };
+    const auto append = [&](int a, int b, int c) {
+        edges.append(nodes[a]);
+        edges.append(nodes[b]);
+        edges.append(nodes[c]);
+    };
+    // A chain of strip order, (p0, p1, p2), (p2, p1, p3), (p2, p3, p4), ..., walks each new
+    // triangle's edges from where the last one left off; closing it adds the edges still missing
+    // from its last triangle. A chain ends at 32 triangles.
+    const auto close = [&](const giTriangle& last, bool odd_last) {
+        edges.append(nodes[last[2]]);
+        edges.append(nodes[odd_last ? last[0] : last[1]]);
+        polyline(edges);
+    };
+    const giTriangle* prev = nullptr;
+    bool odd_step = true, odd_last = false;
+    int count = 0;
+    for (const giTriangle& cur : mesh->triangles()) {
+        if (!inside(cur))
+            continue;
+        if (prev && count <= 94 && odd_step && cur[1] == (*prev)[1] && cur[0] == (*prev)[2]) {
+            append(cur[0], cur[1], cur[2]);
+            odd_last = true;
+        } else if (prev && count <= 94 && !odd_step && cur[0] == (*prev)[0] &&
+                   cur[1] == (*prev)[2]) {
+            append(cur[1], cur[0], cur[2]);
+            odd_last = false;
+        } else {
+            if (prev) {
+                close(*prev, odd_last);
+                edges.clear();
+            }
+            append(cur[1], cur[0], cur[2]);
+            count = 0;
+            odd_step = false;
+            odd_last = false;
+        }
+        count += 3;
+        odd_step = !odd_step;
+        prev = &cur;
+    }
+    if (prev)
+        close(*prev, odd_last);
 }

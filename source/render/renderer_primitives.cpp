@@ -82,7 +82,8 @@ void qvRenderer::point_cloud(const qvPointCloud&) {
     install_deferred_shade_attributes();
 }
 
-void qvRenderer::triangle_block(const qvTriangleBlock&) {
+void qvRenderer::triangle_block(const qvTriangleBlock& block) {
     install_deferred_line_attributes();
     install_deferred_shade_attributes();
+    the_driver->triangle_block(block);
 }

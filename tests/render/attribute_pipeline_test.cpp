@@ -10,6 +10,7 @@
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/colour_table.h>
+#include <qvs/tblock/triangle_block.h>
 
 #include <vector>
 
@@ -202,6 +203,28 @@ TEST_F(Pipeline, DrawsBoxesAsPolylineOutlines) {
     EXPECT_EQ(lines.sizes, std::vector<int>{5});
     EXPECT_TRUE(lines.closed.back());
     renderer->end();
+}
+
+} // namespace
+
+namespace {
+
+/// A driver that counts the triangle blocks that reach it, by whichever routine.
+class BlockDriver : public RecordingDriver {
+public:
+    using RecordingDriver::RecordingDriver;
+    void triangle_block_soft(const qvTriangleBlock&) override { ++blocks; }
+    void triangle_block_hard(const qvTriangleBlock&) override { ++blocks; }
+    int blocks = 0;
+};
+
+TEST_F(Pipeline, HandsTriangleBlocksToTheDriver) {
+    auto& driver = static_cast<BlockDriver&>(use(new BlockDriver(window)));
+    renderer->begin();
+    renderer->draw(
+        qvTriangleBlock(new giTriBlock({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}), 1));
+    renderer->end();
+    EXPECT_EQ(driver.blocks, 1);
 }
 
 } // namespace

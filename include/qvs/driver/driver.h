@@ -574,6 +574,11 @@ protected:
     virtual void triangle_block_soft(const qvTriangleBlock& block);
     /// The device's shading: here the software's, through the virtual call.
     virtual void triangle_block_hard(const qvTriangleBlock& block) { triangle_block_soft(block); }
+    /// The edges of the triangles through `polyline`, with the current line attributes. Triangles
+    /// that follow one another as in a strip share one polyline, of at most 32 triangles. A block
+    /// without positions or triangles draws nothing; a triangle with a node outside the positions
+    /// is left out.
+    virtual void draw_triangle_block(const qvTriangleBlock& block);
     /// Projects the triangle's corners into the polygon's slots: SX, SY in pixels, SZ in z-buffer
     /// units, SW 1, and X, Y, Z in world coordinates; a negative node leaves its slot alone. Sets
     /// the context's facing, reports a change of it through `facing_changed` when not null, and
