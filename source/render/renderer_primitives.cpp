@@ -5,6 +5,7 @@
 #include <qvs/element/control_elements.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
+#include <qvs/tblock/triangle_block.h>
 
 bool qvRenderer::text_can_draw() {
     install_deferred_line_attributes();
@@ -82,7 +83,8 @@ void qvRenderer::point_cloud(const qvPointCloud&) {
     install_deferred_shade_attributes();
 }
 
-void qvRenderer::triangle_block(const qvTriangleBlock&) {
+void qvRenderer::triangle_block(const qvTriangleBlock& block) {
     install_deferred_line_attributes();
     install_deferred_shade_attributes();
+    the_driver->triangle_block(block);
 }
