@@ -5,6 +5,7 @@
 #include <qvs/element/control_elements.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
+#include <qvs/tblock/triangle_block.h>
 
 bool qvRenderer::text_can_draw() {
     install_deferred_line_attributes();

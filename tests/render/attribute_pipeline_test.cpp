@@ -3,7 +3,9 @@
 #include <qvs/base/name_set.h>
 #include <qvs/element/attributes.h>
 #include <qvs/element/client_structure.h>
+#include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/point_cloud.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
@@ -12,6 +14,7 @@
 #include <qvs/shading/colour_table.h>
 #include <qvs/tblock/triangle_block.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -225,6 +228,66 @@ TEST_F(Pipeline, HandsTriangleBlocksToTheDriver) {
         qvTriangleBlock(new giTriBlock({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}), 1));
     renderer->end();
     EXPECT_EQ(driver.blocks, 1);
+}
+
+/// A driver that writes down one colour of each deferred group as it arrives, and the triangle
+/// blocks it is asked to draw.
+class GroupDriver : public RecordingDriver {
+public:
+    using RecordingDriver::RecordingDriver;
+    void line_colour(const gsColour& colour) override {
+        calls.push_back("line");
+        RecordingDriver::line_colour(colour);
+    }
+    void marker_colour(const gsColour& colour) override {
+        calls.push_back("marker");
+        RecordingDriver::marker_colour(colour);
+    }
+    void surf_colour(const gsColour& colour) override {
+        calls.push_back("shade");
+        RecordingDriver::surf_colour(colour);
+    }
+    void curve_approx(const qvCurveApprox& approx) override {
+        calls.push_back("surf");
+        RecordingDriver::curve_approx(approx);
+    }
+    void triangle_block_soft(const qvTriangleBlock&) override { calls.push_back("block"); }
+};
+
+TEST_F(Pipeline, PrimitivesInstallTheirGroupsInOrderBeforeTheyReachTheDriver) {
+    auto& groups = static_cast<GroupDriver&>(use(new GroupDriver(window)));
+    const auto drawn = [&](const qvGraphicalElement& element) {
+        renderer->begin();
+        groups.calls.clear();
+        renderer->draw(element);
+        std::vector<std::string> calls = groups.calls;
+        renderer->end();
+        return calls;
+    };
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(drawn(qvTriangleBlock(0, 0, 0)), (Calls{"line", "shade", "block"}));
+    EXPECT_EQ(drawn(qvPointCloud(gsPrf<gsPointCloudAcc>())), (Calls{"marker", "line", "shade"}));
+    EXPECT_EQ(drawn(qvConicCurve({0, 0, 0}, {1, 1, 0}, {2, 0, 0}, 1)), (Calls{"line", "surf"}));
+}
+
+TEST_F(Pipeline, LabelsApplicationDataAndRejectedCallsLeaveTheDriverAlone) {
+    auto& groups = static_cast<GroupDriver&>(use(new GroupDriver(window)));
+    qvHandle<qvClientStructure> called(new qvClientStructure);
+    called->add_last(new qvTriangleBlock(0, 0, 0));
+    called->vis_mask(2);
+    renderer->vis_filter(qvVIS_FILTER_AND, 1);
+    renderer->begin();
+    groups.calls.clear();
+    renderer->draw(qvLabel(1));
+    renderer->draw(qvStringLabel(2, "two"));
+    renderer->draw(qvApplicationData(qvAPPLICATION_OWNER_QVS, 1, 41));
+    renderer->draw(qvStructureCall(called.get()));
+    EXPECT_TRUE(groups.calls.empty());
+    // The same call drawn when the filter lets it through.
+    renderer->vis_filter(qvVIS_FILTER_AND, 3);
+    renderer->draw(qvStructureCall(called.get()));
+    EXPECT_EQ(groups.calls, (std::vector<std::string>{"line", "shade", "block"}));
+    renderer->end();
 }
 
 } // namespace

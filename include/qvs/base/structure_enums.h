@@ -69,12 +69,11 @@ std::ostream& operator<<(std::ostream& out, qvApplicationSubOwner value);
 /// How a renderer's mask and a structure's visibility mask decide whether the structure is drawn.
 /// It prints with a line end.
 enum qvVisFilterOp : int {
-    qvVIS_FILTER_NONE,     ///< Always.
-    qvVIS_FILTER_OR,       ///< When either mask has a bit set.
-    qvVIS_FILTER_AND,      ///< When the masks share a bit.
-    qvVIS_FILTER_NOR,      ///< When both masks are 0. Not printed.
-    qvVIS_FILTER_NAND,     ///< When the masks share no bit. Not printed.
-    qvVIS_FILTER_XOR,      ///< When the masks differ.
+    qvVIS_FILTER_NONE, ///< Always.
+    qvVIS_FILTER_OR,   ///< When either mask has a bit set.
+    qvVIS_FILTER_AND,  ///< When the masks share a bit.
+    // 3 draws when both masks are 0 and 4 when they share no bit; neither has a name.
+    qvVIS_FILTER_XOR = 5,  ///< When the masks differ.
     qvVIS_FILTER_CALLBACK, ///< When the application's function says so.
 };
 std::ostream& operator<<(std::ostream& out, qvVisFilterOp value);
