@@ -4,6 +4,7 @@
 #include <qvs/element/line.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/structure.h>
+#include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/curve/wbx_polyline.h>
 
@@ -71,14 +72,19 @@ void qvExplodeDriver::keep_line(const giPoint3& from, const giPoint3& to) {
     keep(new qvLine(world(from), world(to)));
 }
 
-void qvExplodeDriver::keep_polyline(std::span<const giPoint3> points) {
+template <class List>
+void qvExplodeDriver::keep_points(std::span<const giPoint3> points) {
     const int n = int(points.size());
-    auto* polyline = new (std::nothrow) qvPolyline3(gsFIXED_SIZE, n);
-    if (polyline) {
+    auto* list = new (std::nothrow) List(gsFIXED_SIZE, n);
+    if (list) {
         for (int i = 0; i < n; ++i)
-            polyline->set_point(i, world(points[i]));
+            list->set_point(i, world(points[i]));
     }
-    keep(polyline);
+    keep(list);
+}
+
+void qvExplodeDriver::keep_polyline(std::span<const giPoint3> points) {
+    keep_points<qvPolyline3>(points);
 }
 
 void qvExplodeDriver::draw_line(const qvLine& line) {
@@ -135,54 +141,136 @@ void qvExplodeDriver::draw_lines(const csPolyline3& points) {
         keep_line(points.point(i), points.point(i + 1));
 }
 
-void qvExplodeDriver::polyline3(const qvFloatPolyline3& polyline) {
-    if (explodes(qvFLOAT_POLYLINE3))
-        return qvDriver::polyline3(polyline);
-    if (!keeps())
-        return;
+template <class Float>
+void qvExplodeDriver::keep_float(const Float& primitive) {
     const giXform3& modelling = get_modelling();
-    if (modelling.identity() || !polyline.points())
-        return keep(polyline.copy());
+    if (modelling.identity() || !primitive.points())
+        return keep(primitive.copy());
     // The element shares its array with others, so the world points go into a copy of it.
-    auto points = std::make_shared<giFloatArray3coPageArr>(*polyline.points());
-    for (int i = polyline.start_index(); i < points->size(); ++i) {
+    auto points = std::make_shared<giFloatArray3coPageArr>(*primitive.points());
+    for (int i = primitive.start_index(); i < points->size(); ++i) {
         giFloatArray3& point = (*points)[i];
         const giPoint3 moved = modelling * giPoint3(point[0], point[1], point[2]);
         point = {float(moved.x), float(moved.y), float(moved.z)};
     }
-    keep(new (std::nothrow) qvFloatPolyline3(std::move(points), polyline.start_index()));
+    keep(new (std::nothrow) Float(std::move(points), primitive.start_index()));
+}
+
+void qvExplodeDriver::polyline3(const qvFloatPolyline3& polyline) {
+    if (explodes(qvFLOAT_POLYLINE3))
+        return qvDriver::polyline3(polyline);
+    if (keeps())
+        keep_float(polyline);
+}
+
+void qvExplodeDriver::polymark3(const qvFloatPolymark3& polymark) {
+    if (explodes(qvFLOAT_POLYMARK3))
+        return qvDriver::polymark3(polymark);
+    if (keeps())
+        keep_float(polymark);
+}
+
+void qvExplodeDriver::text2d(const qvText2D& text) {
+    if (explodes(qvTEXT2D))
+        return qvDriver::text2d(text);
+    if (!keeps())
+        return;
+    const giXform3& modelling = get_modelling();
+    if (modelling.identity())
+        return keep(text.copy());
+    const giPoint2& at = text.text_point();
+    keep(new (std::nothrow)
+             qvText(modelling * giPoint3(at.x, at.y, 0), modelling * giVector3(1, 0, 0),
+                    modelling * giVector3(0, 1, 0), text.length(), text.text()));
+}
+
+void qvExplodeDriver::text3d(const qvText& text) {
+    if (explodes(qvTEXT))
+        return qvDriver::text3d(text);
+    if (!keeps())
+        return;
+    const giXform3& modelling = get_modelling();
+    if (modelling.identity())
+        return keep(text.copy());
+    keep(new (std::nothrow) qvText(modelling * text.text_point(), modelling * text.vector_one(),
+                                   modelling * text.vector_two(), text.length(), text.text()));
+}
+
+void qvExplodeDriver::annotation_text3d(const qvAnnotationText& text) {
+    if (explodes(qvANNOTATION_TEXT))
+        return qvDriver::annotation_text3d(text);
+    if (!keeps())
+        return;
+    // A copy keeps the offset and the text, markup and all.
+    auto* kept = new (std::nothrow) qvAnnotationText(text);
+    if (kept)
+        kept->reference_point(world(text.reference_point()));
+    keep(kept);
+}
+
+void qvExplodeDriver::markers3d(const qvMarkers& markers) {
+    if (explodes(qvMARKERS))
+        return qvDriver::markers3d(markers);
+    if (!keeps())
+        return;
+    auto* kept = new (std::nothrow) qvMarkers(markers);
+    if (kept && !get_modelling().identity()) {
+        for (int i = 0; i < kept->num_points(); ++i)
+            kept->set_point(i, world(markers.point(i)));
+    }
+    keep(kept);
 }
 
 void qvExplodeDriver::polyline3_page(qvDataPageId page, const giPoint3* points, int n) {
     if (explodes(qvPOLYLINE3))
         return qvDriver::polyline3_page(page, points, n);
-    if (!keeps())
-        return;
+    if (keeps())
+        gather_page<qvPolyline3>(the_polyline_pages, page, points, n);
+}
+
+void qvExplodeDriver::polymark3_page(qvDataPageId page, const giPoint3* points, int n) {
+    if (explodes(qvPOLYMARK3))
+        return qvDriver::polymark3_page(page, points, n);
+    if (keeps())
+        gather_page<qvPolymark3>(the_polymark_pages, page, points, n);
+}
+
+namespace {
+
+void drop(auto& gatherer) {
+    delete gatherer.element;
+    gatherer = {};
+}
+
+} // namespace
+
+template <class List>
+void qvExplodeDriver::gather_page(Gatherer& gatherer, qvDataPageId page, const giPoint3* points,
+                                  int n) {
     n = std::max(n, 0);
     if (page == qvONLY_PAGE)
-        return keep_polyline({points, std::size_t(n)});
+        return keep_points<List>({points, std::size_t(n)});
     if (page == qvFIRST_PAGE) {
-        drop_gathered();
-        the_gathered = new (std::nothrow) qvPolyline3(page_power_for(n));
-        the_gathering = true;
+        drop(gatherer);
+        auto* list = new (std::nothrow) List(page_power_for(n));
+        gatherer.element = list;
+        gatherer.points = list;
+        gatherer.gathering = true;
     }
-    if (!the_gathering)
+    if (!gatherer.gathering)
         return;
-    if (the_gathered) {
+    if (gatherer.points) {
         for (int i = 0; i < n; ++i)
-            the_gathered->set_point(the_gathered_next + i, world(points[i]));
+            gatherer.points->set_point(gatherer.next + i, world(points[i]));
     }
-    the_gathered_next += n;
+    gatherer.next += n;
     if (page == qvLAST_PAGE) {
-        keep(the_gathered);
-        the_gathered = nullptr;
-        drop_gathered();
+        keep(gatherer.element);
+        gatherer = {};
     }
 }
 
 void qvExplodeDriver::drop_gathered() {
-    delete the_gathered;
-    the_gathered = nullptr;
-    the_gathered_next = 0;
-    the_gathering = false;
+    drop(the_polyline_pages);
+    drop(the_polymark_pages);
 }

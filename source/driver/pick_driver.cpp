@@ -1,6 +1,7 @@
 #include <qvs/driver/pick_driver.h>
 
 #include <qvs/driver/window.h>
+#include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
 
 #include <algorithm>
@@ -131,6 +132,19 @@ void qvPickDriver::line(const giPoint3& from, const giPoint3& to) {
 
 void qvPickDriver::polyline(const csPolyline3& polyline) {
     draw_until_hit(polyline.points());
+}
+
+void qvPickDriver::markers3d(const qvMarkers& markers) {
+    if (the_hit_flag)
+        return;
+    if (markers.num_points() != 1)
+        return draw_until_hit(markers.polyline().points());
+    const giPoint3& point = markers.point(0);
+    const giPoint3 ends[] = {point, point};
+    draw_until_hit(ends);
+    if (the_hit_flag)
+        set_line_clip_details(point, point, get_modelling(), the_hit_clip_status, 0.0, 0.0,
+                              the_line_clip_details);
 }
 
 void qvPickDriver::draw_until_hit(std::span<const giPoint3> points) {

@@ -8,6 +8,7 @@
 #include <qvs/element/client_structure.h>
 #include <qvs/element/line.h>
 #include <qvs/element/polyline_primitives.h>
+#include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/curve/wbx_polyline.h>
 
@@ -28,13 +29,20 @@ void expect_points(const Points& actual, const Points& expected, double within =
     }
 }
 
-/// The points of a kept line or point-list polyline.
+/// The points of a kept line, markers or point-list polyline or polymarker.
 Points points_of(const qvGraphicalElement& element) {
     if (element.type() == qvLINE) {
         const auto& line = static_cast<const qvLine&>(element);
         return {line.get_pt1(), line.get_pt2()};
     }
-    const auto& list = static_cast<const qvPolyline3&>(element);
+    if (element.type() == qvMARKERS) {
+        const csPolyline3& markers = static_cast<const qvMarkers&>(element).polyline();
+        return {markers.points().begin(), markers.points().end()};
+    }
+    const gsPointList3& list =
+        element.type() == qvPOLYMARK3
+            ? static_cast<const gsPointList3&>(static_cast<const qvPolymark3&>(element))
+            : static_cast<const qvPolyline3&>(element);
     Points points;
     for (int i = 0; i < list.num_points(); ++i)
         points.push_back((*list.array())[i]);
@@ -117,16 +125,118 @@ TEST_F(Explode, GathersAPagedPolylineIntoOneElement) {
     expect_points(points_of(*kept()[0]), points);
 }
 
+TEST_F(Explode, GathersAPagedPolymarkerIntoOneElement) {
+    window->do_explode(qvPOLYMARK3, 0);
+    qvPolymark3 source(6);
+    Points points;
+    for (int i = 0; i < 150; ++i) {
+        points.emplace_back(i, 1, i * 0.25);
+        source.set_point(i, points.back());
+    }
+    driver->begin();
+    driver->push_modelling_stack();
+    driver->set_modelling(giXform3(giXformTranslate, 1, 0, 0), qvXFORM_REPLACE);
+    driver->polymark3(source);
+    // A polyline's pages in between are gathered apart.
+    driver->polymark3_page(qvFIRST_PAGE, points.data(), 2);
+    driver->polyline3_page(qvONLY_PAGE, points.data(), 3);
+    driver->polymark3_page(qvLAST_PAGE, points.data() + 2, 1);
+    driver->end();
+    for (giPoint3& point : points)
+        point.x += 1;
+    const std::vector<qvGraphicalElement*> elements = kept();
+    ASSERT_EQ(elements.size(), 3u);
+    ASSERT_EQ(elements[0]->type(), qvPOLYMARK3);
+    expect_points(points_of(*elements[0]), points);
+    ASSERT_EQ(elements[1]->type(), qvPOLYLINE3);
+    expect_points(points_of(*elements[1]), {points.begin(), points.begin() + 3});
+    ASSERT_EQ(elements[2]->type(), qvPOLYMARK3);
+    expect_points(points_of(*elements[2]), {points.begin(), points.begin() + 3});
+}
+
+TEST_F(Explode, KeepsTextAndMarkersInWorldCoordinatesWhenTheirFlagsAreOff) {
+    for (const qvGraphicalElementType type : {qvTEXT2D, qvTEXT, qvANNOTATION_TEXT, qvMARKERS})
+        window->do_explode(type, 0);
+    const qvText2D flat({1, 2}, "flat");
+    const qvText spatial({1, 0, 0}, {1, 0, 0}, {0, 0, 1}, "spatial");
+    const qvAnnotationText note({0, 1, 0}, {3, 4, 5}, "note");
+    qvMarkers markers(2, 0);
+    markers.set_point(0, {1, 0, 0});
+    markers.set_point(1, {0, 0, 2});
+    driver->begin();
+    driver->text2d(flat);
+    driver->push_modelling_stack();
+    // A quarter turn about z, then a move by (0, 0, 1): (x, y, z) goes to (-y, x, z + 1).
+    driver->set_modelling(giXform3(giXformTranslate, 0, 0, 1), qvXFORM_REPLACE);
+    driver->set_modelling(giXform3(giXformRotate, giAngle(giAngleDegrees, 90), giAxisZ),
+                          qvXFORM_PRE_CONCATENATE);
+    driver->text2d(flat);
+    driver->text3d(spatial);
+    driver->annotation_text3d(note);
+    driver->markers3d(markers);
+    driver->end();
+
+    const std::vector<qvGraphicalElement*> elements = kept();
+    ASSERT_EQ(elements.size(), 5u);
+    ASSERT_EQ(elements[0]->type(), qvTEXT2D);
+    EXPECT_NE(elements[0], &flat);
+    EXPECT_STREQ(static_cast<const qvText2D&>(*elements[0]).text(), "flat");
+
+    struct Placed {
+        giPoint3 point;
+        giVector3 one, two;
+        const char* text;
+    };
+    const Placed placed[] = {{{-2, 1, 1}, {0, 1, 0}, {-1, 0, 0}, "flat"},
+                             {{0, 1, 1}, {0, 1, 0}, {0, 0, 1}, "spatial"}};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(elements[1 + i]->type(), qvTEXT) << i;
+        const auto& text = static_cast<const qvText&>(*elements[1 + i]);
+        expect_points({text.text_point(), giPoint3(text.vector_one()), giPoint3(text.vector_two())},
+                      {placed[i].point, giPoint3(placed[i].one), giPoint3(placed[i].two)});
+        EXPECT_STREQ(text.text(), placed[i].text);
+    }
+
+    ASSERT_EQ(elements[3]->type(), qvANNOTATION_TEXT);
+    const auto& kept_note = static_cast<const qvAnnotationText&>(*elements[3]);
+    expect_points({kept_note.reference_point(), kept_note.offset()}, {{-1, 0, 1}, {3, 4, 5}});
+    EXPECT_STREQ(kept_note.text(), "note");
+    expect_points({note.reference_point()}, {{0, 1, 0}});
+
+    ASSERT_EQ(elements[4]->type(), qvMARKERS);
+    expect_points(points_of(*elements[4]), {{0, 1, 1}, {0, 0, 3}});
+    expect_points(points_of(markers), {{1, 0, 0}, {0, 0, 2}});
+}
+
+TEST_F(Explode, CopiesTextThatIsKeptAndExplodesTheRest) {
+    window->do_explode(qvTEXT, 0);
+    driver->begin();
+    driver->text3d(qvText({1, 2, 3}, {1, 0, 0}, {0, 1, 0}, "kept"));
+    driver->text2d(qvText2D({0, 0}, "exploded"));
+    driver->end();
+    const std::vector<qvGraphicalElement*> elements = kept();
+    ASSERT_FALSE(elements.empty());
+    EXPECT_EQ(elements[0]->type(), qvTEXT);
+    for (const qvGraphicalElement* element : elements)
+        EXPECT_NE(element->type(), qvTEXT2D);
+}
+
 TEST_F(Explode, CopiesFloatPolylinesIntoAnArrayOfTheirOwn) {
     const auto array = std::make_shared<giFloatArray3coPageArr>(
         giFloatArray3coPageArr{{9, 9, 9}, {0, 0, 0}, {1, 2, 3}});
     const qvFloatPolyline3 source(array, 1);
+    window->do_explode(qvFLOAT_POLYMARK3, 0);
     driver->begin();
     driver->push_modelling_stack();
     driver->set_modelling(giXform3(giXformTranslate, 1, 1, 1), qvXFORM_REPLACE);
     driver->polyline3(source);
+    driver->polymark3(qvFloatPolymark3(array, 2));
     driver->end();
-    ASSERT_EQ(target->nelements(), 1);
+    ASSERT_EQ(target->nelements(), 2);
+    ASSERT_EQ(kept()[1]->type(), qvFLOAT_POLYMARK3);
+    const auto& marks = static_cast<const qvFloatPolymark3&>(*kept()[1]);
+    EXPECT_NE(marks.points(), array);
+    expect_points({marks.point(0)}, {{2, 3, 4}});
     ASSERT_EQ(kept()[0]->type(), qvFLOAT_POLYLINE3);
     const auto& copy = static_cast<const qvFloatPolyline3&>(*kept()[0]);
     EXPECT_NE(copy.points(), array);

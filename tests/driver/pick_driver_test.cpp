@@ -4,6 +4,7 @@
 #include <qvs/driver/pick_driver.h>
 #include <qvs/driver/window.h>
 #include <qvs/element/line.h>
+#include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/render/camera.h>
 
@@ -177,6 +178,36 @@ TEST_F(PickDriver, PicksOnlyThePartOfAPerspectiveLineBeforeTheFrontPlane) {
         expect_point(line_clip.start(), c.start, 1e-7);
         expect_point(line_clip.end(), c.end, 1e-7);
     }
+}
+
+TEST_F(PickDriver, PicksMarkersAsThePolylineJoiningThem) {
+    // A single marker is a segment without length, with proportions 0, in world coordinates.
+    move_by(5, 0, 0);
+    driver->markers3d(qvMarkers({45, 50, 0.5}));
+    ASSERT_EQ(picked(), 1);
+    EXPECT_EQ(line_clip.prop0(), 0.0);
+    EXPECT_EQ(line_clip.prop1(), 0.0);
+    expect_point(line_clip.start(), {50, 50, 0.5});
+    expect_point(line_clip.end(), {50, 50, 0.5});
+    driver->pop_modelling_stack();
+
+    driver->markers3d(qvMarkers({70, 70, 0.5}));
+    EXPECT_EQ(picked(), 0);
+    driver->markers3d(qvMarkers(0, 0));
+    EXPECT_EQ(picked(), 0);
+
+    // No marker lies inside; the segment from the second to the third crosses the aperture.
+    qvMarkers markers(3, 0);
+    for (const giPoint3& point :
+         {giPoint3(0, 0, 0.5), giPoint3(30, 50, 0.5), giPoint3(70, 50, 0.5)})
+        markers.set_point(markers.num_points(), point);
+    driver->markers3d(markers);
+    ASSERT_EQ(picked(), 1);
+    EXPECT_EQ(line_clip.clip_status(), giClipCrossing);
+    EXPECT_NEAR(line_clip.prop0(), 0.25, tolerance);
+    EXPECT_NEAR(line_clip.prop1(), 0.75, tolerance);
+    expect_point(line_clip.start(), {40, 50, 0.5});
+    expect_point(line_clip.end(), {60, 50, 0.5});
 }
 
 TEST_F(PickDriver, BuildsLineDetailsInWorldCoordinates) {

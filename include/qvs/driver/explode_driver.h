@@ -4,6 +4,7 @@
 
 #include <span>
 
+class gsPointList3;
 class qvExplodeWindow;
 class qvGraphicalElement;
 
@@ -29,6 +30,8 @@ public:
     void polyline3(const qvFloatPolyline3& polyline) override;
     void polyline3(const wbxPolyline3& polyline) override;
     void polyline(const csPolyline3& polyline) override;
+    using qvDriver::polymark3;
+    void polymark3(const qvFloatPolymark3& polymark) override;
     void draw_line(const qvLine& line) override;
     /// Kept as one line for each pair of points.
     void draw_lines(const csPolyline3& points) override;
@@ -38,10 +41,28 @@ public:
     /// Gathers the pages of one polyline, from a first page to a last, into one element. Middle
     /// and last pages that follow no first page are ignored.
     void polyline3_page(qvDataPageId page, const giPoint3* points, int n) override;
+    /// Kept under the identity as a copy, else as a `qvText` in world coordinates.
+    void text2d(const qvText2D& text) override;
+    void text3d(const qvText& text) override;
+    /// The reference point is carried into world coordinates; the offset and text stay as they
+    /// are.
+    void annotation_text3d(const qvAnnotationText& text) override;
+    void markers3d(const qvMarkers& markers) override;
+    /// Gathered as the pages of a polyline are, into a polymarker.
+    void polymark3_page(qvDataPageId page, const giPoint3* points, int n) override;
     /// Pixels are dropped.
     void write_pixels_row(int, int, const qvLong*, int) override {}
 
 private:
+    /// The paged primitive being put together, between a first page and a last; its element is
+    /// null when it could not be made.
+    struct Gatherer {
+        bool gathering = false;
+        qvGraphicalElement* element = nullptr;
+        gsPointList3* points = nullptr;
+        int next = 0;
+    };
+
     /// Whether primitives of the type are exploded rather than kept.
     bool explodes(qvGraphicalElementType type) const;
     /// Whether the frame has somewhere to put what it keeps.
@@ -50,16 +71,22 @@ private:
     void keep(qvGraphicalElement* element);
     /// The point in world coordinates.
     giPoint3 world(const giPoint3& point) const;
-    /// A polyline through the points in world coordinates.
+    /// A point-list element, `qvPolyline3` or `qvPolymark3`, of the points in world coordinates.
+    template <class List>
+    void keep_points(std::span<const giPoint3> points);
     void keep_polyline(std::span<const giPoint3> points);
     void keep_line(const giPoint3& from, const giPoint3& to);
-    /// Drops the polyline being gathered.
+    /// A copy of a float element of kind `Float` whose points are in world coordinates.
+    template <class Float>
+    void keep_float(const Float& primitive);
+    /// Adds a page to the point-list element of kind `List` that the gatherer is putting together.
+    template <class List>
+    void gather_page(Gatherer& gatherer, qvDataPageId page, const giPoint3* points, int n);
+    /// Drops what is being gathered.
     void drop_gathered();
 
     qvExplodeWindow* the_explode_window;
     qvStructure* the_target = nullptr;
-    /// Between a first page and a last; the polyline is null when it could not be made.
-    bool the_gathering = false;
-    qvPolyline3* the_gathered = nullptr;
-    int the_gathered_next = 0;
+    Gatherer the_polyline_pages;
+    Gatherer the_polymark_pages;
 };

@@ -36,6 +36,9 @@ public:
     void polyline(const csPolyline3& polyline) override;
     void line(const giPoint3& from, const giPoint3& to) override;
     using qvDriver::line;
+    /// Markers are tested as the polyline that joins them in their order, not as their symbols;
+    /// a single marker as a segment without length, whose hit has the proportions 0.
+    void markers3d(const qvMarkers& markers) override;
 
     /// The detail of a hit on the segment from p to q, in modelling coordinates: the world points
     /// at the proportions, or the world end points when the whole segment is inside or has no
