@@ -218,6 +218,19 @@ void qvDriver::set_aperture(const gsPickAperture& aperture) {
     the_pick_aperture.reset(aperture.copy());
 }
 
+void qvDriver::set_npc_cull_box(const gsPickAperture& aperture) {
+    if (!the_renderer || the_renderer->culling_mode() != qvCULLING_DRAW_MODE_ENABLED ||
+        aperture.type() != qvDC_PICK_APERTURE)
+        return;
+    const giBox2 dc = static_cast<const gsDCPickAperture&>(aperture).dc_box();
+    const giPoint3 low = the_camera->transform(giPoint3(dc.min.x, dc.min.y, 0), qvDC, qvNPC);
+    const giPoint3 high = the_camera->transform(giPoint3(dc.max.x, dc.max.y, 0), qvDC, qvNPC);
+    giBox2 npc;
+    npc.merge(giPoint2(low.x, low.y));
+    npc.merge(giPoint2(high.x, high.y));
+    set_npc_cull_extents(npc);
+}
+
 int qvDriver::z_pick_values(double& first, double& second) const {
     first = the_z_pick_first;
     second = the_z_pick_second;

@@ -1,5 +1,6 @@
 #include "render/recording_driver.h"
 
+#include <qvs/driver/pick_details.h>
 #include <qvs/render/camera.h>
 
 #include <cmath>
@@ -154,6 +155,34 @@ TEST_F(WindowGeometry, BeginsTheWindowAroundAHiddenSurfaceChange) {
     renderer->two_pass_transparency_mode(qvTPT_MODE_OPAQUE_PHASE);
     EXPECT_EQ(driver.enabled_depth_cueing(), 1);
     EXPECT_EQ(renderer->two_pass_transparency_mode(), qvTPT_MODE_OPAQUE_PHASE);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowGeometry, NarrowsTheCullExtentsToAPickApertureOnlyWhileCulling) {
+    renderer->size(100, 100);
+    renderer->begin();
+    renderer->end();
+    qvDriver& driver = *renderer->driver(-1);
+    const gsDCPickAperture aperture(giBox2(10, 20, 30, 60));
+    const giBox2 whole(-1, -1, 1, 1);
+
+    renderer->set_culling_mode(qvCULLING_DRAW_MODE_DISABLED);
+    driver.set_npc_cull_box(aperture);
+    expect_box(qvDriver::npc_cull_extents(), whole);
+
+    renderer->set_culling_mode(qvCULLING_DRAW_MODE_ENABLED);
+    driver.set_npc_cull_box(aperture);
+    const giBox2 npc = qvDriver::npc_cull_extents();
+    // Back in device coordinates, the extents are the aperture again.
+    const qvCamera& camera = *renderer->camera(0);
+    const giPoint3 low = camera.transform(giPoint3(npc.min.x, npc.min.y, 0), qvNPC, qvDC);
+    const giPoint3 high = camera.transform(giPoint3(npc.max.x, npc.max.y, 0), qvNPC, qvDC);
+    expect_box(giBox2(low.x, low.y, high.x, high.y), aperture.dc_box(), 1e-6);
+    qvDriver::set_npc_cull_extents(giBox2());
+    expect_box(qvDriver::npc_cull_extents(), whole);
 }
 
 } // namespace

@@ -185,6 +185,9 @@ public:
     qvPickModeType pick_mode() const { return the_pick_mode; }
     /// Keeps a copy of a DC aperture; error 620 for another kind, which keeps the old one.
     virtual void set_aperture(const gsPickAperture& aperture);
+    /// While the renderer culls, narrows the shared NPC cull extents to a DC aperture, so that a
+    /// pick culls whatever lies outside it. Otherwise, and for another kind, nothing changes.
+    void set_npc_cull_box(const gsPickAperture& aperture);
     /// Writes the depths of the last hit and returns whether they are set.
     int z_pick_values(double& first, double& second) const;
     int max_pick_hits() const { return the_max_pick_hits; }
