@@ -3,6 +3,9 @@
 #include <qvs/driver/window.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/render/renderer.h>
+#include <qvs/shading/software_shader.h>
+#include <qvs/tblock/triangle_block.h>
 
 #include <algorithm>
 
@@ -175,4 +178,102 @@ void qvPickDriver::set_line_clip_details(const giPoint3& p, const giPoint3& q,
     }
     const giVector3 run = world_q - world_p;
     out = gsPickDetLineClip(status, world_p + run * prop0, world_p + run * prop1, prop0, prop1);
+}
+
+namespace {
+
+constexpr int screen_fields =
+    gsSPolygon::imask(qvSPOLYGON_MASK_SX) | gsSPolygon::imask(qvSPOLYGON_MASK_SY) |
+    gsSPolygon::imask(qvSPOLYGON_MASK_SZ) | gsSPolygon::imask(qvSPOLYGON_MASK_SW);
+
+/// Whether the box round the three corners misses the box in x or y, or in depth.
+bool misses(const giPoint3* const corner[3], const giBox3& box) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const double a = (*corner[0])[axis], b = (*corner[1])[axis], c = (*corner[2])[axis];
+        if (std::max({a, b, c}) < box.min[axis] || std::min({a, b, c}) > box.max[axis])
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
+    const giTriBlock* mesh = block.triangle_block();
+    if (!mesh || !the_pick_aperture || mesh->nodes().empty() || mesh->num_triangles() == 0)
+        return;
+    if (the_renderer && the_renderer->culling_mode() == qvCULLING_DRAW_MODE_ENABLED &&
+        can_cull_bbox(block.bounding_box(), qvBBOX_MODELLING_COORDS))
+        return;
+    qvLong low = 0, high = 1;
+    int planes = 0;
+    (this->*the_min_max_zbuffer_values_function)(low, high, planes);
+    const double zmin = double(low), zmax = double(high);
+    const giBox2 aperture = static_cast<const gsDCPickAperture&>(*the_pick_aperture).dc_box();
+    const giBox3 box(giPoint3(aperture.min.x, aperture.min.y, zmin),
+                     giPoint3(aperture.max.x, aperture.max.y, zmax));
+
+    // Each node once, into DC with its depth in z-buffer units; a node at or behind a perspective
+    // eye is marked by a w of 0 and leaves its triangles out.
+    const giBoxArrPoint3& nodes = mesh->nodes();
+    const giXform3& model2dc = get_model2dc();
+    the_dc_nodes.resize(static_cast<std::size_t>(nodes.size()));
+    the_dc_nodes_seen.assign(static_cast<std::size_t>(nodes.size()), 1);
+    for (int i = 0; i < nodes.size(); ++i) {
+        const giPoint4 h = model2dc * giPoint4(nodes[i]);
+        if (h.w <= 0) {
+            the_dc_nodes_seen[std::size_t(i)] = 0;
+            continue;
+        }
+        const giPoint3 dc = h.project();
+        the_dc_nodes[std::size_t(i)] = giPoint3(dc.x, dc.y, zmin + dc.z * (zmax - zmin));
+    }
+
+    double best = -1.0;
+    for (const giTriangle& triangle : mesh->triangles()) {
+        const giPoint3* corner[3];
+        bool usable = true;
+        for (int k = 0; k < 3 && usable; ++k) {
+            const int node = triangle[k];
+            usable = node >= 0 && node < nodes.size() && the_dc_nodes_seen[std::size_t(node)];
+            if (usable)
+                corner[k] = &the_dc_nodes[std::size_t(node)];
+        }
+        if (!usable || misses(corner, box))
+            continue;
+        gsSPolygon polygon(3, 0);
+        polygon.mask(screen_fields);
+        for (int k = 0; k < 3; ++k) {
+            gsSPolygonVertex& vertex = polygon.vertex(k);
+            vertex[qvSPOLYGON_MASK_SX] = corner[k]->x;
+            vertex[qvSPOLYGON_MASK_SY] = corner[k]->y;
+            vertex[qvSPOLYGON_MASK_SZ] = corner[k]->z;
+            vertex[qvSPOLYGON_MASK_SW] = 1.0;
+        }
+        if (!the_get_zvalues_flag) {
+            if (qvSoftwareShader::polygon_clipped(&polygon, box) != qvPOLYGON_CLIP_OUT) {
+                the_hit_flag = 1;
+                return;
+            }
+            continue;
+        }
+        if (qvSoftwareShader::polygon_clip(&polygon, box) == qvPOLYGON_CLIP_OUT ||
+            polygon.count() == 0)
+            continue;
+        the_hit_flag = 1;
+        // Negated depths, so that the nearer is the larger, as for lines.
+        const auto depth = [&](int k) {
+            return -(polygon.vertex(k)[qvSPOLYGON_MASK_SZ] - zmin) / (zmax - zmin);
+        };
+        double mean = 0;
+        for (int k = 0; k < polygon.count(); ++k)
+            mean += depth(k);
+        mean /= polygon.count();
+        if (mean <= best)
+            continue;
+        best = mean;
+        the_z_range.set_invalid();
+        for (int k = 0; k < polygon.count(); ++k)
+            the_z_range.merge(depth(k));
+    }
 }

@@ -55,7 +55,9 @@ void qvRenderer::render_structure(qvStructure& structure) {
     if (!walkable(structure))
         return the_driver->execute_structure(structure);
     Strategy chosen = &qvRenderer::render_structure_normal;
-    if (invisibility || highlighting)
+    if (is_pick_begun)
+        chosen = &qvRenderer::render_and_pick_structure;
+    else if (invisibility || highlighting)
         chosen = &qvRenderer::render_and_filter_structure;
     else if (the_culling_mode == qvCULLING_DRAW_MODE_ENABLED)
         chosen = &qvRenderer::render_structure_cull;
@@ -191,8 +193,11 @@ void qvRenderer::render_elements(qvStructure* structure, qvBasePosition start_ba
         return;
     if (!is_begun)
         return report(qvERR_RENDER_ELEMENTS_NOT_BEGUN);
-    fptr = invisibility || highlighting ? &qvRenderer::render_and_filter_structure
-                                        : &qvRenderer::render_structure_normal;
+    if (is_pick_begun)
+        highlighting = 0;
+    fptr = is_pick_begun                  ? &qvRenderer::render_and_pick_structure
+           : invisibility || highlighting ? &qvRenderer::render_and_filter_structure
+                                          : &qvRenderer::render_structure_normal;
     if (push_stack()) {
         const int last = client->nelements() - 1;
         const auto position = [&](qvBasePosition base, int offset) {

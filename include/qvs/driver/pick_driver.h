@@ -5,6 +5,7 @@
 #include <qvs/driver/pick_details.h>
 
 #include <span>
+#include <vector>
 
 /// The software picker: it draws nothing, but runs every primitive through the software line
 /// pipeline and tests the device segments that come out against the pick aperture.
@@ -54,6 +55,12 @@ protected:
     /// whole segment.
     void line_npc(giPoint4& from, giPoint4& to) override;
 
+    /// Hit when a triangle meets the aperture box between the z-buffer's depths. While depths are
+    /// gathered, every triangle is tested and the z range describes the hit one whose clipped part
+    /// lies nearest on average, in negated depths from -1 at the back to 0 at the front; otherwise
+    /// the first hit ends the test. A block without positions or triangles is not hit.
+    void triangle_block_soft(const qvTriangleBlock& block) override;
+
     /// Merges the NPC depths of the detail's start and end into the range.
     void add_zvalues(const gsPickDetLineClip& details, gsPickDetZRange& z_range) const;
 
@@ -85,4 +92,9 @@ private:
     giPoint4 the_piece_to;
     /// Whether the piece that reaches `line_dc` comes through `line_npc`.
     int the_piece_is_npc = 0;
+
+    /// The nodes of the block being tested, in DC, and whether each lies before the eye; kept
+    /// from block to block, so that they grow only for a larger block.
+    std::vector<giPoint3> the_dc_nodes;
+    std::vector<char> the_dc_nodes_seen;
 };
