@@ -264,16 +264,16 @@ TEST_F(PickDriver, GivesATriangleBlockTheDepthsOfItsNearestHitTriangle) {
 
 TEST_F(PickDriver, WithoutDepthsStopsAtTheFirstTriangleThatTouchesTheAperture) {
     driver->set_get_zvalues(0);
-    draw_triangles({{giPoint3(0, 0, 0.5), giPoint3(30, 0, 0.5), giPoint3(0, 30, 0.5)},
-                    flat_at(0.5)});
+    draw_triangles(
+        {{giPoint3(0, 0, 0.5), giPoint3(30, 0, 0.5), giPoint3(0, 30, 0.5)}, flat_at(0.5)});
     EXPECT_EQ(picked(), 1);
     EXPECT_TRUE(z_range.invalid());
 }
 
 TEST_F(PickDriver, PicksPerspectiveTrianglesWhereTheyAreSeen) {
     in_perspective();
-    // At z = 100 the triangle from x = 45 to 49.4 is seen from 40 to 48.8, and misses an aperture from
-    // 49 to 51 that the parallel view would put it under.
+    // At z = 100 the triangle from x = 45 to 49.4 is seen from 40 to 48.8, and misses an aperture
+    // from 49 to 51 that the parallel view would put it under.
     driver->set_aperture(gsDCPickAperture(giPoint2(49, 49), giPoint2(51, 51)));
     draw_triangles({{giPoint3(45, 45, 100), giPoint3(49.4, 50, 100), giPoint3(45, 55, 100)}});
     EXPECT_EQ(picked(), 0);

@@ -2,14 +2,12 @@
 // nested calls and local transforms is picked through apertures all over the view, and what it
 // finds is compared with what projecting every primitive by hand says lies under each aperture.
 
-#include "render/recording_driver.h"
+#include "render/picking_fixture.h"
 
-#include <qvs/driver/pick_details.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/index_attributes.h>
 #include <qvs/element/line.h>
 #include <qvs/element/local_transform.h>
-#include <qvs/render/camera.h>
 #include <qvs/render/pick_path.h>
 #include <qvs/tblock/triangle_block.h>
 
@@ -20,9 +18,9 @@
 
 namespace {
 
-/// The view: world x and y from -100 to 100 across 200 pixels, seen along -z between the planes
-/// z = 100 and z = -100, in perspective from z = 400.
-constexpr double half = 100, eye = 400;
+/// Where the perspective view is seen from.
+constexpr double eye = 400;
+constexpr double half = PickingTest::half;
 
 /// A scale and then a move, which is all the network's transforms do.
 struct Placement {
@@ -160,15 +158,9 @@ struct Hit {
     giPoint3 start, end;
 };
 
-class PickingGrid : public RendererTest {
+class PickingGrid : public PickingTest {
 protected:
     PickingGrid() {
-        renderer->size(giBox2(0, 0, 2 * half, 2 * half));
-        // The renderer gives the camera its window first, which would change the view window.
-        renderer->set_camera(camera, 0);
-        camera->orientation({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-        camera->view_window({-half, -half, half, half});
-        camera->front_back_plane(100, -100);
         renderer->everything_pickable(1);
         for (std::size_t i = 0; i < parts.size(); ++i)
             structures.push_back(structure({}));
@@ -249,7 +241,6 @@ protected:
 
     std::vector<Part> parts = network();
     std::vector<qvClientStructure*> structures;
-    qvCamera* camera = new qvCamera(1, 0);
 };
 
 std::string describe(const std::vector<Level>& path) {
