@@ -157,6 +157,7 @@ void qvHighlightPickPath::set_primitive_highlight(qvStructure* structure,
 
     if (the_position == 0) {
         structure->add_first(tag(opening));
+        structure->first();
     } else {
         structure->position(the_position - 1);
         structure->add(tag(opening));

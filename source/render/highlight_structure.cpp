@@ -26,14 +26,14 @@ qvApplicationData tag(std::intptr_t datum) {
     return {qvAPPLICATION_OWNER_QVS, highlight_sub_owner, datum};
 }
 
-/// Inserts the element before the one under the cursor and leaves the cursor where it was.
+/// Inserts the element before the one under the cursor, which stays on that one.
 void insert_before_cursor(qvStructure& structure, qvGraphicalElement* element) {
     if (structure.position() <= 0) {
         structure.add_first(element);
-    } else {
-        structure.previous();
-        structure.add(element);
+        return;
     }
+    structure.previous();
+    structure.add(element);
     structure.next();
 }
 
@@ -157,10 +157,12 @@ void qvHighlightStructure::set_structure_highlight(qvStructure* structure, qvStr
     bool at_front = true;
     const auto open_block = [&] {
         const int datum = qvunique_value();
-        if (at_front)
+        if (at_front) {
             structure->add_first(tag(datum));
-        else
+            structure->first();
+        } else {
             structure->add(tag(datum));
+        }
         at_front = false;
         add_to_change_list(change_list, datum, first, 0);
     };

@@ -13,10 +13,13 @@ public:
     static constexpr double half = 100;
 
 protected:
-    PickingTest() {
-        renderer->size(giBox2(0, 0, 2 * half, 2 * half));
+    PickingTest() { aim(*renderer, camera); }
+
+    /// Gives the renderer the view of this fixture through the camera, which it then holds.
+    static void aim(qvRenderer& renderer, qvCamera* camera) {
+        renderer.size(giBox2(0, 0, 2 * half, 2 * half));
         // The renderer gives the camera its window first, which would change the view window.
-        renderer->set_camera(camera, 0);
+        renderer.set_camera(camera, 0);
         camera->orientation({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
         camera->view_window({-half, -half, half, half});
         camera->front_back_plane(100, -100);
