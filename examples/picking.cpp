@@ -7,36 +7,12 @@
 
 #include <qvs/qvs.h>
 
+#include "lit_sphere.h"
 #include "picture.h"
 
 #include <cmath>
 
 namespace {
-
-/// A sphere of radius 1 about the origin, with the sphere's normal at each node.
-giTriBlock* new_sphere(int columns, int rows) {
-    giTriBlock* sphere = new giTriBlock;
-    sphere->check_out<giNodeXYZ>();
-    sphere->check_out<giNodeNorm>();
-    sphere->check_out<giTriNodes>();
-    for (int i = 0; i <= rows; ++i) {
-        const double latitude = giPI * i / rows;
-        for (int j = 0; j <= columns; ++j) {
-            const double longitude = 2 * giPI * j / columns;
-            const giVector3 normal(std::sin(latitude) * std::cos(longitude),
-                                   std::sin(latitude) * std::sin(longitude), std::cos(latitude));
-            sphere->add_node(giPoint3(normal.x, normal.y, normal.z), normal);
-        }
-    }
-    const int row = columns + 1;
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < columns; ++j) {
-            const int a = i * row + j, b = a + row;
-            sphere->add_triangle(a, b, a + 1);
-            sphere->add_triangle(a + 1, b, b + 1);
-        }
-    return sphere;
-}
 
 /// Circles just outside the unit sphere: meridians through the poles on the y axis, and
 /// parallels round it, so that the z-buffer keeps the half that faces the viewer.
@@ -74,13 +50,6 @@ qvStructure* new_part(qvStructureStore& store, qvTriangleBlock* ball, const giVe
     part->add(ball);
     add_rings(*part);
     return part;
-}
-
-qvLightSet* new_lights() {
-    qvLightSet* lights = new qvLightSet;
-    lights->add(new qvAmbientLight(gsColour(0.3, 0.3, 0.3)));
-    lights->add(new qvDirectionalLight(gsColour(1, 1, 1), giVector3(1.0, -1.0, -1.2)));
-    return lights;
 }
 
 void draw(qvRenderer& renderer, qvStructure& root) {

@@ -17,9 +17,7 @@ void gsPickPathElement::update(qvStructure* structure, int pick_id, int position
 void gsPickPathElement::update(qvStructure* structure, int pick_id, int position,
                                const gsPickDetLineClip& line_clip, const gsPickDetZRange& z_range,
                                const intcoPageArr& sub_items) {
-    the_structure = structure;
-    the_pick_id = pick_id;
-    the_position = position;
+    update(structure, pick_id, position);
     the_line_clip = line_clip;
     the_z_range = z_range;
     the_sub_items = sub_items;
