@@ -3,6 +3,7 @@
 #include <qvs/driver/window.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/render/camera.h>
 #include <qvs/render/renderer.h>
 #include <qvs/shading/software_shader.h>
 #include <qvs/tblock/triangle_block.h>
@@ -94,6 +95,31 @@ void qvPickDriver::line_npc(giPoint4& from, giPoint4& to) {
     qvDriver::line_npc(from, to);
     if (!the_hit_flag)
         the_piece_is_npc = 0;
+}
+
+bool qvPickDriver::beside_aperture(const giPoint4& from, const giPoint4& to) const {
+    if (!the_pick_aperture)
+        return true;
+    const giBox2 box = static_cast<const gsDCPickAperture&>(*the_pick_aperture).dc_box();
+    const giXform3& m = the_camera->qxform(qvNPC2DC);
+    // Device x and y times w, so that each side of the aperture is a linear test of the
+    // homogeneous point, true along a segment where it is true at both ends.
+    const auto dc_x = [&](const giPoint4& p) { return p.x * m(0, 0) + p.w * m(0, 3); };
+    const auto dc_y = [&](const giPoint4& p) { return p.y * m(1, 1) + p.w * m(1, 3); };
+    const auto both = [&](auto beyond) { return beyond(from) && beyond(to); };
+    return both([&](const giPoint4& p) { return dc_x(p) < box.min.x * p.w; }) ||
+           both([&](const giPoint4& p) { return dc_x(p) > box.max.x * p.w; }) ||
+           both([&](const giPoint4& p) { return dc_y(p) < box.min.y * p.w; }) ||
+           both([&](const giPoint4& p) { return dc_y(p) > box.max.y * p.w; });
+}
+
+void qvPickDriver::npc_polyline_draw_to(const giPoint3& point) {
+    const giPoint4 next = *the_polyline_xform * giPoint4(point);
+    giPoint4 a, b;
+    if (!the_hit_flag && !beside_aperture(the_npc_polyline_point, next) &&
+        the_camera->clip4D(the_npc_polyline_point, next, 1, a, b))
+        line_npc(a, b);
+    the_npc_polyline_point = next;
 }
 
 void qvPickDriver::hit_on_segment(const giPoint4& start, const giPoint4& end, giClipStatus& status,

@@ -54,6 +54,8 @@ protected:
     /// Notes the homogeneous ends of each clipped piece, so that a hit on it can be placed on the
     /// whole segment.
     void line_npc(giPoint4& from, giPoint4& to) override;
+    /// Leaves a segment that lies wholly to one side of the aperture without clipping it.
+    void npc_polyline_draw_to(const giPoint3& point) override;
 
     /// Hit when a triangle meets the aperture box between the z-buffer's depths. While depths are
     /// gathered, every triangle is tested and the z range describes the hit one whose clipped part
@@ -65,6 +67,9 @@ protected:
     void add_zvalues(const gsPickDetLineClip& details, gsPickDetZRange& z_range) const;
 
 private:
+    /// Whether the segment between two homogeneous NPC points is seen wholly beside the aperture
+    /// in x or y: both ends lie beyond the same side, which then holds for the whole segment.
+    bool beside_aperture(const giPoint4& from, const giPoint4& to) const;
     /// Forgets the hit of the element before.
     void disarm();
     /// A polyline on the route in force, up to the end of its first hit segment; nothing for
