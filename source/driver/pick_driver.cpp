@@ -212,14 +212,36 @@ constexpr int screen_fields =
     gsSPolygon::imask(qvSPOLYGON_MASK_SX) | gsSPolygon::imask(qvSPOLYGON_MASK_SY) |
     gsSPolygon::imask(qvSPOLYGON_MASK_SZ) | gsSPolygon::imask(qvSPOLYGON_MASK_SW);
 
-/// Whether the box round the three corners misses the box in x or y, or in depth.
-bool misses(const giPoint3* const corner[3], const giBox3& box) {
+/// How far in front of a perspective eye, in w, a triangle is cut.
+constexpr double in_front_of_eye = 1e-9;
+
+/// Whether the box round the corners misses the box in x or y, or in depth.
+bool misses(const giPoint3* corner, int n, const giBox3& box) {
     for (int axis = 0; axis < 3; ++axis) {
-        const double a = (*corner[0])[axis], b = (*corner[1])[axis], c = (*corner[2])[axis];
-        if (std::max({a, b, c}) < box.min[axis] || std::min({a, b, c}) > box.max[axis])
+        double low = corner[0][axis], high = low;
+        for (int k = 1; k < n; ++k) {
+            low = std::min(low, corner[k][axis]);
+            high = std::max(high, corner[k][axis]);
+        }
+        if (high < box.min[axis] || low > box.max[axis])
             return true;
     }
     return false;
+}
+
+/// The part of the homogeneous triangle in front of the eye, as up to four corners; a triangle
+/// wholly in front keeps its three.
+int in_front(const giPoint4 (&corner)[3], giPoint4 (&out)[4]) {
+    int n = 0;
+    for (int k = 0; k < 3; ++k) {
+        const giPoint4 &a = corner[k], &b = corner[(k + 1) % 3];
+        const bool a_in = a.w >= in_front_of_eye, b_in = b.w >= in_front_of_eye;
+        if (a_in)
+            out[n++] = a;
+        if (a_in != b_in)
+            out[n++] = a + (b - a) * ((in_front_of_eye - a.w) / (b.w - a.w));
+    }
+    return n;
 }
 
 } // namespace
@@ -239,41 +261,42 @@ void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
     const giBox3 box(giPoint3(aperture.min.x, aperture.min.y, zmin),
                      giPoint3(aperture.max.x, aperture.max.y, zmax));
 
-    // Each node once, into DC with its depth in z-buffer units; a node at or behind a perspective
-    // eye is marked by a w of 0 and leaves its triangles out.
+    // Each node once, into homogeneous DC.
     const giBoxArrPoint3& nodes = mesh->nodes();
     const giXform3& model2dc = get_model2dc();
     the_dc_nodes.resize(static_cast<std::size_t>(nodes.size()));
-    the_dc_nodes_seen.assign(static_cast<std::size_t>(nodes.size()), 1);
-    for (int i = 0; i < nodes.size(); ++i) {
-        const giPoint4 h = model2dc * giPoint4(nodes[i]);
-        if (h.w <= 0) {
-            the_dc_nodes_seen[std::size_t(i)] = 0;
-            continue;
-        }
-        const giPoint3 dc = h.project();
-        the_dc_nodes[std::size_t(i)] = giPoint3(dc.x, dc.y, zmin + dc.z * (zmax - zmin));
-    }
+    for (int i = 0; i < nodes.size(); ++i)
+        the_dc_nodes[std::size_t(i)] = model2dc * giPoint4(nodes[i]);
+    const auto seen = [&](const giPoint4& h) {
+        return giPoint3(h.x / h.w, h.y / h.w, zmin + h.z / h.w * (zmax - zmin));
+    };
 
     double best = -1.0;
     for (const giTriangle& triangle : mesh->triangles()) {
-        const giPoint3* corner[3];
-        bool usable = true;
-        for (int k = 0; k < 3 && usable; ++k) {
-            const int node = triangle[k];
-            usable = node >= 0 && node < nodes.size() && the_dc_nodes_seen[std::size_t(node)];
-            if (usable)
-                corner[k] = &the_dc_nodes[std::size_t(node)];
-        }
-        if (!usable || misses(corner, box))
+        if (std::ranges::any_of(triangle,
+                                [&](int node) { return node < 0 || node >= nodes.size(); }))
             continue;
-        gsSPolygon polygon(3, 0);
+        const giPoint4 corner[3] = {the_dc_nodes[std::size_t(triangle[0])],
+                                    the_dc_nodes[std::size_t(triangle[1])],
+                                    the_dc_nodes[std::size_t(triangle[2])]};
+        // Cut at the eye before dividing, so that a triangle that reaches behind a perspective
+        // eye is tested by what lies in front of it.
+        giPoint4 cut[4];
+        const int n = in_front(corner, cut);
+        if (n < 3)
+            continue;
+        giPoint3 screen[4];
+        for (int k = 0; k < n; ++k)
+            screen[k] = seen(cut[k]);
+        if (misses(screen, n, box))
+            continue;
+        gsSPolygon polygon(n, 0);
         polygon.mask(screen_fields);
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < n; ++k) {
             gsSPolygonVertex& vertex = polygon.vertex(k);
-            vertex[qvSPOLYGON_MASK_SX] = corner[k]->x;
-            vertex[qvSPOLYGON_MASK_SY] = corner[k]->y;
-            vertex[qvSPOLYGON_MASK_SZ] = corner[k]->z;
+            vertex[qvSPOLYGON_MASK_SX] = screen[k].x;
+            vertex[qvSPOLYGON_MASK_SY] = screen[k].y;
+            vertex[qvSPOLYGON_MASK_SZ] = screen[k].z;
             vertex[qvSPOLYGON_MASK_SW] = 1.0;
         }
         if (!the_get_zvalues_flag) {

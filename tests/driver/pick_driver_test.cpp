@@ -279,6 +279,20 @@ TEST_F(PickDriver, PicksPerspectiveTrianglesWhereTheyAreSeen) {
     EXPECT_EQ(picked(), 0);
     draw_triangles({{giPoint3(47, 45, 100), giPoint3(50, 50, 100), giPoint3(47, 55, 100)}});
     EXPECT_EQ(picked(), 1);
+
+    // From its edge at z = 100, seen at y = 30, up to a corner behind the eye: the part before
+    // the front plane is seen from y = 30 down to 15 along x = 50.
+    const std::array<giPoint3, 3> past_the_eye = {giPoint3(40, 40, 100), giPoint3(60, 40, 100),
+                                                  giPoint3(50, 45, 300)};
+    struct Case {
+        double y;
+        int hit;
+    };
+    for (const Case& c : {Case{25, 1}, Case{17, 1}, Case{35, 0}, Case{12, 0}}) {
+        driver->set_aperture(gsDCPickAperture(giPoint2(50, c.y), 2.0));
+        draw_triangles({past_the_eye});
+        EXPECT_EQ(picked(), c.hit) << c.y;
+    }
 }
 
 TEST_F(PickDriver, BuildsLineDetailsInWorldCoordinates) {

@@ -60,7 +60,8 @@ protected:
     /// Hit when a triangle meets the aperture box between the z-buffer's depths. While depths are
     /// gathered, every triangle is tested and the z range describes the hit one whose clipped part
     /// lies nearest on average, in negated depths from -1 at the back to 0 at the front; otherwise
-    /// the first hit ends the test. A block without positions or triangles is not hit.
+    /// the first hit ends the test. In perspective a triangle is tested by its part in front of the
+    /// eye. A block without positions or triangles is not hit.
     void triangle_block_soft(const qvTriangleBlock& block) override;
 
     /// Merges the NPC depths of the detail's start and end into the range.
@@ -98,8 +99,7 @@ private:
     /// Whether the piece that reaches `line_dc` comes through `line_npc`.
     int the_piece_is_npc = 0;
 
-    /// The nodes of the block being tested, in DC, and whether each lies before the eye; kept
-    /// from block to block, so that they grow only for a larger block.
-    std::vector<giPoint3> the_dc_nodes;
-    std::vector<char> the_dc_nodes_seen;
+    /// The nodes of the block being tested, in homogeneous DC; kept from block to block, so that
+    /// they grow only for a larger block.
+    std::vector<giPoint4> the_dc_nodes;
 };
