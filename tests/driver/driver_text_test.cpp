@@ -371,6 +371,59 @@ TEST_F(AnnotationText, DrawsNothingWithoutAHeight) {
     EXPECT_TRUE(driver.segments.empty());
 }
 
+/// A font of one glyph, 'O': a circle of diameter 1 standing on the base line, as four cubic
+/// quarters.
+qvFontStatus circle_font(char*, char*, double&, double&, double&, double&, double&,
+                         double& max_width, int& proportional, int&, qvFontBaseCharList& glyphs) {
+    max_width = 1;
+    proportional = 1;
+    auto* circle = new qvCharacter(1);
+    // The control points of a quarter circle lie 0.5523 of the radius along its end tangents.
+    const double r = 0.5, k = 0.5523 * r;
+    const giPoint3 ends[] = {{1, 0.5, 0}, {0.5, 1, 0}, {0, 0.5, 0}, {0.5, 0, 0}};
+    const giVector3 tangents[] = {{0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}};
+    for (int q = 0; q < 4; ++q) {
+        const giPoint3 a = ends[q], b = ends[(q + 1) % 4];
+        const csBezCurve3 quarter{a, a + tangents[q] * k, b - tangents[(q + 1) % 4] * k, b};
+        circle->add_segment(&quarter);
+    }
+    glyphs.add(new qvFontBaseChar('O', circle, 0, 1));
+    return qvFONT_OK;
+}
+
+TEST_F(AnnotationText, FollowsItsCurvesToTheTextTolerance) {
+    qvFontBase::set_fendry_font_reader(circle_font);
+    qvTextFont circle(qvFONT_APPLICATION_FORMAT, "circle", "", 0, 0, 0);
+    qvFontBase::set_fendry_font_reader(nullptr);
+    driver.set_text_font(&circle);
+    // A tenth of the viewport high: 29.9 pixels, drawn within 0.1 mm, 0.4 pixels.
+    driver.the_pixels_per_mm = 4;
+    driver.text_curve_approx(qvTextCurveApprox(qvCURVE_APPROX_MM_CHORDAL_DEV, 0.1));
+    driver.the_a_height = 0.1;
+    driver.the_a_height_units = qvA_CHAR_HEIGHT_UNITS_NPC;
+    driver.the_number_hatches = 0;
+    driver.annotation_text3d(qvAnnotationText({200, 150, 0}, "O"));
+    ASSERT_GT(driver.segments.size(), 8u);
+
+    double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+    for (const DrawnSegment& s : driver.segments)
+        for (int axis : {0, 1}) {
+            low[axis] = std::min({low[axis], s.from[axis], s.to[axis]});
+            high[axis] = std::max({high[axis], s.from[axis], s.to[axis]});
+        }
+    const double cx = (low[0] + high[0]) / 2, cy = (low[1] + high[1]) / 2;
+    const double radius = 29.9 / 2;
+    EXPECT_NEAR(high[1] - low[1], 2 * radius, 0.05);
+    double worst = 0;
+    for (const DrawnSegment& s : driver.segments)
+        for (double t = 0; t <= 1; t += 0.25)
+            worst = std::max(worst, std::abs(std::hypot(std::lerp(s.from.x, s.to.x, t) - cx,
+                                                        std::lerp(s.from.y, s.to.y, t) - cy) -
+                                             radius));
+    EXPECT_LE(worst, 0.4);
+    driver.set_text_font(nullptr);
+}
+
 TEST_F(CharacterTest, TakesHeightsIntoWorldUnits) {
     camera.window_size({0, 0, 399, 399});
     camera.view_port({0, 0, 1, 0.5});
