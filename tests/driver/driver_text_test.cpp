@@ -172,6 +172,45 @@ TEST_F(SoftwareText, FollowsUpVectorPathExpansionAndAlignment) {
     }
 }
 
+TEST_F(SoftwareText, DrawsCapitalsInsideTheirExtentOnEveryPathAndAlignment) {
+    // Capitals stand between the base and cap lines, inside the box of every alignment; what
+    // would hang outside is a descender, and these have none.
+    const char* const text = "HELLO WORLD";
+    driver.the_expansion = 1.5;
+    const qvHorizontalAlignmentType horizontals[] = {qvH_ALIGN_NORMAL, qvH_ALIGN_LEFT,
+                                                     qvH_ALIGN_CENTRE, qvH_ALIGN_RIGHT};
+    const qvVerticalAlignmentType verticals[] = {qvV_ALIGN_NORMAL, qvV_ALIGN_TOP,
+                                                 qvV_ALIGN_CAP,    qvV_ALIGN_HALF,
+                                                 qvV_ALIGN_BASE,   qvV_ALIGN_BOTTOM};
+    for (const qvTextPathType path : {qvPATH_RIGHT, qvPATH_LEFT, qvPATH_UP, qvPATH_DOWN})
+        for (const qvHorizontalAlignmentType horizontal : horizontals)
+            for (const qvVerticalAlignmentType vertical : verticals) {
+                driver.the_path = path;
+                driver.the_h_alignment = horizontal;
+                driver.the_v_alignment = vertical;
+                driver.segments.clear();
+                driver.text2d(qvText2D({200, 150}, text));
+                const giBox2 extent =
+                    font.text_extent(text, 11, 1.5, 0.1, 20, path, horizontal, vertical, nullptr);
+                giBox2 drawn;
+                for (const DrawnSegment& s : driver.segments)
+                    drawn.merge(giPoint2(s.from.x - 200, s.from.y - 150))
+                        .merge(giPoint2(s.to.x - 200, s.to.y - 150));
+                const std::string what = std::to_string(path) + " " + std::to_string(horizontal) +
+                                         " " + std::to_string(vertical);
+                ASSERT_FALSE(driver.segments.empty()) << what;
+                EXPECT_TRUE(extent.contains(drawn.min, 1e-9) && extent.contains(drawn.max, 1e-9))
+                    << what;
+                // And the box fits them, with less than a cell to spare across the path and no
+                // more than the lines above the cap and below the base along it.
+                const double cell = 1.5 * font.max_char_width() * k;
+                const double lines = (font.top() - font.cap() + font.base() - font.bottom()) * k;
+                EXPECT_LE(extent.max.x - extent.min.x - (drawn.max.x - drawn.min.x), cell) << what;
+                EXPECT_LE(extent.max.y - extent.min.y - (drawn.max.y - drawn.min.y), lines + 1e-9)
+                    << what;
+            }
+}
+
 TEST_F(SoftwareText, SpansItsPlaneByTheElementsVectors) {
     const auto upright = [&](int i, giPoint3 p) {
         return giPoint2(i * (font.fixed_width() * k + 2) + k * p.x, k * (p.y - font.base()));
