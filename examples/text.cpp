@@ -198,7 +198,7 @@ void add_annotations(qvStructure& s) {
 /// A line of a Type 1 font filled with hatch lines, or of the stroke font without one.
 void add_type1(qvStructure& s, bool have_type1) {
     add_caption(s, 24, 300,
-                have_type1 ? "a Type 1 font, its outlines filled with 24 hatch lines a height"
+                have_type1 ? "a Type 1 font with hatched outlines: 12 hatch lines cross each stem"
                            : "no Type 1 font was found: the stroke font stands in");
     if (have_type1)
         s.add(qvTextFontIndex(1));
