@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -296,6 +297,116 @@ TEST_F(SoftwareText, HatchesStayInsideTheGlyphOutline) {
         }
     }
     driver.set_text_font(nullptr);
+}
+
+/// A driver that draws bitmaps, and notes each one with the pixel height and turn it was asked
+/// for.
+class BitmapDriver : public CharacterDriver {
+public:
+    explicit BitmapDriver(qvWindow* window) : CharacterDriver(window) {
+        the_has_bitmap_rendering_flag = 1;
+    }
+
+    using qvDriver::draw_quality;
+    using qvDriver::the_max_bitmap_height;
+    using qvDriver::the_max_bitmap_height_pixels;
+
+    struct Bitmap {
+        giPoint3 at;
+        int width, rows;
+        double x_origin, y_origin;
+        int code, height, turn;
+    };
+
+    void raster_position(const giPoint3& point) override { the_at = get_model2dc() * point; }
+    void bitmap(int width, int height, double x_origin, double y_origin, double, double,
+                const char*, int code, int pixels, int turn) override {
+        bitmaps.push_back({the_at, width, height, x_origin, y_origin, code, pixels, turn});
+    }
+
+    std::vector<Bitmap> bitmaps;
+
+private:
+    giPoint3 the_at;
+};
+
+TEST_F(SoftwareText, DrawsTheBitmapsThatGlyphsKeepForTheirPixelHeight) {
+    qvFontBase::set_fendry_font_reader(ring_font);
+    qvTextFont ring(qvFONT_APPLICATION_FORMAT, "ring", "", 0, 0, 0);
+    qvFontBase::set_fendry_font_reader(nullptr);
+    BitmapDriver bitmaps(window);
+    bitmaps.window_size({0, 0, 399, 299});
+    // Bitmaps need a model to NPC mapping that only scales, which a box in view gives.
+    qvCamera camera;
+    camera.window_size({0, 0, 399, 299});
+    camera.view_bounding_box(giBox3(0, 0, -1, 399, 299, 1), qvBOUNDING_VIEW_BOX);
+    bitmaps.camera(&camera);
+    bitmaps.set_text_font(&ring);
+    bitmaps.the_height = 30;
+    bitmaps.the_expansion = 1;
+    bitmaps.the_spacing = 0.1;
+    bitmaps.the_path = qvPATH_RIGHT;
+    bitmaps.the_number_hatches = 0;
+    bitmaps.the_h_alignment = qvH_ALIGN_LEFT;
+    bitmaps.the_v_alignment = qvV_ALIGN_BASE;
+    bitmaps.char_upvector(qvCharUpVector(giVector2(0, 1)));
+    bitmaps.draw_quality().text_rendering_style(qvTEXT_RENDERING_USE_BITMAPS);
+    // The letter height in pixels, as the device maps the character height.
+    const int ph = static_cast<int>(camera.transform(giVector3(30, 0, 0), qvVIEW, qvDC).length());
+    const char bits[6] = {1, 2, 3, 4, 5, 6};
+    ring.character('O')->cache_bitmap(ph, 8, 6, 2, 5, bits, 6);
+
+    const auto draw = [&](const giVector2& up) {
+        bitmaps.segments.clear();
+        bitmaps.bitmaps.clear();
+        bitmaps.char_upvector(qvCharUpVector(up));
+        bitmaps.text2d(qvText2D({100, 100}, "OO"));
+    };
+    draw({0, 1});
+    ASSERT_EQ(bitmaps.bitmaps.size(), 2u);
+    EXPECT_TRUE(bitmaps.segments.empty());
+    const BitmapDriver::Bitmap& first = bitmaps.bitmaps[0];
+    EXPECT_EQ(std::tie(first.width, first.rows, first.x_origin, first.y_origin, first.code,
+                       first.height, first.turn),
+              std::make_tuple(8, 6, -2.0, 5.0, int('O'), ph, 0));
+    // Each at its character's origin on the base line.
+    const giPoint3 origin = bitmaps.get_model2dc() * giPoint3(100, 100, 0);
+    EXPECT_NEAR(first.at.x, origin.x, 1e-9);
+    EXPECT_NEAR(first.at.y, origin.y, 1e-9);
+    // The ring is 1 wide and the spacing a tenth of the height.
+    EXPECT_NEAR(bitmaps.bitmaps[1].at.x - first.at.x,
+                (camera.world2dc() * giVector3(30 + 3, 0, 0)).x, 1e-9);
+
+    // A turned string, a height above the limit, or picking draws the outlines instead.
+    draw({-1, 0});
+    EXPECT_TRUE(bitmaps.bitmaps.empty());
+    EXPECT_EQ(bitmaps.segments.size(), 16u);
+    bitmaps.the_max_bitmap_height_pixels = ph - 1;
+    draw({0, 1});
+    EXPECT_TRUE(bitmaps.bitmaps.empty());
+    bitmaps.the_max_bitmap_height_pixels = ph;
+    bitmaps.picking = 1;
+    draw({0, 1});
+    EXPECT_TRUE(bitmaps.bitmaps.empty());
+    bitmaps.picking = 0;
+    // Annotation text of the same height takes them too, while its up vector lies along an axis.
+    bitmaps.the_a_height = 30;
+    bitmaps.the_a_height_units = qvA_CHAR_HEIGHT_UNITS_WORLD;
+    bitmaps.the_a_path = qvPATH_RIGHT;
+    bitmaps.the_a_h_alignment = qvH_ALIGN_LEFT;
+    bitmaps.the_a_v_alignment = qvV_ALIGN_BASE;
+    for (const auto& [up, drawn] : {std::pair{giVector2(0, 1), 1u}, {giVector2(0.6, 0.8), 0u}}) {
+        bitmaps.bitmaps.clear();
+        bitmaps.the_a_upvector = up;
+        bitmaps.annotation_text3d(qvAnnotationText({100, 100, 0}, "O"));
+        EXPECT_EQ(bitmaps.bitmaps.size(), drawn) << up.x;
+    }
+    // A bitmap kept for another height is not taken.
+    ring.character('O')->cache_bitmap(ph + 1, 8, 6, 2, 5, bits, 6);
+    draw({0, 1});
+    EXPECT_TRUE(bitmaps.bitmaps.empty());
+    EXPECT_EQ(bitmaps.segments.size(), 16u);
+    bitmaps.set_text_font(nullptr);
 }
 
 class AnnotationText : public SoftwareText {
