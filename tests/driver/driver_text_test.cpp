@@ -506,6 +506,14 @@ TEST_F(AnnotationText, TurnsByItsUpVector) {
     expect_segments(driver.segments, turned, 1e-9, "turned");
 }
 
+TEST_F(AnnotationText, DrawsTaggedTextAsItsJoinedPiecesInTheOneFont) {
+    driver.annotation_text3d(qvAnnotationText({50, 50, 0}, "Hi!"));
+    const std::vector<DrawnSegment> plain = driver.segments;
+    driver.segments.clear();
+    driver.annotation_text3d(qvAnnotationText({50, 50, 0}, "<tag=bold>Hi<tag=other>!"));
+    expect_segments(driver.segments, plain, 0, "tagged");
+}
+
 TEST_F(AnnotationText, DrawsNothingWithoutAHeight) {
     for (const auto& [height, units] : {std::pair{0.0, qvA_CHAR_HEIGHT_UNITS_PIXELS},
                                         {-5.0, qvA_CHAR_HEIGHT_UNITS_WORLD},
