@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -264,10 +265,17 @@ qvFontStatus ring_font(char*, char*, double&, double&, double&, double&, double&
     return qvFONT_OK;
 }
 
-TEST_F(SoftwareText, HatchesStayInsideTheGlyphOutline) {
-    qvFontBase::set_fendry_font_reader(ring_font);
-    qvTextFont ring(qvFONT_APPLICATION_FORMAT, "ring", "", 0, 0, 0);
+/// A text font of the application's format, read by `reader`.
+std::unique_ptr<qvTextFont> application_font(qvFontBase::FontReader reader) {
+    qvFontBase::set_fendry_font_reader(reader);
+    auto font = std::make_unique<qvTextFont>(qvFONT_APPLICATION_FORMAT, "font", "", 0, 0, 0);
     qvFontBase::set_fendry_font_reader(nullptr);
+    return font;
+}
+
+TEST_F(SoftwareText, HatchesStayInsideTheGlyphOutline) {
+    const auto held = application_font(ring_font);
+    qvTextFont& ring = *held;
     driver.set_text_font(&ring);
     driver.the_height = 100;
     driver.the_h_alignment = qvH_ALIGN_LEFT;
@@ -331,9 +339,8 @@ private:
 };
 
 TEST_F(SoftwareText, DrawsTheBitmapsThatGlyphsKeepForTheirPixelHeight) {
-    qvFontBase::set_fendry_font_reader(ring_font);
-    qvTextFont ring(qvFONT_APPLICATION_FORMAT, "ring", "", 0, 0, 0);
-    qvFontBase::set_fendry_font_reader(nullptr);
+    const auto held = application_font(ring_font);
+    qvTextFont& ring = *held;
     BitmapDriver bitmaps(window);
     bitmaps.window_size({0, 0, 399, 299});
     // Bitmaps need a model to NPC mapping that only scales, which a box in view gives.
@@ -550,9 +557,8 @@ qvFontStatus circle_font(char*, char*, double&, double&, double&, double&, doubl
 }
 
 TEST_F(AnnotationText, FollowsItsCurvesToTheTextTolerance) {
-    qvFontBase::set_fendry_font_reader(circle_font);
-    qvTextFont circle(qvFONT_APPLICATION_FORMAT, "circle", "", 0, 0, 0);
-    qvFontBase::set_fendry_font_reader(nullptr);
+    const auto held = application_font(circle_font);
+    qvTextFont& circle = *held;
     driver.set_text_font(&circle);
     // A tenth of the viewport high: 29.9 pixels, drawn within 0.1 mm, 0.4 pixels.
     driver.the_pixels_per_mm = 4;
