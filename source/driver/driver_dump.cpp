@@ -286,7 +286,7 @@ void qvDriver::print_held_objects(std::ostream& out, int depth) const {
                 [&] { the_interior_style->print(out); });
     held_object(out, "the_surf_charac is ", the_surf_charac, [&] { the_surf_charac->print(out); });
     held_object(out, "the_depth_cue_control is ", the_depth_cue_control.get(),
-                [&] { dump_line(out, *the_depth_cue_control); });
+                [&] { out << *the_depth_cue_control; });
     dump_line(out, "the_model2npc is ", the_cache->model2npc);
     dump_line(out, "the_model2dc is ", the_cache->model2dc);
     dump_line(out, "the_model2view is ", the_cache->model2view);
