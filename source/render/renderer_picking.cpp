@@ -144,7 +144,7 @@ void qvRenderer::begin_pick(const gsPickAperture& aperture, int* err) {
         stand_in->the_renderer = this;
         the_driver = stand_in;
         the_driver_type = stand_in->type();
-        stand_in->set_marker_font(the_marker_font);
+        stand_in->set_marker_font(the_marker_font.get());
         if (!the_window_box.empty())
             stand_in->window_size(the_viewport_box);
         the_name_set_size_limit = stand_in->name_set_size_limit();
