@@ -65,7 +65,8 @@ protected:
     /// The structures edited by one `edit`.
     using Visited = std::vector<const qvStructure*>;
 
-    /// Made without a structure, for a derived class that finds its own.
+    /// What every constructor sets but the structure, which it then holds; a derived class finds
+    /// its own.
     qvHighlightStructure(qvStructureStore* store, qvRenderer* renderer, const gsColour* colour,
                          const qvLineStyle* style, int text, int markers);
 
