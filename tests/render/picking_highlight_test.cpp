@@ -280,17 +280,27 @@ TEST_F(Highlighting, HighlightsAPickedPrimitiveBetweenTwoBlocks) {
     }
 }
 
-TEST_F(Highlighting, ColoursMarkersByTheLineColourUnlessMarkersAreHighlighted) {
-    qvClientStructure* s = structure({new qvMarkers({0, 0, 0})});
-    qvPickStatus status = qvNO_PICK;
-    qvHandle<qvPickPath> path(renderer->pick_one(s, qvPICK_FIRST, around(0, 0), &status));
-    ASSERT_NE(path.get(), nullptr);
-    for (const int markers : {0, 1}) {
+TEST_F(Highlighting, ColoursTextAndMarkersByTheLineColourUnlessTheyAreHighlighted) {
+    struct Case {
+        qvGraphicalElement* primitive;
+        int text, markers;
+        const char* edited;
+    };
+    for (const Case& c :
+         {Case{new qvMarkers({0, 0, 0}), 1, 0, "tag LC100 prim tag LC0 LS0"},
+          Case{new qvMarkers({0, 0, 0}), 0, 1, "tag MC100 prim tag MC0 LS0"},
+          Case{new qvText2D(giPoint2(-1, -1), "HI"), 0, 1, "tag LC100 prim tag LC0 LS0"},
+          Case{new qvText2D(giPoint2(-1, -1), "HI"), 1, 0, "tag TC100 prim tag TC0 LS0"}}) {
+        qvClientStructure* s = structure({c.primitive});
+        qvPickStatus status = qvNO_PICK;
+        qvHandle<qvPickPath> path(renderer->pick_one(s, qvPICK_FIRST, around(0, 0), &status));
+        ASSERT_NE(path.get(), nullptr);
         const qvHandle<qvHighlightPickPath> highlighter(
-            new qvHighlightPickPath(&store, renderer.get(), path.get(), red, 1, markers));
+            new qvHighlightPickPath(&store, renderer.get(), path.get(), red, c.text, c.markers));
         highlighter->edit(qvHIGHLIGHT_PRIMITIVE);
-        EXPECT_EQ(shown(*s), markers ? "tag MC100 prim tag MC0 LS0" : "tag LC100 prim tag LC0 LS0");
+        EXPECT_EQ(shown(*s), c.edited);
         highlighter->unedit();
+        EXPECT_EQ(shown(*s), "prim");
     }
 }
 
