@@ -255,7 +255,7 @@ void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
         return;
     qvLong low = 0, high = 1;
     int planes = 0;
-    (this->*the_min_max_zbuffer_values_function)(low, high, planes);
+    min_max_zbuffer_values(low, high, planes);
     const double zmin = double(low), zmax = double(high);
     const giBox2 aperture = static_cast<const gsDCPickAperture&>(*the_pick_aperture).dc_box();
     const giBox3 box(giPoint3(aperture.min.x, aperture.min.y, zmin),
