@@ -44,6 +44,13 @@ void replace_at_cursor(qvStructure& structure, qvGraphicalElement* element) {
     structure.edit_mode(qvINSERT);
 }
 
+/// Whether an edit has still to highlight the structure: one reached by several calls is edited
+/// once, so that one record undoes it, and an empty one has nothing to highlight.
+bool to_edit(const qvStructure* structure, const std::vector<const qvStructure*>& visited) {
+    return structure && !structure->empty() &&
+           std::ranges::find(visited, structure) == visited.end();
+}
+
 bool is_restorable(qvGraphicalElementType type) {
     return type == qvLINE_COLOUR || type == qvMARKER_COLOUR || type == qvTEXT_COLOUR ||
            type == qvLINE_STYLE;
@@ -144,10 +151,7 @@ qvStructure* qvHighlightStructure::add_to_change_list(qvStructure* change_list, 
 
 void qvHighlightStructure::set_structure_highlight(qvStructure* structure, qvStructure* change_list,
                                                    Visited& visited) {
-    // A structure reached by several calls is edited once, so that one record undoes it; an
-    // empty one has nothing to highlight.
-    if (!structure || !change_list || structure->empty() ||
-        std::ranges::find(visited, structure) != visited.end())
+    if (!change_list || !to_edit(structure, visited))
         return;
     visited.push_back(structure);
     structure->first();
@@ -201,7 +205,7 @@ void qvHighlightStructure::set_structure_highlight(qvStructure* structure, qvStr
         } else if (type == qvSTRUCTURE_CALL) {
             qvStructure* called = static_cast<const qvStructureCall&>(*element).structure();
             // A call that leads to nothing new to edit gets no tag and no record.
-            if (!called || called->empty() || std::ranges::find(visited, called) != visited.end())
+            if (!to_edit(called, visited))
                 continue;
             const int datum = qvunique_value();
             insert_before_cursor(*structure, tag(datum).copy());
