@@ -64,59 +64,51 @@ void qvGLDriver::draw_polyprim3(const qvFloatPolyPrim3& primitive) {
     });
 }
 
-void qvGLDriver::polyline3(const qvFloatPolyline3& polyline) {
+bool qvGLDriver::begin_lines(int points, int least, unsigned int mode) {
     if (skip_line_drawing())
-        return;
+        return false;
     sort_out_line_drawing_colour();
-    if (polyline.num_points() < 2)
+    if (points < least)
+        return false;
+    glBegin(mode);
+    return true;
+}
+
+void qvGLDriver::polyline3(const qvFloatPolyline3& polyline) {
+    if (!begin_lines(polyline.num_points(), 2, GL_LINE_STRIP))
         return;
-    glBegin(GL_LINE_STRIP);
     draw_polyprim3(polyline);
     glEnd();
 }
 
 void qvGLDriver::polyline3(const wbxPolyline3& polyline) {
-    if (skip_line_drawing())
+    if (!begin_lines(polyline.num_points(), 2, GL_LINE_STRIP))
         return;
-    sort_out_line_drawing_colour();
-    if (polyline.num_points() < 2)
-        return;
-    glBegin(GL_LINE_STRIP);
     send_vertices(polyline.points());
     glEnd();
 }
 
 void qvGLDriver::polyline(const csPolyline3& polyline) {
-    if (skip_line_drawing())
-        return;
     qvOGLUtils::check_ogl_ok(__FILE_NAME__, __LINE__);
-    sort_out_line_drawing_colour();
-    if (polyline.num_points() >= 1) {
-        glBegin(GL_LINE_STRIP);
-        send_vertices(polyline.points());
-        glEnd();
-    }
+    if (!begin_lines(polyline.num_points(), 1, GL_LINE_STRIP))
+        return;
+    send_vertices(polyline.points());
+    glEnd();
     qvOGLUtils::check_ogl_ok(__FILE_NAME__, __LINE__);
 }
 
 void qvGLDriver::draw_line(const qvLine& line) {
-    if (skip_line_drawing())
+    if (!begin_lines(2, 2, GL_LINE_STRIP))
         return;
-    sort_out_line_drawing_colour();
     const giPoint3 ends[2] = {line.get_pt1(), line.get_pt2()};
-    glBegin(GL_LINE_STRIP);
     for (const giPoint3& p : ends)
         glVertex3f(float(p.x), float(p.y), float(p.z));
     glEnd();
 }
 
 void qvGLDriver::draw_lines(const csPolyline3& points) {
-    if (skip_line_drawing())
+    if (!begin_lines(points.num_points(), 2, GL_LINES))
         return;
-    sort_out_line_drawing_colour();
-    if (points.num_points() < 2)
-        return;
-    glBegin(GL_LINES);
     send_vertices(points.points());
     glEnd();
 }

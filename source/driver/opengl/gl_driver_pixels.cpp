@@ -43,6 +43,20 @@ private:
     bool was_enabled[6] = {};
 };
 
+/// The rectangle as one of this driver's, or null after error 2010 for none or 1980 for another
+/// driver's.
+gsGLPixelRectangle* gl_rectangle_of(gsPixelRectangle* rectangle) {
+    if (!rectangle) {
+        qvSerr(qvERR_GL_WRITE_PIXEL_RECT_NO_PIXELS);
+        return nullptr;
+    }
+    if (rectangle->format_type() != qvPIXEL_FORMAT_GL) {
+        qvSerr(qvERR_GL_PIXEL_RECT_FORMAT);
+        return nullptr;
+    }
+    return static_cast<gsGLPixelRectangle*>(rectangle);
+}
+
 } // namespace
 
 gsGLPixelRectangle::gsGLPixelRectangle(std::unique_ptr<qvLong[]> pixels, int width, int height)
@@ -146,15 +160,9 @@ gsPixelRectangle* qvGLDriver::read_pixel_rect(int x, int y, int width, int heigh
 }
 
 int qvGLDriver::write_pixel_rect(int x, int y, gsPixelRectangle* rectangle) {
-    if (!rectangle) {
-        qvSerr(qvERR_GL_WRITE_PIXEL_RECT_NO_PIXELS);
+    const gsGLPixelRectangle* gl_rectangle = gl_rectangle_of(rectangle);
+    if (!gl_rectangle)
         return 0;
-    }
-    if (rectangle->format_type() != qvPIXEL_FORMAT_GL) {
-        qvSerr(qvERR_GL_PIXEL_RECT_FORMAT);
-        return 0;
-    }
-    const auto* gl_rectangle = static_cast<const gsGLPixelRectangle*>(rectangle);
     if (!gl_rectangle->pixels()) {
         qvSerr(qvERR_GL_WRITE_PIXEL_RECT_NO_PIXELS);
         return 0;
@@ -164,16 +172,9 @@ int qvGLDriver::write_pixel_rect(int x, int y, gsPixelRectangle* rectangle) {
 }
 
 int qvGLDriver::free_pixels(gsPixelRectangle* rectangle) {
-    if (!rectangle) {
-        qvSerr(qvERR_GL_WRITE_PIXEL_RECT_NO_PIXELS);
-        return 0;
-    }
-    if (rectangle->format_type() != qvPIXEL_FORMAT_GL) {
-        qvSerr(qvERR_GL_PIXEL_RECT_FORMAT);
-        return 0;
-    }
-    delete rectangle;
-    return 1;
+    gsGLPixelRectangle* gl_rectangle = gl_rectangle_of(rectangle);
+    delete gl_rectangle;
+    return gl_rectangle ? 1 : 0;
 }
 
 void qvGLDriver::raster_position(const giPoint3& point) {

@@ -19,6 +19,10 @@ class OpenGLProbe : public qvGLDriver {
 public:
     using qvGLDriver::current_colour;
     using qvGLDriver::qvGLDriver;
+    using qvGLDriver::the_a_h_alignment;
+    using qvGLDriver::the_a_path;
+    using qvGLDriver::the_a_upvector;
+    using qvGLDriver::the_a_v_alignment;
     using qvGLDriver::the_gl_lights_on;
     using qvGLDriver::the_hm_font_info;
 };

@@ -361,6 +361,9 @@ private:
     /// Loads every GL level that a level owns again, for a new camera.
     void rebuild_gl_matrix_stack(const qvCamera& camera);
     int gl_matrix_stack_has_room() const;
+    /// Unless lines are skipped: the line colour, and `glBegin` of the mode when there are at least
+    /// `least` points; whether it began.
+    bool begin_lines(int points, int least, unsigned int mode);
     /// Builds the text and marker fonts and the marker scale list.
     void set_up_bitmap_fonts();
     /// Markers at n points as glyphs of the selected marker font, where allowed and the type and
