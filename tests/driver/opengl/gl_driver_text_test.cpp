@@ -149,6 +149,19 @@ TEST_F(GLMarkers, DrawEveryPointOfEveryKindOfMarkerListInTheMarkerColour) {
               one_by_one);
 }
 
+TEST_F(GLMarkers, AndTextAreBlackWhenWhiteOnAWhiteBackground) {
+    driver.white_background(1);
+    begin();
+    markers(qvMARKER_CROSS, 7);
+    driver.markers3d(qvMarkers(centre(10, 10)));
+    driver.text_colour(gsColour(1, 1, 1));
+    driver.annotation_text3d(qvAnnotationText(centre(20, 20), "-"));
+    // A cross of 13 pixels and a dash of 6, the rest cleared to white.
+    EXPECT_EQ(lit_in({0, 0, 0}).size(), 13u + 6u);
+    EXPECT_EQ(lit_in({255, 255, 255}).size(), std::size_t(width * height - 19));
+    driver.end();
+}
+
 TEST_F(GLMarkers, HandSoftwarePrecisionToTheSoftwarePath) {
     begin();
     markers(qvMARKER_CROSS, 9);
