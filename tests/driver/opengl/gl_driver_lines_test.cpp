@@ -177,6 +177,25 @@ TEST_F(GLLines, StipplesRepeatEachStylesPatternAtTheWindowsFactor) {
     }
 }
 
+TEST_F(GLLines, SendAStyleOnlyWhenItChanges) {
+    begin();
+    driver.line_style(qvDOTTED_LINE);
+    EXPECT_TRUE(glIsEnabled(GL_LINE_STIPPLE));
+    glDisable(GL_LINE_STIPPLE); // behind the driver's back
+    driver.line_style(qvDOTTED_LINE);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+    driver.line_style(qvCENTRE_LINE);
+    GLint factor = 0, pattern = 0;
+    glGetIntegerv(GL_LINE_STIPPLE_REPEAT, &factor);
+    glGetIntegerv(GL_LINE_STIPPLE_PATTERN, &pattern);
+    EXPECT_TRUE(glIsEnabled(GL_LINE_STIPPLE));
+    EXPECT_EQ(factor, 2);
+    EXPECT_EQ(pattern, 0xBFFD);
+    driver.line_style(qvSOLID_LINE);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+    driver.end();
+}
+
 TEST_F(GLLines, TakeTheLineColourAndWidthWithLightingOff) {
     begin();
     driver.line_colour(gsColour(0, 1, 0));
