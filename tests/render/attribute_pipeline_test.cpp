@@ -173,6 +173,7 @@ TEST_F(Pipeline, ResolvesColoursAndWidthsAndFallsBackForMissingTableEntries) {
 }
 
 TEST_F(Pipeline, TextWithoutAFontIsReported) {
+    renderer->set_text_font(nullptr, 0);
     renderer->begin();
     renderer->draw(qvText2D({0, 0}, "a"));
     EXPECT_EQ(errors.take(), std::vector<int>{qvERR_TEXT_WITHOUT_FONT});
