@@ -133,16 +133,6 @@ qvCamera* qvRenderer::camera(int index) const {
     return typed_entry<qvCamera>(*the_camera_table, index);
 }
 
-void qvRenderer::set_lightset(qvLightSet* set, int index) {
-    the_lightset_table->set(index, set);
-    if (is_begun && index == the_current_lightset_table_index)
-        the_driver->lightset(set);
-}
-
-qvLightSet* qvRenderer::lightset(int index) const {
-    return (*the_lightset_table)[index];
-}
-
 void qvRenderer::set_text_font(qvTextFont* font, int index) {
     the_font_table->set(index, font);
     if (is_begun && index == the_current_font_table_index)
@@ -159,6 +149,16 @@ void qvRenderer::set_marker_font(qvMarkerFont* font) {
     the_marker_font = font;
     if (the_driver)
         the_driver->set_marker_font(font);
+}
+
+void qvRenderer::set_lightset(qvLightSet* set, int index) {
+    the_lightset_table->set(index, set);
+    if (is_begun && index == the_current_lightset_table_index)
+        the_driver->lightset(set);
+}
+
+qvLightSet* qvRenderer::lightset(int index) const {
+    return (*the_lightset_table)[index];
 }
 
 giBox2 qvRenderer::text_extent(const char* text, int count, int index, double height,
