@@ -90,6 +90,7 @@ public:
     void gl_want_depth_cueing(int on) { gl_want_depth_cueing_flag = on; }
     /// Keeps the depth buffer on in every frame.
     void always_enable_zbuffer(int on) { the_always_enable_zbuffer_flag = on; }
+    int always_enable_zbuffer() const { return the_always_enable_zbuffer_flag; }
     void enable_backing_store(int) {}
     /// \}
 
