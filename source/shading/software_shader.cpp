@@ -334,15 +334,16 @@ void qvSoftwareShader::poly_clip_to_halfspace(gsSPolygon* in, gsSPolygon* out, i
     const auto distance = [&](const gsSPolygonVertex& v) {
         return sign * v[field] - v[qvSPOLYGON_MASK_SW] * k;
     };
-    // A triangle cut by all six planes can reach nine vertices; what finds no room is left out
-    // rather than written beyond the polygon.
+    // A corner on the plane is kept and makes no cut of its own, so a plane adds at most one
+    // corner to a convex polygon and a triangle cut by all six planes keeps its nine. The room
+    // test only guards against input that is not convex.
     const auto room = [&] { return out->count() < gsSPolygon::capacity; };
     const gsSPolygonVertex* prev = &in->vertex(n - 1);
     double f_prev = distance(*prev);
     for (int i = 0; i < n; ++i) {
         const gsSPolygonVertex& cur = in->vertex(i);
         const double f_cur = distance(cur);
-        if ((f_prev >= 0) != (f_cur >= 0) && room()) {
+        if (((f_prev < 0 && f_cur > 0) || (f_prev > 0 && f_cur < 0)) && room()) {
             const double t = f_prev / (f_prev - f_cur);
             gsSPolygonVertex& cut = out->vertex(out->count());
             for (int j = 0; j < fields.count; ++j) {
