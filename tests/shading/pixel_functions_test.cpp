@@ -8,6 +8,7 @@
 #include <qvs/shading/screen_polygon.h>
 #include <qvs/texture/texture.h>
 
+#include "support/lighting.h"
 #include "support/open_library.h"
 
 #include <gtest/gtest.h>
@@ -36,37 +37,23 @@ giVector3 unit(double x, double y, double z) {
     return giVector3(x, y, z).unit();
 }
 
-/// One light of a kind, and where it sends its light onto a point; null for lights that only
-/// brighten.
-struct LightCase {
-    const char* name;
-    std::function<qvLight*()> make;
-    std::function<bool(const giPoint3&, giVector3&)> travel;
-};
-
 const gsColour light_colour(0.9, 0.7, 0.5);
 
-const LightCase light_cases[] = {
-    {"ambient", [] { return new qvAmbientLight(light_colour); }, nullptr},
-    {"directional", [] { return new qvDirectionalLight(light_colour, unit(0.3, -0.2, -1)); },
-     [](const giPoint3&, giVector3& l) { return l = unit(0.3, -0.2, -1), true; }},
-    {"point", [] { return new qvPointLight(light_colour, giPoint3(-40, 30, 80)); },
-     [](const giPoint3& p, giVector3& l) {
-         l = (p - giPoint3(-40, 30, 80)).unit();
-         return true;
-     }},
-    // A spot light lights as a directional one along its axis.
-    {"spot",
-     [] {
-         return new qvSpotLight(light_colour, giPoint3(500, 500, 500), unit(-0.2, 0.1, -1), 0.3, 4);
-     },
-     [](const giPoint3&, giVector3& l) { return l = unit(-0.2, 0.1, -1), true; }},
-    {"observer", [] { return new PlacedObserverLight(light_colour, unit(0.1, 0.4, -1)); },
-     [](const giPoint3&, giVector3& l) { return l = unit(0.1, 0.4, -1), true; }},
-    // Sky and environment lights act as ambient ones.
-    {"sky", [] { return new qvSkyLight(giVector3(0, 0, -1), light_colour); }, nullptr},
-    {"environment", [] { return new qvEnvLight(light_colour); }, nullptr},
-};
+/// One light of each kind.
+std::vector<std::function<qvLight*()>> light_kinds() {
+    return {
+        [] { return new qvAmbientLight(light_colour); },
+        [] { return new qvDirectionalLight(light_colour, unit(0.3, -0.2, -1)); },
+        [] { return new qvPointLight(light_colour, giPoint3(-40, 30, 80)); },
+        [] {
+            return new qvSpotLight(light_colour, giPoint3(500, 500, 500), unit(-0.2, 0.1, -1), 0.3,
+                                   4);
+        },
+        [] { return new PlacedObserverLight(light_colour, unit(0.1, 0.4, -1)); },
+        [] { return new qvSkyLight(giVector3(0, 0, -1), light_colour); },
+        [] { return new qvEnvLight(light_colour); },
+    };
+}
 
 class PixelFunctions : public OpenLibrary {
 protected:
@@ -93,39 +80,6 @@ protected:
         return v;
     }
 
-    /// The colour by the formula: the base colour times ambient and diffuse light, plus the
-    /// highlight of the half-way vector at the material's concentration, above the cut-off for
-    /// tight highlights; the emissive colour on top, and each channel clamped.
-    void expected(const LightCase& kind, const giPoint3& p, const giVector3& normal,
-                  const double* base, double* rgb) const {
-        const giVector3 n = normal.unit();
-        const double lc[3] = {light_colour.red(), light_colour.green(), light_colour.blue()};
-        giVector3 l;
-        for (int k = 0; k < 3; ++k)
-            rgb[k] = 0;
-        if (!kind.travel) {
-            for (int k = 0; k < 3; ++k)
-                rgb[k] = base[k] * material.ambient() * lc[k];
-        } else {
-            kind.travel(p, l);
-            const giVector3 e =
-                camera.perspective() ? (camera.eye_point() - p).unit() : camera.normal();
-            const double diffuse = std::max(0.0, -dot(n, l));
-            const double s = dot(n, (e - l).unit());
-            const double c = material.specular_concentration();
-            const bool highlight = s > 0.574 || (c < 9 && s > 0);
-            const double spec[3] = {1, 0.5, 0.25};
-            for (int k = 0; k < 3; ++k) {
-                rgb[k] = base[k] * material.diffuse() * lc[k] * diffuse;
-                if (highlight)
-                    rgb[k] += material.specular() * spec[k] * lc[k] * std::pow(s, c);
-            }
-        }
-        const double emissive[3] = {0.05, 0, 0.1};
-        for (int k = 0; k < 3; ++k)
-            rgb[k] = std::clamp(rgb[k] + emissive[k], 0.0, 1.0);
-    }
-
     qvCamera camera;
     qvLightSet lights;
     qvShadingContext context;
@@ -138,8 +92,9 @@ TEST_F(PixelFunctions, LightEveryKindByTheFormulaFromTheVertexOrTheSurfaceColour
     const giVector3 normals[] = {{0, 0, 1}, {0.3, -0.2, 2}, {-1, 0.5, 0.4}, {0, 0, -1}};
     for (const bool perspective : {false, true}) {
         camera.perspective(perspective);
-        for (const LightCase& kind : light_cases) {
-            light(kind.make());
+        for (const auto& make : light_kinds()) {
+            qvLight* kind = make();
+            light(kind);
             for (const int mask : {0, colour_bits})
                 for (const giPoint3& p : points)
                     for (const giVector3& n : normals) {
@@ -147,13 +102,15 @@ TEST_F(PixelFunctions, LightEveryKindByTheFormulaFromTheVertexOrTheSurfaceColour
                         const double own[3] = {0.2, 0.9, 0.5};
                         std::copy_n(own, 3, v.fields() + qvSPOLYGON_MASK_R);
                         const double surface[3] = {0.8, 0.6, 1.0};
+                        const giVector3 e =
+                            perspective ? (camera.eye_point() - p).unit() : camera.normal();
                         double want[3];
-                        expected(kind, p, n, mask ? own : surface, want);
+                        lit_colour(*kind, material, p, n.unit(), e, mask ? own : surface, want);
                         double* got = nullptr;
                         render_pixel_lit(0, 0, v, mask, context, &got);
                         for (int k = 0; k < 3; ++k)
                             ASSERT_NEAR(got[k], want[k], 1e-9)
-                                << kind.name << " channel " << k << " normal " << n
+                                << kind->type() << " channel " << k << " normal " << n
                                 << (perspective ? " in perspective" : "") << " mask " << mask;
                     }
         }
