@@ -556,6 +556,59 @@ TEST_F(SoftTriangleBlocks, LightsBackFacesInTheBackColourWithTheFrontMaterial) {
     }
 }
 
+TEST_F(SoftTriangleBlocks, LightsANodeSharedByBothFacingsOnceForEach) {
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    lights.set(0, new qvAmbientLight(gsColour(0.4, 0.4, 0.4)));
+    lights.set(1, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
+    driver.lightset(&lights);
+    const int both[2] = {0, 1};
+    driver.light_state(qvLightState(2, both, 0, nullptr));
+    driver.reflection_attributes(qvReflectionAttributes(1, 0.5, 0, 0, 1, gsColour(), gsColour()));
+    driver.surf_colour(gsColour(1, 0, 0));
+    driver.back_face_flag(1);
+    driver.back_face_surf_colour(gsColour(0, 1, 0));
+    // Two triangles on the shared edge from (48, 5) to (48, 75), the right one wound the other
+    // way; every node's normal points away from the viewer, so only the back face is lit.
+    const giTriArr orders[] = {{{0, 1, 2}, {0, 1, 3}}, {{0, 1, 3}, {0, 1, 2}}};
+    for (const giTriArr& order : orders) {
+        giTriBlock mesh({{48, 5, 0}, {48, 75, 0}, {10, 40, 0}, {86, 40, 0}}, order);
+        mesh.check_out<giNodeNorm>().assign(4, giVector3(0, 0, -1));
+        const bool pass = &order != orders;
+        draw(mesh);
+        EXPECT_EQ(pixel(40, 40), byte(0.4)) << "front, red in the ambient light only " << pass;
+        EXPECT_EQ(pixel(56, 40), byte(0.9) << 8) << "back, green and lit " << pass;
+    }
+}
+
+TEST_F(SoftTriangleBlocks, LeaveOutPixelsThroughTheScreenDoorOfTheirNormals) {
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1});
+    driver.surf_colour(gsColour(1, 1, 1));
+    const Corners t = {{{5.2, 5.1}, {90.3, 8.4}, {20.7, 74.6}}};
+    const auto written = [&] {
+        driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
+        draw(triangle_mesh(t, 0));
+        int count = 0, inside = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool in = holds(t, x + 0.5, y + 0.5);
+                inside += in;
+                count += in && pixel(x, y) != 0;
+                EXPECT_TRUE(in || pixel(x, y) == 0) << x << ", " << y;
+            }
+        return std::pair(count, inside);
+    };
+    const auto [opaque, inside] = written();
+    EXPECT_EQ(opaque, inside);
+    driver.reflection_attributes(
+        qvReflectionAttributes(0, 1, 0.5, 0, 1, gsColour(1, 1, 1), gsColour(), 1));
+    // The face looks straight at the viewer, which sees through all of it.
+    EXPECT_EQ(written().first, 0);
+}
+
 int s_break_calls = 0;
 int break_at_third_call() {
     return ++s_break_calls >= 3;

@@ -116,3 +116,29 @@ TEST(SoftwareShaderClipper, NeverExceedsTheCapacityOfARandomTriangle) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SoftwareShaderScreenDoor, LeavesOutMorePixelsTheMoreASurfaceFacesTheViewer) {
+    const auto left_out = [](const giVector3& normal) {
+        int count = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                count += qv_transparent_point(x, y, normal);
+        return count;
+    };
+    EXPECT_EQ(left_out(giVector3(0, 0, 1)), 64);
+    EXPECT_EQ(left_out(giVector3(1, 0, 0)), 1) << "at a grazing angle only the threshold 0 cell";
+    int previous = 65;
+    for (double tilt = 0; tilt <= 1.0; tilt += 0.125) {
+        const int now = left_out(giVector3(tilt, 0, std::sqrt(1 - tilt * tilt)));
+        EXPECT_LE(now, previous) << tilt;
+        previous = now;
+    }
+    // The pattern repeats every eight pixels, and unnormalised normals stay within the table.
+    EXPECT_EQ(qv_transparent_point(3, 5, giVector3(0.4, 0.3, 0.8)),
+              qv_transparent_point(11, -3, giVector3(0.4, 0.3, 0.8)));
+    EXPECT_EQ(left_out(giVector3(-7, 3, 2)), left_out(giVector3(1, 1, 0)));
+}
+
+} // namespace
