@@ -487,7 +487,8 @@ void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
 namespace {
 
 constexpr int depth_bit = bit(qvSPOLYGON_MASK_SZ);
-constexpr int colour_bits = bit(qvSPOLYGON_MASK_R) | bit(qvSPOLYGON_MASK_G) | bit(qvSPOLYGON_MASK_B);
+constexpr int colour_bits =
+    bit(qvSPOLYGON_MASK_R) | bit(qvSPOLYGON_MASK_G) | bit(qvSPOLYGON_MASK_B);
 constexpr int normal_bits =
     bit(qvSPOLYGON_MASK_NX) | bit(qvSPOLYGON_MASK_NY) | bit(qvSPOLYGON_MASK_NZ);
 constexpr int position_bits =
@@ -499,7 +500,8 @@ template <int Mask>
 void step_fields(gsSPolygonVertex& p, const gsSPolygonVertex& dp) {
     [&]<int... F>(std::integer_sequence<int, F...>) {
         ((Mask & (1 << F) ? void(p[F] += dp[F]) : void()), ...);
-    }(std::make_integer_sequence<int, gsSPolygonVertex::field_count>{});
+    }
+    (std::make_integer_sequence<int, gsSPolygonVertex::field_count>{});
 }
 
 /// The masks of a span in the usual variants, which get loops of their own: flat; Gouraud, or
@@ -539,7 +541,8 @@ void qvSoftwareShader::shade_span_of(int y, int lx, int count, gsSPolygonVertex&
     };
     const bool done = [&]<std::size_t... I>(std::index_sequence<I...>) {
         return (attempt.template operator()<span_masks[I]>() || ...);
-    }(std::make_index_sequence<span_masks.size()>{});
+    }
+    (std::make_index_sequence<span_masks.size()>{});
     if (!done)
         shade_span<Zbuffered, ScreenDoor, Fast, -1>(y, lx, count, p, dp, fields, mask);
 }

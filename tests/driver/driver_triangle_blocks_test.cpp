@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <new>
 #include <random>
 #include <vector>
@@ -607,6 +608,23 @@ TEST_F(SoftTriangleBlocks, LeaveOutPixelsThroughTheScreenDoorOfTheirNormals) {
         qvReflectionAttributes(0, 1, 0.5, 0, 1, gsColour(1, 1, 1), gsColour(), 1));
     // The face looks straight at the viewer, which sees through all of it.
     EXPECT_EQ(written().first, 0);
+}
+
+TEST_F(SoftTriangleBlocks, ShadeFlatWithoutAUserPixelFunctionAndSkipCornersAtInfinity) {
+    driver.draw_quality().pixel_rendering(qvUSER_PIXEL_RENDERING);
+    driver.shading_method(qvPHONG_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1}, 0.5);
+    driver.surf_colour(gsColour(0, 1, 1));
+    const double far = std::numeric_limits<double>::infinity();
+    giTriBlock mesh({{5, 5, 0}, {40, 5, 0}, {5, 40, 0}, {far, 60, 0}, {90, 70, 0}},
+                    {{0, 1, 2}, {3, 4, 1}});
+    draw(mesh);
+    EXPECT_EQ(errors.take(), std::vector<int>{qvERR_NO_USER_PIXEL_FUNCTION});
+    EXPECT_EQ(pixel(10, 10), 0xFFFF00) << "unlit, in the surface colour";
+    for (int y = 0; y < height; ++y)
+        for (int x = 45; x < width; ++x)
+            ASSERT_EQ(pixel(x, y), 0) << x << ", " << y;
 }
 
 int s_break_calls = 0;
