@@ -5,6 +5,7 @@
 #include <qvs/render/renderer.h>
 #include <qvs/render/view.h>
 
+#include <algorithm>
 #include <ostream>
 
 QV_ENUM_TABLE(qvViewShadingContextState, qvVIEW_SHADING_CONTEXT_DEFAULT,
@@ -69,6 +70,7 @@ qvViewShadingContext& qvViewShadingContext::become(utCopy, const qvViewShadingCo
     the_depth_cue_control = other.the_depth_cue_control;
     the_antialias_lines = other.the_antialias_lines;
     the_antialias_lines_set = other.the_antialias_lines_set;
+    the_background.become(utCOPY, other.the_background);
     return *this;
 }
 
@@ -215,16 +217,13 @@ void qvViewShadingContext::post_view_end() {
     }
     if (qvRenderer* r = renderer())
         restore_renderer_settings(*r);
-    if (the_state == qvVIEW_SHADING_CONTEXT_DEFAULT)
+    if (the_state == qvVIEW_SHADING_CONTEXT_DEFAULT && !the_network_renders)
         the_view = nullptr;
 }
 
 void qvViewShadingContext::pre_view_erase(qvView* view) {
     if (is_drawing_itself)
         return;
-    // A network render keeps its view to the end, whatever it erases meanwhile.
-    if (the_state == rendering_network)
-        the_saved_state = rendering_network;
     the_state = erasing;
     the_view = view;
     qvRenderer* r = renderer();
@@ -237,26 +236,25 @@ void qvViewShadingContext::pre_view_erase(qvView* view) {
 void qvViewShadingContext::post_view_erase() {
     if (is_drawing_itself)
         return;
-    the_state = qvVIEW_SHADING_CONTEXT_DEFAULT;
-    // Kept apart from the members, which whatever draws the background may begin and end the
-    // view over.
+    // A network render keeps its state and view to the end, whatever it erases meanwhile.
+    the_state = the_network_renders ? rendering_network : qvVIEW_SHADING_CONTEXT_DEFAULT;
+    // The callback may begin and end the view, which forgets the view and saves the renderer's
+    // mode over the one that this erase saved.
     qvView* const view = the_view;
     const qvHLHSRMode saved_mode = the_saved_hlhsr_mode;
+    if (the_background.do_callback())
+        the_background.execute_callback(view);
     qvRenderer* r = view ? view->renderer() : nullptr;
     if (r && the_hlhsr_mode_set)
         r->set_hlhsr_mode(saved_mode);
-    if (the_saved_state == rendering_network) {
-        the_state = rendering_network;
-        the_saved_state = 0;
-    } else {
-        the_view = nullptr;
-    }
+    the_view = the_network_renders ? view : nullptr;
 }
 
 void qvViewShadingContext::pre_view_render_network(qvView* view) {
     if (is_drawing_itself)
         return;
     the_state = rendering_network;
+    ++the_network_renders;
     if (!the_view)
         the_view = view;
 }
@@ -265,8 +263,9 @@ void qvViewShadingContext::post_view_render_network() {
     if (is_drawing_itself)
         return;
     the_state = qvVIEW_SHADING_CONTEXT_DEFAULT;
-    the_saved_state = 0;
-    the_view = nullptr;
+    the_network_renders = std::max(the_network_renders - 1, 0);
+    if (!the_network_renders)
+        the_view = nullptr;
 }
 
 void qvViewShadingContext::print(std::ostream& out, int depth) const {
@@ -307,6 +306,7 @@ void qvViewShadingContext::print(std::ostream& out, int depth) const {
         .line("Antialias lines flag is ", the_antialias_lines)
         .line("Antialias lines set flag is ", the_antialias_lines_set);
     out << "Depth cue control state is " << the_depth_cue_control;
+    the_background.print(out, 1);
     if (depth > 0) {
         frame.line("Saved hlhsr mode is ", the_saved_hlhsr_mode)
             .line("Saved depth cue flag is ", the_saved_depth_cueing)

@@ -168,6 +168,57 @@ TEST_F(ViewShadingContext, RemembersTheViewThroughARedrawThatErasesAndForgetsItA
     EXPECT_EQ(c.view(), nullptr);
 }
 
+/// A background callback that redraws the view it is given in a frame of its own.
+void begin_and_end(qvView* view, void* calls) {
+    ++*static_cast<int*>(calls);
+    view->begin();
+    view->end();
+}
+
+TEST_F(ViewShadingContext, LetsABackgroundCallbackBeginAndEndTheViewItErases) {
+    renderer->set_hlhsr_mode(qvHL_HSR_OFF);
+    context().set_hlhsr_mode(qvHL_HSR_ZBUFFER);
+    int calls = 0;
+    context().complex_background().register_callback(begin_and_end, &calls);
+    view->erase(qvERASE_ZBUFFER);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(driver.hlhsr_at_begin, qvHL_HSR_ZBUFFER) << "the callback draws with the override";
+    EXPECT_EQ(renderer->hlhsr_mode(), qvHL_HSR_OFF) << "the mode from before the erase";
+    EXPECT_EQ(context().state(), qvVIEW_SHADING_CONTEXT_DEFAULT);
+    EXPECT_EQ(context().view(), nullptr);
+
+    // Within a redraw the view is kept to the end of it, callback or not.
+    struct Erasing : qvViewRenderNetworkAction {
+        void render_network(qvView& view, qvStructure&) override {
+            view.erase(qvERASE_ZBUFFER);
+            kept = view.shading_context()->view() == &view;
+        }
+        bool kept = false;
+    };
+    qvHandle<Erasing> action(new Erasing);
+    view->render_network_action(action.get());
+    redraw();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(action->kept);
+    EXPECT_EQ(renderer->hlhsr_mode(), qvHL_HSR_OFF);
+}
+
+TEST_F(ViewShadingContext, StartsItsBackgroundFromTheClassDefaults) {
+    EXPECT_EQ(context().graduated_background(), 0);
+    EXPECT_TRUE(context().top_colour().equal(gsColour(0, 0, 0), 1e-12));
+    EXPECT_TRUE(context().bottom_colour().equal(gsColour(0.2, 0.4, 0.8), 1e-12));
+    qvComplexBackground::default_graduated_background(1);
+    qvComplexBackground::default_top_colour(gsColour(1, 0, 0));
+    const qvComplexBackground changed;
+    EXPECT_EQ(changed.graduated_background(), 1);
+    EXPECT_TRUE(changed.top_colour().equal(gsColour(1, 0, 0), 1e-12));
+    qvComplexBackground copy(utCOPY, changed);
+    copy.initialise();
+    EXPECT_TRUE(copy.top_colour().equal(gsColour(1, 0, 0), 1e-12));
+    qvComplexBackground::default_graduated_background(0);
+    qvComplexBackground::default_top_colour(gsColour(0, 0, 0));
+}
+
 TEST_F(ViewShadingContext, CopiesItsOverridesButNotItsState) {
     context().shading_method(qvFLAT_SHADING);
     context().back_face_flag(1);

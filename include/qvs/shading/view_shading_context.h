@@ -6,6 +6,7 @@
 #include <qvs/element/reflection_attributes.h>
 #include <qvs/element/shading_attributes.h>
 #include <qvs/platform/utility/copy.h>
+#include <qvs/shading/complex_background.h>
 #include <qvs/shading/depth_cue_control.h>
 #include <qvs/shading/light_attributes.h>
 #include <qvs/shading/light_set.h>
@@ -90,6 +91,23 @@ public:
     int antialias_lines() const { return the_antialias_lines; }
     /// \}
 
+    /// \name Background
+    /// What the view shows behind its scene after each erase; a callback registered with it
+    /// draws instead of the context.
+    /// \{
+    void complex_background(const qvComplexBackground& background) {
+        the_background.become(utCOPY, background);
+    }
+    qvComplexBackground& complex_background() { return the_background; }
+    const qvComplexBackground& complex_background() const { return the_background; }
+    void top_colour(const gsColour& colour) { the_background.top_colour(colour); }
+    const gsColour& top_colour() const { return the_background.top_colour(); }
+    void bottom_colour(const gsColour& colour) { the_background.bottom_colour(colour); }
+    const gsColour& bottom_colour() const { return the_background.bottom_colour(); }
+    void graduated_background(int on) { the_background.graduated_background(on); }
+    int graduated_background() const { return the_background.graduated_background(); }
+    /// \}
+
     /// \name Hooks, called by the view
     /// Each does nothing while the context draws through the view itself.
     /// \{
@@ -149,7 +167,10 @@ private:
     int the_saved_depth_cueing = 0;
     qvDepthCueControl the_saved_depth_cue_control{qvDEPTH_CUE_LINEAR_FRONT_BACK};
     int the_saved_antialias_lines = 0;
+    qvComplexBackground the_background;
     int is_drawing_itself = 0;
+    /// Network renders under way, through which the view stays remembered.
+    int the_network_renders = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const qvViewShadingContext& context);
