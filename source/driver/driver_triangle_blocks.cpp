@@ -20,17 +20,10 @@
 
 namespace {
 
-constexpr int bit(qvSPolygonMask field) {
-    return gsSPolygon::imask(field);
-}
-constexpr int screen_mask =
-    bit(qvSPOLYGON_MASK_SX) | bit(qvSPOLYGON_MASK_SY) | bit(qvSPOLYGON_MASK_SZ);
-constexpr int position_mask =
-    bit(qvSPOLYGON_MASK_X) | bit(qvSPOLYGON_MASK_Y) | bit(qvSPOLYGON_MASK_Z);
-constexpr int colour_mask =
-    bit(qvSPOLYGON_MASK_R) | bit(qvSPOLYGON_MASK_G) | bit(qvSPOLYGON_MASK_B);
-constexpr int normal_mask =
-    bit(qvSPOLYGON_MASK_NX) | bit(qvSPOLYGON_MASK_NY) | bit(qvSPOLYGON_MASK_NZ);
+constexpr int screen_mask = gsSPolygonBits::screen;
+constexpr int position_mask = gsSPolygonBits::position;
+constexpr int colour_mask = gsSPolygonBits::colour;
+constexpr int normal_mask = gsSPolygonBits::normal;
 
 /// Takes normals where a transform takes the surfaces: by the cofactors of its linear part, the
 /// inverse transpose times the determinant, which is right for uneven scales too. Their length

@@ -20,9 +20,7 @@ constexpr double edge_on = 1e-5;
 /// at the eye and 1 at the back plane.
 constexpr double eye_w_min = 1e-7;
 
-constexpr int screen_bits =
-    gsSPolygon::imask(qvSPOLYGON_MASK_SX) | gsSPolygon::imask(qvSPOLYGON_MASK_SY) |
-    gsSPolygon::imask(qvSPOLYGON_MASK_SZ) | gsSPolygon::imask(qvSPOLYGON_MASK_SW);
+constexpr int screen_bits = gsSPolygonBits::screen | gsSPolygon::imask(qvSPOLYGON_MASK_SW);
 
 /// The texture coordinates of a node from the generator, moved by its texture transform.
 giPoint2 generated_st(const qvTextureCoordGen& generator, const gsSPolygonVertex& vertex,

@@ -487,13 +487,10 @@ void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
 namespace {
 
 constexpr int depth_bit = bit(qvSPOLYGON_MASK_SZ);
-constexpr int colour_bits =
-    bit(qvSPOLYGON_MASK_R) | bit(qvSPOLYGON_MASK_G) | bit(qvSPOLYGON_MASK_B);
-constexpr int normal_bits =
-    bit(qvSPOLYGON_MASK_NX) | bit(qvSPOLYGON_MASK_NY) | bit(qvSPOLYGON_MASK_NZ);
-constexpr int position_bits =
-    bit(qvSPOLYGON_MASK_X) | bit(qvSPOLYGON_MASK_Y) | bit(qvSPOLYGON_MASK_Z);
-constexpr int texture_bits = bit(qvSPOLYGON_MASK_S) | bit(qvSPOLYGON_MASK_T);
+constexpr int colour_bits = gsSPolygonBits::colour;
+constexpr int normal_bits = gsSPolygonBits::normal;
+constexpr int position_bits = gsSPolygonBits::position;
+constexpr int texture_bits = gsSPolygonBits::texture;
 
 /// Steps the fields of the mask, which the compiler knows: one addition for each.
 template <int Mask>

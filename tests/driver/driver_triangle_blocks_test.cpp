@@ -98,6 +98,23 @@ bool ellipsoid_normal(double r, const giVector3& s, const giPoint2& c, double x,
 
 class SoftTriangleBlocks : public OpenLibrary, public SoftScene {
 protected:
+    void draw_in(const giTriBlock& mesh, const gsColour& colour) {
+        driver.surf_colour(colour);
+        draw(mesh);
+    }
+
+    /// Draws the sphere alone, turned, scaled and then moved to the centre.
+    void draw_ellipsoid(const giTriBlock& sphere, const giPoint2& centre, const giVector3& scale,
+                        const giXform3& turn) {
+        driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
+        driver.push_modelling_stack();
+        driver.set_modelling(giXform3(giXformTranslate, centre.x, centre.y, 0) *
+                                 giXform3(giXformScale, scale.x, scale.y, scale.z) * turn,
+                             qvXFORM_REPLACE);
+        draw(sphere);
+        driver.pop_modelling_stack();
+    }
+
     /// The largest difference, in levels of 255, between the picture of such an ellipsoid and
     /// the lighting formula at each pixel centre away from its rim; `checked` counts the pixels.
     int worst_against_formula(const qvLight& light, const qvReflectionAttributes& material,
@@ -204,10 +221,6 @@ TEST_F(SoftTriangleBlocks, KeepsTheNearerOfOverlappingTrianglesWhateverTheOrder)
     const Corners left = {{{5, 5}, {60, 10}, {10, 70}}};
     const Corners right = {{{90.3, 8.2}, {85.1, 75.4}, {20.2, 40.3}}};
     const giTriBlock far = triangle_mesh(left, -10), near = triangle_mesh(right, 20);
-    const auto draw_in = [&](const giTriBlock& mesh, const gsColour& colour) {
-        driver.surf_colour(colour);
-        draw(mesh);
-    };
     for (const bool near_first : {false, true}) {
         driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
         if (near_first)
@@ -257,15 +270,8 @@ TEST_F(SoftTriangleBlocks, LightsASphereByLambertInWorldCoordinates) {
         {qvPHONG_SHADING, giXform3(), {1.4, 0.8, 1.2}},
     };
     for (const auto& test : cases) {
-        driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
         driver.shading_method(test.method);
-        driver.push_modelling_stack();
-        driver.set_modelling(giXform3(giXformTranslate, centre.x, centre.y, 0) *
-                                 giXform3(giXformScale, test.scale.x, test.scale.y, test.scale.z) *
-                                 test.turn,
-                             qvXFORM_REPLACE);
-        draw(sphere);
-        driver.pop_modelling_stack();
+        draw_ellipsoid(sphere, centre, test.scale, test.turn);
         // Gouraud interpolates lit corners, which is further from the formula between them.
         const int tolerance = test.method == qvPHONG_SHADING ? 2 : 3;
         int checked = 0;
@@ -340,14 +346,7 @@ TEST_F(SoftTriangleBlocks, LightsAPhongSphereAsTheFormulaDoesAtEachPixel) {
             lights.set(0, shining);
             driver.lightset(&lights);
             for (const auto& t : transforms) {
-                driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
-                driver.push_modelling_stack();
-                driver.set_modelling(giXform3(giXformTranslate, centre.x, centre.y, 0) *
-                                         giXform3(giXformScale, t.scale.x, t.scale.y, t.scale.z) *
-                                         t.turn,
-                                     qvXFORM_REPLACE);
-                draw(sphere);
-                driver.pop_modelling_stack();
+                draw_ellipsoid(sphere, centre, t.scale, t.turn);
                 int checked = 0;
                 const int worst =
                     worst_against_formula(*shining, material, base, r, t.scale, centre, &checked);
@@ -419,10 +418,6 @@ TEST_F(SoftTriangleBlocks, SplitsTwoCrossingTrianglesAlongTheirIntersectionInEit
     for (const giPoint2& p : tilted)
         tilted_mesh.add_node(giPoint3(p.x, p.y, tilted_z(p.x, p.y)));
     tilted_mesh.add_triangle(0, 1, 2);
-    const auto draw_in = [&](const giTriBlock& mesh, const gsColour& colour) {
-        driver.surf_colour(colour);
-        draw(mesh);
-    };
     for (const bool level_first : {true, false}) {
         driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
         if (level_first)

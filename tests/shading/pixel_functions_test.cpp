@@ -21,9 +21,7 @@
 
 namespace {
 
-constexpr int colour_bits = gsSPolygon::imask(qvSPOLYGON_MASK_R) |
-                            gsSPolygon::imask(qvSPOLYGON_MASK_G) |
-                            gsSPolygon::imask(qvSPOLYGON_MASK_B);
+constexpr int colour_bits = gsSPolygonBits::colour;
 
 /// An observer light whose world direction the test sets, as a driver would.
 class PlacedObserverLight : public qvObserverLight {

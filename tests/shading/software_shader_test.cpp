@@ -8,9 +8,7 @@
 
 namespace {
 
-constexpr int screen_mask = gsSPolygon::imask(qvSPOLYGON_MASK_SX) |
-                            gsSPolygon::imask(qvSPOLYGON_MASK_SY) |
-                            gsSPolygon::imask(qvSPOLYGON_MASK_SZ);
+constexpr int screen_mask = gsSPolygonBits::screen;
 
 gsSPolygon triangle(const giPoint3& a, const giPoint3& b, const giPoint3& c) {
     gsSPolygon polygon(3, 1);

@@ -79,3 +79,23 @@ private:
     gsSPolygonVertex the_vertices[capacity];
 };
 std::ostream& operator<<(std::ostream& out, const gsSPolygon& polygon);
+
+/// The mask bits of the quantities that go together.
+struct gsSPolygonBits {
+    /// SX, SY and SZ.
+    static constexpr int screen = gsSPolygon::imask(qvSPOLYGON_MASK_SX) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_SY) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_SZ);
+    static constexpr int position = gsSPolygon::imask(qvSPOLYGON_MASK_X) |
+                                    gsSPolygon::imask(qvSPOLYGON_MASK_Y) |
+                                    gsSPolygon::imask(qvSPOLYGON_MASK_Z);
+    /// S and T.
+    static constexpr int texture =
+        gsSPolygon::imask(qvSPOLYGON_MASK_S) | gsSPolygon::imask(qvSPOLYGON_MASK_T);
+    static constexpr int colour = gsSPolygon::imask(qvSPOLYGON_MASK_R) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_G) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_B);
+    static constexpr int normal = gsSPolygon::imask(qvSPOLYGON_MASK_NX) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_NY) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_NZ);
+};
