@@ -138,6 +138,24 @@ TEST_F(PixelFunctions, ShowTightHighlightsOnlyAboveTheCutOff) {
     }
 }
 
+TEST_F(PixelFunctions, LightFromAPointLightAtTheVertexAlongZAndGiveOnlyEmissionWithoutLights) {
+    const giPoint3 p(3, -2, 7);
+    light(new qvPointLight(gsColour(1, 1, 1), p));
+    material = qvReflectionAttributes(0, 1, 0, 0, 1, gsColour(), gsColour());
+    context.reflection_attributes(material);
+    double* got = nullptr;
+    render_pixel_lit(0, 0, vertex(p, giVector3(0, 0, -2)), 0, context, &got);
+    EXPECT_EQ(std::vector<double>(got, got + 3), (std::vector<double>{0.8, 0.6, 1.0}));
+    render_pixel_lit(0, 0, vertex(p, giVector3(0, 0, 2)), 0, context, &got);
+    EXPECT_EQ(std::vector<double>(got, got + 3), (std::vector<double>{0, 0, 0}));
+
+    context.light_state(qvLightState(0, nullptr, 0, nullptr));
+    context.reflection_attributes(qvReflectionAttributes(1, 1, 0, 1, 1, gsColour(1, 1, 1),
+                                                         gsColour(0.5, 1.5, 0)));
+    render_pixel_lit(0, 0, vertex(p, giVector3(0, 0, -1)), 0, context, &got);
+    EXPECT_EQ(std::vector<double>(got, got + 3), (std::vector<double>{0.5, 1.0, 0}));
+}
+
 TEST_F(PixelFunctions, PaintTheBaseColourOrTheVertexColourUnlit) {
     gsSPolygonVertex v = vertex(giORIGIN, giVector3(0, 0, 1));
     const double own[3] = {1.5, -0.25, 0.5};
