@@ -71,6 +71,7 @@ qvViewShadingContext& qvViewShadingContext::become(utCopy, const qvViewShadingCo
     the_antialias_lines = other.the_antialias_lines;
     the_antialias_lines_set = other.the_antialias_lines_set;
     the_background.become(utCOPY, other.the_background);
+    the_view_env = other.the_view_env;
     return *this;
 }
 
@@ -188,6 +189,8 @@ void qvViewShadingContext::post_view_begin() {
     override(the_back_face_flag_set, the_back_face_flag.get());
     override(the_back_face_colour_set, the_back_face_colour.get());
     override(the_back_face_attributes_set, the_back_face_attributes.get());
+    if (the_view_env)
+        the_view_env->apply_env_to_renderer(r);
 }
 
 void qvViewShadingContext::pre_view_end() {
@@ -196,6 +199,8 @@ void qvViewShadingContext::pre_view_end() {
 }
 
 void qvViewShadingContext::restore_renderer_settings(qvRenderer& r) const {
+    if (the_view_env)
+        the_view_env->unapply_env_to_renderer(&r);
     if (the_hlhsr_mode_set)
         r.set_hlhsr_mode(the_saved_hlhsr_mode);
     if (the_depth_cueing_set) {

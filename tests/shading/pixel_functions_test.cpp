@@ -150,8 +150,8 @@ TEST_F(PixelFunctions, LightFromAPointLightAtTheVertexAlongZAndGiveOnlyEmissionW
     EXPECT_EQ(std::vector<double>(got, got + 3), (std::vector<double>{0, 0, 0}));
 
     context.light_state(qvLightState(0, nullptr, 0, nullptr));
-    context.reflection_attributes(qvReflectionAttributes(1, 1, 0, 1, 1, gsColour(1, 1, 1),
-                                                         gsColour(0.5, 1.5, 0)));
+    context.reflection_attributes(
+        qvReflectionAttributes(1, 1, 0, 1, 1, gsColour(1, 1, 1), gsColour(0.5, 1.5, 0)));
     render_pixel_lit(0, 0, vertex(p, giVector3(0, 0, -1)), 0, context, &got);
     EXPECT_EQ(std::vector<double>(got, got + 3), (std::vector<double>{0.5, 1.0, 0}));
 }

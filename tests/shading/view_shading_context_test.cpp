@@ -5,6 +5,8 @@
 #include <qvs/render/view.h>
 #include <qvs/render/view_render_network_action.h>
 #include <qvs/shading/view_shading_context.h>
+#include <qvs/texture/texture.h>
+#include <qvs/texture/texture_flag.h>
 
 #include <gmock/gmock.h>
 
@@ -217,6 +219,25 @@ TEST_F(ViewShadingContext, StartsItsBackgroundFromTheClassDefaults) {
     EXPECT_TRUE(copy.top_colour().equal(gsColour(1, 0, 0), 1e-12));
     qvComplexBackground::default_graduated_background(0);
     qvComplexBackground::default_top_colour(gsColour(0, 0, 0));
+}
+
+TEST_F(ViewShadingContext, AppliesItsEnvironmentFromEachBeginToTheEnd) {
+    qvHandle<qvVellImage> image(new qvVellImage("sky", 4, 2));
+    qvHandle<qvViewEnv> environment(new qvViewEnv(qvViewEnvType(0), image.get(), 3));
+    context().view_env(environment.get());
+    for (int redraw = 0; redraw < 2; ++redraw) {
+        view->begin();
+        const qvTextureFlag* flag = renderer->environment_texture_flag();
+        ASSERT_NE(flag, nullptr);
+        EXPECT_EQ(flag->texture_unit(), 3);
+        EXPECT_EQ(flag->value(), 1);
+        // The map's texture reached the driver, on its unit.
+        EXPECT_EQ(driver.shading_context().texture(3).texture_unit(), 3);
+        view->end();
+        EXPECT_EQ(renderer->environment_texture_flag(), nullptr) << redraw;
+    }
+    qvHandle<qvViewShadingContext> copy(new qvViewShadingContext(utCOPY, context()));
+    EXPECT_EQ(copy->view_env(), environment.get()) << "shared, not copied";
 }
 
 TEST_F(ViewShadingContext, CopiesItsOverridesButNotItsState) {

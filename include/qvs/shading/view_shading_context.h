@@ -10,6 +10,7 @@
 #include <qvs/shading/depth_cue_control.h>
 #include <qvs/shading/light_attributes.h>
 #include <qvs/shading/light_set.h>
+#include <qvs/shading/view_env.h>
 
 #include <iosfwd>
 
@@ -108,6 +109,11 @@ public:
     int graduated_background() const { return the_background.graduated_background(); }
     /// \}
 
+    /// The environment map that each begin of the view applies to the renderer and its end
+    /// removes; held, and null for none.
+    void view_env(qvViewEnv* environment) { the_view_env = environment; }
+    qvViewEnv* view_env() const { return the_view_env.get(); }
+
     /// \name Hooks, called by the view
     /// Each does nothing while the context draws through the view itself.
     /// \{
@@ -168,6 +174,7 @@ private:
     qvDepthCueControl the_saved_depth_cue_control{qvDEPTH_CUE_LINEAR_FRONT_BACK};
     int the_saved_antialias_lines = 0;
     qvComplexBackground the_background;
+    qvHandle<qvViewEnv> the_view_env;
     int is_drawing_itself = 0;
     /// Network renders under way, through which the view stays remembered.
     int the_network_renders = 0;
