@@ -72,6 +72,8 @@ qvViewShadingContext& qvViewShadingContext::become(utCopy, const qvViewShadingCo
     the_antialias_lines_set = other.the_antialias_lines_set;
     the_background.become(utCOPY, other.the_background);
     the_view_env = other.the_view_env;
+    if (other.the_axes)
+        the_axes = other.the_axes->copy();
     return *this;
 }
 
@@ -269,6 +271,13 @@ void qvViewShadingContext::post_view_render_network() {
         return;
     the_state = qvVIEW_SHADING_CONTEXT_DEFAULT;
     the_network_renders = std::max(the_network_renders - 1, 0);
+    if (the_axes && the_axes->on() && the_view) {
+        // Held: the axes may replace themselves while they draw.
+        const qvHandle<qvAxes> axes = the_axes;
+        is_drawing_itself = 1;
+        axes->draw(the_view);
+        is_drawing_itself = 0;
+    }
     if (!the_network_renders)
         the_view = nullptr;
 }
@@ -318,6 +327,8 @@ void qvViewShadingContext::print(std::ostream& out, int depth) const {
             .line("Saved antialias lines flag is ", the_saved_antialias_lines);
         out << "Saved depth cue control state is " << the_saved_depth_cue_control;
     }
+    if (the_axes)
+        the_axes->print(out);
 }
 
 std::ostream& operator<<(std::ostream& out, const qvViewShadingContext& context) {

@@ -240,6 +240,53 @@ TEST_F(ViewShadingContext, AppliesItsEnvironmentFromEachBeginToTheEnd) {
     EXPECT_EQ(copy->view_env(), environment.get()) << "shared, not copied";
 }
 
+/// Axes that count their drawings and draw in a frame of the view's own.
+class CountedAxes : public qvAxes {
+public:
+    explicit CountedAxes(int* draws) : the_draws(draws) {}
+    void draw_axes(qvDrawable* drawable, qvView* view, const giXform3&) override {
+        ++*the_draws;
+        EXPECT_EQ(drawable, static_cast<qvDrawable*>(view));
+        view->begin();
+        view->end();
+    }
+    qvAxes* copy() const override {
+        auto* made = new CountedAxes(the_draws);
+        made->on(on());
+        return made;
+    }
+    void set_colour(const gsColour& colour) override { the_colour = colour; }
+    const gsColour& colour() const override { return the_colour; }
+
+private:
+    int* the_draws;
+    gsColour the_colour;
+};
+
+TEST_F(ViewShadingContext, DrawsItsAxesAfterANetworkRenderWhileTheyAreOn) {
+    int draws = 0;
+    CountedAxes axes(&draws);
+    context().axes(axes);
+    redraw();
+    EXPECT_EQ(draws, 0) << "off";
+    axes.on(1);
+    redraw();
+    EXPECT_EQ(draws, 0) << "the context holds a copy";
+    context().axes(axes);
+    const int calls_before = driver.light_states;
+    redraw();
+    EXPECT_EQ(draws, 1);
+    // The frame the axes draw in runs none of the hooks.
+    EXPECT_EQ(driver.light_states, calls_before + 1);
+    EXPECT_EQ(context().state(), qvVIEW_SHADING_CONTEXT_DEFAULT);
+    EXPECT_EQ(context().view(), nullptr);
+    qvHandle<qvViewShadingContext> copy(new qvViewShadingContext(utCOPY, context()));
+    ASSERT_NE(copy->held_axes(), nullptr);
+    EXPECT_NE(copy->held_axes(), context().held_axes());
+    EXPECT_EQ(copy->held_axes()->on(), 1);
+    EXPECT_THAT(printed(context()), HasSubstr("qvAxes {\n  state is on\n"));
+}
+
 TEST_F(ViewShadingContext, CopiesItsOverridesButNotItsState) {
     context().shading_method(qvFLAT_SHADING);
     context().back_face_flag(1);

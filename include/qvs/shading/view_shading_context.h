@@ -6,6 +6,7 @@
 #include <qvs/element/reflection_attributes.h>
 #include <qvs/element/shading_attributes.h>
 #include <qvs/platform/utility/copy.h>
+#include <qvs/shading/axes.h>
 #include <qvs/shading/complex_background.h>
 #include <qvs/shading/depth_cue_control.h>
 #include <qvs/shading/light_attributes.h>
@@ -109,6 +110,12 @@ public:
     int graduated_background() const { return the_background.graduated_background(); }
     /// \}
 
+    /// Holds a copy of the axes, which are drawn over the view after each network render while
+    /// they are on. A new context has none.
+    void axes(const qvAxes& axes) { the_axes = axes.copy(); }
+    /// Null while the context has none.
+    const qvAxes* held_axes() const { return the_axes.get(); }
+
     /// The environment map that each begin of the view applies to the renderer and its end
     /// removes; held, and null for none.
     void view_env(qvViewEnv* environment) { the_view_env = environment; }
@@ -174,6 +181,7 @@ private:
     qvDepthCueControl the_saved_depth_cue_control{qvDEPTH_CUE_LINEAR_FRONT_BACK};
     int the_saved_antialias_lines = 0;
     qvComplexBackground the_background;
+    qvHandle<qvAxes> the_axes;
     qvHandle<qvViewEnv> the_view_env;
     int is_drawing_itself = 0;
     /// Network renders under way, through which the view stays remembered.
