@@ -1,6 +1,7 @@
 #include <qvs/driver/driver.h>
 
 #include <qvs/base/break_check.h>
+#include <qvs/base/close_functions.h>
 #include <qvs/base/error.h>
 #include <qvs/driver/int_box.h>
 #include <qvs/element/reflection_attributes.h>
@@ -83,27 +84,40 @@ struct BlockNode {
 };
 
 /// The nodes of the block being drawn, shared by every driver: a block numbers its entries
-/// afresh, so they are neither cleared nor given back between blocks and redraws.
+/// afresh, so they are neither cleared nor given back between blocks and redraws, only when the
+/// library closes.
 struct BlockNodes {
     std::vector<BlockNode> nodes;
     unsigned block = 0;
+    bool close_registered = false;
 
     /// Starts a block of n nodes.
-    void begin(int n) {
-        if (static_cast<int>(nodes.size()) < n)
-            nodes.resize(n);
-        if (++block == 0) {
-            // After four billion blocks the numbers come round again.
-            for (BlockNode& node : nodes)
-                node = BlockNode();
-            block = 1;
-        }
-    }
+    void begin(int n);
 };
 
 BlockNodes& block_nodes() {
     static BlockNodes nodes;
     return nodes;
+}
+
+void free_block_nodes() {
+    block_nodes() = BlockNodes();
+}
+
+void BlockNodes::begin(int n) {
+    if (static_cast<int>(nodes.size()) < n) {
+        if (!close_registered) {
+            qv_add_close_function(free_block_nodes);
+            close_registered = true;
+        }
+        nodes.resize(n);
+    }
+    if (++block == 0) {
+        // After four billion blocks the numbers come round again.
+        for (BlockNode& node : nodes)
+            node = BlockNode();
+        block = 1;
+    }
 }
 
 } // namespace
