@@ -8,6 +8,7 @@
 #include <qvs/shading/shading_context.h>
 #include <qvs/system/system.h>
 #include <qvs/tblock/node_colour.h>
+#include <qvs/texture/texture_flag.h>
 
 #include <algorithm>
 #include <atomic>
@@ -620,6 +621,20 @@ TEST_F(SoftTriangleBlocks, ShadeFlatWithoutAUserPixelFunctionAndSkipCornersAtInf
     for (int y = 0; y < height; ++y)
         for (int x = 45; x < width; ++x)
             ASSERT_EQ(pixel(x, y), 0) << x << ", " << y;
+}
+
+TEST_F(SoftTriangleBlocks, LeaveTheContextAsItWasAfterATexturedGouraudBlock) {
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1});
+    driver.texture_flag(qvTextureFlag(1, 0));
+    const qvShadingContext* own = &driver.shading_context();
+    // Lit per pixel with the specular model, in the context itself for the block.
+    draw(triangle_mesh({{{5, 5}, {60, 10}, {10, 70}}}, 0));
+    EXPECT_EQ(&driver.shading_context(), own);
+    EXPECT_EQ(own->shading_method(), qvGOURAUD_SHADING);
+    EXPECT_EQ(own->reflection_model(), qvREFLECTION_SPECULAR_LOCAL);
+    driver.texture_flag(qvTextureFlag(0, 0));
 }
 
 int s_break_calls = 0;
