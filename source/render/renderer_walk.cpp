@@ -9,6 +9,7 @@
 #include <qvs/element/marker_attributes.h>
 #include <qvs/element/text_attributes.h>
 #include <qvs/render/attribute_pipeline.h>
+#include <qvs/render/render_action.h>
 
 #include <algorithm>
 
@@ -57,6 +58,8 @@ void qvRenderer::render_structure(qvStructure& structure) {
     Strategy chosen = &qvRenderer::render_structure_normal;
     if (invisibility || highlighting)
         chosen = &qvRenderer::render_and_filter_structure;
+    else if (the_data->render_action)
+        chosen = &qvRenderer::render_structure_action;
     else if (the_culling_mode == qvCULLING_DRAW_MODE_ENABLED)
         chosen = &qvRenderer::render_structure_cull;
     else if (the_culling_mode == qvCULLING_DRAW_MODE_DEBUG)
@@ -64,6 +67,12 @@ void qvRenderer::render_structure(qvStructure& structure) {
     fptr = chosen;
     (this->*fptr)(structure);
     fptr = &qvRenderer::render_structure_normal;
+    if (the_data->render_action && the_data->render_action->single_shot())
+        the_data->render_action = nullptr;
+}
+
+void qvRenderer::render_structure_action(qvStructure& structure) {
+    the_data->render_action->render_structure(*this, structure);
 }
 
 void qvRenderer::render_structure_normal(qvStructure& structure) {

@@ -9,6 +9,7 @@
 #include <qvs/base/pick_enums.h>
 #include <qvs/base/shading_enums.h>
 #include <qvs/base/structure_enums.h>
+#include <qvs/base/text_enums.h>
 #include <qvs/base/texture_enums.h>
 #include <qvs/base/view_enums.h>
 #include <qvs/driver/line_width_steps.h>
@@ -16,6 +17,7 @@
 #include <qvs/element/drawable.h>
 #include <qvs/platform/container/list.h>
 #include <qvs/platform/geometry/box.h>
+#include <qvs/platform/geometry/point.h>
 
 #include <iosfwd>
 #include <memory>
@@ -97,6 +99,7 @@ class qvTriangleBlock;
 class qvTriangleBlockShading;
 class qvZbufferFlag;
 class qvGraphicalAttribute;
+class qvGLDriver;
 class qvColourApproximation;
 class qvColourTable;
 class qvDepthCueControl;
@@ -344,6 +347,28 @@ public:
     qvLightSet* lightset(int index) const;
     int lightset_index() const { return the_current_lightset_table_index; }
     int get_textfont_index() const { return the_current_font_table_index; }
+    /// Stores the font, which may be null; when begun and `index` is the current font, the driver
+    /// takes it at once, error 1260 when it cannot draw at an index other than 0.
+    void set_text_font(qvTextFont* font, int index);
+    /// Null for an empty entry or an index outside the table.
+    qvTextFont* get_text_font(int index) const;
+    /// Holds the font, which may be null, and gives it to the current driver; the font held
+    /// already changes nothing.
+    void set_marker_font(qvMarkerFont* font);
+    qvMarkerFont* marker_font() const { return the_marker_font.get(); }
+    /// The box of `count` characters of `text` in the font at `index`, laid out as the font lays
+    /// it out (`qvFontBase::text_extent`), about the anchor that the alignments put at the origin;
+    /// `concat_point`, when not null, receives where text that follows would start. Error 1270
+    /// and the box (0,0)-(0,0) for a missing or unusable font.
+    giBox2 text_extent(const char* text, int count, int index, double height, double expansion,
+                       double spacing, qvTextPathType path, qvHorizontalAlignmentType horizontal,
+                       qvVerticalAlignmentType vertical, qvTextKerningType kerning,
+                       giPoint2* concat_point = nullptr) const;
+    /// The same without kerning, in the font that the attribute names.
+    giBox2 text_extent(const char* text, int count, const qvTextFontIndex& index, double height,
+                       double expansion, double spacing, qvTextPathType path,
+                       qvHorizontalAlignmentType horizontal, qvVerticalAlignmentType vertical,
+                       giPoint2* concat_point = nullptr) const;
     /// Whether the current text font can draw.
     int text_font_is_ok() const { return text_font_ok; }
     /// Sent to the driver at once, begun or not, when `index` is the current one.
@@ -402,7 +427,8 @@ public:
     void set_erase_stencil_buffer(int on) { the_erase_stencil_buffer = on; }
     int get_erase_stencil_buffer() const { return the_erase_stencil_buffer; }
     int always_reset_scissor_box() const { return the_always_reset_scissor_box; }
-    void always_enable_zbuffer(int on) { the_always_enable_zbuffer = on; }
+    /// Also tells every OpenGL driver of the table; a driver made later is told when it is made.
+    void always_enable_zbuffer(int on);
     int always_enable_zbuffer() const { return the_always_enable_zbuffer; }
     /// The current driver's flag.
     void allow_back_facing_when_transparent(int on);
@@ -410,6 +436,8 @@ public:
     qvVisFilterOp vis_filter_op() const { return the_vis_filter_op; }
     unsigned vis_mask() const { return the_vis_filter_mask; }
     qvVisFilterCallback vis_filter_callback() const { return the_vis_filter_callback; }
+    /// Every view drawn by this renderer tells its receivers that it changed.
+    void edited() const;
     /// \}
 
     /// \name Driver table
@@ -458,6 +486,25 @@ public:
     const char* get_driver_string(qvDriverString which, int index) const;
     /// Whether the last creation made the driver asked for.
     int driver_add_ok() const { return the_driver_add_ok; }
+    /// \}
+
+    /// \name OpenGL
+    /// What only an OpenGL current driver has; other drivers give the neutral answers.
+    /// \{
+    /// The current driver when it draws through OpenGL, else null.
+    qvGLDriver* get_opengl_driver() const;
+    /// The GL state at `index` of the parameter, read inside a frame of the driver: 0, -1 and
+    /// -1.0 for any other driver.
+    int get_driver_bool(qvDriverParam param, int index) const;
+    int get_driver_int(qvDriverParam param, int index) const;
+    double get_driver_float(qvDriverParam param, int index) const;
+    /// 1 when the window took the setting; 0 for any other driver.
+    int vertical_sync(int on);
+    /// `qvVSYNC_UNAVAILABLE` for any other driver.
+    qvVerticalSyncState vertical_sync() const;
+    /// Lets every OpenGL driver of the table free what depends on its window, each within a frame
+    /// of its own. Every entry is selected in turn, so the last one is current afterwards.
+    void pre_destroy();
     /// \}
 
     /// \name Window geometry
@@ -616,6 +663,8 @@ private:
     qvClientStructure* structure_to_cull(qvStructure& structure);
     /// Draws only what culling would skip, with the attributes and calls above it.
     void render_structure_cull_debug(qvStructure& structure);
+    /// The installed render action walks the structure.
+    void render_structure_action(qvStructure& structure);
     /// Hides and highlights primitives by the current name set.
     void render_and_filter_structure(qvStructure& structure);
     /// Whether the current name set passes the filter, cached per filter until it changes.
@@ -682,6 +731,8 @@ private:
     void remove_entry(int index);
     void hand_over_xor_mode(int previous_index, const qvDriver* previous);
     void hand_over_display_settings(const qvDriver& previous);
+    /// A plot driver takes the renderer's pixels per millimetre and, with a fixed paper, the paper.
+    void fit_plot_driver(qvDriver& driver) const;
     void destroy_drivers();
     /// \}
 
@@ -767,7 +818,7 @@ private:
 
     int text_font_ok = 0;
     /// What every driver receives when it is selected; null while the renderer has none.
-    qvMarkerFont* the_marker_font = nullptr;
+    qvHandle<qvMarkerFont> the_marker_font;
     int the_always_enable_zbuffer = 0;
     int the_always_reset_scissor_box = 1;
     int the_erase_stencil_buffer = 0;

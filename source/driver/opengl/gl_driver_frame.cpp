@@ -333,7 +333,7 @@ void qvGLDriver::set_colour(const gsColour& colour) {
     }
     current_colour = colour;
     if (the_mono_output || (the_white_background && white(colour)))
-        glColor3b(0, 0, 0);
+        glColor3d(0, 0, 0); // GL takes a signed byte 0 as 1/255, not as black
     else
         glColor3d(colour.red(), colour.green(), colour.blue());
 }

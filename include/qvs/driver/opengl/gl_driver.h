@@ -2,13 +2,16 @@
 
 #include <qvs/base/instance_counter.h>
 #include <qvs/driver/driver.h>
+#include <qvs/driver/opengl/gl_bitmap_fonts.h>
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class jxWindowQt;
 class jxWindowWX;
+class qvClipPlanes;
 
 /// One level of the OpenGL driver's modelling stack, mirroring what GL's model-view stack holds
 /// for it.
@@ -87,6 +90,7 @@ public:
     void gl_want_depth_cueing(int on) { gl_want_depth_cueing_flag = on; }
     /// Keeps the depth buffer on in every frame.
     void always_enable_zbuffer(int on) { the_always_enable_zbuffer_flag = on; }
+    int always_enable_zbuffer() const { return the_always_enable_zbuffer_flag; }
     void enable_backing_store(int) {}
     /// \}
 
@@ -138,6 +142,39 @@ public:
     static const giXform3& qprojection();
     /// \}
 
+    /// \name Pixels and images
+    /// Pixels are words of red, green, blue and alpha bytes in that order in memory, at window
+    /// positions: x to the right, y up from the bottom row.
+    /// \{
+    /// Makes the window current and sets GL up to draw pixels at window positions with no depth
+    /// test, until `end_write_image`. Error 2750 when the window cannot begin, after which nothing
+    /// reaches GL.
+    void begin_write_image() override;
+    void end_write_image() override;
+    void read_pixels_row(int x, int y, qvLong* pixels, int n) override;
+    void read_pixels_image(int x, int y, qvLong* pixels, int width, int height) override;
+    /// With its lower-left corner at window position (x, y) while writing an image; otherwise at
+    /// the device point (x, y), in a frame.
+    void write_pixels_row(int x, int y, const qvLong* pixels, int n) override;
+    /// As rows, but a device x or y of 0 is taken as 0.5 outside image writing, and the clip
+    /// planes do not move the raster position away, though they still cut the pixels.
+    void write_pixels_image(int x, int y, const qvLong* pixels, int width, int height) override;
+    /// A new rectangle, which `free_pixels` releases; null with error 2000 for a negative size or
+    /// when there is no memory.
+    gsPixelRectangle* read_pixel_rect(int x, int y, int width, int height) override;
+    /// 1 when written. Error 2010 for no rectangle or pixels, 1980 for another driver's, and 0.
+    int write_pixel_rect(int x, int y, gsPixelRectangle* rectangle) override;
+    /// 1 when released. Errors as for `write_pixel_rect`.
+    int free_pixels(gsPixelRectangle* rectangle) override;
+    /// Reads nothing: the driver draws in RGBA.
+    int read_colour_table(qvColourTable&, int) override { return 0; }
+    /// Turns lighting off, so that the raster position takes the current colour as it is.
+    void raster_position(const giPoint3& point) override;
+    /// `glBitmap`; the last three arguments are not used.
+    void bitmap(int width, int height, double x_origin, double y_origin, double x_move,
+                double y_move, const char* bits, int, int, int) override;
+    /// \}
+
     /// \name GL errors and state
     /// \{
     /// Writes the pending GL errors to standard output.
@@ -166,6 +203,59 @@ public:
     static void gl_push_matrix();
     static void gl_stencil_func(unsigned int function, int reference, unsigned int mask);
     static void gl_stencil_op(unsigned int fail, unsigned int depth_fail, unsigned int pass);
+    /// \}
+
+    /// \name Lines and line styles
+    /// Lines take the line colour with lighting off. None is drawn in a second pick pass, nor in
+    /// the transparent phase unless clip planes that leave wireframes whole are held.
+    /// \{
+    using qvDriver::polyline3;
+    /// The points from the element's start index on; fewer than two draw nothing.
+    void polyline3(const qvFloatPolyline3& polyline) override;
+    /// Fewer than two points draw nothing.
+    void polyline3(const wbxPolyline3& polyline) override;
+    /// No points draw nothing; one draws a strip of one vertex.
+    void polyline(const csPolyline3& polyline) override;
+    void draw_line(const qvLine& line) override;
+    /// Separate segments from points 0 to 1, 2 to 3, and so on; fewer than two draw nothing.
+    void draw_lines(const csPolyline3& points) override;
+    /// One page of a strip: the first or only page begins it, the last or only page ends it.
+    void polyline3_page(qvDataPageId page, const giPoint3* points, int n) override;
+    /// A style outside the six is drawn solid.
+    void line_style(qvLineStyleType style) override;
+    void line_colour(const gsColour& colour) override;
+    /// In pixels, scaled by the window's line-width scaling, at least 0.01.
+    void line_width(double width) override;
+
+    /// Around a display list that draws lines: what to give back afterwards. The first argument
+    /// is not used.
+    void display_list_line_draw_start(int, gsColour& colour, double& width, int& lights_on);
+    /// After it: the width again when asked, and the colour and lighting as the list left them.
+    /// The colour is not used.
+    void display_list_line_draw_end(int restore_width, const gsColour& colour, double width,
+                                    int lights_on_before);
+    /// Lighting off and no colour known, as a list that draws lines expects.
+    void sort_for_displist_line_drawing();
+    /// \}
+
+    /// \name Markers and annotation text
+    /// Drawn as GL bitmaps at projected points, the same size in pixels whatever the view, from
+    /// the built-in bitmap fonts; with lighting off, and skipped as lines are. Software precision
+    /// hands the markers, and a text font with more than string precision the text, to the
+    /// software path.
+    /// \{
+    using qvDriver::polymark3;
+    void polymark3(const qvFloatPolymark3& polymark) override;
+    void polymark3_page(qvDataPageId page, const giPoint3* points, int n) override;
+    void markers3d(const qvMarkers& markers) override;
+    /// The text in the 8 by 13 font from its point, or from the point moved by twice its offset
+    /// in NPC, with a leader to it when connected.
+    void annotation_text3d(const qvAnnotationText& text) override;
+    void marker_type(const qvMarkerType& type) override;
+    /// A new scale or unit has the marker font chosen again at the next markers.
+    void marker_scale(const qvMarkerScale& scale) override;
+    /// The marker font, of the four, whose glyphs are nearest the size in pixels.
+    int marker_font_index() const { return the_hm_font_index; }
     /// \}
 
 protected:
@@ -230,6 +320,31 @@ protected:
     double the_zclear_depth = 1.0;
     unsigned int the_selected_fbo = 0;
 
+    /// \name Lines, pixels, markers and annotation text
+    /// \{
+    /// 1 when the line, marker or text in hand is not to be drawn.
+    int skip_line_drawing() const;
+    /// Lighting off and the line colour sent.
+    void sort_out_line_drawing_colour();
+    /// The element's points from its start index on as GL vertices.
+    void draw_polyprim3(const qvFloatPolyPrim3& primitive);
+    /// Chooses the marker font when the scale has changed, turns lighting off and sends the marker
+    /// colour.
+    void start_markers(double size_in_pixels);
+    /// Sends the line colour again.
+    void end_markers();
+    /// The clip planes of the frame, or null.
+    const qvClipPlanes* clip_planes() const;
+
+    int zbuffer_was_enabled_before_begin_write_image = 0;
+    std::unique_ptr<gsOGLFontDefs> the_text_font_defs;
+    std::unique_ptr<gsOGLFontDefs> the_marker_font_defs;
+    std::unique_ptr<gsSortableMarkerScaleList> the_marker_scale_list;
+    int the_hm_font_index = 0;
+    int the_hm_scale_changed = 1;
+    gsOGLFontInfo the_hm_font_info;
+    /// \}
+
 private:
     /// Reads the window's settings and builds the stipple lists.
     void take_window_settings(double& line_style_length_mm);
@@ -247,4 +362,16 @@ private:
     /// Loads every GL level that a level owns again, for a new camera.
     void rebuild_gl_matrix_stack(const qvCamera& camera);
     int gl_matrix_stack_has_room() const;
+    /// Unless lines are skipped: the line colour, and `glBegin` of the mode when there are at least
+    /// `least` points; whether it began.
+    bool begin_lines(int points, int least, unsigned int mode);
+    /// Builds the text and marker fonts and the marker scale list.
+    void set_up_bitmap_fonts();
+    /// Markers at n points as glyphs of the selected marker font, where allowed and the type and
+    /// size call for them, or as GL points; `vertex(i, raster)` sends point i as a raster
+    /// position or a vertex.
+    template <class Vertex>
+    void draw_hardware_markers(int n, const Vertex& vertex, bool glyphs_allowed);
+    /// Whether markers of the type and size are drawn as glyphs rather than GL points.
+    bool bitmap_markers(double size_in_pixels) const;
 };
