@@ -164,6 +164,11 @@ const giXform3& qvGLDriver::get_dc2model() const {
 void qvGLDriver::camera(qvCamera* new_camera) {
     install_camera(new_camera, &camera());
     qvDriver::camera(new_camera);
+    // Linear fog runs between the camera's planes.
+    const qvDepthCueType fog = the_depth_cue_control->type();
+    if (gl_has_depth_cueing_flag && the_depth_cueing_flag &&
+        (fog == qvDEPTH_CUE_LINEAR_FRONT_BACK_TYPE || fog == qvDEPTH_CUE_LINEAR_TYPE))
+        set_up_gl_depth_cueing();
 }
 
 void qvGLDriver::install_camera(const qvCamera* new_camera, const qvCamera*) {
