@@ -5,6 +5,7 @@
 #include <qvs/driver/driver.h>
 #include <qvs/driver/explode_driver.h>
 #include <qvs/driver/image_driver.h>
+#include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/plot_driver.h>
 #include <qvs/driver/test_driver.h>
 #include <qvs/driver/window.h>
@@ -42,7 +43,7 @@ Creation create_driver(qvWindow* window, qvDriverType type, qvDriver* reusable_p
             return {nullptr, qvERR_WINDOW_DRIVER_MISMATCH};
         if (reusable_partner)
             return {reusable_partner, 0};
-        return {nullptr, qvERR_DRIVER_TYPE_UNSUPPORTED};
+        return {new (std::nothrow) qvGLDriver(window), 0};
     case qvPICK_DRIVER:
         return {nullptr, qvERR_RENDERER_ON_PICK_DRIVER};
     case qvDRIVER:
@@ -121,6 +122,8 @@ void qvRenderer::driver_add(int index, qvWindow* window, qvDriverType type, int*
     if (!made.driver && !made.code)
         made.code = qvERR_DRIVER_INVALID;
     the_driver_add_ok = made.code == 0;
+    if (auto* gl = dynamic_cast<qvGLDriver*>(made.driver))
+        gl->always_enable_zbuffer(the_always_enable_zbuffer);
     if (made.code) {
         made.driver = new qvDriver(window, qvDRIVER);
         made.driver->constructed();

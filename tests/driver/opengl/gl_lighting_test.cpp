@@ -23,7 +23,8 @@ void dump(const char* name) {
 class GLLighting : public OpenLibrary {
 protected:
     OffScreenWindow window{GLShadingScene::width, GLShadingScene::height};
-    GLShadingScene scene{window};
+    EdgeDrawingGLDriver driver{window};
+    GLShadingScene scene{driver};
 };
 
 /// The fixed pipeline's colour of a surface facing +z, unlit by specular light: the material's
@@ -80,12 +81,12 @@ TEST_F(GLLitQuad, IsLitAgainAfterALineBetweenTwoBlocks) {
     expect_lit(0.8, "first block");
     // The edges of a block are lines, which GL draws unlit.
     scene.driver.line_colour(gsColour(0, 1, 0));
-    scene.driver.draw_triangle_block(block_of(square_mesh(70.5, 10.5, 90.5, 30.5)));
+    driver.draw_triangle_block(block_of(square_mesh(70.5, 10.5, 90.5, 30.5)));
     EXPECT_EQ(GLShadingScene::pixel(70, 20), (std::array<int, 3>{0, 255, 0}));
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
     expect_lit(0.8, "second block");
     // A light set given while lighting is off for the line still reaches GL.
-    scene.driver.draw_triangle_block(block_of(square_mesh(70.5, 10.5, 90.5, 30.5)));
+    driver.draw_triangle_block(block_of(square_mesh(70.5, 10.5, 90.5, 30.5)));
     scene.lights.set(1, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
     scene.driver.lightset(&scene.lights);
     expect_lit(1.0, "after a new light set");
@@ -124,8 +125,8 @@ TEST_F(GLLighting, TurnsShadingSettingsIntoGLState) {
     EXPECT_EQ(model, GL_SMOOTH);
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
 
-    scene.lights.set(0, new qvSpotLight(gsColour(1, 1, 1), giPoint3(1, 2, 3), giVector3(0, 0, -1),
-                                        M_PI / 2, 4));
+    scene.lights.set(
+        0, new qvSpotLight(gsColour(1, 1, 1), giPoint3(1, 2, 3), giVector3(0, 0, -1), M_PI / 2, 4));
     scene.lights.set(1, new qvSkyLight(giVector3(0, 0, -1), gsColour(0.9, 0.5, 0.1)));
     scene.lights.set(2, new qvAmbientLight(gsColour(0.1, 0.2, 0.3)));
     scene.driver.lightset(&scene.lights);

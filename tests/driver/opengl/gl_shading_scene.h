@@ -18,18 +18,18 @@
 /// The OpenGL driver, with its routines for the edges of a block open to tests.
 class EdgeDrawingGLDriver : public qvGLDriver {
 public:
-    using qvGLDriver::qvGLDriver;
     using qvGLDriver::draw_triangle_block;
+    using qvGLDriver::qvGLDriver;
 };
 
-/// An OpenGL driver on an off-screen window whose world coordinates are its pixels: world x and y
+/// Draws through an OpenGL driver whose world coordinates are its pixels: world x and y
 /// are GL's window x and y, looked at along -z by a parallel camera, from
 /// z = 50 at the front to -50 at the back.
 class GLShadingScene {
 public:
     static constexpr int width = 96, height = 80;
 
-    explicit GLShadingScene(qvWindow* window) : driver(window) {
+    explicit GLShadingScene(qvGLDriver& driver) : driver(driver) {
         driver.window_size(box);
         camera.window_size(box);
         camera.view_port_dc(box);
@@ -75,7 +75,7 @@ public:
     }
 
     const giBox2 box{0, 0, width - 1.0, height - 1.0};
-    EdgeDrawingGLDriver driver;
+    qvGLDriver& driver;
     qvCamera camera{0};
     qvLightSet lights;
 };
