@@ -238,4 +238,101 @@ TEST_F(GLTriangleBlocks, DrawsTheEdgesOfABlockAsLines) {
     scene.end();
 }
 
+/// A block without node normals, which GL draws with the normals of its triangles while lit and
+/// with none while not, tilted so that those normals matter.
+giTriBlock without_normals(const giTriBlock& mesh) {
+    giTriBlock bare(utCOPY, mesh);
+    gsTriUtils::remove_normals(bare);
+    for (giPoint3& node : gsTriUtils::check_out_nodes(bare)->edit())
+        node.z = 0.4 * node.x;
+    return bare;
+}
+
+TEST_F(GLTriangleBlocks, DeletesAListThatNoLongerShowsTheBlock) {
+    SharingWindow shared(1);
+    GLShadingScene listed(shared.driver());
+    const giTriBlock grid = without_normals(pixel_grid(30, 4));
+    qvTriangleBlock block = block_of(grid);
+    block.enable_ogl_displist(1);
+
+    // Compiled unlit, then drawn lit: the list, which holds no normals, must not be replayed.
+    listed.begin();
+    listed.driver.surf_colour(gsColour(0.2, 0.8, 0.5));
+    listed.driver.reflection_model(qvREFLECTION_NONE);
+    listed.driver.shading_method(qvGOURAUD_SHADING);
+    listed.driver.triangle_block(block);
+    listed.end();
+    ASSERT_NE(block.displist(), nullptr);
+    const std::vector<unsigned char> relit = lit_picture(listed, block);
+    const std::vector<unsigned char> immediate = lit_picture(scene, block_of(grid));
+    EXPECT_GT(lit_pixels(immediate), 1000);
+    EXPECT_TRUE(relit == immediate);
+    EXPECT_TRUE(lit_picture(listed, block) == immediate);
+
+    // Capping clip planes with lists switched off for them: the block is drawn at once.
+    qvHandle<qvClipPlanes> planes(new qvClipPlanes);
+    planes->state(0, 1);
+    shared.renderer->set_clip_planes_hint(planes.get());
+    shared.driver().enable_displists_with_clip_planes(0);
+    lit_picture(listed, block);
+    EXPECT_EQ(block.displist(), nullptr);
+    shared.renderer->set_clip_planes_hint(nullptr);
+}
+
+TEST_F(GLTriangleBlocks, AListOfAnotherShareGroupIsReplacedAndItsNamesDeleted) {
+    SharingWindow first(1);
+    SharingWindow second(2);
+    GLShadingScene one(first.driver());
+    GLShadingScene two(second.driver());
+    qvTriangleBlock block = block_of(pixel_grid(30, 4));
+    block.enable_ogl_displist(1);
+    lit_picture(one, block);
+    const intcoDList names = block.displist()->names();
+    const std::vector<unsigned char> picture = lit_picture(two, block);
+    EXPECT_EQ(block.displist()->share_id(), 2);
+    EXPECT_GT(lit_pixels(picture), 1000);
+    // The first group's lists go when one of its contexts is next current.
+    one.begin();
+    for (const int name : names)
+        EXPECT_FALSE(glIsList(GLuint(name))) << name;
+    one.end();
+}
+
+TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The settings are read once in a process, so each case runs in one of its own.
+    struct Case {
+        const char* variable;
+        const char* value;
+        const char* written;
+        int prim, displist, strip;
+    };
+    const Case cases[] = {
+        {"QV_MAX_TRIS_PER_PRIM", "20", "s_max_tris_per_prim = 20\n", 20, 600, 50},
+        {"QV_MAX_TRIS_PER_DISPLIST", "1000", "s_max_tris_per_displist = 1000\n", 200, 1000, 50},
+        {"QV_MIN_STRIP_LENGTH", "1", "s_min_strip_length = 1\n", 200, 600, 1},
+        {"QV_MAX_TRIS_PER_PRIM", "0", "", 200, 600, 50},
+        {"QV_MAX_TRIS_PER_PRIM", "many", "", 200, 600, 50},
+        {"QV_COLOUR_PRIMS", "", "Colouring OpenGL primitives\n", 200, 600, 50},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                setenv(c.variable, c.value, 1);
+                CapturedOutput output;
+                scene.begin();
+                scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
+                scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
+                scene.end();
+                const bool ok = output.take() == c.written &&
+                                qvGLDriver::max_tris_per_prim() == c.prim &&
+                                qvGLDriver::max_tris_per_displist() == c.displist &&
+                                qvGLDriver::min_strip_length() == c.strip;
+                std::_Exit(ok ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.variable << '=' << c.value;
+    }
+}
+
 } // namespace
