@@ -194,15 +194,6 @@ public:
     /// \name Hardware z-buffer
     /// The GL depth buffer, with depths 0 to 1 mapped onto the driver's whole 32-bit z range.
     /// \{
-    void enable_zbuffer_hard(int on) override;
-    /// Leaves depth writes on.
-    void clear_zbuffer_hard(const giBox2& dc_box) override;
-    void resize_zbuffer_hard(int, int) override {}
-    void min_max_zbuffer_values_hard(qvLong& min, qvLong& max, int& bit_planes) const override;
-    /// Columns x0 to x1 of row y, in GL's window coordinates.
-    void read_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) const override;
-    /// Writes the depths whatever lies there, through the depth buffer alone.
-    void write_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) override;
     void zbuffer_flag(const qvZbufferFlag& flag) override;
     using qvDriver::zbuffer_flag;
     /// Error 730 for a mode other than off and z-buffer, which is still stored.
@@ -303,6 +294,16 @@ protected:
     void triangle_block_hard(const qvTriangleBlock& block) override;
     /// The edges of the block's triangles as GL line strips.
     void draw_triangle_block(const qvTriangleBlock& block) override;
+
+    void enable_zbuffer_hard(int on) override;
+    /// Leaves depth writes on.
+    void clear_zbuffer_hard(const giBox2& dc_box) override;
+    void resize_zbuffer_hard(int, int) override {}
+    void min_max_zbuffer_values_hard(qvLong& min, qvLong& max, int& bit_planes) const override;
+    /// Columns x0 to x1 of row y, in GL's window coordinates.
+    void read_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) const override;
+    /// Writes the depths whatever lies there, through the depth buffer alone.
+    void write_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) override;
 
     /// The renderer's clip planes, held from the frame's begin to its end; null for none.
     qvClipPlanes* the_clip_planes = nullptr;
