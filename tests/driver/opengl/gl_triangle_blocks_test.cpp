@@ -335,4 +335,84 @@ TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
     }
 }
 
+TEST_F(GLTriangleBlocks, TwoPassTransparencyDrawsEachBlockInItsPhase) {
+    const qvReflectionAttributes clear(0.3, 0.7, 0.5, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
+    const qvReflectionAttributes solid(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
+    const qvTriangleBlock quad = block_of(square_mesh(10, 10, 30, 30));
+    struct Case {
+        qvTwoPassTransparencyMode phase;
+        const qvReflectionAttributes* material;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {qvTPT_MODE_OPAQUE_PHASE, &clear, false},
+        {qvTPT_MODE_OPAQUE_PHASE, &solid, true},
+        {qvTPT_MODE_TRANSPARENT_PHASE, &clear, true},
+        {qvTPT_MODE_TRANSPARENT_PHASE, &solid, false},
+    };
+    for (const Case& c : cases) {
+        driver.two_pass_transparency_mode(c.phase);
+        scene.begin();
+        scene.driver.reflection_model(qvREFLECTION_NONE);
+        scene.driver.shading_method(qvFLAT_SHADING);
+        scene.driver.surf_colour(gsColour(1, 1, 1));
+        scene.driver.reflection_attributes(*c.material);
+        scene.driver.triangle_block(quad);
+        EXPECT_EQ(GLShadingScene::pixel(20, 20)[0] > 0, c.drawn) << c.phase;
+        // Counted in each frame.
+        EXPECT_EQ(driver.num_tpt_skipped_tblocks(), c.drawn ? 0 : 1) << c.phase;
+        scene.end();
+    }
+
+    // Drawn with back faces off, a block that turns out to have no triangles puts them back.
+    driver.two_pass_transparency_mode(qvTPT_MODE_TRANSPARENT_PHASE);
+    driver.allow_back_facing_when_transparent(0);
+    scene.begin();
+    scene.driver.reflection_attributes(clear);
+    scene.driver.back_face_flag(1);
+    scene.driver.triangle_block(qvTriangleBlock(4, 0, 0));
+    EXPECT_EQ(driver.shading_context().back_face_on(), 1);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    scene.end();
+    driver.two_pass_transparency_mode(qvTPT_MODE_OFF);
+}
+
+/// A haptic device that records what the driver tells it.
+class RecordingHaptics : public gsHapticContext {
+public:
+    int haptic_mode() override { return mode; }
+    void camera_done() override {}
+    int new_shape_id() override { return ++ids; }
+    void begin_shape(int id) override { calls.push_back("begin " + std::to_string(id)); }
+    void end_shape() override { calls.push_back("end"); }
+    void attach_window(qvWindow*) override {}
+    void camera_matrices(const giXform3&, const giXform3&, const giXform3&) override {}
+    void shape_data(std::intptr_t data) override {
+        calls.push_back(data ? "new block" : "known block");
+    }
+
+    int mode = 2;
+    int ids = 40;
+    std::vector<std::string> calls;
+};
+
+TEST_F(GLTriangleBlocks, GivesEachBlockAHapticShape) {
+    RecordingHaptics haptics;
+    window->set_haptic_context(&haptics);
+    const qvTriangleBlock first = block_of(square_mesh(10, 10, 30, 30));
+    const qvTriangleBlock second = block_of(square_mesh(40, 10, 60, 30));
+    scene.begin();
+    scene.driver.triangle_block(first);
+    scene.driver.triangle_block(second);
+    scene.driver.triangle_block(first);
+    haptics.mode = 3;
+    scene.driver.triangle_block(first);
+    scene.end();
+    EXPECT_EQ(haptics.calls,
+              (std::vector<std::string>{"begin 41", "new block", "begin 42", "new block",
+                                        "begin 41", "known block", "end"}));
+    qvGLDriver::clear_shape_ids();
+    window->set_haptic_context(nullptr);
+}
+
 } // namespace
