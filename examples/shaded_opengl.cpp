@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
         renderer->size(1024, 768);
         const qvShadingMethodType methods[] = {qvFLAT_SHADING, qvGOURAUD_SHADING};
         draw_spheres(*renderer, methods);
+        // GL's pixels are read while its window is current.
+        renderer->begin_read_image();
         saved = save_picture(*renderer, argv[1]);
+        renderer->end_read_image();
     }
     qvSclose();
     return saved ? 0 : 1;
