@@ -279,6 +279,48 @@ TEST_F(GLTriangleBlocks, DeletesAListThatNoLongerShowsTheBlock) {
     shared.renderer->set_clip_planes_hint(nullptr);
 }
 
+TEST_F(GLTriangleBlocks, ClipPlanesCutBlocksAndShowTheirEdges) {
+    SharingWindow clipped(0);
+    GLShadingScene planes_scene(clipped.driver());
+    qvHandle<qvClipPlanes> planes(new qvClipPlanes);
+    // Keeps what lies left of x = 40.
+    planes->plane(2, giPlane(giPoint3(40, 0, 0), giVector3(-1, 0, 0)));
+    planes->state(2, 1);
+    clipped.renderer->set_clip_planes_hint(planes.get());
+    const qvTriangleBlock quad = block_of(square_mesh(10.5, 10.5, 70.5, 30.5));
+    const auto draw = [&] {
+        planes_scene.begin();
+        planes_scene.driver.surf_colour(gsColour(1, 1, 1));
+        planes_scene.driver.reflection_model(qvREFLECTION_NONE);
+        planes_scene.driver.shading_method(qvFLAT_SHADING);
+        planes_scene.driver.triangle_block(quad);
+    };
+    draw();
+    EXPECT_EQ(GLShadingScene::pixel(30, 20), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(GLShadingScene::pixel(50, 20), (std::array<int, 3>{0, 0, 0}));
+    planes_scene.end();
+
+    // With the edges of the cut shown, the block is not filled, and lines of its own edges are
+    // left out.
+    planes->show_edge(1);
+    planes->set_edge_colour(gsColour(1, 0, 0));
+    draw();
+    for (const auto& [x, y] : {std::pair{20, 20}, {10, 20}, {25, 10}})
+        EXPECT_EQ(GLShadingScene::pixel(x, y), (std::array<int, 3>{0, 0, 0})) << x << ", " << y;
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    planes_scene.end();
+
+    // The wireframe action draws the edges of the triangles, where the plane leaves them.
+    planes->show_edge(0);
+    planes->clip_action(qvClipAction(2));
+    draw();
+    EXPECT_EQ(GLShadingScene::pixel(10, 20), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(GLShadingScene::pixel(20, 20), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(GLShadingScene::pixel(60, 30), (std::array<int, 3>{0, 0, 0}));
+    planes_scene.end();
+    clipped.renderer->set_clip_planes_hint(nullptr);
+}
+
 TEST_F(GLTriangleBlocks, AListOfAnotherShareGroupIsReplacedAndItsNamesDeleted) {
     SharingWindow first(1);
     SharingWindow second(2);

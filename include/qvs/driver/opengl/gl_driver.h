@@ -355,5 +355,7 @@ private:
     void end_haptic_shape() const;
     /// Takes the renderer's clip planes for the frame and sets the stencil for capping.
     void set_up_clip_plane_capping();
+    /// Gives GL the clip planes that are on, from world coordinates under the camera's view.
+    void load_clip_planes(const qvCamera& camera);
     /// \}
 };
