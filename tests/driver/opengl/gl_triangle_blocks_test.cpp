@@ -122,6 +122,19 @@ TEST_F(GLTriangleBlocks, AMeshGivesOneImageAsStripsAsRunsAndFromADisplayList) {
     EXPECT_TRUE(replayed == strips);
 }
 
+TEST_F(GLTriangleBlocks, BatchesPrimitivesIntoBoundedListsUnderARoot) {
+    SharingWindow shared(1);
+    GLShadingScene listed(shared.driver());
+    // 750 separate triangles: runs of 200, 200, 200 and 150, in lists of 600 and 150.
+    qvTriangleBlock block = block_of(unstripped(pixel_grid(25, 15)));
+    block.enable_ogl_displist(1);
+    const std::vector<unsigned char> compiled = lit_picture(listed, block);
+    ASSERT_NE(block.displist(), nullptr);
+    EXPECT_EQ(block.displist()->names().size(), 3u);
+    EXPECT_EQ(block.displist()->content_hint(1), 0);
+    EXPECT_TRUE(compiled == lit_picture(scene, block_of(pixel_grid(25, 15))));
+}
+
 TEST_F(GLTriangleBlocks, AMaskedTriangleIsMissingEvenWhereItWouldLieInAStrip) {
     for (const bool stripped : {true, false}) {
         giTriBlock grid = pixel_grid(30, 1);
