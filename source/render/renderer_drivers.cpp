@@ -64,7 +64,7 @@ int qvRenderer::select_driver(int index) {
     if (previous && previous.get() != the_driver && !is_rubber_band_index(previous_index) &&
         !is_rubber_band_index(index))
         hand_over_display_settings(*previous);
-    the_driver->set_marker_font(the_marker_font);
+    the_driver->set_marker_font(the_marker_font.get());
     the_name_set_size_limit = the_driver->name_set_size_limit();
     return result;
 }

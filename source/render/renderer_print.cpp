@@ -107,7 +107,7 @@ void qvRenderer::print_fields(qvPrintFrame& frame) const {
         .field("image_read_begin_called_make_current is ", image_read_begin_called_make_current)
         .field("image_write_begin_called_make_current is ", image_write_begin_called_make_current)
         .field("text_font_ok is ", text_font_ok)
-        .field("marker_font is ", address(the_marker_font))
+        .field("marker_font is ", address(the_marker_font.get()))
         .field("Value of always_enable_zbuffer() is ", always_enable_zbuffer())
         .field("Value of always_reset_scissor_box() is ", always_reset_scissor_box())
         .field("Value of get_erase_stencil_buffer() is ", get_erase_stencil_buffer())

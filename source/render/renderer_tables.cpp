@@ -8,6 +8,7 @@
 #include <qvs/element/draw_quality.h>
 #include <qvs/element/line_attributes.h>
 #include <qvs/element/name_set_attributes.h>
+#include <qvs/font/font_base.h>
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
 #include <qvs/render/view.h>
@@ -66,6 +67,9 @@ qvRenderer::qvRenderer(qvWindow* window, qvDriverType type)
     the_highlight_line_style = new qvLineStyle(qvSHORT_DASH_LINE);
     // The sixteen default colours, so that index 1, every default colour, resolves to white.
     the_colour_table = new qvColourTable(qvRGB_COLOUR_TABLE, 1, 1);
+    for (int i = 0; i < qvS::ntext_font(); ++i)
+        set_text_font(qvS::text_font(i), i);
+    set_marker_font(qvS::marker_font());
     the_data = std::make_unique<qvRendererData>();
     ++s_renderers_alive;
 }
@@ -117,6 +121,24 @@ void qvRenderer::unset_camera(int index) {
 
 qvCamera* qvRenderer::camera(int index) const {
     return typed_entry<qvCamera>(*the_camera_table, index);
+}
+
+void qvRenderer::set_text_font(qvTextFont* font, int index) {
+    the_font_table->set(index, font);
+    if (is_begun && index == the_current_font_table_index)
+        set_driver_text_font(font, index);
+}
+
+qvTextFont* qvRenderer::get_text_font(int index) const {
+    return typed_entry<qvTextFont>(*the_font_table, index);
+}
+
+void qvRenderer::set_marker_font(qvMarkerFont* font) {
+    if (font == the_marker_font.get())
+        return;
+    the_marker_font = font;
+    if (the_driver)
+        the_driver->set_marker_font(font);
 }
 
 void qvRenderer::set_lightset(qvLightSet* set, int index) {

@@ -344,6 +344,13 @@ public:
     qvLightSet* lightset(int index) const;
     int lightset_index() const { return the_current_lightset_table_index; }
     int get_textfont_index() const { return the_current_font_table_index; }
+    /// Stores the font, which may be null, and installs it in the driver when begun and `index` is
+    /// the current font index.
+    void set_text_font(qvTextFont* font, int index);
+    /// Null for an empty entry or an index outside the table.
+    qvTextFont* get_text_font(int index) const;
+    /// Holds the font, which may be null, and gives it to the current driver.
+    void set_marker_font(qvMarkerFont* font);
     /// Whether the current text font can draw.
     int text_font_is_ok() const { return text_font_ok; }
     /// Sent to the driver at once, begun or not, when `index` is the current one.
@@ -767,7 +774,7 @@ private:
 
     int text_font_ok = 0;
     /// What every driver receives when it is selected; null while the renderer has none.
-    qvMarkerFont* the_marker_font = nullptr;
+    qvHandle<qvMarkerFont> the_marker_font;
     int the_always_enable_zbuffer = 0;
     int the_always_reset_scissor_box = 1;
     int the_erase_stencil_buffer = 0;
