@@ -101,6 +101,56 @@ bool names_only_nodes(const giTriArr& triangles, int nodes) {
     return true;
 }
 
+/// The arrays that a block's vertices are sent from, and where their normals and colours come
+/// from. Normals and colours fewer than the nodes are not used.
+qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShading& shading,
+                              bool lit) {
+    qvOGLTriangleData data;
+    data.triangles = mesh.get<giTriNodes>();
+    data.positions = mesh.get<giNodeXYZ>();
+    const int nodes = data.positions ? data.positions->size() : 0;
+    data.normals = mesh.get<giNodeNorm>();
+    if (data.normals && data.normals->size() < nodes)
+        data.normals = nullptr;
+    data.tri_colours = gsTriUtils::get_tri_cols(mesh);
+    data.masks = gsTriUtils::get_masks(mesh);
+    if (shading.normal_data() == qvDO_USE_NORMAL_DATA && data.normals)
+        data.normal_source = qvNORMALS_OF_NODES;
+    else
+        data.normal_source = lit ? qvNORMALS_OF_TRIANGLES : qvNO_NORMALS;
+    // Colour data of 2, which has no name, asks for the colours that name the triangles.
+    if (int(shading.colour_data()) == 2) {
+        data.colour_source = qvCOLOURS_OF_INDICES;
+        data.normal_source = qvNO_NORMALS;
+    } else {
+        data.colour_source = data.tri_colours ? qvCOLOURS_OF_TRIANGLES : qvCOLOUR_OF_MATERIAL;
+    }
+    const gsArrRGBColour* node_colours = mesh.get<gsNodeColour>();
+    if (shading.colour_data() == qvDO_USE_COLOUR_DATA && node_colours &&
+        node_colours->size() >= nodes) {
+        data.colour_source = qvCOLOURS_OF_NODES;
+        data.node_colours = node_colours;
+    }
+    return data;
+}
+
+/// The lists compiled for a block under one root: the only list, or a new one that calls them all.
+jxDisplist* bind_lists(intcoDList names, int share_id, const ListContent& content, bool strips) {
+    if (names.size() > 1) {
+        const GLuint root = glGenLists(1);
+        glNewList(root, GL_COMPILE);
+        for (const int name : names)
+            glCallList(GLuint(name));
+        glEndList();
+        names.push_front(int(root));
+    }
+    auto* list = new qvOGLBlockDisplist(std::move(names), share_id, content);
+    list->set_content_hint(0);
+    if (strips)
+        list->set_content_hint(1);
+    return list;
+}
+
 GLenum face_mode(qvFaceMode mode) {
     switch (mode) {
     case qvFACE_MODE_FILL:
@@ -326,10 +376,9 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
             [](qvGLDriver& driver) { driver.line_width(driver.the_line_width); });
     }
 
-    const giColourcoPageArr* tri_colours = gsTriUtils::get_tri_cols(*mesh);
-    const pmTriMaskArr* masks = gsTriUtils::get_masks(*mesh);
-    bool colour_material = the_polygon_mode->honour_tri_cols() &&
-                           ((tri_colours && the_gl_lights_on) || tuning.colour_prims);
+    bool colour_material =
+        the_polygon_mode->honour_tri_cols() &&
+        ((gsTriUtils::get_tri_cols(*mesh) && the_gl_lights_on) || tuning.colour_prims);
     if (capping_edges) {
         glDisable(GL_LIGHTING);
         the_gl_lights_on = 0;
@@ -346,34 +395,11 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     const GLenum material_mode = combine ? GL_DIFFUSE : GL_AMBIENT_AND_DIFFUSE;
 
     // Which data the vertices carry, worked out before a list is replayed, since a list holds it.
-    const giTriArr* triangles = mesh->get<giTriNodes>();
-    const giBoxArrPoint3* positions = mesh->get<giNodeXYZ>();
-    const int nodes = positions ? positions->size() : 0;
-    const qvTriangleBlockShading& shading = context.triangle_block_shading();
-    qvOGLTriangleData data;
-    data.triangles = triangles;
-    data.positions = positions;
-    data.normals = mesh->get<giNodeNorm>();
-    if (data.normals && data.normals->size() < nodes)
-        data.normals = nullptr;
-    data.tri_colours = tri_colours;
-    data.masks = masks;
-    if (shading.normal_data() == qvDO_USE_NORMAL_DATA && data.normals)
-        data.normal_source = qvNORMALS_OF_NODES;
-    else
-        data.normal_source = the_gl_lights_on ? qvNORMALS_OF_TRIANGLES : qvNO_NORMALS;
-    if (int(shading.colour_data()) == 2) {
-        data.colour_source = qvCOLOURS_OF_INDICES;
-        data.normal_source = qvNO_NORMALS;
-    } else {
-        data.colour_source = tri_colours ? qvCOLOURS_OF_TRIANGLES : qvCOLOUR_OF_MATERIAL;
-    }
-    const gsArrRGBColour* node_colours = mesh->get<gsNodeColour>();
-    if (shading.colour_data() == qvDO_USE_COLOUR_DATA && node_colours &&
-        node_colours->size() >= nodes) {
-        data.colour_source = qvCOLOURS_OF_NODES;
-        data.node_colours = node_colours;
-    }
+    qvOGLTriangleData data =
+        vertex_data(*mesh, context.triangle_block_shading(), the_gl_lights_on != 0);
+    const giTriArr* triangles = data.triangles;
+    const int nodes = data.positions ? data.positions->size() : 0;
+    const giColourcoPageArr* tri_colours = data.tri_colours;
     const bool index_colours = data.colour_source == qvCOLOURS_OF_INDICES;
     const qvOGLTriColDrawer drawer(combine, material.diffuse(), material.transmission());
     const bool combined = combine && tri_colours;
@@ -430,18 +456,8 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     if (index_colours)
         ++the_tri_prim_count;
     if (compile && !names.empty()) {
-        if (names.size() > 1) {
-            const GLuint root = glGenLists(1);
-            glNewList(root, GL_COMPILE);
-            for (const int name : names)
-                glCallList(GLuint(name));
-            glEndList();
-            names.push_front(int(root));
-        }
-        auto* list = new qvOGLBlockDisplist(std::move(names), the_displist_share_id, content);
-        list->set_content_hint(0);
-        if (submission.compiled_strip())
-            list->set_content_hint(1);
+        jxDisplist* list = bind_lists(std::move(names), the_displist_share_id, content,
+                                      submission.compiled_strip());
         // A list compiled under another share id goes first, so that none is lost.
         block.delete_displist();
         block.displist(list);
