@@ -129,6 +129,8 @@ void qvRenderer::driver_add(int index, qvWindow* window, qvDriverType type, int*
     if (!made.driver && !made.code)
         made.code = qvERR_DRIVER_INVALID;
     the_driver_add_ok = made.code == 0;
+    if (auto* gl = dynamic_cast<qvGLDriver*>(made.driver))
+        gl->always_enable_zbuffer(the_always_enable_zbuffer);
     if (made.code) {
         made.driver = new qvDriver(window, qvDRIVER);
         made.driver->constructed();

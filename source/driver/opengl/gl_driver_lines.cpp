@@ -34,7 +34,7 @@ bool same_colour(const gsColour& a, const gsColour& b) {
 } // namespace
 
 const qvClipPlanes* qvGLDriver::clip_planes() const {
-    return the_renderer && has_begun ? the_renderer->clip_planes_hint_set() : nullptr;
+    return the_clip_planes;
 }
 
 int qvGLDriver::skip_line_drawing() const {

@@ -12,6 +12,8 @@
 class jxWindowQt;
 class jxWindowWX;
 class qvClipPlanes;
+class qvOGLTriColDrawer;
+class qvOGLTriangleSubmission;
 
 /// One level of the OpenGL driver's modelling stack, mirroring what GL's model-view stack holds
 /// for it.
@@ -256,6 +258,56 @@ public:
     void marker_scale(const qvMarkerScale& scale) override;
     /// The marker font, of the four, whose glyphs are nearest the size in pixels.
     int marker_font_index() const { return the_hm_font_index; }
+    /// \name Lighting, materials and depth cueing
+    /// Shading attributes are stored in the shading context, then turned into GL's shade model,
+    /// lighting, lights and light model. Materials are sent when the next shaded block is drawn.
+    /// \{
+    /// Error 470 for a method that GL cannot shade, under a specular reflection model.
+    void shading_method(qvShadingMethodType method) override;
+    void reflection_model(qvReflectionModelType model) override;
+    void surf_colour(const gsColour& colour) override;
+    void reflection_attributes(const qvReflectionAttributes& attributes) override;
+    void back_face_flag(int on) override;
+    void back_face_surf_colour(const gsColour& colour) override;
+    void back_face_reflection_attributes(const qvReflectionAttributes& attributes) override;
+    /// Error 720 for each light number that GL has no light for.
+    void light_state(const qvLightState& state) override;
+    /// Shading brings GL's shade model and lighting up to date, materials sends both materials.
+    void sync_attributes(qvSyncAttributesType what) override;
+    void lightset(qvLightSet* set) override;
+    void reinstall_observer_lights() override;
+    /// \}
+
+    /// \name Hardware z-buffer
+    /// The GL depth buffer, with depths 0 to 1 mapped onto the driver's whole 32-bit z range.
+    /// \{
+    void zbuffer_flag(const qvZbufferFlag& flag) override;
+    using qvDriver::zbuffer_flag;
+    /// Error 730 for a mode other than off and z-buffer, which is still stored.
+    void hlhsr_mode(qvHLHSRMode mode) override;
+    using qvDriver::hlhsr_mode;
+    /// The depth comparison and the depth clears of one frame: the frame's end puts back
+    /// GL_LEQUAL and 1.0.
+    void set_depth_func(unsigned int function) { the_depth_func = function; }
+    unsigned int get_depth_func() const { return the_depth_func; }
+    void set_zclear_depth(double depth) { the_zclear_depth = depth; }
+    double get_zclear_depth() const { return the_zclear_depth; }
+    /// \}
+
+    /// \name Triangle blocks
+    /// \{
+    /// Forgets the haptic shape ids of every block.
+    static void clear_shape_ids();
+    /// The colour that names a triangle of a block in an index-coloured frame: ((triangle + 50)
+    /// x 16) OR block, as red, green and blue bytes.
+    static void indexes_to_rgb(int block, int triangle, unsigned char rgb[3]);
+    /// 1, with the block and triangle, when the colour names a triangle; 0 otherwise.
+    static int rgb_to_indexes(const unsigned char rgb[3], int& block, int& triangle);
+    /// The most triangles in one GL primitive and in one display list, and the fewest in a strip:
+    /// read from the environment on the first block drawn.
+    static int max_tris_per_prim();
+    static int max_tris_per_displist();
+    static int min_strip_length();
     /// \}
 
 protected:
@@ -343,6 +395,31 @@ protected:
     int the_hm_font_index = 0;
     int the_hm_scale_changed = 1;
     gsOGLFontInfo the_hm_font_info;
+    /// \name Lighting, z-buffer and triangle blocks
+    /// \{
+    /// GL fog from the depth-cue control, or none.
+    void set_up_gl_depth_cueing();
+    /// Draws the block shaded by GL, from a display list where one may be kept.
+    void triangle_block_hard(const qvTriangleBlock& block) override;
+    /// The edges of the block's triangles as GL line strips.
+    void draw_triangle_block(const qvTriangleBlock& block) override;
+
+    void enable_zbuffer_hard(int on) override;
+    /// Leaves depth writes on.
+    void clear_zbuffer_hard(const giBox2& dc_box) override;
+    void resize_zbuffer_hard(int, int) override {}
+    void min_max_zbuffer_values_hard(qvLong& min, qvLong& max, int& bit_planes) const override;
+    /// Columns x0 to x1 of row y, in GL's window coordinates.
+    void read_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) const override;
+    /// Writes the depths whatever lies there, through the depth buffer alone.
+    void write_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) override;
+
+    /// The renderer's clip planes, held from the frame's begin to its end; null for none.
+    qvClipPlanes* the_clip_planes = nullptr;
+    int the_z_buffer_min = -2147483647 - 1;
+    int the_z_buffer_max = 2147483647;
+    double the_z_buffer_max_minus_min = 4294967295.0;
+    double the_one_over_z_buffer_max_minus_min = 1.0 / 4294967295.0;
     /// \}
 
 private:
@@ -374,4 +451,32 @@ private:
     void draw_hardware_markers(int n, const Vertex& vertex, bool glyphs_allowed);
     /// Whether markers of the type and size are drawn as glyphs rather than GL points.
     bool bitmap_markers(double size_in_pixels) const;
+
+    /// \name Lighting, triangle blocks
+    /// \{
+    void sort_out_shading();
+    void def_light_model(qvReflectionModelType model);
+    /// GL light i from the light, in world coordinates under the view.
+    void set_light(int i, const qvLight* light);
+    /// Enables the lights that are on and disables those that are off; a light switched on that
+    /// was off is defined again.
+    void set_light_state(const qvLightState& state);
+    /// Defines the lights of the set for which `wanted` holds, in number order, in world space.
+    template <class Wanted>
+    void define_lights(Wanted wanted);
+    void sort_out_front_facing_material();
+    void sort_out_back_facing_material();
+    void install_material(unsigned int face, const qvReflectionAttributes& attributes,
+                          const gsColour& colour);
+    /// Whether capping of the clip planes is on.
+    bool capping() const;
+    /// The haptic context's shape id for the block, or the null id.
+    int haptic_shape_id(const giTriBlock& mesh, bool& newly_shaped) const;
+    void begin_haptic_shape(int shape_id, const giTriBlock* new_block) const;
+    void end_haptic_shape() const;
+    /// Takes the renderer's clip planes for the frame and sets the stencil for capping.
+    void set_up_clip_plane_capping();
+    /// Gives GL the clip planes that are on, from world coordinates under the camera's view.
+    void load_clip_planes(const qvCamera& camera);
+    /// \}
 };
