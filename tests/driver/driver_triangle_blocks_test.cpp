@@ -179,9 +179,8 @@ TEST_F(SoftTriangleBlocks, FlatTrianglesCoverThePixelsWhoseCentresTheyHold) {
     }
 }
 
-TEST_F(SoftTriangleBlocks, InterpolatesNodeColoursAcrossATriangle) {
+TEST_F(SoftTriangleBlocks, InterpolatesNodeColoursAcrossAFlatTriangleUnlit) {
     driver.shading_method(qvFLAT_SHADING);
-    driver.reflection_model(qvREFLECTION_NONE);
     driver.triangle_block_shading(
         qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
     const Corners t = {{{4.2, 3.1}, {90.7, 12.4}, {30.3, 76.8}}};
@@ -189,30 +188,35 @@ TEST_F(SoftTriangleBlocks, InterpolatesNodeColoursAcrossATriangle) {
     giTriBlock mesh = triangle_mesh(t, 0);
     for (const auto& c : colours)
         mesh.check_out<gsNodeColour>().append(gsRGBColour(c[0], c[1], c[2]));
-    draw(mesh);
-
+    // A light that would halve every colour, were flat node colours lit.
+    light_along({0, 0, -1}, 0.5);
     const double area =
         (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
-    int checked = 0;
-    for (int y = 0; y < height; y += 3)
-        for (int x = 0; x < width; x += 3) {
-            const double px = x + 0.5, py = y + 0.5;
-            if (!holds(t, px, py))
-                continue;
-            const auto weight = [&](int i) {
-                const giPoint2& a = t[(i + 1) % 3];
-                const giPoint2& b = t[(i + 2) % 3];
-                return ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) / area;
-            };
-            const qvLong p = pixel(x, y);
-            for (int k = 0; k < 3; ++k) {
-                const double c = weight(0) * colours[0][k] + weight(1) * colours[1][k] +
-                                 weight(2) * colours[2][k];
-                EXPECT_NEAR(channel(p, k), byte(c), 1) << x << ", " << y << " channel " << k;
+    for (const qvReflectionModelType model : {qvREFLECTION_NONE, qvREFLECTION_SPECULAR_LOCAL}) {
+        driver.reflection_model(model);
+        draw(mesh);
+        int checked = 0;
+        for (int y = 0; y < height; y += 3)
+            for (int x = 0; x < width; x += 3) {
+                const double px = x + 0.5, py = y + 0.5;
+                if (!holds(t, px, py))
+                    continue;
+                const auto weight = [&](int i) {
+                    const giPoint2& a = t[(i + 1) % 3];
+                    const giPoint2& b = t[(i + 2) % 3];
+                    return ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) / area;
+                };
+                const qvLong p = pixel(x, y);
+                for (int k = 0; k < 3; ++k) {
+                    const double c = weight(0) * colours[0][k] + weight(1) * colours[1][k] +
+                                     weight(2) * colours[2][k];
+                    EXPECT_NEAR(channel(p, k), byte(c), 1)
+                        << x << ", " << y << " channel " << k << " model " << model;
+                }
+                ++checked;
             }
-            ++checked;
-        }
-    EXPECT_GT(checked, 50);
+        EXPECT_GT(checked, 50);
+    }
 }
 
 TEST_F(SoftTriangleBlocks, KeepsTheNearerOfOverlappingTrianglesWhateverTheOrder) {
