@@ -137,6 +137,7 @@ TEST(SoftwareShaderScreenDoor, LeavesOutMorePixelsTheMoreASurfaceFacesTheViewer)
     EXPECT_EQ(qv_transparent_point(3, 5, giVector3(0.4, 0.3, 0.8)),
               qv_transparent_point(11, -3, giVector3(0.4, 0.3, 0.8)));
     EXPECT_EQ(left_out(giVector3(-7, 3, 2)), left_out(giVector3(1, 1, 0)));
+    EXPECT_EQ(left_out(giVector3(NAN, -NAN, 0)), left_out(giVector3(1, 1, 0)));
 }
 
 } // namespace
