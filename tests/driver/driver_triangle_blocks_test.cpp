@@ -273,6 +273,9 @@ TEST_F(SoftTriangleBlocks, LightsASphereByLambertInWorldCoordinates) {
          giXform3(giXformRotate, giAngle(giAngleDegrees, 70), giVector3(1, 2, 0)),
          {1, 1, 1}},
         {qvPHONG_SHADING, giXform3(), {1.4, 0.8, 1.2}},
+        // A mirror turns the triangles over as well as the normals.
+        {qvPHONG_SHADING, giXform3(), {-1.2, 0.9, 1}},
+        {qvGOURAUD_SHADING, giXform3(), {1, -1.1, 1}},
     };
     for (const auto& test : cases) {
         driver.shading_method(test.method);
