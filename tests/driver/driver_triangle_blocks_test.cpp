@@ -3,11 +3,16 @@
 #include "support/open_library.h"
 
 #include <qvs/base/break_check.h>
+#include <qvs/element/client_structure.h>
+#include <qvs/element/control_elements.h>
+#include <qvs/platform/utility/string.h>
+#include <qvs/render/renderer.h>
 #include <qvs/shading/pixel_functions.h>
 #include <qvs/shading/reflectance_map_handler.h>
 #include <qvs/shading/shading_context.h>
 #include <qvs/system/system.h>
 #include <qvs/tblock/node_colour.h>
+#include <qvs/texture/image.h>
 #include <qvs/texture/texture_flag.h>
 
 #include <algorithm>
@@ -15,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <random>
 #include <vector>
@@ -756,6 +762,61 @@ TEST_F(SoftTriangleBlocks, AllocatesNothingInASteadyRedraw) {
         EXPECT_EQ(count(big_block), small_count) << method;
         EXPECT_EQ(small_count, 0) << method;
     }
+}
+
+} // namespace
+
+namespace {
+
+class CulledBlocks : public OpenLibrary {
+protected:
+    CulledBlocks() { renderer->size(80, 60); }
+    ~CulledBlocks() override { qvDriver::set_npc_cull_extents(giBox2()); }
+
+    /// How many pixels a white triangle in the right half of the view covers. In a zone of its
+    /// own it is drawn when debugging culling, which draws only what culling leaves out.
+    long drawn(bool zoned) {
+        const giBox2 seen = renderer->camera(0)->view_window();
+        const giPoint2 c = seen.centre();
+        const double w = seen.width() / 4, h = seen.height() / 4;
+        const giTriBlock mesh(
+            {{c.x + w / 2, c.y - h, 0}, {c.x + 2 * w, c.y - h, 0}, {c.x + w, c.y + h, 0}},
+            {{0, 1, 2}});
+        qvHandle<qvClientStructure> root(new qvClientStructure);
+        auto* holder = new qvClientStructure;
+        root->add_last(new qvStructureCall(holder));
+        holder->add_last(new qvReflectionModel(qvREFLECTION_NONE));
+        holder->add_last(new qvShadingMethod(qvFLAT_SHADING));
+        holder->add_last(new qvSurfColour(1, 1, 1));
+        holder->add_last(new qvTriangleBlock(new giTriBlock(mesh), 1));
+        if (zoned)
+            holder->zone(
+                giBox3(giPoint3(c.x + w / 2, c.y - h, 0), giPoint3(c.x + 2 * w, c.y + h, 0)));
+        renderer->erase(qvERASE_ZBUFFER);
+        renderer->render_network(root.get());
+        const std::unique_ptr<qvImage> image(renderer->read_image(utString("frame")));
+        const auto& picture = static_cast<const qvVellImage&>(*image);
+        long white = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            white += std::count(picture.get_row(y), picture.get_row(y) + picture.width(),
+                                qvPixelWord(0xFFFFFFFF));
+        return white;
+    }
+
+    HeldWindow window;
+    qvHandle<qvRenderer> renderer{new qvRenderer(window, qvIMAGE_DRIVER)};
+};
+
+TEST_F(CulledBlocks, AreLeftOutOutsideTheCullExtentsUnlessCullingIsOffOrDebugged) {
+    // Only the left half of the view is worth drawing.
+    qvDriver::set_npc_cull_extents(giBox2(-1, -1, 0, 1));
+    renderer->set_culling_mode(qvCULLING_DRAW_MODE_DISABLED);
+    const long all = drawn(false);
+    EXPECT_GT(all, 50);
+    renderer->set_culling_mode(qvCULLING_DRAW_MODE_ENABLED);
+    EXPECT_EQ(drawn(false), 0) << "the block's own box is culled";
+    renderer->set_culling_mode(qvCULLING_DRAW_MODE_DEBUG);
+    EXPECT_EQ(drawn(true), all);
 }
 
 } // namespace
