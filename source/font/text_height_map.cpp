@@ -81,11 +81,15 @@ void gsTextHeightMap::print(std::ostream& out) {
         << " character " << the_character << "\n"
         << " maximum text height " << the_maximum_text_height << "\n"
         << " maximum letter height " << the_maximum_letter_height << "\n";
-    out << "============================\n"
-        << "letter height, text height \n";
-    for (int l = 1; l <= the_maximum_letter_height; ++l)
-        out << l << "  ,  " << the_mapping[l] << "\n";
-    out << "============================\n";
+    if (the_mapping) {
+        out << "============================\n"
+            << "letter height, text height \n";
+        for (int l = 1; l <= the_maximum_letter_height; ++l)
+            out << l << "  ,  " << the_mapping[l] << "\n";
+        out << "============================\n";
+    } else {
+        out << "the_mapping_height array pointer is 0\n";
+    }
     out << "the_estimate_large_heights flag is " << the_estimate_large_heights << "\n"
         << "the_estimate_ratio is " << the_estimate_ratio << "\n"
         << "}\n";

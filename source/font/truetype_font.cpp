@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <memory>
 
-/// A device coordinate of 16.16 fixed point as the float it always was read as.
 double fixed_to_double(std::int32_t value) {
     return static_cast<double>(static_cast<float>(value) * (1.0f / 65536.0f));
 }

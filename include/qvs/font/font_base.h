@@ -7,6 +7,7 @@
 #include <qvs/font/kerning_pairs.h>
 #include <qvs/platform/geometry/box.h>
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -237,6 +238,10 @@ private:
     gdDeviceContext* the_selected_dc = nullptr;
     std::shared_ptr<const gdFont> the_previous_gdi_font;
 };
+
+/// A coordinate of a device outline, in 1/65536 units, as a double: read in single precision,
+/// as the device's outlines always were.
+double fixed_to_double(std::int32_t value);
 
 /// A font of characters.
 class qvTextFont : public qvFontBase {
