@@ -137,7 +137,7 @@ void qvGDIDriver::erase(const giBox2& box, const gsColour& colour, qvEraseZbuffe
     end();
     if (zbuffer == qvERASE_ZBUFFER && the_zbuffer_enabled_flag &&
         the_shading_context->zbuffer_flag())
-        (this->*the_clear_zbuffer_function)(box);
+        clear_zbuffer(box);
 }
 
 void qvGDIDriver::draw_view_border(const giBox2& box, const gsColour& colour,
