@@ -91,8 +91,13 @@ void qvGDIDriver::set_pen() {
 }
 
 void qvGDIDriver::line_dc(giPoint3& from, giPoint3& to) {
-    const gdPoint p{ut_saturate(from.x), invert_y(ut_saturate(from.y))};
-    const gdPoint q{ut_saturate(to.x), invert_y(ut_saturate(to.y))};
+    // What lies far off the device is cut away first, as device coordinates hold only so much;
+    // a segment that stays near keeps its ends.
+    giPoint3 a = from, b = to;
+    if (!cut_to_guard_box(a, b))
+        return;
+    const gdPoint p{ut_saturate(a.x), invert_y(ut_saturate(a.y))};
+    const gdPoint q{ut_saturate(b.x), invert_y(ut_saturate(b.y))};
     if (!the_batching) {
         if (the_pen_dirty)
             set_pen();

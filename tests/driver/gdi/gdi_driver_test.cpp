@@ -268,6 +268,19 @@ TEST_F(GDIDriver, DrawsTheSegmentsOfABatchAsJoinedRunsAndNeverBridgesAGap) {
             EXPECT_FALSE(inked(x, y)) << x << ", " << y;
 }
 
+TEST_F(GDIDriver, DrawsWhatIsNearOfSegmentsFromFarAwayAndNothingOfBrokenOnes) {
+    frame([&] {
+        driver->line_colour(black);
+        segment(-1e12, 40, 1e12, 40);
+        segment(NAN, 80, 100, 80);
+        segment(100, 100, 100, INFINITY);
+    });
+    for (const int x : {0, 100, 198})
+        EXPECT_TRUE(inked(x, 40)) << x;
+    EXPECT_FALSE(inked(50, 80));
+    EXPECT_FALSE(inked(100, 120));
+}
+
 TEST_F(GDIDriver, FillsOutlinesWithHolesToTheirArea) {
     // A 100 by 80 square with a 40 by 30 square hole.
     const csPolyline3 ring{{20, 20, 0}, {120, 20, 0}, {120, 100, 0}, {20, 100, 0},
