@@ -4,23 +4,18 @@
 
 #include <qvs/font/font_base.h>
 
+#include "font/truetype_glyph.h"
 #include "font/window_device_context.h"
 
 #include <qvs/driver/driver.h>
 #include <qvs/driver/window.h>
 #include <qvs/font/text_height_map.h>
-#include <qvs/platform/curve/cs_bez_curve.h>
-#include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/gdi/device_context.h>
 #include <qvs/platform/window/window_w.h>
 #include <qvs/render/renderer.h>
 
 #include <algorithm>
 #include <memory>
-
-double fixed_to_double(std::int32_t value) {
-    return static_cast<double>(static_cast<float>(value) * (1.0f / 65536.0f));
-}
 
 gdDeviceContext* qv_window_device_context(const qvRenderer* renderer) {
     const qvDriver* driver = renderer ? renderer->driver(-1) : nullptr;
@@ -76,77 +71,9 @@ bool accepted(const gdFontMetrics& metrics, const std::string& name, bool by_fam
            name.compare(0, metrics.family_name.size(), metrics.family_name) == 0;
 }
 
-/// Turns the device's outline of one glyph into a glyph of line and quadratic segments.
-class GlyphDecoder {
-public:
-    GlyphDecoder(double scale, bool open_contours) : the_scale(scale), the_open(open_contours) {}
-
-    std::unique_ptr<qvCharacter> decode(const gdGlyphOutline& outline) {
-        auto glyph = std::make_unique<qvCharacter>(static_cast<int>(outline.polygons.size()));
-        for (std::size_t i = 0; i < outline.polygons.size(); ++i) {
-            if (i > 0)
-                glyph->new_contour();
-            polygon(*glyph, outline.polygons[i]);
-        }
-        return glyph;
-    }
-
-private:
-    giPoint3 point(const gdFixedPoint& p) const {
-        return {fixed_to_double(p.x) * the_scale, fixed_to_double(p.y) * the_scale, 0};
-    }
-
-    void polygon(qvCharacter& glyph, const gdOutlinePolygon& polygon) {
-        const giPoint3 start = point(polygon.start);
-        giPoint3 current = start;
-        the_pending.clear();
-        the_pending.append(start);
-        for (const gdOutlineCurve& curve : polygon.curves) {
-            if (curve.type == gdCURVE_LINE) {
-                for (const gdFixedPoint& p : curve.points)
-                    the_pending.append(point(p));
-                glyph.add_segment(&the_pending);
-                the_pending.clear();
-            } else {
-                if (the_pending.num_points() >= 2)
-                    glyph.add_segment(&the_pending);
-                the_pending.clear();
-                quadratic_spline(glyph, curve, current);
-                the_pending.append(current);
-            }
-            if (!curve.points.empty())
-                current = point(curve.points.back());
-        }
-        if (the_open)
-            return;
-        if (the_pending.num_points() == 0)
-            the_pending.append(current);
-        the_pending.append(start);
-        glyph.add_segment(&the_pending);
-    }
-
-    /// Quadratic segments from P through each control point to the midpoint of it and the next,
-    /// and through the last but one to the last point.
-    void quadratic_spline(qvCharacter& glyph, const gdOutlineCurve& curve, giPoint3& current) {
-        const int n = static_cast<int>(curve.points.size());
-        for (int i = 0; i + 1 < n; ++i) {
-            const giPoint3 control = point(curve.points[i]), next = point(curve.points[i + 1]);
-            const giPoint3 end =
-                i < n - 2 ? giPoint3((control.x + next.x) / 2, (control.y + next.y) / 2, 0) : next;
-            const csBezCurve3 segment{current, control, end};
-            glyph.add_segment(&segment);
-            current = end;
-        }
-    }
-
-    double the_scale;
-    bool the_open;
-    csPolyline3 the_pending;
-};
-
 /// The glyph list's entry for a code, or null when the device has no glyph for it.
 std::unique_ptr<qvFontBaseChar> read_glyph(const gdDeviceContext& dc, int code,
-                                           GlyphDecoder& decoder, gdGlyphOutline& outline,
+                                           qvTrueTypeGlyphDecoder& decoder, gdGlyphOutline& outline,
                                            double scale) {
     if (!dc.glyph_outline(static_cast<char32_t>(code), {}, outline))
         return nullptr;
@@ -184,7 +111,7 @@ qvFontStatus qvFontBase::read_truetype_font() {
     the_underline_thickness = metrics.underscore_size * scale;
     the_underline_position = metrics.underscore_position * scale;
 
-    GlyphDecoder decoder(scale, the_stick_font != 0);
+    qvTrueTypeGlyphDecoder decoder(scale, the_stick_font != 0);
     bool first = true;
     for (int code = 32; code <= 255; ++code) {
         std::unique_ptr<qvFontBaseChar> entry = read_glyph(dc, code, decoder, outline, scale);
@@ -218,7 +145,7 @@ void qvFontBase::read_truetype_character(int code) const {
         return;
     gdGlyphOutline outline;
     // Stick fonts stay open here as in the loader: closing them would add a stroke.
-    GlyphDecoder decoder(the_truetype_scale, the_stick_font != 0);
+    qvTrueTypeGlyphDecoder decoder(the_truetype_scale, the_stick_font != 0);
     if (std::unique_ptr<qvFontBaseChar> entry =
             read_glyph(source.dc(), code, decoder, outline, the_truetype_scale))
         the_glyphs.add(entry.release());
