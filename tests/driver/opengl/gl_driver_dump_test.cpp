@@ -225,6 +225,26 @@ TEST_F(GLDump, WritesAMatrixRowByRow) {
     driver.end();
 }
 
+TEST_F(GLDump, WritesTheRasterPositionInWindowCoordinates) {
+    driver.begin();
+    // With no camera both matrices are the identity over a viewport of 32 by 32 pixels.
+    glColor4d(0.5, 0.25, 1, 1);
+    glRasterPos3d(0.5, -0.5, 0);
+    std::ostringstream out;
+    driver.print_gl_raster_pos(out);
+    const auto lines = lines_of(out.str());
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "Raster position is valid");
+    EXPECT_EQ(lines[1], "Raster position in window coordinates, and its w, is (24, 8, 0.5, 1)");
+    EXPECT_EQ(lines[2], "Current colour is (0.5, 0.25, 1, 1)");
+    EXPECT_EQ(lines[3], "Raster distance from the eye is 0.707107"); // the square root of 0.5
+    glRasterPos3d(0, 0, 2);
+    std::ostringstream clipped;
+    driver.print_gl_raster_pos(clipped);
+    EXPECT_EQ(lines_of(clipped.str())[0], "Raster position is not valid");
+    driver.end();
+}
+
 TEST_F(GLDump, NamesGLValuesAndCallsOthersUnknown) {
     using Writer = std::function<void(std::ostream&, unsigned int)>;
     const auto member = [this](void (qvGLDriver::*writer)(std::ostream&, unsigned int) const) {
