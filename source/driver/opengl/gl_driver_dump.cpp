@@ -488,6 +488,25 @@ void write_parameters(const StateWriter& w, std::span<const Parameter> parameter
     }
 }
 
+/// Begins a frame on a driver that is not begun, and ends it when it goes.
+class FrameOfItsOwn {
+public:
+    explicit FrameOfItsOwn(qvDriver& driver) : the_driver(driver), began_here(!driver.begun()) {
+        if (began_here)
+            the_driver.begin();
+    }
+    FrameOfItsOwn(const FrameOfItsOwn&) = delete;
+    FrameOfItsOwn& operator=(const FrameOfItsOwn&) = delete;
+    ~FrameOfItsOwn() {
+        if (began_here)
+            the_driver.end();
+    }
+
+private:
+    qvDriver& the_driver;
+    bool began_here;
+};
+
 /// Writes a GL string, or that there is none.
 void gl_string(const StateWriter& w, GLenum which, const char* name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(which));
@@ -631,12 +650,8 @@ void qvGLDriver::print_gl_state(std::ostream& out, qvGLState part) const {
 }
 
 void qvGLDriver::print(std::ostream& out, int depth) const {
-    // The dump asks GL, so it needs the window current; a frame of its own changes no state of
-    // the driver's that a caller can see.
-    auto* self = const_cast<qvGLDriver*>(this);
-    const bool own_frame = !has_begun;
-    if (own_frame)
-        self->begin();
+    // The dump asks GL, so it needs the window current.
+    const FrameOfItsOwn frame(const_cast<qvGLDriver&>(*this));
 
     const utScopedFormat format(out);
     const StateWriter w(out);
@@ -707,7 +722,4 @@ void qvGLDriver::print(std::ostream& out, int depth) const {
     print_gl_state(out, qvGL_ALL_STATE);
     w.line("}");
     w.line("}");
-
-    if (own_frame)
-        self->end();
 }
