@@ -507,14 +507,19 @@ private:
     bool began_here;
 };
 
-/// Writes a GL string, or that there is none.
-void gl_string(const StateWriter& w, GLenum which, const char* name) {
-    const auto* text = reinterpret_cast<const char*>(glGetString(which));
-    if (text)
-        w.line(name, " is ", text);
-    else
-        w.line("glGetString(", name, ") returned 0");
-}
+/// A string of GL's, with what the dump says of it and of its absence.
+struct GLString {
+    GLenum name;
+    const char* label;
+    const char* absent;
+};
+
+constexpr GLString gl_strings[] = {
+    {GL_VENDOR, "GL_VENDOR is ", "glGetString(GL_VENDOR) returned 0"},
+    {GL_RENDERER, "GL_RENDERER is ", "glGetString(GL_RENDERER) returned 0"},
+    {GL_VERSION, "GL_VERSION is ", "glGetString(GL_VERSION) returned 0"},
+    {GL_EXTENSIONS, "GL_EXTENSIONS is ", "glGetString(GL_EXTENSIONS) returned 0"},
+};
 
 /// Writes and takes every error that GL has pending.
 void pending_errors(const StateWriter& w) {
@@ -714,10 +719,12 @@ void qvGLDriver::print(std::ostream& out, int depth) const {
     w.line("gl_minor_version() is ", the_gl_minor_version);
     w.line("in_xor_mode is ", in_xor_mode);
     w.line("the_has_xor_mode_flag is ", the_has_xor_mode_flag);
-    gl_string(w, GL_VENDOR, "GL_VENDOR");
-    gl_string(w, GL_RENDERER, "GL_RENDERER");
-    gl_string(w, GL_VERSION, "GL_VERSION");
-    gl_string(w, GL_EXTENSIONS, "GL_EXTENSIONS");
+    for (const GLString& string : gl_strings) {
+        if (const auto* text = reinterpret_cast<const char*>(glGetString(string.name)))
+            w.line(string.label, text);
+        else
+            w.line(string.absent);
+    }
     w.line("OpenGL state is {");
     print_gl_state(out, qvGL_ALL_STATE);
     w.line("}");
