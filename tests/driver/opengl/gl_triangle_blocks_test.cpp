@@ -11,6 +11,7 @@
 #include <qvs/tblock/node_colour.h>
 #include <qvs/tblock/tri_utils.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <tuple>
@@ -473,6 +474,64 @@ TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
             testing::ExitedWithCode(0), "")
             << c.variable << '=' << c.value;
     }
+}
+
+TEST_F(GLTriangleBlocks, NamesTheTrianglesOfEachPrimitiveForSelection) {
+    // Four rows of sixty triangles, one strip a row.
+    std::vector<GLuint> hits(64, 0);
+    scene.begin();
+    glSelectBuffer(GLsizei(hits.size()), hits.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    scene.driver.triangle_block(block_of(pixel_grid(30, 4)));
+    const GLint records = glRenderMode(GL_RENDER);
+    scene.end();
+    ASSERT_EQ(records, 4);
+    // Each record: the number of names, the least and greatest depth, then the names.
+    for (int row = 0; row < 4; ++row) {
+        const GLuint* record = &hits[std::size_t(row) * 6];
+        EXPECT_EQ(record[0], 3u) << row;
+        EXPECT_EQ(record[3], 255u) << row;
+        EXPECT_EQ(record[4], GLuint(60 * row)) << row;
+        EXPECT_EQ(record[5], GLuint(60 * row + 59)) << row;
+    }
+}
+
+TEST_F(GLTriangleBlocks, ColoursPrimitivesRedFirstThenDistinctlyTheSameOnEveryDraw) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Whether, drawn twice, the first row of squares, which is one strip, is red, and the other
+    // rows have other colours of their own, the same both times.
+    const auto coloured_as_wanted = [this] {
+        const CapturedOutput output;
+        std::vector<std::array<int, 3>> first_draw;
+        bool ok = true;
+        for (int draw = 0; draw < 2; ++draw) {
+            scene.begin();
+            scene.driver.reflection_model(qvREFLECTION_NONE);
+            scene.driver.shading_method(qvGOURAUD_SHADING);
+            scene.driver.surf_colour(gsColour(1, 1, 1));
+            scene.driver.triangle_block(block_of(pixel_grid(30, 4)));
+            std::vector<std::array<int, 3>> colours;
+            for (int row = 0; row < 4; ++row)
+                colours.push_back(GLShadingScene::pixel(40, 21 + 3 * row));
+            scene.end();
+            ok = ok && colours[0] == std::array<int, 3>{255, 0, 0};
+            for (int i = 0; i < 4; ++i)
+                for (int j = i + 1; j < 4; ++j)
+                    ok = ok && colours[i] != colours[j];
+            if (draw == 0)
+                first_draw = colours;
+            else
+                ok = ok && colours == first_draw;
+        }
+        return ok;
+    };
+    EXPECT_EXIT(
+        {
+            setenv("QV_COLOUR_PRIMS", "1", 1);
+            std::_Exit(coloured_as_wanted() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GLTriangleBlocks, TwoPassTransparencyDrawsEachBlockInItsPhase) {
