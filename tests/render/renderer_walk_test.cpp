@@ -6,6 +6,7 @@
 #include <qvs/element/attributes.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/line.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/render/attribute_pipeline.h>
@@ -15,6 +16,7 @@
 #include <qvs/texture/texture_flag.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -370,6 +372,51 @@ TEST_F(Walk, HighlightsAndHidesPrimitivesByTheCurrentNameSet) {
     for (const int plain : {1, 2}) {
         EXPECT_TRUE(record[plain].line_colour.equal(green, 1e-12)) << plain;
         EXPECT_EQ(record[plain].line_style, qvSOLID_LINE) << plain;
+    }
+}
+
+/// What the driver held for a primitive's own colour, and for lines their style, as it drew it.
+class ColourAtDrawDriver : public RecordingDriver {
+public:
+    using RecordingDriver::RecordingDriver;
+    void draw_line(const qvLine&) override { seen.push_back({the_line_colour, the_line_style}); }
+    void text2d(const qvText2D&) override { seen.push_back({the_text_colour, qvSOLID_LINE}); }
+    void markers3d(const qvMarkers&) override { seen.push_back({the_m_colour, qvSOLID_LINE}); }
+
+    std::vector<std::pair<gsColour, qvLineStyleType>> seen;
+};
+
+TEST_F(Walk, HighlightsTheFirstPrimitiveOfAFrameOfEachKindAndThenRestoresItsColour) {
+    auto& seeing = static_cast<ColourAtDrawDriver&>(use(new ColourAtDrawDriver(window)));
+    renderer->name_set(0).add(5);
+    const gsColour highlight = renderer->highlight_colour();
+    const gsColour in_force = renderer->colour_table().query(1);
+    const struct {
+        std::function<qvGraphicalElement*()> make;
+        qvLineStyleType highlight_style;
+    } kinds[] = {
+        {[] {
+             return new qvLine({0, 0, 0}, {1, 1, 0});
+         },
+         qvSHORT_DASH_LINE},
+        {[] {
+             return new qvText2D({0, 0}, "text");
+         },
+         qvSOLID_LINE},
+        {[] { return new qvMarkers(giPoint3(0, 0, 0)); }, qvSOLID_LINE},
+    };
+    for (const auto& [make, highlight_style] : kinds) {
+        seeing.seen.clear();
+        // Nothing of the primitive's groups has reached the driver yet in this frame.
+        renderer->render_network(structure(
+            {new qvAddToNameSet(5), make(), new qvRemoveFromNameSet(qvNameSet(5)), make()}));
+        ASSERT_EQ(seeing.seen.size(), 2u);
+        const auto& [first_colour, first_style] = seeing.seen[0];
+        const auto& [second_colour, second_style] = seeing.seen[1];
+        EXPECT_TRUE(first_colour.equal(highlight, 1e-12)) << first_colour;
+        EXPECT_EQ(first_style, highlight_style);
+        EXPECT_TRUE(second_colour.equal(in_force, 1e-12)) << second_colour;
+        EXPECT_EQ(second_style, qvSOLID_LINE);
     }
 }
 
