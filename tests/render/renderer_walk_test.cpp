@@ -1,4 +1,5 @@
 #include "render/recording_driver.h"
+#include "support/allocations.h"
 #include "support/captured_output.h"
 
 #include <qvs/base/name_set.h>
@@ -322,6 +323,29 @@ TEST_F(Walk, CullsStructuresWhoseZoneLiesOutsideTheViewAndDrawsTheRestAsWithoutC
     // Debugging draws just what culling leaves out.
     renderer->set_culling_mode(qvCULLING_DRAW_MODE_DEBUG);
     EXPECT_EQ(drawn(root), (std::vector<int>{2, 4}));
+}
+
+TEST_F(Walk, EntersAndLeavesStructuresWithoutAllocatingAfterTheFirstFrame) {
+    ASSERT_GE(allocations_during([] { delete new int(1); }), 1) << "the count sees nothing";
+    renderer->set_camera(new qvCamera(1, 0), 1);
+    renderer->line_width_steps(doublecoSList{0.25, 0.5});
+    qvDrawQuality software;
+    software.triangle_block_rendering(qvUSE_SOFTWARE_TRIANGLE_BLOCK);
+    qvClientStructure* inner =
+        structure({new qvLineColour(gsColour(3)), new qvLineWidth(0.3, qvLineWidthUnits_MM),
+                   new qvMarkerColour(gsColour(0.5, 0.5, 0.5)), new qvCameraIndex(1),
+                   static_cast<qvDrawQuality*>(software.copy()), probe(1)});
+    qvClientStructure* root =
+        structure({new qvLockAttribute(qvLINE_STYLE), new qvLineStyle(qvDOTTED_LINE),
+                   new qvStructureCall(inner), new qvLineColour(gsColour(0.0, 1.0, 0.0)), probe(2),
+                   new qvStructureCall(inner), new qvUnlockAttribute(qvLINE_STYLE), probe(3)});
+    record.reserve(16);
+    renderer->render_network(root);
+    renderer->begin();
+    record.clear();
+    EXPECT_EQ(allocations_during([&] { renderer->execute_structure(root); }), 0);
+    renderer->end();
+    EXPECT_EQ(ids(record), (std::vector<int>{1, 2, 1, 3}));
 }
 
 TEST_F(Walk, SkipsAnEmptyStructureUnderCullingWithoutEnteringALevel) {
