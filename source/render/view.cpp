@@ -232,6 +232,7 @@ void qvView::print(std::ostream& out, int depth, int) const {
         .field("  User data is ", the_user_data)
         .field("  Refresh time is ", the_refresh_time)
         .field("  Begun flag is ", is_begun);
+    the_shading_context->print(out, depth);
     if (depth <= 0)
         return;
     if (the_renderer)
@@ -242,7 +243,6 @@ void qvView::print(std::ostream& out, int depth, int) const {
         the_root->print(out, 2, 1);
     }
     the_camera_index->print(out);
-    the_shading_context->print(out, depth - 1);
 }
 
 bool operator==(const qvRenderer& a, const qvRenderer& b) {

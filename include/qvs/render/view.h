@@ -294,7 +294,8 @@ public:
     void to_be_deleted() const;
     /// \}
 
-    /// Above depth 0 the renderer, the root and the camera index print themselves too.
+    /// The camera part, the view's own fields and the shading context at `depth`; above depth 0
+    /// the renderer, the root and the camera index print themselves too.
     void print(std::ostream& out, int depth, int) const;
 
 private:
