@@ -258,7 +258,7 @@ TEST_F(View, AControllerRedrawsItsViewOnEveryChange) {
     // Another sender and reason too; without erasing.
     controller->erase(0);
     const qvHandle<qvView> other(new qvView(renderer.get(), nullptr));
-    controller->view_changed_book(other.get(), QV_VIEW_CHANGED);
+    controller->view_changedut_book_name(other.get(), QV_VIEW_CHANGED);
     driver.calls.clear();
     other->edited();
     EXPECT_EQ(driver.calls, (std::vector<std::string>{"pre view begin", "begin", "end"}));
