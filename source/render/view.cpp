@@ -18,7 +18,7 @@ constinit const coCallReason QV_VIEW_TO_BE_DELETED;
 
 namespace {
 
-qvHandle<qvViewRenderNetworkAction>& global_action() {
+qvHandle<qvViewRenderNetworkAction>& the_global_render_network_action() {
     static qvHandle<qvViewRenderNetworkAction> action;
     return action;
 }
@@ -26,7 +26,7 @@ qvHandle<qvViewRenderNetworkAction>& global_action() {
 bool close_function_registered = false;
 
 void close_views() {
-    global_action() = nullptr;
+    the_global_render_network_action() = nullptr;
     close_function_registered = false;
 }
 
@@ -201,11 +201,12 @@ void qvView::render_network_action(qvViewRenderNetworkAction* action) {
 }
 
 qvViewRenderNetworkAction* qvView::current_render_network_action() const {
-    return the_render_network_action ? the_render_network_action.get() : global_action().get();
+    return the_render_network_action ? the_render_network_action.get()
+                                     : the_global_render_network_action().get();
 }
 
 void qvView::global_render_network_action(qvViewRenderNetworkAction* action) {
-    global_action() = action;
+    the_global_render_network_action() = action;
 }
 
 void qvView::edited() const {
