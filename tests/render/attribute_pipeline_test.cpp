@@ -5,6 +5,7 @@
 #include <qvs/element/client_structure.h>
 #include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/index_attributes.h>
 #include <qvs/element/point_cloud.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
@@ -12,7 +13,10 @@
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
+#include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/colour_table.h>
+#include <qvs/shading/light_attributes.h>
+#include <qvs/shading/light_set.h>
 #include <qvs/system/system.h>
 #include <qvs/tblock/triangle_block.h>
 
@@ -151,6 +155,21 @@ public:
     }
     double width() const { return the_line_width; }
     const gsColour& colour() const { return the_line_colour; }
+    void camera(qvCamera* camera) override {
+        given_camera = camera;
+        RecordingDriver::camera(camera);
+    }
+    void lightset(qvLightSet* set) override {
+        given_light_set = set;
+        RecordingDriver::lightset(set);
+    }
+    void set_colour_approximation(qvColourApproximation* approximation) override {
+        given_approximation = approximation;
+        RecordingDriver::set_colour_approximation(approximation);
+    }
+    qvCamera* given_camera = nullptr;
+    qvLightSet* given_light_set = nullptr;
+    qvColourApproximation* given_approximation = nullptr;
 };
 
 TEST_F(Pipeline, ResolvesColoursAndWidthsAndFallsBackForMissingTableEntries) {
@@ -171,8 +190,22 @@ TEST_F(Pipeline, ResolvesColoursAndWidthsAndFallsBackForMissingTableEntries) {
     renderer->draw(qvLineWidth(3.0));
     EXPECT_EQ(wide.width(), 3.0);
 
+    // Index attributes past their tables fall back to entry 0, and a missing camera 0 to a
+    // camera of the renderer's own.
     renderer->draw(qvCameraIndex(7));
     EXPECT_EQ(renderer->camera_index(), 0);
+    EXPECT_EQ(wide.given_camera, renderer->camera(0));
+    renderer->draw(qvLightSetIndex(7));
+    EXPECT_EQ(renderer->lightset_index(), 0);
+    EXPECT_EQ(wide.given_light_set, renderer->lightset(0));
+    renderer->draw(qvColourApproximationIndex(7));
+    EXPECT_EQ(renderer->colour_approximation_index(), 0);
+    EXPECT_EQ(wide.given_approximation, renderer->colour_approximation(0));
+    renderer->unset_camera(0);
+    renderer->draw(qvCameraIndex(2));
+    EXPECT_EQ(renderer->camera_index(), 0);
+    ASSERT_NE(wide.given_camera, nullptr);
+    EXPECT_EQ(wide.given_camera->pixels_per_mm(), renderer->pixels_per_mm());
     renderer->end();
 }
 
