@@ -1,4 +1,5 @@
 #include "render/recording_driver.h"
+#include "support/geometry.h"
 
 #include <qvs/base/name_set.h>
 #include <qvs/element/attributes.h>
@@ -6,6 +7,7 @@
 #include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/index_attributes.h>
+#include <qvs/element/local_transform.h>
 #include <qvs/element/point_cloud.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
@@ -206,6 +208,39 @@ TEST_F(Pipeline, ResolvesColoursAndWidthsAndFallsBackForMissingTableEntries) {
     EXPECT_EQ(renderer->camera_index(), 0);
     ASSERT_NE(wide.given_camera, nullptr);
     EXPECT_EQ(wide.given_camera->pixels_per_mm(), renderer->pixels_per_mm());
+    renderer->end();
+}
+
+/// A driver that writes down every change of its modelling transform.
+class ModellingDriver : public RecordingDriver {
+public:
+    using RecordingDriver::RecordingDriver;
+    void set_modelling(const giXform3& xform, qvXformType type) override {
+        changes.emplace_back(xform, type);
+        RecordingDriver::set_modelling(xform, type);
+    }
+    std::vector<std::pair<giXform3, qvXformType>> changes;
+};
+
+TEST_F(Pipeline, MovesByAViewSpaceTransformAsFarInViewCoordinatesWithOneModellingChange) {
+    auto& moved = static_cast<ModellingDriver&>(use(new ModellingDriver(window)));
+    renderer->camera(0)->orientation({1, 2, 3}, {1, 0, 0}, {0, 0, 1});
+    renderer->begin();
+    const giXform3 stretch(giXformScale, 2, 3, 4);
+    renderer->draw(qvLocalTransform(stretch, qvXFORM_POST_CONCATENATE));
+    ASSERT_EQ(moved.changes.size(), 1u);
+    EXPECT_TRUE(equal(moved.changes[0].first, stretch, 1e-12));
+    EXPECT_EQ(moved.changes[0].second, qvXFORM_POST_CONCATENATE);
+
+    moved.changes.clear();
+    const giXform3 before = moved.get_model2view();
+    const giVector3 offset(0.5, -1, 2);
+    renderer->draw(qvLocalTransform(qvLOCAL_TRANSFORM_VIEW_SPACE, offset));
+    ASSERT_EQ(moved.changes.size(), 1u);
+    EXPECT_EQ(moved.changes[0].second, qvXFORM_PRE_CONCATENATE);
+    const giXform3 after = moved.get_model2view();
+    for (const giPoint3& p : {giPoint3(0, 0, 0), giPoint3(1, -2, 5), giPoint3(-3, 4, 1)})
+        EXPECT_THAT(after * p - before * p, IsNear(offset, 1e-12)) << p;
     renderer->end();
 }
 
