@@ -2,6 +2,8 @@
 #include "support/geometry.h"
 
 #include <qvs/base/name_set.h>
+#include <qvs/driver/pick_details.h>
+#include <qvs/element/application_primitive.h>
 #include <qvs/element/attributes.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/conic_curve.h>
@@ -15,6 +17,7 @@
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/pick_path.h>
 #include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/colour_table.h>
 #include <qvs/shading/light_attributes.h>
@@ -209,6 +212,31 @@ TEST_F(Pipeline, ResolvesColoursAndWidthsAndFallsBackForMissingTableEntries) {
     ASSERT_NE(wide.given_camera, nullptr);
     EXPECT_EQ(wide.given_camera->pixels_per_mm(), renderer->pixels_per_mm());
     renderer->end();
+}
+
+/// The line colour and style in force when a primitive is reached, written to its user data.
+void note_line_attributes(qvRenderer* renderer, const qvAppCallbackPrimitive* primitive) {
+    auto* seen = static_cast<std::pair<gsColour, qvLineStyleType>*>(primitive->get_user_data());
+    seen->first = static_cast<const qvLineColour&>(*renderer->get_from_stack(qvLINE_COLOUR));
+    seen->second =
+        static_cast<const qvLineStyle&>(*renderer->get_from_stack(qvLINE_STYLE)).line_style_type();
+}
+
+TEST_F(Pipeline, WhilePickingTakesOnlyTheAttributesThatChangeWhatIsHit) {
+    std::pair<gsColour, qvLineStyleType> seen;
+    const gsColour green(0.0, 1.0, 0.0);
+    qvHandle<qvClientStructure> root(new qvClientStructure);
+    root->add_last(new qvLineColour(green));
+    root->add_last(new qvLineStyle(qvDOTTED_LINE));
+    root->add_last(new qvAppCallbackPrimitive(note_line_attributes, nullptr, &seen));
+    renderer->everything_pickable(1);
+    qvPickStatus status;
+    delete renderer->pick_one(root.get(), qvPICK_FIRST, gsDCPickAperture({0, 0}, 2.0), &status);
+    EXPECT_FALSE(seen.first.equal(green, 1e-12)) << "a colour is not recorded while picking";
+    EXPECT_EQ(seen.second, qvDOTTED_LINE);
+
+    renderer->render_network(root.get());
+    EXPECT_TRUE(seen.first.equal(green, 1e-12));
 }
 
 /// A driver that writes down every change of its modelling transform.
