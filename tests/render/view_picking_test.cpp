@@ -2,6 +2,9 @@
 
 #include "render/picking_fixture.h"
 
+#include <qvs/base/name_set.h>
+#include <qvs/driver/pick_driver.h>
+#include <qvs/element/application_primitive.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/line.h>
 #include <qvs/render/pick_path.h>
@@ -62,6 +65,29 @@ TEST_F(ViewPicking, SeesTheApertureThroughItsOwnCamera) {
     EXPECT_EQ(renderer->begun(), 0);
     EXPECT_EQ(renderer->camera(0), nullptr);
     EXPECT_EQ(renderer->driver_type(), qvTEST_DRIVER);
+}
+
+/// Writes down the driver's limit of pick hits when the walk reaches it.
+void note_hit_limit(qvRenderer* renderer, const qvAppCallbackPrimitive* primitive) {
+    *static_cast<int*>(primitive->get_user_data()) = renderer->driver(-1)->max_pick_hits();
+}
+
+TEST_F(ViewPicking, KeepsOneHitInThePassOfAPickOneWithNoPickNames) {
+    int limit = -1;
+    qvClientStructure* picked_from =
+        structure({new qvAppCallbackPrimitive(note_hit_limit, nullptr, &limit)});
+    const int unlimited = qvPickDriver().max_pick_hits();
+    ASSERT_GT(unlimited, 1);
+    qvPickStatus status;
+    int count;
+    qvPickMoreStatus more;
+    delete view->pick_one(picked_from, qvPICK_FIRST, around(0, 0), &status);
+    EXPECT_EQ(limit, 1);
+    delete view->pick_all(picked_from, qvPICK_ALL, around(0, 0), 5, &count, &status, &more);
+    EXPECT_EQ(limit, unlimited);
+    renderer->name_set(4).add(1);
+    delete view->pick_one(picked_from, qvPICK_FIRST, around(0, 0), &status);
+    EXPECT_EQ(limit, unlimited);
 }
 
 TEST_F(ViewPicking, ReportsWhatItCannotPickFromAndFindsNothing) {
