@@ -797,6 +797,8 @@ private:
     bool text_can_draw();
     /// \}
 
+    /// An index colour as the colour table has it; any other colour as it is.
+    gsColour from_colour_table(const gsColour& colour) const;
     /// Index colours through the colour table, then the driver's approximation unless it is RGB.
     /// The result lives until the next call.
     const gsColour& indirect(const gsColour& colour);
