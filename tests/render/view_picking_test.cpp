@@ -2,6 +2,7 @@
 
 #include "render/picking_fixture.h"
 
+#include <qvs/base/error_codes.h>
 #include <qvs/base/name_set.h>
 #include <qvs/driver/pick_driver.h>
 #include <qvs/element/application_primitive.h>
@@ -88,6 +89,24 @@ TEST_F(ViewPicking, KeepsOneHitInThePassOfAPickOneWithNoPickNames) {
     renderer->name_set(4).add(1);
     delete view->pick_one(picked_from, qvPICK_FIRST, around(0, 0), &status);
     EXPECT_EQ(limit, unlimited);
+}
+
+/// A structure that the driver would hold and draw itself.
+class DriverHeld : public qvClientStructure {
+public:
+    qvStructureType type() const override { return qvSERVER; }
+};
+
+TEST_F(ViewPicking, EndsThePickOfAStructureThatTheDriverHolds) {
+    const qvHandle<qvStructure> held_by_driver(new DriverHeld);
+    qvPickStatus status = qvMAX_PICK_STATUS;
+    EXPECT_EQ(view->pick_one(held_by_driver.get(), qvPICK_FIRST, around(0, 0), &status), nullptr);
+    EXPECT_EQ(status, qvNO_PICK);
+    EXPECT_EQ(errors.take(), std::vector<int>{qvERR_NOT_A_PEX_DRIVER}) << "no driver holds any";
+    // The pick driver has gone again, and the next pick finds what it should.
+    EXPECT_EQ(renderer->driver_type(), qvTEST_DRIVER);
+    delete view->pick_one(root(), qvPICK_FIRST, around(0, 0), &status);
+    EXPECT_EQ(status, qvOK_PICK);
 }
 
 TEST_F(ViewPicking, ReportsWhatItCannotPickFromAndFindsNothing) {
