@@ -281,6 +281,16 @@ TEST_F(Pipeline, DrawsTextInTheSystemsFontsAndReportsTextWithoutOne) {
     EXPECT_THAT(errors.take(), testing::IsEmpty());
     renderer->end();
 
+    // A font index with no font is reported, except at 0; text then cannot draw.
+    renderer->begin();
+    renderer->draw(qvTextFontIndex(40));
+    EXPECT_EQ(renderer->get_textfont_index(), 40);
+    renderer->draw(qvText2D({0, 0}, "a"));
+    EXPECT_EQ(errors.take(), (std::vector<int>{qvERR_TEXT_FONT_INVALID, qvERR_TEXT_WITHOUT_FONT}));
+    renderer->draw(qvTextFontIndex(0));
+    renderer->draw(qvText2D({0, 0}, "a"));
+    renderer->end();
+
     renderer->set_text_font(nullptr, 0);
     renderer->begin();
     renderer->draw(qvText2D({0, 0}, "a"));
