@@ -745,8 +745,10 @@ private:
     /// Puts a pick driver in place of a driver that cannot pick and gives the driver the aperture.
     void begin_pick(const gsPickAperture& aperture, int* err);
     void reset_pick_variables();
-    /// The passes of one pick on a client root.
-    void pick_passes(qvStructure& root, const gsPickAperture& aperture, bool one);
+    /// The passes of one pick on a client root, each in a frame of the view's when one is given
+    /// and else of the renderer's own.
+    void pick_passes(qvStructure& root, const gsPickAperture& aperture, bool one,
+                     qvView* view = nullptr);
     /// Whether the driver wants a second pass; it may lower the number of hits needed.
     int do_second_pick_pass();
     /// The pick strategy: draws each primitive into the picking driver and records its hit.
@@ -795,6 +797,8 @@ private:
     bool text_can_draw();
     /// \}
 
+    /// An index colour as the colour table has it; any other colour as it is.
+    gsColour from_colour_table(const gsColour& colour) const;
     /// Index colours through the colour table, then the driver's approximation unless it is RGB.
     /// The result lives until the next call.
     const gsColour& indirect(const gsColour& colour);
