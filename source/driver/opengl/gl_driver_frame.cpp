@@ -139,6 +139,11 @@ void qvGLDriver::reset_frame_state() {
         glDisable(GL_BLEND);
     }
 
+    if (the_pick_mode == qvPICK_FIRST_TIME)
+        begin_selection();
+    else if (the_feedback_on)
+        begin_feedback();
+
     set_up_clip_plane_capping();
     material_changed = 1;
     back_face_material_changed = 1;
@@ -155,6 +160,10 @@ void qvGLDriver::end() {
         glDisable(GL_CULL_FACE);
         if (!picking)
             glFlush();
+        else
+            end_selection();
+        if (the_feedback_on || the_feedback_active)
+            end_feedback();
         if (in_xor_mode) {
             glDisable(GL_COLOR_LOGIC_OP);
             glLogicOp(GL_COPY);
@@ -170,6 +179,8 @@ void qvGLDriver::end() {
             qvSerr(qvERR_GL_MODELVIEW_STACK_NOT_EMPTY);
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
     }
+    if (picking)
+        unset_pick_aperture();
     qvDriver::end();
     the_depth_func = GL_LEQUAL;
     the_zclear_depth = 1.0;

@@ -163,8 +163,16 @@ const giXform3& qvGLDriver::get_dc2model() const {
 }
 
 void qvGLDriver::camera(qvCamera* new_camera) {
+    // A new view camera goes into the driver's own, not into the pick camera narrowed from the
+    // last.
+    if (copy_camera) {
+        use_camera(copy_camera);
+        copy_camera = nullptr;
+    }
     install_camera(new_camera, &camera());
     qvDriver::camera(new_camera);
+    if (picking)
+        set_pick_aperture(new_camera);
     // Linear fog runs between the camera's planes.
     const qvDepthCueType fog = the_depth_cue_control->type();
     if (gl_has_depth_cueing_flag && the_depth_cueing_flag &&
