@@ -313,10 +313,12 @@ void qvGLDriver::select_buffer(qvDoubleBuffer which) {
     const bool begin_here = !has_begun;
     if (begin_here && !begin_window())
         qvSerr(qvERR_MAKE_CURRENT_FAILED);
-    if (which == qvBUFFER_FRONT)
-        glDrawBuffer(GL_FRONT);
-    else if (which == qvBUFFER_BACK)
-        glDrawBuffer(GL_BACK);
+    if (which == qvBUFFER_FRONT || which == qvBUFFER_BACK) {
+        const GLenum buffer = which == qvBUFFER_FRONT ? GL_FRONT : GL_BACK;
+        glDrawBuffer(buffer);
+        if (the_renderer && the_renderer->select_read_buffer())
+            glReadBuffer(buffer);
+    }
     if (begin_here)
         end_window();
 }
