@@ -235,27 +235,15 @@ void qvGLDriver::set_pick_aperture(const qvCamera* view) {
         pick_camera->proj_ref_point({eye.x + moved.x, eye.y + moved.y, eye.z});
     }
 
+    // Only GL's projection and viewport narrow; the driver's reference to each camera stays.
     install_camera(pick_camera, the_camera);
-    if (!copy_camera) {
-        copy_camera = the_camera;
-        use_camera(pick_camera);
-    }
-    the_shading_context->camera(the_camera);
+    copy_camera = the_camera;
 }
 
 void qvGLDriver::unset_pick_aperture() {
     if (!copy_camera)
         return;
     if (qvWindow::current() == the_widget_window)
-        install_camera(copy_camera, the_camera);
-    use_camera(copy_camera);
+        install_camera(copy_camera, pick_camera);
     copy_camera = nullptr;
-    the_shading_context->camera(the_camera);
-}
-
-void qvGLDriver::use_camera(qvCamera* camera) {
-    // The driver holds one reference to each of its two cameras whichever is in use.
-    the_camera = camera;
-    modelling_or_camera_changed();
-    set_npc_line_clip_flag();
 }

@@ -207,8 +207,6 @@ qvGLDriver::~qvGLDriver() {
         if (begin_here)
             end();
     }
-    if (copy_camera)
-        use_camera(copy_camera);
     if (pick_camera)
         pick_camera->unreference();
 }

@@ -163,12 +163,8 @@ const giXform3& qvGLDriver::get_dc2model() const {
 }
 
 void qvGLDriver::camera(qvCamera* new_camera) {
-    // A new view camera goes into the driver's own, not into the pick camera narrowed from the
-    // last.
-    if (copy_camera) {
-        use_camera(copy_camera);
-        copy_camera = nullptr;
-    }
+    // A pick camera narrowed from the last view is narrowed again from this one.
+    copy_camera = nullptr;
     install_camera(new_camera, &camera());
     qvDriver::camera(new_camera);
     if (picking)

@@ -8,6 +8,7 @@
 
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
+#include <qvs/element/text_primitives.h>
 #include <qvs/platform/mesh/tri_features.h>
 #include <qvs/tblock/tri_utils.h>
 
@@ -179,6 +180,56 @@ TEST_F(GLPicking, ARefinedBlockNamesTheTrianglesUnderTheAperture) {
             triangles.insert(items[i]);
         EXPECT_EQ(triangles, c.triangles) << c.box.x0 << " " << c.z;
         delete list;
+    }
+}
+
+/// The centre of the pixels that a frame of the structure lights.
+giPoint2 centre_of_drawing(qvRenderer& renderer, qvStructure* root) {
+    renderer.erase(qvERASE_ZBUFFER);
+    renderer.begin();
+    renderer.execute_structure(root);
+    std::vector<unsigned char> rgba(4 * (pixels + 1) * (pixels + 1));
+    glReadPixels(0, 0, pixels + 1, pixels + 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    renderer.end();
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (int i = 0; i < (pixels + 1) * (pixels + 1); ++i) {
+        if (rgba[4 * i] + rgba[4 * i + 1] + rgba[4 * i + 2] == 0)
+            continue;
+        const double x = i % (pixels + 1) + 0.5, y = i / (pixels + 1) + 0.5;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    return {(x0 + x1) / 2, (y0 + y1) / 2};
+}
+
+TEST_F(GLPicking, MarkersAndAnnotationTextAreHitWhereTheyAreDrawn) {
+    qvClientStructure* markers = structure();
+    markers->add_last(new qvMarkers(giPoint3(50, 50, 0)));
+    qvClientStructure* text = structure();
+    // Drawn away from its reference point, by its offset in the view.
+    text->add_last(new qvAnnotationText(giPoint3(-50, -50, 0), giPoint3(0.1, 0.1, 0), "qvs"));
+    for (const bool perspective : {false, true}) {
+        if (perspective)
+            PickingNetwork::in_perspective(*camera);
+        for (qvClientStructure* root : {markers, text}) {
+            const giPoint2 drawn = centre_of_drawing(*renderer, root);
+            ASSERT_LT(drawn.x, pixels) << perspective;
+            // Points on the plane z = 0 are seen in perspective where they are in parallel.
+            const giPoint2 reference = root == markers ? giPoint2(150, 150) : giPoint2(50, 50);
+            for (const auto& [at, hit] :
+                 std::vector<std::pair<giPoint2, bool>>{{drawn, true}, {{100, 100}, false}}) {
+                int count = -1;
+                delete pick_all(root, {at.x - 2, at.y - 2, at.x + 2, at.y + 2}, count);
+                EXPECT_EQ(count, hit ? 1 : 0) << at.x << ", " << at.y << " " << perspective;
+            }
+            if (root == text) {
+                EXPECT_GT(std::hypot(drawn.x - reference.x, drawn.y - reference.y), 8);
+                int count = -1;
+                delete pick_all(
+                    root, {reference.x - 2, reference.y - 2, reference.x + 2, reference.y + 2},
+                    count);
+                EXPECT_EQ(count, 0) << perspective;
+            }
+        }
     }
 }
 

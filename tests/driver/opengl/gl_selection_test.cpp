@@ -140,13 +140,16 @@ TEST_F(GLSelection, TheBufferHoldsTwiceTheMostHitsAndNeverShrinks) {
     }
 }
 
-TEST_F(GLSelection, TheApertureNarrowsACopyOfTheCameraThatIsSwappedInAndOut) {
+TEST_F(GLSelection, GLPicksThroughACopyOfTheCameraNarrowedToTheAperture) {
     const qvCamera* own = driver.current_camera();
     driver.set_aperture(gsDCPickAperture(giPoint2(10, 20), giPoint2(14, 24)));
     for (int pass = 0; pass < 2; ++pass) {
         begin_pick();
-        const qvCamera* pick = driver.current_camera();
-        ASSERT_EQ(pick, driver.pick_camera);
+        // The driver's camera stays the view, as what is measured in it is drawn.
+        EXPECT_EQ(driver.current_camera(), own);
+        EXPECT_EQ(own->view_port_dc(), device_box);
+        const qvCamera* pick = driver.pick_camera;
+        ASSERT_NE(pick, nullptr);
         EXPECT_EQ(pick->view_port_dc(), giBox2(10, 20, 14, 24));
         // Pixels 10 to 14 of the 63 across the view's 64 units.
         const double per_pixel = 64.0 / 63.0;
@@ -165,8 +168,6 @@ TEST_F(GLSelection, TheApertureNarrowsACopyOfTheCameraThatIsSwappedInAndOut) {
         triangle({x, y, 0}, {x + 0.5, y, 0}, {x, y + 0.5, 0});
         EXPECT_EQ(driver.picked(clip, range, indices), 1);
         end_pick();
-        EXPECT_EQ(driver.current_camera(), own);
-        EXPECT_EQ(own->view_port_dc(), device_box);
         EXPECT_EQ(driver.pick_camera->reference_count(), 1);
     }
 
@@ -176,7 +177,7 @@ TEST_F(GLSelection, TheApertureNarrowsACopyOfTheCameraThatIsSwappedInAndOut) {
              {{100, 100, 104, 104}, {0, 0, 1, 1}}, {{5, 6, 5, 6}, {5, 6, 5 + 1e-5, 6 + 1e-5}}}) {
         driver.set_aperture(gsDCPickAperture(aperture));
         begin_pick();
-        const giBox2 got = driver.current_camera()->view_port_dc();
+        const giBox2 got = driver.pick_camera->view_port_dc();
         end_pick();
         EXPECT_NEAR(got.min.x, port.min.x, 1e-12);
         EXPECT_NEAR(got.max.x, port.max.x, 1e-12);

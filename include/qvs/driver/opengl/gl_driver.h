@@ -414,7 +414,8 @@ protected:
     /// \name Picking and feedback
     /// \{
     /// The view camera narrowed to the pick aperture, which the driver holds from its first pick
-    /// on; while it is installed it is the driver's camera, and the view camera waits here.
+    /// on. While GL picks through it, `copy_camera` is the view camera, which stays the driver's
+    /// own: what is measured in the view, such as offsets and sizes in NPC, is measured as drawn.
     qvCamera* pick_camera = nullptr;
     qvCamera* copy_camera = nullptr;
     std::vector<unsigned int> the_pick_buffer;
@@ -515,12 +516,11 @@ private:
     /// Sizes the selection buffer for the most hits and enters selection under the base name.
     void begin_selection();
     void end_selection();
-    /// Installs a copy of the camera narrowed to a device-coordinate aperture, if there is one.
+    /// Installs in GL a copy of the camera narrowed to a device-coordinate aperture, if there is
+    /// one.
     void set_pick_aperture(const qvCamera* camera);
     /// Puts the view camera back after a pick pass.
     void unset_pick_aperture();
-    /// Makes a camera the driver's own without a change of reference counts.
-    void use_camera(qvCamera* camera);
     /// In a first pick pass with refinement asked for, resolves the block's hits to triangles.
     void refine_block_pick(const giTriBlock& block);
     void begin_feedback();
