@@ -130,6 +130,23 @@ TEST_F(GLSelection, APrimitiveIsPickedWithTheDepthsThatItsHitsReach) {
     end_pick();
 }
 
+TEST_F(GLSelection, AnOverflowedBufferCountsAsOneHit) {
+    driver.max_pick_hits(10);
+    begin_pick();
+    // 400 records of four words each overfill the 1000 words.
+    glPushName(0);
+    for (int i = 0; i < 400; ++i) {
+        glLoadName(GLuint(i));
+        triangle({-10, -10, 60}, {10, -10, 60}, {0, 10, 60});
+    }
+    gsPickDetLineClip clip;
+    gsPickDetZRange range;
+    intcoPageArr indices;
+    EXPECT_EQ(driver.picked(clip, range, indices), 1);
+    EXPECT_NEAR(range.get_near(), -0.2, 1e-6);
+    end_pick();
+}
+
 TEST_F(GLSelection, TheBufferHoldsTwiceTheMostHitsAndNeverShrinks) {
     for (const auto& [most, size] : std::vector<std::pair<int, int>>{
              {300, 1000}, {10000, 20000}, {300, 20000}, {20000, 40000}}) {
