@@ -81,6 +81,11 @@ public:
 
     void zoom(double steps) { the_renderer->camera(0)->zoom(std::pow(0.9, steps)); }
 
+    void resize(int width, int height) {
+        if (width > 0 && height > 0)
+            the_renderer->size(width, height);
+    }
+
     /// Highlights the part seen at the device point, in pixels up from the bottom; false when
     /// there is none.
     bool pick(double x, double y) {
@@ -183,6 +188,8 @@ int run(GLFWwindow* window, int frames, const char* screenshot) {
     glfwSetCursorPosCallback(window,
                              [](GLFWwindow* w, double x, double y) { of(w)->cursor(x, y); });
     glfwSetScrollCallback(window, [](GLFWwindow* w, double, double y) { of(w)->zoom(y); });
+    glfwSetFramebufferSizeCallback(window,
+                                   [](GLFWwindow* w, int x, int y) { of(w)->resize(x, y); });
 
     if (frames < 0) {
         while (!glfwWindowShouldClose(window)) {

@@ -55,10 +55,10 @@ void qvGLDriver::begin_selection() {
     if (wanted > the_pick_buffer_size) {
         // A buffer too large to have leaves the old one, whose overflow counts as one hit.
         try {
-            the_pick_buffer.assign(std::size_t(wanted), 0);
+            std::vector<unsigned int> larger(std::size_t(wanted), 0);
+            the_pick_buffer.swap(larger);
             the_pick_buffer_size = int(wanted);
         } catch (const std::bad_alloc&) {
-            the_pick_buffer.assign(std::size_t(the_pick_buffer_size), 0);
         }
     }
     glSelectBuffer(the_pick_buffer_size, the_pick_buffer.data());
