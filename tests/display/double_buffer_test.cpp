@@ -45,7 +45,9 @@ private:
 class DoubleBuffer : public OpenLibrary {
 protected:
     void SetUp() override {
-        if (!glfwInit())
+        // GLFW stays up for the process: closing it unloads GL's window-system libraries.
+        static const bool display = glfwInit() == GLFW_TRUE;
+        if (!display)
             GTEST_SKIP() << "no display";
         glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
         glfwWindowHint(GLFW_DEPTH_BITS, 24);
@@ -67,7 +69,6 @@ protected:
         canvas.reset();
         if (the_glfw_window)
             glfwDestroyWindow(the_glfw_window);
-        glfwTerminate();
     }
 
     /// The colour of the middle pixel of the buffer that reading selects.
