@@ -600,7 +600,7 @@ protected:
     void reset_vctm_shading_context();
     /// For each corner of the current triangle, the polygon slot that holds it; shared by all
     /// drivers.
-    static std::array<int, 3> s_triangle_vertex_order;
+    static std::array<int, 3> the_triangle_vertex_order;
     /// \}
 
     /// \name Software text and markers
