@@ -183,6 +183,40 @@ TEST_F(GLPicking, ARefinedBlockNamesTheTrianglesUnderTheAperture) {
     }
 }
 
+TEST_F(OpenLibrary, ABlockReplayedFromItsDisplayListIsRefinedToo) {
+    // Canvases of one share id keep display lists.
+    jxPixelBuffer canvas(pixels + 1, pixels + 1, 7);
+    jxWindowWX jx_window(&canvas, 7);
+    qvHandle<qvWidgetWindow> window(new qvWidgetWindow(&jx_window));
+    qvHandle<qvRenderer> renderer(new qvRenderer(window.get(), qvGL_DRIVER));
+    renderer->enable_ogl_displist(1);
+    aim(*renderer, new qvCamera(1, 0));
+    renderer->everything_pickable(1);
+    renderer->refine_picks(qvTRIANGLE_BLOCK, 1);
+    qvHandle<qvClientStructure> root(new qvClientStructure);
+    qvTriangleBlock* block = strip_of_squares(20);
+    block->enable_ogl_displist(1);
+    root->add_last(block);
+
+    renderer->erase(qvERASE_ZBUFFER);
+    renderer->render_network(root.get());
+    const jxDisplist* list = block->displist();
+    ASSERT_NE(list, nullptr);
+    int count = 0;
+    qvPickPathList* picked = renderer->pick_all(
+        root.get(), qvPICK_ALL, gsDCPickAperture(giPoint2(74, 98), giPoint2(76, 102)), 5, &count,
+        nullptr, nullptr);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(block->displist(), list);
+    const auto& path = *static_cast<const qvPickPath*>(picked->element(0));
+    const intcoPageArr& items = path.element(0).sub_items();
+    std::set<int> triangles;
+    for (int i = 0; i < items.size(); ++i)
+        triangles.insert(items[i]);
+    EXPECT_EQ(triangles, (std::set<int>{14, 15}));
+    delete picked;
+}
+
 /// The centre of the pixels that a frame of the structure lights.
 giPoint2 centre_of_drawing(qvRenderer& renderer, qvStructure* root) {
     renderer.erase(qvERASE_ZBUFFER);
