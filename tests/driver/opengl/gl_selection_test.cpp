@@ -246,20 +246,29 @@ TEST_F(GLSelection, FeedbackCapturesAFrameButNotAPickPass) {
     glVertex3d(-10, 0, 0);
     glVertex3d(10, 0, 0);
     glEnd();
+    triangle({-10, -10, 0}, {10, -10, 0}, {0, 10, 0});
     driver.end();
     int count = -1;
     const float* values = driver.feedback_buffer(count);
     ASSERT_NE(values, nullptr);
-    ASSERT_EQ(count, 15);
+    // A line: its token and two vertices of seven values; a polygon: its token, its count and
+    // three vertices.
+    ASSERT_EQ(count, 15 + 2 + 21);
     EXPECT_EQ(values[0], float(GL_LINE_TOKEN));
     // Window x of the ends: the viewport is 64 pixels across the view's 64 units.
     EXPECT_NEAR(values[1], 22, 1e-3);
     EXPECT_NEAR(values[8], 42, 1e-3);
     std::ostringstream printed;
     driver.print_feedback_buffer(printed);
-    EXPECT_NE(printed.str().find("returned feedback buffer size was 15\nGL_LINE_TOKEN\n  "),
-              std::string::npos)
-        << printed.str();
+    // A vertex is two blanks and then its values, each in a field of 19, with a blank between.
+    const std::string from = "  " + std::string(17, ' ') + "22 " + std::string(17, ' ');
+    for (const std::string& expected :
+         {"qvGLDriver::print_feedback_buffer {\nreturned feedback buffer size was 38\n"
+          "GL_LINE_TOKEN\n" +
+              from + "24 ",
+          "GL_POLYGON_TOKEN\nnpolygon is 3\npolylgon point 0 is \n" + from + "14 ",
+          std::string("polylgon point 2 is \n"), std::string("}\n")})
+        EXPECT_NE(printed.str().find(expected), std::string::npos) << printed.str();
 
     begin_pick();
     end_pick();
