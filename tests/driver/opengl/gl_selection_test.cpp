@@ -130,6 +130,25 @@ TEST_F(GLSelection, APrimitiveIsPickedWithTheDepthsThatItsHitsReach) {
     end_pick();
 }
 
+TEST_F(GLSelection, TheDumpShowsThePickCamerasAndBuffer) {
+    const auto dump = [this] {
+        std::ostringstream out;
+        driver.print(out, 0);
+        return out.str();
+    };
+    EXPECT_NE(dump().find("pick_camera is 0\ncopy_camera is 0\ncurrent_colour is "),
+              std::string::npos);
+    driver.set_aperture(gsDCPickAperture(giPoint2(10, 20), giPoint2(14, 24)));
+    begin_pick();
+    end_pick();
+    const std::string after = dump();
+    std::ostringstream camera_printed;
+    driver.pick_camera->print(camera_printed);
+    EXPECT_NE(after.find(camera_printed.str() + "copy_camera is 0\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("the_pick_buffer_size is 20000\nthe_text_font_defs is "),
+              std::string::npos);
+}
+
 TEST_F(GLSelection, AnOverflowedBufferCountsAsOneHit) {
     driver.max_pick_hits(10);
     begin_pick();
