@@ -86,15 +86,21 @@ public:
             the_renderer->size(width, height);
     }
 
-    /// Highlights the part seen at the device point, in pixels up from the bottom; false when
-    /// there is none.
+    /// Highlights the nearest part seen at the device point, in pixels up from the bottom; false
+    /// when there is none.
     bool pick(double x, double y) {
         unhighlight();
+        int count = 0;
         qvPickStatus status = qvNO_PICK;
-        the_picked = qvHandle<qvPickPath>(the_renderer->pick_one(
-            the_root.get(), qvPICK_FIRST, gsDCPickAperture(giPoint2(x, y), 5.0), &status));
-        if (!the_picked)
+        qvPickMoreStatus more = qvNO_MORE_HITS;
+        std::unique_ptr<qvPickPathList> hits(the_renderer->pick_all(
+            the_root.get(), qvPICK_ALL, gsDCPickAperture(giPoint2(x, y), 5.0), 50, &count, &status,
+            &more));
+        if (!hits || count < 1)
             return false;
+        hits->sort_by_z_nearest();
+        the_picked =
+            qvHandle<qvPickPath>(new qvPickPath(*static_cast<const qvPickPath*>(hits->element(0))));
         the_highlight = std::make_unique<qvHighlightPickPath>(&the_store, the_renderer.get(),
                                                               the_picked.get(), 1, 1);
         the_highlight->edit(qvHIGHLIGHT_STRUCTURE);
