@@ -65,8 +65,9 @@ inline Item call(int part) {
     return {Item::CALL, {}, {}, {}, part};
 }
 
-/// Part 0 is the root. Part 3 is called from parts 1 and 2, so its primitives are reached by two
-/// paths, in two places. Triangles are flat, lines sloped in depth or not.
+/// The first of the network's structures is the root. The last is called from the second and the
+/// third, so its primitives are reached by two paths, in two places. Triangles are flat, lines
+/// sloped in depth or not.
 inline std::vector<Part> network() {
     return {
         {{},
