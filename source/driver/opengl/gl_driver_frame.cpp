@@ -139,6 +139,11 @@ void qvGLDriver::reset_frame_state() {
         glDisable(GL_BLEND);
     }
 
+    if (the_pick_mode == qvPICK_FIRST_TIME)
+        begin_selection();
+    else if (the_feedback_on)
+        begin_feedback();
+
     set_up_clip_plane_capping();
     material_changed = 1;
     back_face_material_changed = 1;
@@ -155,6 +160,10 @@ void qvGLDriver::end() {
         glDisable(GL_CULL_FACE);
         if (!picking)
             glFlush();
+        else
+            end_selection();
+        if (the_feedback_on || the_feedback_active)
+            end_feedback();
         if (in_xor_mode) {
             glDisable(GL_COLOR_LOGIC_OP);
             glLogicOp(GL_COPY);
@@ -170,6 +179,8 @@ void qvGLDriver::end() {
             qvSerr(qvERR_GL_MODELVIEW_STACK_NOT_EMPTY);
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
     }
+    if (picking)
+        unset_pick_aperture();
     qvDriver::end();
     the_depth_func = GL_LEQUAL;
     the_zclear_depth = 1.0;
@@ -302,10 +313,12 @@ void qvGLDriver::select_buffer(qvDoubleBuffer which) {
     const bool begin_here = !has_begun;
     if (begin_here && !begin_window())
         qvSerr(qvERR_MAKE_CURRENT_FAILED);
-    if (which == qvBUFFER_FRONT)
-        glDrawBuffer(GL_FRONT);
-    else if (which == qvBUFFER_BACK)
-        glDrawBuffer(GL_BACK);
+    if (which == qvBUFFER_FRONT || which == qvBUFFER_BACK) {
+        const GLenum buffer = which == qvBUFFER_FRONT ? GL_FRONT : GL_BACK;
+        glDrawBuffer(buffer);
+        if (the_renderer && the_renderer->select_read_buffer())
+            glReadBuffer(buffer);
+    }
     if (begin_here)
         end_window();
 }

@@ -5,6 +5,7 @@
 #include <qvs/driver/window.h>
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/platform/window/gl_window.h>
+#include <qvs/render/camera.h>
 
 #include <GL/glew.h>
 
@@ -206,6 +207,8 @@ qvGLDriver::~qvGLDriver() {
         if (begin_here)
             end();
     }
+    if (pick_camera)
+        pick_camera->unreference();
 }
 
 void qvGLDriver::pre_destroy() {

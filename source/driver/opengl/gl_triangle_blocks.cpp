@@ -429,6 +429,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
             }
             if (colour_material)
                 material_changed = 1;
+            refine_block_pick(*mesh);
             return;
         }
     }
@@ -469,6 +470,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         glDisable(GL_COLOR_MATERIAL);
         material_changed = 1;
     }
+    refine_block_pick(*mesh);
 }
 
 void qvGLDriver::draw_triangle_block(const qvTriangleBlock& block) {

@@ -3,12 +3,14 @@
 #include <qvs/base/instance_counter.h>
 #include <qvs/driver/driver.h>
 #include <qvs/driver/opengl/gl_bitmap_fonts.h>
+#include <qvs/driver/opengl/gl_pick_hit.h>
 
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class giTriBlock;
 class jxWindowQt;
 class jxWindowWX;
 class qvClipPlanes;
@@ -109,6 +111,43 @@ public:
     void always_enable_zbuffer(int on) { the_always_enable_zbuffer_flag = on; }
     int always_enable_zbuffer() const { return the_always_enable_zbuffer_flag; }
     void enable_backing_store(int) {}
+    /// \}
+
+    /// \name Picking and feedback
+    /// Picking goes through GL's selection mode in one pass: the view camera is narrowed to the
+    /// aperture, and after each primitive the hits that GL recorded for it are collected. Blocks
+    /// name their ranges of triangles, which a refinement pass resolves to single triangles.
+    /// \{
+    /// Whether the triangle blocks that follow resolve their hits to triangles.
+    void refine_picks(qvGraphicalElementType, int on) override { the_refine_picks = on; }
+    /// 1 when the primitive drawn since the last call reached the pick region, with the nearest
+    /// and farthest depth it reached there, from 0 at the front plane to -1 at the back; a
+    /// refined block gives the triangles hit. Lines carry no clip details.
+    int picked(gsPickDetLineClip& line_clip, gsPickDetZRange& z_range,
+               intcoPageArr& indices) override;
+    int last_pick_count() const override { return 0; }
+
+    /// The hits of a selection buffer of `size` words that GL filled with `hits` records, in
+    /// order; records without names are skipped, and none is read past the buffer's end.
+    static void extract_hits(const unsigned int* buffer, int size, int hits,
+                             gsOGLPickHitcoPageArr& out);
+    /// After a block drawn under its range names in a first pick pass: draws each triangle of the
+    /// nearest range hit under its own name, skipping masked ones, for the next `picked`. An
+    /// overflowed buffer counts as one hit.
+    static void refine_mesh_pick(const giTriBlock& block, const unsigned int* buffer, int size);
+
+    /// While on, frames that are not pick passes capture GL's transformed vertices, with colour,
+    /// instead of drawing them.
+    void feedback_buffer_on(int on) { the_feedback_on = on; }
+    int feedback_buffer_on() const { return the_feedback_on; }
+    /// In floats. The buffer captured so far is dropped; inside a frame that captures, at its end.
+    void feedback_buffer_size(int n);
+    int feedback_buffer_size() const { return the_feedback_size; }
+    /// The values captured in the last frame and their number; negative when they overflowed the
+    /// buffer. Null before any capture.
+    const float* feedback_buffer(int& count) const;
+    /// The captured values, token by token.
+    void print_feedback_buffer(std::ostream& out) const;
     /// \}
 
     /// \name Frame, windows and buffers
@@ -410,6 +449,26 @@ protected:
     double the_zclear_depth = 1.0;
     unsigned int the_selected_fbo = 0;
 
+    /// \name Picking and feedback
+    /// \{
+    /// The view camera narrowed to the pick aperture, which the driver holds from its first pick
+    /// on. While GL picks through it, `copy_camera` is the view camera, which stays the driver's
+    /// own: what is measured in the view, such as offsets and sizes in NPC, is measured as drawn.
+    qvCamera* pick_camera = nullptr;
+    qvCamera* copy_camera = nullptr;
+    std::vector<unsigned int> the_pick_buffer;
+    int the_pick_buffer_size = 0;
+    int the_refine_picks = 0;
+    /// Set by a primitive that decided its own hit, with the details it found.
+    int the_point_cloud_picked = 0;
+    gsPickDetZRange the_point_cloud_z_range;
+    gsPickDetLineClip the_point_cloud_line_clip;
+    int the_feedback_on = 0;
+    int the_feedback_size = 100000;
+    std::vector<float> the_feedback_buffer;
+    int the_feedback_count = 0;
+    /// \}
+
     /// \name Lines, pixels, markers and annotation text
     /// \{
     /// 1 when the line, marker or text in hand is not to be drawn.
@@ -489,6 +548,25 @@ private:
     void draw_hardware_markers(int n, const Vertex& vertex, bool glyphs_allowed);
     /// Whether markers of the type and size are drawn as glyphs rather than GL points.
     bool bitmap_markers(double size_in_pixels) const;
+
+    /// \name Picking and feedback
+    /// \{
+    /// Sizes the selection buffer for the most hits and enters selection under the base name.
+    void begin_selection();
+    void end_selection();
+    /// Installs in GL a copy of the camera narrowed to a device-coordinate aperture, if there is
+    /// one.
+    void set_pick_aperture(const qvCamera* camera);
+    /// Puts the view camera back after a pick pass.
+    void unset_pick_aperture();
+    /// In a first pick pass with refinement asked for, resolves the block's hits to triangles.
+    void refine_block_pick(const giTriBlock& block);
+    void begin_feedback();
+    void end_feedback();
+    /// Set inside a frame that captures feedback, when the buffer may not be dropped.
+    int the_feedback_active = 0;
+    std::optional<int> the_pending_feedback_size;
+    /// \}
 
     /// \name Lighting, triangle blocks
     /// \{
