@@ -1,3 +1,4 @@
+#include <qvs/texture/texture_utils.h>
 #include <qvs/texture/tripolator.h>
 #include <qvs/texture/wrap_generator.h>
 
@@ -232,6 +233,10 @@ TEST(WrapGenerator, ScalesWrapSpaceByTheBoxSizeAboutTheTextureCentre) {
     const Generating run_flat(const_cast<qvTextureCoordGenWrap&>(flat), surface);
     EXPECT_THAT(run_flat.at(2), IsNear(giPoint3(0.25, 1.0, 0))) << "height 0 scales t by 1";
 
+    EXPECT_THAT(
+        gsTextureUtils::generate_texture_from_point({0.25, 0.75, 0}, qvCamera(), giXform3(),
+                                                    const_cast<qvTextureCoordGenWrap&>(wrap)),
+        IsNear(giPoint3(0.25, 0.75, 0)));
     EXPECT_EQ(map->reference_count(), 3);
     EXPECT_EQ(wrap.tripolator(), map);
 }
