@@ -41,6 +41,8 @@ public:
                           int min_strip, int start, int& strip_last, int& position, int* vertices);
     /// The next batch of at most n triangles from `first` of `count`; 0 when none is left.
     static int next_n_tris(int count, int first, int& last, int n);
+    /// GL's name of a texture unit: GL_TEXTURE0 plus the unit.
+    static unsigned int ptu_name(int physical_unit) { return 33984u + unsigned(physical_unit); }
 };
 
 /// The response to a failed GL call: an assertion report, unless one failure was allowed.
