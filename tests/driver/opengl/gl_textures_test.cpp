@@ -1,6 +1,9 @@
 #include "driver/opengl/gl_shading_scene.h"
+#include "driver/opengl/gl_texture_units.h"
+#include "driver/opengl/gl_triangle_submission.h"
 #include "support/open_library.h"
 
+#include <qvs/driver/opengl/gl_texture_caches.h>
 #include <qvs/element/shading_attributes.h>
 #include <qvs/tblock/triangle_block.h>
 #include <qvs/texture/projection_generators.h>
@@ -156,6 +159,177 @@ TEST_F(GLTexturing, PaintsTheTexelsOfEachWrapAndCompositionOntoASquare) {
             }
         }
     }
+}
+
+/// The s or t of a pixel centre's coordinate on the square.
+double coordinate(int pixel, double from, double to) {
+    return (pixel + 0.5 - from) / (to - from) * 2 - 0.5;
+}
+
+TEST_F(GLTexturing, TwoUnitsOnOneMeshMultiplyTheirTexels) {
+    qvHandle<qvVellImage> second(new qvVellImage("second", size, size));
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i)
+            second->set_pixel(i, j, static_cast<unsigned char>(255 - 50 * j),
+                              static_cast<unsigned char>(100 + 40 * i), 200, 255);
+    set_up_frame(0);
+    driver.texture_flag(qvTextureFlag(1, 1));
+    driver.texture_coord_gen(plane(1));
+    for (int unit = 0; unit < 2; ++unit)
+        driver.texture(qvTexture(unit ? second.get() : texels.get(), qvTEXTURE_IMAGE_RGB,
+                                 qvTEXTURE_FILTER_NEAREST, qvTEXTURE_REPEAT,
+                                 qvTEXTURE_COMPOSITION_MODULATE, unit, 1.0));
+    draw_square();
+    int checked = 0;
+    for (int y = int(bottom); y < int(top); y += 3) {
+        for (int x = int(low); x < int(high); x += 3) {
+            const double s = coordinate(x, low, high), t = coordinate(y, bottom, top);
+            if (std::abs(size * s - std::round(size * s)) < 0.05 ||
+                std::abs(size * t - std::round(size * t)) < 0.05)
+                continue;
+            const int i = texel_index(s, qvTEXTURE_REPEAT), j = texel_index(t, qvTEXTURE_REPEAT);
+            const gsRGB a = texels->get_pixel_rgb(i, j), b = second->get_pixel_rgb(i, j);
+            const double expected[3] = {surface[0] * a.red() * b.red() / 65025.0,
+                                        surface[1] * a.green() * b.green() / 65025.0,
+                                        surface[2] * a.blue() * b.blue() / 65025.0};
+            const std::array<int, 3> p = GLShadingScene::pixel(x, y);
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NEAR(p[std::size_t(k)], byte(expected[k]), 2) << x << ", " << y;
+            ++checked;
+        }
+    }
+    scene.end();
+    EXPECT_GT(checked, 300);
+}
+
+TEST_F(GLTexturing, LayersTakeGLUnitsInTurnFromTheLowestLogicalUnit) {
+    set_up_frame(1);
+    driver.texture_flag(qvTextureFlag(1, 4));
+    driver.texture_coord_gen(plane(4));
+    qvTexture::Layers layers;
+    layers.append(texels.get());
+    layers.append(texels.get());
+    qvTexture::LayerTypes roles;
+    roles.append(qvTX_LAYER_COLOUR);
+    roles.append(qvTX_LAYER_BUMP);
+    driver.texture(qvTexture(layers, roles, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 1, 1.0));
+    driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 4, 1.0));
+    {
+        const qvOGLTextureUnits units(driver, square, qvNORMALS_OF_NODES);
+        EXPECT_THAT(units.physical_units(1), testing::ElementsAre(0, 1));
+        EXPECT_THAT(units.physical_units(4), testing::ElementsAre(2));
+        EXPECT_EQ(units.colour_unit(), 2);
+        EXPECT_EQ(units.bump_unit(), 1);
+        EXPECT_EQ(units.environment_unit(), -1);
+    }
+    // With a bump layer, the coordinates of nodes with normals carry bitangents.
+    const gsTexCoordsCache* cache = square.feature_pool().get<gsNodeTexCoordsCache>();
+    ASSERT_NE(cache, nullptr);
+    ASSERT_NE(cache->coords(1), nullptr);
+    EXPECT_NE(cache->coords(1)->bi_tangents(), nullptr);
+    scene.end();
+}
+
+TEST_F(GLTexturing, KeepsCoordinatesOnTheBlockUntilTheGeneratorOrTheirShapeChanges) {
+    const qvTexture flat(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                         qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0);
+    const auto coords = [&] {
+        const gsTexCoordsCache* cache = square.feature_pool().get<gsNodeTexCoordsCache>();
+        return cache ? cache->coords(0) : nullptr;
+    };
+    set_up_frame();
+    driver.texture(flat);
+    draw_square();
+    const gsTexCoords* made = coords();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->num_dimensions(), 3);
+    draw_square();
+    EXPECT_EQ(coords(), made);
+    scene.end();
+
+    // A one-row image wants one component: the coordinates are made again, and the row is
+    // drawn by s alone.
+    qvHandle<qvVellImage> row(new qvVellImage("row", size, 1));
+    for (int i = 0; i < size; ++i)
+        row->set_pixel(i, 0, static_cast<unsigned char>(40 + 60 * i), 90, 10, 255);
+    set_up_frame();
+    driver.texture(qvTexture(row.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0));
+    draw_square();
+    ASSERT_NE(coords(), nullptr);
+    EXPECT_EQ(coords()->num_dimensions(), 1);
+    for (const int x : {18, 30, 42, 54, 66, 78}) {
+        const int i = texel_index(coordinate(x, low, high), qvTEXTURE_REPEAT);
+        EXPECT_EQ(GLShadingScene::pixel(x, 40)[0], 40 + 60 * i) << x;
+    }
+    scene.end();
+
+    // Another generator gives new coordinates.
+    set_up_frame();
+    driver.texture(flat);
+    draw_square();
+    const gsTexCoords* again = coords();
+    driver.texture_coord_gen(
+        qvTextureCoordGenPlane(giWorkplane3({0, 0, 0}, {0, 0, 1}, {0, 1, 0}), 10, 10, nullptr, 0));
+    draw_square();
+    EXPECT_NE(coords(), again);
+    scene.end();
+}
+
+TEST_F(GLTexturing, AFilterChangeReachesATextureObjectThatIsShared) {
+    for (const qvTextureFilterType filter : {qvTEXTURE_FILTER_NEAREST, qvTEXTURE_FILTER_LINEAR}) {
+        set_up_frame();
+        driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, filter, qvTEXTURE_REPEAT,
+                                 qvTEXTURE_COMPOSITION_DECAL, 0, 1.0));
+        draw_square();
+        EXPECT_EQ(driver.tex_object_cache()->num_objects(), 1);
+        // Pixel (33, 25) lies at s = t = 0.0703: between texel centres -1 and 0 (wrapped to 3).
+        const double s = coordinate(33, low, high) * size - 0.5;
+        const double a = s - std::floor(s);
+        const auto blend = [&](int k) {
+            double c = 0;
+            for (int dj = 0; dj < 2; ++dj)
+                for (int di = 0; di < 2; ++di) {
+                    double rgb[3];
+                    texels->get_pixel((3 + di) % size, (3 + dj) % size, rgb);
+                    c += (di ? a : 1 - a) * (dj ? a : 1 - a) * rgb[k];
+                }
+            return c;
+        };
+        double nearest[3];
+        texels->get_pixel(0, 0, nearest);
+        const std::array<int, 3> p = GLShadingScene::pixel(33, 25);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[std::size_t(k)],
+                        byte(filter == qvTEXTURE_FILTER_LINEAR ? blend(k) : nearest[k]), 2)
+                << filter << " channel " << k;
+        scene.end();
+    }
+}
+
+TEST_F(GLTexturing, OneByteFormatsUploadRowsOfAnyWidth) {
+    // Three texels a row: rows of one-byte texels are not four-byte aligned.
+    constexpr int odd = 3;
+    qvHandle<qvVellImage> grey(new qvVellImage("grey", odd, odd));
+    for (int j = 0; j < odd; ++j)
+        for (int i = 0; i < odd; ++i) {
+            const auto v = static_cast<unsigned char>(30 + 70 * i + 20 * j);
+            grey->set_pixel(i, j, v, v, v, 255);
+        }
+    set_up_frame();
+    driver.texture(qvTexture(grey.get(), qvTEXTURE_IMAGE_LUMINANCE, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0));
+    draw_square();
+    for (const auto& [x, y] : {std::pair{34, 26}, {44, 36}, {54, 46}, {40, 50}, {58, 28}}) {
+        const double s = coordinate(x, low, high), t = coordinate(y, bottom, top);
+        const int i = int(std::floor(odd * s)), j = int(std::floor(odd * t));
+        EXPECT_NEAR(GLShadingScene::pixel(x, y)[0],
+                    byte(surface[0] * (30 + 70 * i + 20 * j) / 255.0), 2)
+            << x << ", " << y;
+    }
+    scene.end();
 }
 
 } // namespace
