@@ -1,6 +1,7 @@
 #include <qvs/texture/tripolator.h>
 
 #include <qvs/driver/driver.h>
+#include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/window.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/draw_quality.h>
@@ -71,18 +72,13 @@ void report_no_window(int line) {
     qkError::error(__FILE__, line, errno, qkSYSTEM_ERROR, 0);
 }
 
-/// The colour code of a pixel, and whether it is the background.
-int colour_code(const qvVellImage& image, const gsPoint2i& pixel) {
+/// The triangle index that the pixel's colour codes, by the OpenGL driver's index colours, or -1
+/// for a colour that codes none.
+int decode_index(const qvVellImage& image, const gsPoint2i& pixel) {
     unsigned char rgb[3];
     image.get_pixel_unsigned(pixel.x, pixel.y, rgb);
-    return rgb[0] << 16 | rgb[1] << 8 | rgb[2];
-}
-
-/// The triangle index that a drawn colour codes, or -1 for a colour that codes none. The low 4
-/// bits belong to the driver.
-int decode_index(int code) {
-    const int shifted = code >> 4;
-    return shifted > 49 ? shifted - 50 : -1;
+    int block = 0, triangle = 0;
+    return qvGLDriver::rgb_to_indexes(rgb, block, triangle) ? triangle : -1;
 }
 
 giPoint2 clipped(const giPoint2& p, const giBox2& box) {
@@ -282,7 +278,7 @@ bool qvTripolator::covered(const gsPoint2i& pixel) const {
 }
 
 int qvTripolator::triangle_at(const gsPoint2i& pixel) const {
-    const int t = decode_index(colour_code(*the_image, pixel));
+    const int t = decode_index(*the_image, pixel);
     return the_triangles && t >= 0 && t < the_triangles->size() ? t : -1;
 }
 
