@@ -167,10 +167,10 @@ qvOGLTexObjectCache::~qvOGLTexObjectCache() {
         clear(1);
 }
 
-qvOGLTexObject* qvOGLTexObjectCache::texture_object(qvOGLTexImage* image) {
-    auto& item = the_objects[image];
+qvOGLTexObject* qvOGLTexObjectCache::texture_object(qvOGLTexImage* tex_image) {
+    auto& item = the_objects[tex_image];
     if (!item)
-        item = std::make_unique<qvOGLTexObjectCacheItem>(new qvOGLTexObject(image));
+        item = std::make_unique<qvOGLTexObjectCacheItem>(new qvOGLTexObject(tex_image));
     item->frame_number(the_frame_number);
     return item->texture_object();
 }

@@ -92,11 +92,17 @@ TEST_F(GLTextureCaches, ObjectsAreNamedOncePerTextureImageAndClearedAfterTooMany
     std::vector<qvVellImage*> held;
     for (int i = 0; i < 12; ++i)
         held.push_back(new qvVellImage("img", 2, 2));
+    // A render texture met once, whose contents exist only in GL.
+    const qvRenderTexture render("target", 16, 16, qvTEXTURE_IMAGE_RGBA, qvTEXTURE_FILTER_NEAREST,
+                                 qvTEXTURE_CLAMP, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0);
     qvOGLTexObject* first = nullptr;
     const auto frame = [&] {
         images.start_frame();
         objects.start_frame();
         const int n = images.frame_number();
+        if (n == 1)
+            objects.texture_object(
+                images.texture_image(const_cast<qvVellImage*>(render.image(0)), render, 0));
         for (int i = 0; i < 12; ++i) {
             if (n == 1 || (i == 10 && n <= 6) || i == 11) {
                 qvVellImage* each = held[std::size_t(i)];
@@ -113,18 +119,19 @@ TEST_F(GLTextureCaches, ObjectsAreNamedOncePerTextureImageAndClearedAfterTooMany
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->texture_object(), 0u);
     EXPECT_EQ(first->bound_physical_texture_unit(), -1);
-    EXPECT_EQ(objects.num_objects(), 12);
+    EXPECT_EQ(objects.num_objects(), 13);
     while (images.frame_number() < 10)
         frame();
     // The image cache lets the first ten go, and then so does the object cache.
-    EXPECT_EQ(images.num_images(), 2);
-    EXPECT_EQ(objects.num_objects(), 2);
+    EXPECT_EQ(images.num_images(), 3);
+    EXPECT_EQ(objects.num_objects(), 3);
     EXPECT_EQ(objects.evictions(), 10);
     while (images.frame_number() < 15)
         frame();
-    // The eleventh eviction empties the cache, the entry in use as well, and starts again.
-    EXPECT_EQ(images.num_images(), 1);
-    EXPECT_EQ(objects.num_objects(), 0);
+    // The eleventh eviction empties the cache, the entry in use as well, and starts again; only
+    // the render texture, still held, stays.
+    EXPECT_EQ(images.num_images(), 2);
+    EXPECT_EQ(objects.num_objects(), 1);
     EXPECT_EQ(objects.evictions(), 0);
 }
 

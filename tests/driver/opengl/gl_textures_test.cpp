@@ -229,6 +229,17 @@ TEST_F(GLTexturing, LayersTakeGLUnitsInTurnFromTheLowestLogicalUnit) {
     ASSERT_NE(cache, nullptr);
     ASSERT_NE(cache->coords(1), nullptr);
     EXPECT_NE(cache->coords(1)->bi_tangents(), nullptr);
+
+    // Coordinates of one component, for an image of one row, have no t to derive them from.
+    qvHandle<qvVellImage> row(new qvVellImage("row", size, 1));
+    qvTexture::Layers rows;
+    rows.append(row.get());
+    rows.append(row.get());
+    driver.texture(qvTexture(rows, roles, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 1, 1.0));
+    draw_square();
+    ASSERT_EQ(cache->coords(1)->num_dimensions(), 1);
+    EXPECT_EQ(cache->coords(1)->bi_tangents(), nullptr);
     scene.end();
 }
 

@@ -152,7 +152,7 @@ public:
     ~qvOGLTexObjectCache();
 
     /// The object for the texture image, made on first use; the driver's context must be current.
-    qvOGLTexObject* texture_object(qvOGLTexImage* image);
+    qvOGLTexObject* texture_object(qvOGLTexImage* tex_image);
     void start_frame();
     void end_frame();
     /// Deletes every object, forgetting their GL names first when `lose` is set.
