@@ -341,16 +341,21 @@ void qvOGLTextureUnits::send(int node, int triangle) const {
         const bool per_triangle = logical.coords && logical.coords->from_triangles();
         if (per_triangle && triangle < 0)
             continue;
-        set_tex_coords(logical.unit, per_triangle ? triangle : node);
+        send_coords(logical, per_triangle ? triangle : node);
     }
 }
 
 void qvOGLTextureUnits::set_tex_coords(int unit, int index) const {
     const auto found = std::find_if(the_units.begin(), the_units.end(),
                                     [unit](const Logical& l) { return l.unit == unit; });
-    if (found == the_units.end() || found->sphere_map || !found->coords)
+    if (found != the_units.end())
+        send_coords(*found, index);
+}
+
+void qvOGLTextureUnits::send_coords(const Logical& logical, int index) const {
+    if (logical.sphere_map || !logical.coords)
         return;
-    const gsTexCoords& coords = *found->coords;
+    const gsTexCoords& coords = *logical.coords;
     if (index < 0 || index >= coords.num_points())
         return;
     if (coords.bi_tangents() && the_bitangent_location >= 0 && glVertexAttrib3fv &&
@@ -360,7 +365,7 @@ void qvOGLTextureUnits::set_tex_coords(int unit, int index) const {
     coords.get(index, str);
     if (coords.num_dimensions() == 1) {
         if (the_multitexture) {
-            for (const int p : found->physical)
+            for (const int p : logical.physical)
                 glMultiTexCoord1fARB(qvOGLUtils::ptu_name(p), GLfloat(str.x));
         } else {
             glTexCoord1f(GLfloat(str.x));
@@ -370,7 +375,7 @@ void qvOGLTextureUnits::set_tex_coords(int unit, int index) const {
     if (coords.spanners() && the_triangle >= 0 && coords.spanners()->contains(the_triangle))
         str = giPoint3(0, 0, 0);
     if (the_multitexture)
-        glMultiTexCoord2fARB(qvOGLUtils::ptu_name(found->physical.front()), GLfloat(str.x),
+        glMultiTexCoord2fARB(qvOGLUtils::ptu_name(logical.physical.front()), GLfloat(str.x),
                              GLfloat(str.y));
     else
         glTexCoord2f(GLfloat(str.x), GLfloat(str.y));

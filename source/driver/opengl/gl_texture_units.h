@@ -59,6 +59,7 @@ private:
     void prepare(const qvTriangleBlock& block, qvNormalSource normals);
     void derive_bitangents(const giTriBlock& mesh, gsTexCoords& coords) const;
     void install_unit(int p);
+    void send_coords(const Logical& logical, int index) const;
     /// The combine factor, or the environment reflection factor while it reflects.
     double combine_factor(int logical) const;
 

@@ -5,6 +5,8 @@
 
 #include <qvs/driver/opengl/gl_texture_caches.h>
 #include <qvs/element/shading_attributes.h>
+#include <qvs/platform/window/displist.h>
+#include <qvs/render/renderer.h>
 #include <qvs/tblock/triangle_block.h>
 #include <qvs/texture/projection_generators.h>
 #include <qvs/texture/tex_coords.h>
@@ -117,7 +119,9 @@ protected:
     const double surface[3] = {0.8, 0.6, 0.4};
     qvHandle<qvVellImage> texels{new qvVellImage("texels", size, size)};
     OffScreenWindow window{GLShadingScene::width, GLShadingScene::height};
-    qvGLDriver driver{window};
+    // A renderer's driver, so that blocks may be kept in display lists.
+    qvHandle<qvRenderer> renderer{new qvRenderer(window, qvGL_DRIVER)};
+    qvGLDriver& driver = dynamic_cast<qvGLDriver&>(*renderer->driver(-1));
     GLShadingScene scene{driver};
     qvTriangleBlock square = block_of(square_mesh(low, bottom, high, top));
 };
@@ -287,6 +291,41 @@ TEST_F(GLTexturing, KeepsCoordinatesOnTheBlockUntilTheGeneratorOrTheirShapeChang
     draw_square();
     EXPECT_NE(coords(), again);
     scene.end();
+}
+
+TEST_F(GLTexturing, AListKeptWithCachedCoordinatesIsReplayedAndOneWithStaleCoordinatesIsNot) {
+    renderer->enable_ogl_displist(1);
+    driver.set_displist_share_id(1);
+    square.enable_ogl_displist(1);
+    const qvTexture flat(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                         qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0);
+    const auto picture = [&](const qvTextureCoordGen& generator) {
+        set_up_frame();
+        driver.texture(flat);
+        driver.texture_coord_gen(generator);
+        draw_square();
+        std::vector<unsigned char> drawn = GLShadingScene::image();
+        scene.end();
+        return drawn;
+    };
+    const std::vector<unsigned char> compiled = picture(plane(0));
+    ASSERT_NE(square.displist(), nullptr);
+    const jxDisplist* list = square.displist();
+    EXPECT_TRUE(picture(plane(0)) == compiled);
+    EXPECT_EQ(square.displist(), list);
+
+    // Texels twice as large: a replayed list would still show the old ones.
+    const qvTextureCoordGenPlane larger(
+        giWorkplane3({(low + high) / 2, (bottom + top) / 2, 0}, {0, 0, 1}, {0, 1, 0}), high - low,
+        top - bottom, nullptr, 0);
+    const std::vector<unsigned char> recompiled = picture(larger);
+    EXPECT_FALSE(recompiled == compiled);
+    ASSERT_NE(square.displist(), nullptr);
+    // Pixel (20, 12) lies at s = t = 0.0703 of the larger mapping, in texel (0, 0).
+    const gsRGB corner = texels->get_pixel_rgb(0, 0);
+    const std::size_t at = 3 * (std::size_t(12) * GLShadingScene::width + 20);
+    EXPECT_NEAR(recompiled[at], corner.red(), 1);
+    EXPECT_NEAR(recompiled[at + 1], corner.green(), 1);
 }
 
 TEST_F(GLTexturing, AFilterChangeReachesATextureObjectThatIsShared) {
