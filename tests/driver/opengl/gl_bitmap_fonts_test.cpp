@@ -1,9 +1,12 @@
 #include <qvs/driver/opengl/gl_bitmap_fonts.h>
+#include <qvs/font/default_fonts.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,6 +137,58 @@ TEST(MarkerScaleList, ChoosesTheNearestFontTheLargerOfTwo) {
     EXPECT_EQ(element.initialise(7, 0), 1);
     EXPECT_EQ(element.initialise(9, 1), 0);
     EXPECT_EQ(element.size, 7);
+}
+
+/// The bitmap marker font's text says what the driver's marker glyphs are: the same pixels in the
+/// text's layout (top row first, leftmost pixel in the lowest bit) as in glBitmap's (bottom row
+/// first, leftmost pixel in the highest bit).
+TEST(GLBitmapFonts, DrawTheMarkersOfTheBitmapMarkerFont) {
+    const std::unique_ptr<char[]> text(gsDefaultFonts::hardware_markers());
+    std::istringstream in(text.get());
+    std::string line;
+    for (const char* expected : {"* QVSX X BITMAP FONT FILE", "nfont: 4", "nchars: 11"}) {
+        std::getline(in, line);
+        EXPECT_EQ(line, expected);
+    }
+    gsOGLFontDefs markers(qvOGL_FONT_TYPE_MARKERS);
+    const int sizes[] = {7, 9, 13, 19};
+    for (int font = 0; font < 4; ++font) {
+        std::getline(in, line);
+        ASSERT_EQ(line, "font: " + std::to_string(font));
+        markers.select_font(font);
+        const int size = sizes[font], row_bytes = (size + 7) / 8;
+        for (int glyph = 0; glyph < 12; ++glyph) {
+            std::string w, h, bitmap, brace;
+            int width = 0, height = 0;
+            in >> w >> width >> h >> height >> bitmap >> brace;
+            ASSERT_EQ(w + h + bitmap + brace, "w:h:bitmap{");
+            ASSERT_EQ(width, size);
+            ASSERT_EQ(height, size);
+            const unsigned char* gl = markers.get_character(char(glyph));
+            std::string word;
+            for (int row = 0; row < size; ++row)
+                for (int byte = 0; byte < row_bytes; ++byte) {
+                    in >> word;
+                    const unsigned bits = std::stoul(word.substr(0, 2), nullptr, 16);
+                    const bool last = row == size - 1 && byte == row_bytes - 1;
+                    ASSERT_EQ(word.substr(2), last ? "};" : "") << font << " " << glyph;
+                    for (int bit = 0; bit < 8 && byte * 8 + bit < size; ++bit) {
+                        const int x = byte * 8 + bit;
+                        const bool lit = (bits >> bit) & 1;
+                        const bool gl_lit = (gl[4 * (size - 1 - row) + x / 8] >> (7 - x % 8)) & 1;
+                        EXPECT_EQ(lit, gl_lit) << font << " " << glyph << " " << row << " " << x;
+                    }
+                }
+        }
+        std::getline(in, line); // the rest of the last glyph's line
+    }
+    EXPECT_FALSE(std::getline(in, line));
+
+    // The cross of the smallest font, as a byte per row.
+    const std::string all(text.get());
+    EXPECT_NE(all.find("font: 0\nw: 7\nh: 7\nbitmap {\n00\n00\n00\n08\n00\n00\n00};\n"
+                       "w: 7\nh: 7\nbitmap {\n08\n08\n08\n7f\n08\n08\n08};\n"),
+              std::string::npos);
 }
 
 } // namespace
