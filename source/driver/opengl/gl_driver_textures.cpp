@@ -147,7 +147,7 @@ qvOGLTextureUnits::qvOGLTextureUnits(qvGLDriver& driver, const qvTriangleBlock& 
 
 qvOGLTextureUnits::~qvOGLTextureUnits() {
     if (the_installed) {
-        for (int p = 0; p < int(the_physical.size()); ++p) {
+        for (int p = 0; p < the_num_physical; ++p) {
             const Logical& logical = the_units[std::size_t(the_physical[std::size_t(p)].logical)];
             if (the_multitexture)
                 the_driver.the_active_texture_fn(qvOGLUtils::ptu_name(p));
@@ -165,28 +165,32 @@ qvOGLTextureUnits::~qvOGLTextureUnits() {
 }
 
 std::vector<int> qvOGLTextureUnits::physical_units(int unit) const {
-    for (const Logical& logical : the_units) {
-        if (logical.unit == unit)
-            return logical.physical;
+    std::vector<int> physical;
+    for (const Logical& logical : units()) {
+        for (int k = 0; logical.unit == unit && k < logical.num_physical; ++k)
+            physical.push_back(logical.first_physical + k);
     }
-    return {};
+    return physical;
 }
 
 void qvOGLTextureUnits::prepare(const qvTriangleBlock& block, qvNormalSource normals) {
     const qvShadingContext& context = *the_driver.the_shading_context;
-    qvLTUIdxcoPageArr in_use;
-    context.get_texture_units_in_use(in_use);
-    const int most = the_multitexture ? std::max(the_driver.the_max_texture_units, 1) : 1;
-    for (const int unit : in_use) {
+    const int most =
+        the_multitexture ? std::clamp(the_driver.the_max_texture_units, 1, max_physical) : 1;
+    for (int unit = 0; unit < qvTexture::max_units; ++unit) {
+        if (!context.texture_flag(unit))
+            continue;
         const qvTexture& texture = context.texture(unit);
         Logical logical;
         logical.unit = unit;
+        logical.first_physical = the_num_physical;
         for (int layer = 0; layer < texture.num_layers(); ++layer) {
-            const int p = int(the_physical.size());
+            const int p = the_num_physical;
             if (p >= most || !texture.image(layer))
                 continue;
-            logical.physical.push_back(p);
-            the_physical.push_back({int(the_units.size()), layer});
+            ++logical.num_physical;
+            the_physical[std::size_t(p)] = {the_num_units, layer};
+            ++the_num_physical;
             switch (texture.layer_type(layer)) {
             case qvTX_LAYER_BUMP:
                 the_bump_unit = p;
@@ -199,12 +203,12 @@ void qvOGLTextureUnits::prepare(const qvTriangleBlock& block, qvNormalSource nor
                 break;
             }
         }
-        if (!logical.physical.empty())
-            the_units.push_back(std::move(logical));
+        if (logical.num_physical > 0)
+            the_units[std::size_t(the_num_units++)] = logical;
     }
 
     const giTriBlock& mesh = *block.triangle_block();
-    for (Logical& logical : the_units) {
+    for (Logical& logical : units()) {
         const qvTexture& texture = context.texture(logical.unit);
         const qvTextureCoordGenType type =
             context.texture_coord_gen(logical.unit).texture_coord_gen_type();
@@ -246,7 +250,7 @@ void qvOGLTextureUnits::derive_bitangents(const giTriBlock& mesh, gsTexCoords& c
 }
 
 void qvOGLTextureUnits::install() {
-    for (int p = 0; p < int(the_physical.size()); ++p)
+    for (int p = 0; p < the_num_physical; ++p)
         install_unit(p);
     the_installed = true;
     the_driver.the_texture_units = this;
@@ -337,7 +341,7 @@ void qvOGLTextureUnits::install_unit(int p) {
 
 void qvOGLTextureUnits::send(int node, int triangle) const {
     the_triangle = triangle;
-    for (const Logical& logical : the_units) {
+    for (const Logical& logical : units()) {
         const bool per_triangle = logical.coords && logical.coords->from_triangles();
         if (per_triangle && triangle < 0)
             continue;
@@ -346,10 +350,10 @@ void qvOGLTextureUnits::send(int node, int triangle) const {
 }
 
 void qvOGLTextureUnits::set_tex_coords(int unit, int index) const {
-    const auto found = std::find_if(the_units.begin(), the_units.end(),
-                                    [unit](const Logical& l) { return l.unit == unit; });
-    if (found != the_units.end())
-        send_coords(*found, index);
+    for (const Logical& logical : units()) {
+        if (logical.unit == unit)
+            send_coords(logical, index);
+    }
 }
 
 void qvOGLTextureUnits::send_coords(const Logical& logical, int index) const {
@@ -365,8 +369,9 @@ void qvOGLTextureUnits::send_coords(const Logical& logical, int index) const {
     coords.get(index, str);
     if (coords.num_dimensions() == 1) {
         if (the_multitexture) {
-            for (const int p : logical.physical)
-                glMultiTexCoord1fARB(qvOGLUtils::ptu_name(p), GLfloat(str.x));
+            for (int k = 0; k < logical.num_physical; ++k)
+                glMultiTexCoord1fARB(qvOGLUtils::ptu_name(logical.first_physical + k),
+                                     GLfloat(str.x));
         } else {
             glTexCoord1f(GLfloat(str.x));
         }
@@ -375,7 +380,7 @@ void qvOGLTextureUnits::send_coords(const Logical& logical, int index) const {
     if (coords.spanners() && the_triangle >= 0 && coords.spanners()->contains(the_triangle))
         str = giPoint3(0, 0, 0);
     if (the_multitexture)
-        glMultiTexCoord2fARB(qvOGLUtils::ptu_name(logical.physical.front()), GLfloat(str.x),
+        glMultiTexCoord2fARB(qvOGLUtils::ptu_name(logical.first_physical), GLfloat(str.x),
                              GLfloat(str.y));
     else
         glTexCoord2f(GLfloat(str.x), GLfloat(str.y));

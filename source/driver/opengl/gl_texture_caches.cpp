@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <cstring>
 #include <iostream>
 
 qvOGLTexImageCacheItem::qvOGLTexImageCacheItem(qvVellImage* image, const qvTexture* texture,
@@ -36,6 +37,14 @@ bool qvOGLTexImageCacheItem::operator==(const qvOGLTexImageCacheItem& other) con
            the_format == other.the_format;
 }
 
+bool qvOGLTexImageCacheItem::matches(const qvVellImage* image, const qvTexture& texture,
+                                     int edge_opacity) const {
+    return the_image == image && std::strcmp(the_image_name.c_str(), image->name()) == 0 &&
+           the_edge_opacity == edge_opacity &&
+           the_background.equal(image->transparent_background()) &&
+           the_wrap_type == texture.wrap() && the_format == texture.texture_image_format();
+}
+
 void qvOGLTexImageCacheItem::print(std::ostream& out) const {
     out << "qvOGLTexImageCacheItem {\n";
     the_image->print(out, 0);
@@ -51,15 +60,15 @@ qvOGLTexImageCache::~qvOGLTexImageCache() = default;
 
 qvOGLTexImage* qvOGLTexImageCache::texture_image(qvVellImage* image, const qvTexture& texture,
                                                  int edge_opacity) {
-    auto made =
-        std::make_unique<qvOGLTexImageCacheItem>(image, &texture, edge_opacity, the_allow_npot);
     qvOGLTexImageCacheItem* item = nullptr;
     const auto [first, last] = the_set.equal_range(image);
     for (auto at = first; at != last && !item; ++at) {
-        if (*at->second == *made)
+        if (at->second->matches(image, texture, edge_opacity))
             item = at->second.get();
     }
     if (!item) {
+        auto made =
+            std::make_unique<qvOGLTexImageCacheItem>(image, &texture, edge_opacity, the_allow_npot);
         item = made.get();
         the_set.emplace(image, std::move(made));
         ++the_image_counts[image];

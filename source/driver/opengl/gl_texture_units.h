@@ -1,7 +1,10 @@
 #pragma once
 
 #include <qvs/texture/tex_coords.h>
+#include <qvs/texture/texture.h>
 
+#include <array>
+#include <span>
 #include <vector>
 
 class qvGLDriver;
@@ -23,7 +26,7 @@ public:
     ~qvOGLTextureUnits();
 
     /// Whether any unit is to be drawn.
-    bool in_use() const { return !the_physical.empty(); }
+    bool in_use() const { return the_num_physical > 0; }
     /// Whether every unit's coordinates came from the block's cache, so that a display list
     /// compiled with them still shows the block.
     bool from_cache() const { return the_from_cache; }
@@ -44,9 +47,14 @@ public:
     void set_tex_coords(int unit, int index) const;
 
 private:
+    /// GL has at most this many units for fixed-function texturing.
+    static constexpr int max_physical = 32;
+
     struct Logical {
         int unit = 0;
-        std::vector<int> physical;
+        /// Its GL units follow one another: one for each layer drawn.
+        int first_physical = 0;
+        int num_physical = 0;
         gsTexCoords* coords = nullptr;
         bool sphere_map = false;
         int dimension = 2;
@@ -56,6 +64,11 @@ private:
         int layer = 0;
     };
 
+    std::span<const Logical> units() const {
+        return {the_units.data(), std::size_t(the_num_units)};
+    }
+    std::span<Logical> units() { return {the_units.data(), std::size_t(the_num_units)}; }
+
     void prepare(const qvTriangleBlock& block, qvNormalSource normals);
     void derive_bitangents(const giTriBlock& mesh, gsTexCoords& coords) const;
     void install_unit(int p);
@@ -64,8 +77,11 @@ private:
     double combine_factor(int logical) const;
 
     qvGLDriver& the_driver;
-    std::vector<Logical> the_units;
-    std::vector<Physical> the_physical;
+    // Fixed room, so that a block's texturing allocates nothing.
+    std::array<Logical, qvTexture::max_units> the_units{};
+    int the_num_units = 0;
+    std::array<Physical, max_physical> the_physical{};
+    int the_num_physical = 0;
     gsTexCoordsCache the_local_cache;
     bool the_multitexture = false;
     bool the_installed = false;

@@ -40,6 +40,8 @@ public:
 
     /// Same image object, name, edge opacity, transparent background, wrap and format.
     bool operator==(const qvOGLTexImageCacheItem& other) const;
+    /// Whether an item made of these would equal this one.
+    bool matches(const qvVellImage* image, const qvTexture& texture, int edge_opacity) const;
     void print(std::ostream& out) const;
 
 private:
