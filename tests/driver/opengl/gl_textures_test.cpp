@@ -328,6 +328,23 @@ TEST_F(GLTexturing, AListKeptWithCachedCoordinatesIsReplayedAndOneWithStaleCoord
     EXPECT_NEAR(recompiled[at + 1], corner.green(), 1);
 }
 
+TEST_F(GLTexturing, ASphereMappedUnitLeavesItsCoordinatesToGL) {
+    qvHandle<qvVellImage> red(new qvVellImage("red", size, size));
+    red->set_all(gsColour(1, 0, 0));
+    set_up_frame();
+    driver.texture_coord_gen(qvTextureCoordGenSphere(0));
+    driver.texture(qvTexture(red.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0));
+    draw_square();
+    // Wherever GL's coordinates fall, the texel is red.
+    EXPECT_THAT(GLShadingScene::pixel(48, 40), testing::ElementsAre(byte(surface[0]), 0, 0));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    const gsTexCoordsCache* cache = square.feature_pool().get<gsNodeTexCoordsCache>();
+    EXPECT_TRUE(!cache || !cache->coords(0));
+    scene.end();
+}
+
 TEST_F(GLTexturing, AFilterChangeReachesATextureObjectThatIsShared) {
     for (const qvTextureFilterType filter : {qvTEXTURE_FILTER_NEAREST, qvTEXTURE_FILTER_LINEAR}) {
         set_up_frame();
