@@ -44,3 +44,4 @@
 #include <qvs/texture/texture.h>
 #include <qvs/texture/texture_flag.h>
 #include <qvs/texture/vell_image_file.h>
+#include <qvs/texture/wrap_generator.h>

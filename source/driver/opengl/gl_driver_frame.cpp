@@ -1,4 +1,5 @@
 #include <qvs/driver/opengl/gl_driver.h>
+#include <qvs/driver/opengl/gl_texture_caches.h>
 
 #include <qvs/base/error.h>
 #include <qvs/driver/opengl/gl_utils.h>
@@ -77,6 +78,10 @@ void qvGLDriver::begin() {
     if (qvWindow::current() != the_widget_window)
         return;
     reset_frame_state();
+    if (the_pick_mode == qvPICK_OFF && the_tex_object_cache) {
+        the_tex_image_cache->start_frame();
+        the_tex_object_cache->start_frame();
+    }
 }
 
 void qvGLDriver::reset_frame_state() {
@@ -178,6 +183,10 @@ void qvGLDriver::end() {
         if (depth != 1)
             qvSerr(qvERR_GL_MODELVIEW_STACK_NOT_EMPTY);
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+        if (the_pick_mode == qvPICK_OFF && the_tex_object_cache) {
+            the_tex_image_cache->end_frame();
+            the_tex_object_cache->end_frame();
+        }
     }
     if (picking)
         unset_pick_aperture();

@@ -1,4 +1,5 @@
 #include <qvs/driver/opengl/gl_driver.h>
+#include <qvs/driver/opengl/gl_texture_caches.h>
 
 #include <qvs/base/error.h>
 #include <qvs/driver/capability.h>
@@ -106,6 +107,7 @@ qvGLDriver::qvGLDriver(qvWindow* window)
     gl_has_depth_cueing_flag = 1;
     gl_has_line_antialiasing = 1;
     probe_extensions();
+    set_up_texture_caches();
     the_has_xor_mode_flag =
         the_gl_major_version > 1 || (the_gl_major_version == 1 && the_gl_minor_version >= 1);
     if (const jxWindow* jx = jx_window_of(window))
@@ -209,9 +211,35 @@ qvGLDriver::~qvGLDriver() {
     }
     if (pick_camera)
         pick_camera->unreference();
+    // The context may be gone: the object cache forgets its names rather than deleting them.
+    the_tex_object_cache.reset();
+    if (the_tex_image_cache)
+        the_tex_image_cache->clear();
+}
+
+void qvGLDriver::set_up_texture_caches() {
+    if (the_has_multitexture)
+        the_active_texture_fn = glActiveTextureARB;
+    qvOGLTexImageCache*& images =
+        the_gl_major_version >= 2 ? the_npot_tex_image_cache : the_pot_tex_image_cache;
+    if (!images)
+        images = new qvOGLTexImageCache(5, the_gl_major_version >= 2 ? 1 : 0);
+    the_tex_image_cache = images;
+    the_tex_object_cache = std::make_unique<qvOGLTexObjectCache>(5);
 }
 
 void qvGLDriver::pre_destroy() {
+    // The names go while the context is still there.
+    const jxWindow* jx = jx_window_of(the_widget_window);
+    if (the_tex_object_cache && the_tex_object_cache->num_objects() > 0 && jx &&
+        jx->has_context()) {
+        const bool begin_here = !has_begun;
+        if (begin_here)
+            begin();
+        the_tex_object_cache->clear(0);
+        if (begin_here)
+            end();
+    }
     the_has_texture_env_combine = -23;
 }
 

@@ -14,8 +14,15 @@ class giTriBlock;
 class jxWindowQt;
 class jxWindowWX;
 class qvClipPlanes;
+class gsTexCoords;
+class gsTexCoordsCache;
+class qvOGLTexImage;
+class qvOGLTexImageCache;
+class qvOGLTexObjectCache;
+class qvOGLTextureUnits;
 class qvOGLTriColDrawer;
 class qvOGLTriangleSubmission;
+enum qvNormalSource : int;
 
 /// A part of GL's state for the driver's dump.
 enum qvGLState : int {
@@ -387,6 +394,23 @@ public:
     static int min_strip_length();
     /// \}
 
+    /// \name Textures
+    /// \{
+    /// The texture images of drivers on GL below 2.0, whose sides are powers of two, and of
+    /// drivers on 2.0 and above. Made on first need and never deleted.
+    static qvOGLTexImageCache* the_pot_tex_image_cache;
+    static qvOGLTexImageCache* the_npot_tex_image_cache;
+    /// The texture images of this driver's generation, and its own texture objects.
+    qvOGLTexImageCache* tex_image_cache() const { return the_tex_image_cache; }
+    qvOGLTexObjectCache* tex_object_cache() const { return the_tex_object_cache.get(); }
+    /// Sends the coordinates of one node, or of one triangle for coordinates made from triangles,
+    /// for one logical texture unit of the block being drawn.
+    void set_tex_coords(int unit, int index) const;
+    /// Uploads the pixels of the texture image to the bound texture object; 1 when GL reports no
+    /// error, 0 after reporting one or for a target that cannot be uploaded.
+    int install_texture(qvOGLTexImage* image);
+    /// \}
+
 protected:
     void calculate_model2npc() const override;
 
@@ -511,6 +535,20 @@ protected:
     /// Writes the depths whatever lies there, through the depth buffer alone.
     void write_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) override;
 
+    /// The coordinates of a logical texture unit of the block: its generator's, taken from the
+    /// block's cache where they still hold (`from_cache` 1), or made anew and kept in the block's
+    /// cache or, for a generator that caches none, in `local_cache`.
+    gsTexCoords* create_texture_coords(int unit, const qvTriangleBlock& block, int dimension,
+                                       qvNormalSource normal_source, int& from_cache,
+                                       gsTexCoordsCache& local_cache);
+
+    qvOGLTexImageCache* the_tex_image_cache = nullptr;
+    std::unique_ptr<qvOGLTexObjectCache> the_tex_object_cache;
+    /// GL's entry point that makes a texture unit active; null without multitexturing.
+    void (*the_active_texture_fn)(unsigned int) = nullptr;
+    /// The texture units of the block being drawn, or null.
+    const qvOGLTextureUnits* the_texture_units = nullptr;
+
     /// The renderer's clip planes, held from the frame's begin to its end; null for none.
     qvClipPlanes* the_clip_planes = nullptr;
     int the_z_buffer_min = -2147483647 - 1;
@@ -520,10 +558,13 @@ protected:
     /// \}
 
 private:
+    friend class qvOGLTextureUnits;
     /// Reads the window's settings and builds the stipple lists.
     void take_window_settings(double& line_style_length_mm);
     void probe_version();
     void probe_extensions();
+    /// Takes the texture-image cache of the driver's GL generation and makes its object cache.
+    void set_up_texture_caches();
     void build_stipple_lists(double line_style_length_mm);
     void erase_area(const giBox2& dc_box, const gsColour& colour, int erase_framebuffer,
                     qvEraseZbuffer erase_zbuffer);

@@ -45,6 +45,8 @@ public:
     /// Puts the hits nearest first, by the magnitude of their near depth unless `gsIndexDouble`
     /// compares signed values; hits at one depth keep their order.
     static void sort_by_z_near(gsOGLPickHitcoPageArr& hits);
+    /// GL's name of a texture unit: GL_TEXTURE0 plus the unit.
+    static unsigned int ptu_name(int physical_unit) { return 33984u + unsigned(physical_unit); }
 };
 
 /// The response to a failed GL call: an assertion report, unless one failure was allowed.
