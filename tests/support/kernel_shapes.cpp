@@ -76,3 +76,59 @@ wbxCurvePtr2 param_circle(const giPoint2& centre, double r) {
 wbxCurvePtr2 param_rectangle(const giPoint2& low, const giPoint2& high) {
     return wbxCurvePtr2(new wbxPolyline2({low, {high.x, low.y}, high, {low.x, high.y}, low}));
 }
+
+wbxSurfPtr torus_patch(double major, double minor) {
+    // The tube's quarter circle (distance from the axis, height), swept through a quarter turn.
+    const double rho[] = {major + minor, major + minor, major}, z[] = {0, minor, minor};
+    const double ring_weights[] = {1, root_half, 1};
+    giPoint3 points[9];
+    double weights[9];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const double x = i == 2 ? 0 : rho[j];
+            const double y = i == 0 ? 0 : rho[j];
+            points[i * 3 + j] = {x, y, z[j]};
+            weights[i * 3 + j] = ring_weights[i] * ring_weights[j];
+        }
+    }
+    return wbxSurfPtr(
+        new wbxNurbSurf(csNurbSurf(3, 3, 3, 3, points, quadratic_knots, quadratic_knots, weights)));
+}
+
+wbxCurvePtr3 circle(double r) {
+    const double x[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, y[] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+    giPoint3 points[9];
+    double weights[9];
+    for (int k = 0; k < 9; ++k) {
+        points[k] = {r * x[k], r * y[k], 0};
+        weights[k] = k % 2 ? root_half : 1;
+    }
+    const double knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+    return wbxCurvePtr3(new wbxNurbCurve3(csNurbCurve3(9, 3, points, knots, weights)));
+}
+
+namespace {
+
+class CountingSurface : public wbxNurbSurf {
+public:
+    CountingSurface(const wbxNurbSurf& surface, int* count)
+        : wbxNurbSurf(surface), the_count(count) {}
+
+    wbxCurvePtr3 extract_u_curve(wbxT v) const override {
+        return wbxCurvePtr3(new CountingCurve(wbxNurbSurf::extract_u_curve(v), the_count));
+    }
+    wbxCurvePtr3 extract_v_curve(wbxT u) const override {
+        return wbxCurvePtr3(new CountingCurve(wbxNurbSurf::extract_v_curve(u), the_count));
+    }
+    CountingSurface* copy() const override { return new CountingSurface(*this); }
+
+private:
+    int* the_count;
+};
+
+} // namespace
+
+wbxSurfPtr counting_surface(const wbxSurfPtr& surface, int* count) {
+    return wbxSurfPtr(
+        new CountingSurface(*wbxNurbSurf::ut_dynamic_cast(surface.get()), count));
+}
