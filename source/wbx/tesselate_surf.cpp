@@ -116,7 +116,7 @@ void qvTesselateSurf::extract_to_structure(qvStructure* structure) {
         }
         while (++curves)
             if (const wbxPolyline3* polyline = curves.polyline())
-                add_to_structure(structure, new qvCurve(wbxCurvePtr3(
-                                                new wbxPolyline3(utCOPY, *polyline))));
+                add_to_structure(structure,
+                                 new qvCurve(wbxCurvePtr3(new wbxPolyline3(utCOPY, *polyline))));
     }
 }

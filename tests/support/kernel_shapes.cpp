@@ -129,6 +129,5 @@ private:
 } // namespace
 
 wbxSurfPtr counting_surface(const wbxSurfPtr& surface, int* count) {
-    return wbxSurfPtr(
-        new CountingSurface(*wbxNurbSurf::ut_dynamic_cast(surface.get()), count));
+    return wbxSurfPtr(new CountingSurface(*wbxNurbSurf::ut_dynamic_cast(surface.get()), count));
 }

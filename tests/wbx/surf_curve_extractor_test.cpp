@@ -22,8 +22,7 @@ wbxSurfPtr bicubic() {
     for (int i = 0; i < 6; ++i)
         for (int j = 0; j < 5; ++j)
             points.emplace_back(i, j, 0.1 * (i - 2.5) * (j - 2));
-    return wbxSurfPtr(
-        new wbxNurbSurf(csNurbSurf(6, 5, 4, 4, points.data(), u_knots, v_knots)));
+    return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(6, 5, 4, 4, points.data(), u_knots, v_knots)));
 }
 
 /// The flat plate from (0, 0, 0) to (10, 10, 0), with x = 10 u and y = 10 v.

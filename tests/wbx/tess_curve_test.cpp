@@ -22,8 +22,8 @@ double greatest_distance_from_circle(const wbxPolyline3& polygon, double r) {
         const giPoint3 p(r * std::cos(a), r * std::sin(a), 0);
         double nearest = HUGE_VAL;
         for (int i = 0; i + 1 < polygon.num_points(); ++i)
-            nearest = std::min(nearest,
-                               distance_to_segment(p, polygon.point(i), polygon.point(i + 1)));
+            nearest =
+                std::min(nearest, distance_to_segment(p, polygon.point(i), polygon.point(i + 1)));
         worst = std::max(worst, nearest);
     }
     return worst;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <qvs/base/attribute_enums.h>
 #include <qvs/base/base.h>
 #include <qvs/base/colour.h>
 #include <qvs/base/draw_quality_enums.h>
-#include <qvs/base/attribute_enums.h>
 #include <qvs/platform/curve/wbx_surf.h>
 
 class qvCamera;
