@@ -73,61 +73,20 @@ qvNurbCurve::qvNurbCurve(int num_points, int order, const double* knots)
 qvNurbCurve::qvNurbCurve(int num_points, int order, const giPoint3* points, const double* knots)
     : qvNurbCurve(new csNurbCurve3(num_points, order, points, knots), 1) {}
 
-qvNurbCurve::qvNurbCurve(csNurbCurve3* curve, int purge) : the_curve(curve), the_purge(purge) {}
-
-qvNurbCurve::qvNurbCurve(const qvNurbCurve& other)
-    : qvPrimitiveOf(other), the_curve(new csNurbCurve3(utCOPY, *other.the_curve)), the_purge(1) {
-    the_cache.tolerance(other.the_cache.tolerance());
-}
-
-qvNurbCurve::~qvNurbCurve() {
-    if (the_purge)
-        delete the_curve;
-}
-
-giBox3 qvNurbCurve::bounding_box() const {
-    return the_curve->box();
-}
-
-giBox3 qvNurbCurve::bounding_box_with_xform(const giXform3& xform) const {
-    return the_curve->box(xform);
-}
-
 void qvNurbCurve::print(std::ostream& out) const {
     qvPrintFrame frame(out, "qvNurbCurve", *this);
     frame.label("  the curve ");
-    out << *the_curve;
-    frame.field("  purge ", the_purge);
+    out << curve();
+    frame.field("  purge ", purge());
 }
 
 qvBezCurve::qvBezCurve(int num_points, const giPoint3* points)
     : qvBezCurve(new csBezCurve3(num_points, points), 1) {}
 
-qvBezCurve::qvBezCurve(csBezCurve3* curve, int purge) : the_curve(curve), the_purge(purge) {}
-
-qvBezCurve::qvBezCurve(const qvBezCurve& other)
-    : qvPrimitiveOf(other), the_curve(new csBezCurve3(utCOPY, *other.the_curve)), the_purge(1) {
-    the_cache.tolerance(other.the_cache.tolerance());
-    the_cache.lowest_tolerance(other.the_cache.lowest_tolerance());
-}
-
-qvBezCurve::~qvBezCurve() {
-    if (the_purge)
-        delete the_curve;
-}
-
-giBox3 qvBezCurve::bounding_box() const {
-    return the_curve->box();
-}
-
-giBox3 qvBezCurve::bounding_box_with_xform(const giXform3& xform) const {
-    return the_curve->box(xform);
-}
-
 void qvBezCurve::print(std::ostream& out) const {
     qvPrintFrame frame(out, "qvBezCurve", *this);
     frame.label("the curve ");
-    out << *the_curve;
-    frame.field("purge ", the_purge);
-    the_cache.print(out, frame);
+    out << curve();
+    frame.field("purge ", purge());
+    cache().print(out, frame);
 }

@@ -27,11 +27,6 @@ void switch_features(Triangulator& triangulator, int attributes) {
     triangulator.set_attribute(yrnPARAMETERS, (attributes & qvTRI_FEATURE_PARAMETERS) != 0);
 }
 
-/// The trimmed-surface copy that keeps the trim curves too.
-csTrimmedSurf* copy_of(const csTrimmedSurf& surface) {
-    return new csTrimmedSurf(utCOPY, surface);
-}
-
 } // namespace
 
 qvTessellatedSurface::qvTessellatedSurface(std::unique_ptr<gsTessSurf> polygonizer)
@@ -191,49 +186,5 @@ qvNurbSurf::qvNurbSurf(int nu, int nv, int u_order, int v_order, const giPoint3*
                                                                 u_knots, v_knots, weights)),
                  1) {}
 
-qvNurbSurf::qvNurbSurf(csTrimmedSurf* surface, int purge)
-    : the_surface(surface), the_purge(purge) {}
-
-qvNurbSurf::qvNurbSurf(const qvNurbSurf& other)
-    : qvPrimitiveOf(other), the_surface(copy_of(*other.the_surface)), the_purge(1) {}
-
-qvNurbSurf::~qvNurbSurf() {
-    if (the_purge)
-        delete the_surface;
-}
-
-const csNurbSurf& qvNurbSurf::surface() const {
-    return static_cast<const csNurbSurf&>(the_surface->surface());
-}
-
-void qvNurbSurf::print(std::ostream& out) const {
-    qvPrintFrame frame(out, "qvNurbSurf");
-    frame.label("  the surface ");
-    qvBase::print(out);
-    out << *the_surface;
-    frame.field("  purge ", the_purge);
-}
-
 qvBezSurf::qvBezSurf(int nu, int nv, const giPoint3* points)
     : qvBezSurf(new csTrimmedSurf(std::make_unique<csBezSurf>(nu, nv, points)), 1) {}
-
-qvBezSurf::qvBezSurf(csTrimmedSurf* surface, int purge) : the_surface(surface), the_purge(purge) {}
-
-qvBezSurf::qvBezSurf(const qvBezSurf& other)
-    : qvPrimitiveOf(other), the_surface(copy_of(*other.the_surface)), the_purge(1) {}
-
-qvBezSurf::~qvBezSurf() {
-    if (the_purge)
-        delete the_surface;
-}
-
-const csBezSurf& qvBezSurf::surface() const {
-    return static_cast<const csBezSurf&>(the_surface->surface());
-}
-
-void qvBezSurf::print(std::ostream& out) const {
-    qvPrintFrame frame(out, "qvBezSurf", *this);
-    frame.label("  the surface ");
-    out << *the_surface;
-    frame.field("  purge ", the_purge);
-}

@@ -13,9 +13,11 @@ const double quadratic_knots[] = {0, 0, 0, 1, 1, 1};
 
 } // namespace
 
-wbxSurfPtr sphere_octant(double r) {
-    // Each profile point (distance from the axis, height) swept through a quarter turn.
-    const double rho[] = {r, r, 0}, z[] = {0, r, r};
+namespace {
+
+/// The quarter circle of profile points (distance from the z axis, height) swept through a
+/// quarter turn about the axis, from +x to +y: a rational biquadratic.
+wbxSurfPtr quarter_turn(const double (&rho)[3], const double (&z)[3]) {
     const double ring_weights[] = {1, root_half, 1};
     giPoint3 points[9];
     double weights[9];
@@ -29,6 +31,12 @@ wbxSurfPtr sphere_octant(double r) {
     }
     return wbxSurfPtr(
         new wbxNurbSurf(csNurbSurf(3, 3, 3, 3, points, quadratic_knots, quadratic_knots, weights)));
+}
+
+} // namespace
+
+wbxSurfPtr sphere_octant(double r) {
+    return quarter_turn({r, r, 0}, {0, r, r});
 }
 
 wbxSurfPtr quarter_cylinder(double r, double height) {
@@ -78,21 +86,7 @@ wbxCurvePtr2 param_rectangle(const giPoint2& low, const giPoint2& high) {
 }
 
 wbxSurfPtr torus_patch(double major, double minor) {
-    // The tube's quarter circle (distance from the axis, height), swept through a quarter turn.
-    const double rho[] = {major + minor, major + minor, major}, z[] = {0, minor, minor};
-    const double ring_weights[] = {1, root_half, 1};
-    giPoint3 points[9];
-    double weights[9];
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            const double x = i == 2 ? 0 : rho[j];
-            const double y = i == 0 ? 0 : rho[j];
-            points[i * 3 + j] = {x, y, z[j]};
-            weights[i * 3 + j] = ring_weights[i] * ring_weights[j];
-        }
-    }
-    return wbxSurfPtr(
-        new wbxNurbSurf(csNurbSurf(3, 3, 3, 3, points, quadratic_knots, quadratic_knots, weights)));
+    return quarter_turn({major + minor, major + minor, major}, {0, minor, minor});
 }
 
 wbxCurvePtr3 circle(double r) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <qvs/base/print.h>
 #include <qvs/element/graphical_element.h>
 #include <qvs/platform/curve/cs_bez_surf.h>
 #include <qvs/platform/curve/cs_nurb_surf.h>
 #include <qvs/platform/curve/cs_trimmed_surf.h>
 #include <qvs/platform/curve/wbx_surf.h>
 #include <qvs/platform/topology/top_topology.h>
+#include <qvs/platform/utility/copy.h>
 
 #include <memory>
 
@@ -120,10 +122,56 @@ private:
     topTopologyPtr the_topology;
 };
 
+/// What the surfaces of the evaluation library share as elements: a trimmed surface, owned when
+/// purge is set. A copy owns a copy of the surface and of its trim curves.
+template <class Self, qvGraphicalElementType Type, class Surface>
+class qvEvaluatedSurfaceOf : public qvPrimitiveOf<Self, Type, qvSURF_PRIMITIVE> {
+public:
+    qvEvaluatedSurfaceOf(csTrimmedSurf* surface, int purge)
+        : the_surface(surface), the_purge(purge) {}
+    qvEvaluatedSurfaceOf(const qvEvaluatedSurfaceOf& other)
+        : qvPrimitiveOf<Self, Type, qvSURF_PRIMITIVE>(other),
+          the_surface(new csTrimmedSurf(utCOPY, *other.the_surface)), the_purge(1) {}
+    qvEvaluatedSurfaceOf& operator=(const qvEvaluatedSurfaceOf&) = delete;
+    ~qvEvaluatedSurfaceOf() override {
+        if (the_purge)
+            delete the_surface;
+    }
+
+    /// The surface before trimming.
+    const Surface& surface() const { return static_cast<const Surface&>(the_surface->surface()); }
+    const csTrimmedSurf& t_surface() const { return *the_surface; }
+    int purge() const { return the_purge; }
+
+    giBox3 bounding_box() const override { return the_surface->box(); }
+    giBox3 bounding_box_with_xform(const giXform3& xform) const override {
+        return the_surface->box(xform);
+    }
+
+protected:
+    /// The frame's name, "  the surface " and the trimmed surface, and "  purge " with the flag;
+    /// the element's base part comes first or after the label, as `base_first` says.
+    void print_surface(std::ostream& out, const char* name, bool base_first) const {
+        qvPrintFrame frame(out, name);
+        if (base_first)
+            qvBase::print(out);
+        frame.label("  the surface ");
+        if (!base_first)
+            qvBase::print(out);
+        out << *the_surface;
+        frame.field("  purge ", the_purge);
+    }
+
+private:
+    csTrimmedSurf* the_surface;
+    int the_purge;
+};
+
 /// A trimmed rational B-spline surface of the evaluation library. With purge set the element owns
 /// the trimmed surface and deletes it.
-class qvNurbSurf : public qvPrimitiveOf<qvNurbSurf, qvNURB_SURF, qvSURF_PRIMITIVE> {
+class qvNurbSurf : public qvEvaluatedSurfaceOf<qvNurbSurf, qvNURB_SURF, csNurbSurf> {
 public:
+    using qvEvaluatedSurfaceOf::qvEvaluatedSurfaceOf;
     /// Surfaces of their own, untrimmed, made as `csNurbSurf` makes them from the same arguments.
     qvNurbSurf(int nu, int nv, int u_order, int v_order, const double* u_knots,
                const double* v_knots);
@@ -131,50 +179,18 @@ public:
                const double* u_knots, const double* v_knots);
     qvNurbSurf(int nu, int nv, int u_order, int v_order, const giPoint3* points,
                const double* u_knots, const double* v_knots, const double* weights);
-    qvNurbSurf(csTrimmedSurf* surface, int purge);
-    /// Owns a copy of the surface with copies of its trim curves.
-    qvNurbSurf(const qvNurbSurf& other);
-    ~qvNurbSurf() override;
 
-    /// The surface before trimming.
-    const csNurbSurf& surface() const;
-    const csTrimmedSurf& t_surface() const { return *the_surface; }
-    int purge() const { return the_purge; }
-
-    giBox3 bounding_box() const override { return the_surface->box(); }
-    giBox3 bounding_box_with_xform(const giXform3& xform) const override {
-        return the_surface->box(xform);
-    }
     void draw(qvRenderer* renderer) const override;
-    void print(std::ostream& out) const override;
-
-private:
-    csTrimmedSurf* the_surface;
-    int the_purge;
+    void print(std::ostream& out) const override { print_surface(out, "qvNurbSurf", false); }
 };
 
 /// A trimmed Bezier surface of the evaluation library. With purge set the element owns it.
-class qvBezSurf : public qvPrimitiveOf<qvBezSurf, qvBEZ_SURF, qvSURF_PRIMITIVE> {
+class qvBezSurf : public qvEvaluatedSurfaceOf<qvBezSurf, qvBEZ_SURF, csBezSurf> {
 public:
+    using qvEvaluatedSurfaceOf::qvEvaluatedSurfaceOf;
     /// A surface of its own, untrimmed, with points row by row or all at the origin.
     qvBezSurf(int nu, int nv, const giPoint3* points = nullptr);
-    qvBezSurf(csTrimmedSurf* surface, int purge);
-    /// Owns a copy of the surface with copies of its trim curves.
-    qvBezSurf(const qvBezSurf& other);
-    ~qvBezSurf() override;
 
-    const csBezSurf& surface() const;
-    const csTrimmedSurf& t_surface() const { return *the_surface; }
-    int purge() const { return the_purge; }
-
-    giBox3 bounding_box() const override { return the_surface->box(); }
-    giBox3 bounding_box_with_xform(const giXform3& xform) const override {
-        return the_surface->box(xform);
-    }
     void draw(qvRenderer* renderer) const override;
-    void print(std::ostream& out) const override;
-
-private:
-    csTrimmedSurf* the_surface;
-    int the_purge;
+    void print(std::ostream& out) const override { print_surface(out, "qvBezSurf", true); }
 };
