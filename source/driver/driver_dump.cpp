@@ -2,6 +2,7 @@
 
 #include <qvs/element/polygon_attributes.h>
 #include <qvs/element/surface_attributes.h>
+#include <qvs/font/font_base.h>
 #include <qvs/platform/utility/stream_format.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/colour_approximation.h>
@@ -77,6 +78,16 @@ void matrix_lines(std::ostream& out, const char* label, const giXform3* matrix) 
     dump_line(out, label, static_cast<const void*>(matrix));
     if (matrix)
         dump_line(out, label, *matrix);
+}
+
+/// The label and the object's own dump, or the label's "is 0" form for a null pointer.
+template <class Dump>
+void held_object(std::ostream& out, const char* label, const void* object, const Dump& dump) {
+    out << label;
+    if (object)
+        dump();
+    else
+        dump_line(out, '0');
 }
 
 } // namespace
@@ -263,49 +274,42 @@ void qvDriver::print_zbuffer_range(std::ostream& out) const {
 }
 
 void qvDriver::print_held_objects(std::ostream& out, int depth) const {
-    out << "Camera is ";
-    the_camera->print(out);
+    held_object(out, "Camera is ", the_camera, [&] { the_camera->print(out); });
     dump_line(out, the_pick_aperture ? "the_pick_aperture has no print method!!"
                                      : "the_pick_aperture is 0");
-    // The fonts print themselves only once their classes exist; until then none can be set.
-    if (!the_font)
-        dump_line(out, "the_font is 0");
-    if (!the_m_font)
-        dump_line(out, "the_m_font is 0");
-    out << "the_curve_approx is ";
-    the_curve_approx->print(out);
-    out << "the_surf_approx is ";
-    the_surf_approx->print(out);
-    out << "the_interior_style is ";
-    the_interior_style->print(out);
-    out << "the_surf_charac is ";
-    the_surf_charac->print(out);
-    dump_line(out, "the_depth_cue_control is ", *the_depth_cue_control);
+    held_object(out, "the_font is ", the_font, [&] { the_font->print(out, 0); });
+    held_object(out, "the_m_font is ", the_m_font, [&] { the_m_font->print(out, 0); });
+    held_object(out, "the_curve_approx is ", the_curve_approx,
+                [&] { the_curve_approx->print(out); });
+    held_object(out, "the_surf_approx is ", the_surf_approx, [&] { the_surf_approx->print(out); });
+    held_object(out, "the_interior_style is ", the_interior_style,
+                [&] { the_interior_style->print(out); });
+    held_object(out, "the_surf_charac is ", the_surf_charac, [&] { the_surf_charac->print(out); });
+    held_object(out, "the_depth_cue_control is ", the_depth_cue_control.get(),
+                [&] { out << *the_depth_cue_control; });
     dump_line(out, "the_model2npc is ", the_cache->model2npc);
     dump_line(out, "the_model2dc is ", the_cache->model2dc);
     dump_line(out, "the_model2view is ", the_cache->model2view);
-    out << "the_shading_context is ";
-    the_shading_context->print(out, 0);
-    dump_line(out, "the_shading_context is ");
-    the_shading_context->print(out, depth - 1);
-    out << "the_software_shader is ";
-    the_software_shader->print(out, depth - 1);
+    held_object(out, "the_shading_context is ", the_shading_context,
+                [&] { the_shading_context->print(out, 0); });
+    held_object(out, "the_shading_context is ", the_shading_context, [&] {
+        out << std::endl;
+        the_shading_context->print(out, depth - 1);
+    });
+    held_object(out, "the_software_shader is ", the_software_shader,
+                [&] { the_software_shader->print(out, depth - 1); });
     out << "the_draw_quality is ";
     the_draw_quality.print_attrs(out);
-    dump_line(out, "the_software_zbuffer is ");
-    the_software_zbuffer->print(out, depth - 1);
-    if (the_colour_approximation) {
-        out << "Colour approximation is ";
-        the_colour_approximation->print(out);
-    } else {
-        dump_line(out, "Colour approximation is 0");
-    }
-    if (!the_pixel_colour_approximation) {
-        dump_line(out, "Pixel colour approximation is 0");
-    } else if (the_pixel_colour_approximation == the_colour_approximation) {
+    held_object(out, "the_software_zbuffer is ", the_software_zbuffer, [&] {
+        out << std::endl;
+        the_software_zbuffer->print(out, depth - 1);
+    });
+    held_object(out, "Colour approximation is ", the_colour_approximation,
+                [&] { the_colour_approximation->print(out); });
+    if (the_pixel_colour_approximation == the_colour_approximation &&
+        the_pixel_colour_approximation)
         dump_line(out, "Pixel colour approximation is the same as the colour approximation");
-    } else {
-        out << "Pixel colour approximation is ";
-        the_pixel_colour_approximation->print(out);
-    }
+    else
+        held_object(out, "Pixel colour approximation is ", the_pixel_colour_approximation,
+                    [&] { the_pixel_colour_approximation->print(out); });
 }

@@ -107,7 +107,7 @@ void qvRenderer::print_fields(qvPrintFrame& frame) const {
         .field("image_read_begin_called_make_current is ", image_read_begin_called_make_current)
         .field("image_write_begin_called_make_current is ", image_write_begin_called_make_current)
         .field("text_font_ok is ", text_font_ok)
-        .field("marker_font is ", address(the_marker_font))
+        .field("marker_font is ", address(the_marker_font.get()))
         .field("Value of always_enable_zbuffer() is ", always_enable_zbuffer())
         .field("Value of always_reset_scissor_box() is ", always_reset_scissor_box())
         .field("Value of get_erase_stencil_buffer() is ", get_erase_stencil_buffer())
@@ -136,6 +136,10 @@ void qvRenderer::print_fields(qvPrintFrame& frame) const {
 
 void qvRenderer::print_tables(qvPrintFrame& frame, std::ostream& out, int level) const {
     the_highlight_line_style->print(out);
+    if (renderer_pick_path)
+        renderer_pick_path->print(out);
+    if (return_pick_list)
+        return_pick_list->print(out);
     frame.field("Pipeline context stack is ", address(the_pipeline_context_stack.get()));
     the_pipeline_context->print(out);
     if (const qvNameSet* current = current_name_set())

@@ -5,6 +5,7 @@
 #include <qvs/platform/utility/saturate.h>
 
 #include <algorithm>
+#include <cstddef>
 
 gsZbuffer::gsZbuffer(int xsize, int ysize) {
     resize(xsize, ysize);
@@ -53,8 +54,19 @@ qvLong gsZbuffer::read(int x, int y) const {
 }
 
 void gsZbuffer::read_row(int x0, int x1, int y, qvLong* out) const {
-    for (int x = x0; x <= x1; ++x)
-        *out++ = read(x, y);
+    if (x1 < x0)
+        return;
+    const std::ptrdiff_t count = std::ptrdiff_t(x1) - x0 + 1;
+    int first = x0, last = x1;
+    cut_to_width(first, last);
+    if (y < 0 || y >= the_ysize || last < first)
+        return void(std::fill_n(out, count, the_clear_value));
+    // One block copy of the part inside; what lies beside it reads as the clear value.
+    const std::ptrdiff_t before = std::ptrdiff_t(first) - x0;
+    std::fill_n(out, before, the_clear_value);
+    const qvLong* cells = row(y);
+    std::copy(cells + first, cells + last + 1, out + before);
+    std::fill(out + before + (last - first + 1), out + count, the_clear_value);
 }
 
 int gsZbuffer::write(int x, int y, qvLong value) {

@@ -2,6 +2,7 @@
 #include "support/open_library.h"
 
 #include <qvs/driver/capability.h>
+#include <qvs/system/system.h>
 
 #include <memory>
 #include <sstream>
@@ -135,6 +136,21 @@ TEST_F(Capabilities, DumpsTheHeldObjectsOnlyInDepth) {
     EXPECT_TRUE(std::any_of(deep.begin(), deep.end(), [](const std::string& line) {
         return line.rfind("Camera is qvCamera", 0) == 0;
     }));
+}
+
+TEST_F(Capabilities, DumpsTheFontsItDrawsWithInDepth) {
+    const auto has = [](const std::vector<std::string>& lines, const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    EXPECT_TRUE(has(dumped(2), "the_font is 0"));
+    EXPECT_TRUE(has(dumped(2), "the_m_font is 0"));
+    driver.set_text_font(qvS::text_font(0));
+    driver.set_marker_font(qvS::marker_font());
+    const std::vector<std::string> deep = dumped(2);
+    EXPECT_TRUE(has(deep, "the_font is qvTextFont {"));
+    EXPECT_TRUE(has(deep, "the_m_font is qvMarkerFont {"));
+    EXPECT_FALSE(has(deep, "the_font is 0"));
+    EXPECT_FALSE(has(dumped(1), "the_font is qvTextFont {"));
 }
 
 TEST_F(Capabilities, DumpsTheAnswersOfADerivedDriver) {

@@ -4,7 +4,10 @@
 #include <qvs/element/reflection_attributes.h>
 #include <qvs/element/shading_attributes.h>
 #include <qvs/render/camera.h>
+#include <qvs/shading/light.h>
 #include <qvs/shading/light_attributes.h>
+#include <qvs/shading/light_set.h>
+#include <qvs/shading/reflectance_map.h>
 #include <qvs/shading/reflectance_map_handler.h>
 #include <qvs/shading/shading_context.h>
 #include <qvs/shading/zbuffer.h>
@@ -255,17 +258,25 @@ TEST_F(DriverFrame, StartsFrontFacingAndEndsWithTheMapsBackAndTheDefaultTexture)
 
 TEST_F(DriverFrame, LightsItsMapsForTheCameraItWasLastGiven) {
     EXPECT_EQ(&probe_context.camera(), &probe.camera());
-    int error = -1;
-    probe.light_state(qvLightState(5, 1));
-    probe_context.create_reflectance_maps(&error);
-    const qvDiffReflectanceMap* ahead = probe_context.diff_reflectance_map();
+    // A white light travelling along world -z fully lights a face toward the default viewer, and
+    // grazes it once the viewer looks along world -x (view z is then world x).
+    qvLightSet lights;
+    lights.set(0, new qvDirectionalLight(gsColour(1, 1, 1), {0, 0, -1}));
+    probe.lightset(&lights);
+    probe.light_state(qvLightState(0, 1));
+    const auto lit_toward_viewer = [&] {
+        int error = -1;
+        probe_context.create_reflectance_maps(&error);
+        EXPECT_EQ(error, 0);
+        return probe_context.diff_reflectance_map()->value({0, 0, 1}, 0);
+    };
+    probe.begin();
+    EXPECT_NEAR(lit_toward_viewer(), 1.0, 1e-3);
     qvCamera camera;
     look_from_the_side(camera);
     probe.camera(&camera);
-    probe_context.create_reflectance_maps(&error);
-    EXPECT_EQ(error, 0);
-    EXPECT_NE(probe_context.diff_reflectance_map(), ahead);
-    probe_context.delete_reflectance_maps();
+    EXPECT_NEAR(lit_toward_viewer(), 0.0, 1e-3) << "the diffuse map follows the camera";
+    probe.end();
 }
 
 TEST_F(DriverShading, DumpsItsContextTwiceAmongTheHeldObjects) {

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -172,6 +174,45 @@ TEST_F(SoftwareText, FollowsUpVectorPathExpansionAndAlignment) {
     }
 }
 
+TEST_F(SoftwareText, DrawsCapitalsInsideTheirExtentOnEveryPathAndAlignment) {
+    // Capitals stand between the base and cap lines, inside the box of every alignment; what
+    // would hang outside is a descender, and these have none.
+    const char* const text = "HELLO WORLD";
+    driver.the_expansion = 1.5;
+    const qvHorizontalAlignmentType horizontals[] = {qvH_ALIGN_NORMAL, qvH_ALIGN_LEFT,
+                                                     qvH_ALIGN_CENTRE, qvH_ALIGN_RIGHT};
+    const qvVerticalAlignmentType verticals[] = {qvV_ALIGN_NORMAL, qvV_ALIGN_TOP,
+                                                 qvV_ALIGN_CAP,    qvV_ALIGN_HALF,
+                                                 qvV_ALIGN_BASE,   qvV_ALIGN_BOTTOM};
+    for (const qvTextPathType path : {qvPATH_RIGHT, qvPATH_LEFT, qvPATH_UP, qvPATH_DOWN})
+        for (const qvHorizontalAlignmentType horizontal : horizontals)
+            for (const qvVerticalAlignmentType vertical : verticals) {
+                driver.the_path = path;
+                driver.the_h_alignment = horizontal;
+                driver.the_v_alignment = vertical;
+                driver.segments.clear();
+                driver.text2d(qvText2D({200, 150}, text));
+                const giBox2 extent =
+                    font.text_extent(text, 11, 1.5, 0.1, 20, path, horizontal, vertical, nullptr);
+                giBox2 drawn;
+                for (const DrawnSegment& s : driver.segments)
+                    drawn.merge(giPoint2(s.from.x - 200, s.from.y - 150))
+                        .merge(giPoint2(s.to.x - 200, s.to.y - 150));
+                const std::string what = std::to_string(path) + " " + std::to_string(horizontal) +
+                                         " " + std::to_string(vertical);
+                ASSERT_FALSE(driver.segments.empty()) << what;
+                EXPECT_TRUE(extent.contains(drawn.min, 1e-9) && extent.contains(drawn.max, 1e-9))
+                    << what;
+                // And the box fits them, with less than a cell to spare across the path and no
+                // more than the lines above the cap and below the base along it.
+                const double cell = 1.5 * font.max_char_width() * k;
+                const double lines = (font.top() - font.cap() + font.base() - font.bottom()) * k;
+                EXPECT_LE(extent.max.x - extent.min.x - (drawn.max.x - drawn.min.x), cell) << what;
+                EXPECT_LE(extent.max.y - extent.min.y - (drawn.max.y - drawn.min.y), lines + 1e-9)
+                    << what;
+            }
+}
+
 TEST_F(SoftwareText, SpansItsPlaneByTheElementsVectors) {
     const auto upright = [&](int i, giPoint3 p) {
         return giPoint2(i * (font.fixed_width() * k + 2) + k * p.x, k * (p.y - font.base()));
@@ -224,10 +265,17 @@ qvFontStatus ring_font(char*, char*, double&, double&, double&, double&, double&
     return qvFONT_OK;
 }
 
-TEST_F(SoftwareText, HatchesStayInsideTheGlyphOutline) {
-    qvFontBase::set_fendry_font_reader(ring_font);
-    qvTextFont ring(qvFONT_APPLICATION_FORMAT, "ring", "", 0, 0, 0);
+/// A text font of the application's format, read by `reader`.
+std::unique_ptr<qvTextFont> application_font(qvFontBase::FontReader reader) {
+    qvFontBase::set_fendry_font_reader(reader);
+    auto font = std::make_unique<qvTextFont>(qvFONT_APPLICATION_FORMAT, "font", "", 0, 0, 0);
     qvFontBase::set_fendry_font_reader(nullptr);
+    return font;
+}
+
+TEST_F(SoftwareText, HatchesStayInsideTheGlyphOutline) {
+    const auto held = application_font(ring_font);
+    qvTextFont& ring = *held;
     driver.set_text_font(&ring);
     driver.the_height = 100;
     driver.the_h_alignment = qvH_ALIGN_LEFT;
@@ -273,10 +321,8 @@ qvFontStatus bowl_font(char*, char*, double&, double&, double&, double&, double&
 }
 
 TEST_F(SoftwareText, DrawsTheCurvesOfAnOutlineThroughTheCurveOperation) {
-    qvFontBase::set_fendry_font_reader(bowl_font);
-    qvTextFont font_of_d(qvFONT_APPLICATION_FORMAT, "bowl", "", 0, 0, 0);
-    qvFontBase::set_fendry_font_reader(nullptr);
-    driver.set_text_font(&font_of_d);
+    const auto font_of_d = application_font(bowl_font);
+    driver.set_text_font(font_of_d.get());
     driver.the_height = 100;
     driver.the_h_alignment = qvH_ALIGN_LEFT;
     driver.the_v_alignment = qvV_ALIGN_BASE;
@@ -304,6 +350,115 @@ TEST_F(SoftwareText, DrawsTheCurvesOfAnOutlineThroughTheCurveOperation) {
         }
     }
     driver.set_text_font(nullptr);
+}
+
+/// A driver that draws bitmaps, and notes each one with the pixel height and turn it was asked
+/// for.
+class BitmapDriver : public CharacterDriver {
+public:
+    explicit BitmapDriver(qvWindow* window) : CharacterDriver(window) {
+        the_has_bitmap_rendering_flag = 1;
+    }
+
+    using qvDriver::draw_quality;
+    using qvDriver::the_max_bitmap_height;
+    using qvDriver::the_max_bitmap_height_pixels;
+
+    struct Bitmap {
+        giPoint3 at;
+        int width, rows;
+        double x_origin, y_origin;
+        int code, height, turn;
+    };
+
+    void raster_position(const giPoint3& point) override { the_at = get_model2dc() * point; }
+    void bitmap(int width, int height, double x_origin, double y_origin, double, double,
+                const char*, int code, int pixels, int turn) override {
+        bitmaps.push_back({the_at, width, height, x_origin, y_origin, code, pixels, turn});
+    }
+
+    std::vector<Bitmap> bitmaps;
+
+private:
+    giPoint3 the_at;
+};
+
+TEST_F(SoftwareText, DrawsTheBitmapsThatGlyphsKeepForTheirPixelHeight) {
+    const auto held = application_font(ring_font);
+    qvTextFont& ring = *held;
+    BitmapDriver bitmaps(window);
+    bitmaps.window_size({0, 0, 399, 299});
+    // Bitmaps need a model to NPC mapping that only scales, which a box in view gives.
+    qvCamera camera;
+    camera.window_size({0, 0, 399, 299});
+    camera.view_bounding_box(giBox3(0, 0, -1, 399, 299, 1), qvBOUNDING_VIEW_BOX);
+    bitmaps.camera(&camera);
+    bitmaps.set_text_font(&ring);
+    bitmaps.the_height = 30;
+    bitmaps.the_expansion = 1;
+    bitmaps.the_spacing = 0.1;
+    bitmaps.the_path = qvPATH_RIGHT;
+    bitmaps.the_number_hatches = 0;
+    bitmaps.the_h_alignment = qvH_ALIGN_LEFT;
+    bitmaps.the_v_alignment = qvV_ALIGN_BASE;
+    bitmaps.char_upvector(qvCharUpVector(giVector2(0, 1)));
+    bitmaps.draw_quality().text_rendering_style(qvTEXT_RENDERING_USE_BITMAPS);
+    // The letter height in pixels, as the device maps the character height.
+    const int ph = static_cast<int>(camera.transform(giVector3(30, 0, 0), qvVIEW, qvDC).length());
+    const char bits[6] = {1, 2, 3, 4, 5, 6};
+    ring.character('O')->cache_bitmap(ph, 8, 6, 2, 5, bits, 6);
+
+    const auto draw = [&](const giVector2& up) {
+        bitmaps.segments.clear();
+        bitmaps.bitmaps.clear();
+        bitmaps.char_upvector(qvCharUpVector(up));
+        bitmaps.text2d(qvText2D({100, 100}, "OO"));
+    };
+    draw({0, 1});
+    ASSERT_EQ(bitmaps.bitmaps.size(), 2u);
+    EXPECT_TRUE(bitmaps.segments.empty());
+    const BitmapDriver::Bitmap& first = bitmaps.bitmaps[0];
+    EXPECT_EQ(std::tie(first.width, first.rows, first.x_origin, first.y_origin, first.code,
+                       first.height, first.turn),
+              std::make_tuple(8, 6, -2.0, 5.0, int('O'), ph, 0));
+    // Each at its character's origin on the base line.
+    const giPoint3 origin = bitmaps.get_model2dc() * giPoint3(100, 100, 0);
+    EXPECT_NEAR(first.at.x, origin.x, 1e-9);
+    EXPECT_NEAR(first.at.y, origin.y, 1e-9);
+    // The ring is 1 wide and the spacing a tenth of the height.
+    EXPECT_NEAR(bitmaps.bitmaps[1].at.x - first.at.x,
+                (camera.world2dc() * giVector3(30 + 3, 0, 0)).x, 1e-9);
+
+    // A turned string, a height above the limit, or picking draws the outlines instead.
+    draw({-1, 0});
+    EXPECT_TRUE(bitmaps.bitmaps.empty());
+    EXPECT_EQ(bitmaps.segments.size(), 16u);
+    bitmaps.the_max_bitmap_height_pixels = ph - 1;
+    draw({0, 1});
+    EXPECT_TRUE(bitmaps.bitmaps.empty());
+    bitmaps.the_max_bitmap_height_pixels = ph;
+    bitmaps.picking = 1;
+    draw({0, 1});
+    EXPECT_TRUE(bitmaps.bitmaps.empty());
+    bitmaps.picking = 0;
+    // Annotation text of the same height takes them too, while its up vector lies along an axis.
+    bitmaps.the_a_height = 30;
+    bitmaps.the_a_height_units = qvA_CHAR_HEIGHT_UNITS_WORLD;
+    bitmaps.the_a_path = qvPATH_RIGHT;
+    bitmaps.the_a_h_alignment = qvH_ALIGN_LEFT;
+    bitmaps.the_a_v_alignment = qvV_ALIGN_BASE;
+    for (const auto& [up, drawn] : {std::pair{giVector2(0, 1), 1u}, {giVector2(0.6, 0.8), 0u}}) {
+        bitmaps.bitmaps.clear();
+        bitmaps.the_a_upvector = up;
+        bitmaps.annotation_text3d(qvAnnotationText({100, 100, 0}, "O"));
+        EXPECT_EQ(bitmaps.bitmaps.size(), drawn) << up.x;
+    }
+    // A bitmap kept for another height is not taken.
+    ring.character('O')->cache_bitmap(ph + 1, 8, 6, 2, 5, bits, 6);
+    draw({0, 1});
+    EXPECT_TRUE(bitmaps.bitmaps.empty());
+    EXPECT_EQ(bitmaps.segments.size(), 16u);
+    bitmaps.set_text_font(nullptr);
 }
 
 class AnnotationText : public SoftwareText {
@@ -403,6 +558,14 @@ TEST_F(AnnotationText, TurnsByItsUpVector) {
     expect_segments(driver.segments, turned, 1e-9, "turned");
 }
 
+TEST_F(AnnotationText, DrawsTaggedTextAsItsJoinedPiecesInTheOneFont) {
+    driver.annotation_text3d(qvAnnotationText({50, 50, 0}, "Hi!"));
+    const std::vector<DrawnSegment> plain = driver.segments;
+    driver.segments.clear();
+    driver.annotation_text3d(qvAnnotationText({50, 50, 0}, "<tag=bold>Hi<tag=other>!"));
+    expect_segments(driver.segments, plain, 0, "tagged");
+}
+
 TEST_F(AnnotationText, DrawsNothingWithoutAHeight) {
     for (const auto& [height, units] : {std::pair{0.0, qvA_CHAR_HEIGHT_UNITS_PIXELS},
                                         {-5.0, qvA_CHAR_HEIGHT_UNITS_WORLD},
@@ -416,6 +579,58 @@ TEST_F(AnnotationText, DrawsNothingWithoutAHeight) {
     driver.the_expansion = 0;
     driver.annotation_text3d(qvAnnotationText({50, 50, 0}, "H"));
     EXPECT_TRUE(driver.segments.empty());
+}
+
+/// A font of one glyph, 'O': a circle of diameter 1 standing on the base line, as four cubic
+/// quarters.
+qvFontStatus circle_font(char*, char*, double&, double&, double&, double&, double&,
+                         double& max_width, int& proportional, int&, qvFontBaseCharList& glyphs) {
+    max_width = 1;
+    proportional = 1;
+    auto* circle = new qvCharacter(1);
+    // The control points of a quarter circle lie 0.5523 of the radius along its end tangents.
+    const double r = 0.5, k = 0.5523 * r;
+    const giPoint3 ends[] = {{1, 0.5, 0}, {0.5, 1, 0}, {0, 0.5, 0}, {0.5, 0, 0}};
+    const giVector3 tangents[] = {{0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {1, 0, 0}};
+    for (int q = 0; q < 4; ++q) {
+        const giPoint3 a = ends[q], b = ends[(q + 1) % 4];
+        const csBezCurve3 quarter{a, a + tangents[q] * k, b - tangents[(q + 1) % 4] * k, b};
+        circle->add_segment(&quarter);
+    }
+    glyphs.add(new qvFontBaseChar('O', circle, 0, 1));
+    return qvFONT_OK;
+}
+
+TEST_F(AnnotationText, FollowsItsCurvesToTheTextTolerance) {
+    const auto held = application_font(circle_font);
+    qvTextFont& circle = *held;
+    driver.set_text_font(&circle);
+    // A tenth of the viewport high: 29.9 pixels, drawn within 0.1 mm, 0.4 pixels.
+    driver.the_pixels_per_mm = 4;
+    driver.text_curve_approx(qvTextCurveApprox(qvCURVE_APPROX_MM_CHORDAL_DEV, 0.1));
+    driver.the_a_height = 0.1;
+    driver.the_a_height_units = qvA_CHAR_HEIGHT_UNITS_NPC;
+    driver.the_number_hatches = 0;
+    driver.annotation_text3d(qvAnnotationText({200, 150, 0}, "O"));
+    ASSERT_GT(driver.segments.size(), 8u);
+
+    double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+    for (const DrawnSegment& s : driver.segments)
+        for (int axis : {0, 1}) {
+            low[axis] = std::min({low[axis], s.from[axis], s.to[axis]});
+            high[axis] = std::max({high[axis], s.from[axis], s.to[axis]});
+        }
+    const double cx = (low[0] + high[0]) / 2, cy = (low[1] + high[1]) / 2;
+    const double radius = 29.9 / 2;
+    EXPECT_NEAR(high[1] - low[1], 2 * radius, 0.05);
+    double worst = 0;
+    for (const DrawnSegment& s : driver.segments)
+        for (double t = 0; t <= 1; t += 0.25)
+            worst = std::max(worst, std::abs(std::hypot(std::lerp(s.from.x, s.to.x, t) - cx,
+                                                        std::lerp(s.from.y, s.to.y, t) - cy) -
+                                             radius));
+    EXPECT_LE(worst, 0.4);
+    driver.set_text_font(nullptr);
 }
 
 TEST_F(CharacterTest, TakesHeightsIntoWorldUnits) {

@@ -1,3 +1,4 @@
+#include "driver/probe_driver.h"
 #include "support/kernel_shapes.h"
 #include "support/open_library.h"
 #include "support/temporary_file.h"
@@ -8,14 +9,20 @@
 #include <qvs/driver/plot_window.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/conic_curve.h>
+#include <qvs/element/control_elements.h>
 #include <qvs/element/curve_primitives.h>
 #include <qvs/element/line.h>
+#include <qvs/element/local_transform.h>
 #include <qvs/element/polyline_primitives.h>
+#include <qvs/element/structure_store.h>
 #include <qvs/element/surface_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/curve/wbx_polyline.h>
+#include <qvs/render/camera.h>
+#include <qvs/render/renderer.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -448,3 +455,75 @@ TEST_F(Explode, WindowsAreEqualWhenTheyFillTheSameStructure) {
 }
 
 } // namespace
+
+/// What a renderer of 160 by 120 pixels draws of a structure through the image driver, looking
+/// down on it in perspective: 1 for each pixel that is not the background.
+std::vector<std::vector<int>> picture_of(qvStructure* root) {
+    HeldWindow screen;
+    qvHandle<qvRenderer> renderer(new qvRenderer(screen, qvIMAGE_DRIVER));
+    renderer->size(160, 120);
+    qvCamera& camera = *renderer->camera(0);
+    camera.orientation(giORIGIN, giVector3(0.3, -1.0, 0.8), giVector3(0, 0, 1));
+    camera.perspective(1);
+    camera.view_bounding_box(giBox3(-2.5, -2.5, -1, 2.5, 2.5, 1), qvBOUNDING_VIEW_BOX);
+    renderer->background_colour(gsColour(0, 0, 0));
+    renderer->erase(qvERASE_ZBUFFER);
+    renderer->render_network(root);
+    std::vector<std::vector<int>> set(120, std::vector<int>(160));
+    std::vector<qvLong> row(160);
+    for (int y = 0; y < 120; ++y) {
+        renderer->driver(0)->read_pixels_row(0, y, row.data(), 160);
+        for (int x = 0; x < 160; ++x)
+            set[y][x] = row[x] != 0;
+    }
+    return set;
+}
+
+/// How many set pixels of `a` have no set pixel of `b` within one pixel.
+int strays(const std::vector<std::vector<int>>& a, const std::vector<std::vector<int>>& b) {
+    const int height = int(a.size()), width = int(a[0].size());
+    int count = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    const int u = x + dx, v = y + dy;
+                    near = u >= 0 && v >= 0 && u < width && v < height && b[v][u];
+                }
+            count += a[y][x] && !near;
+        }
+    return count;
+}
+
+TEST_F(Explode, DrawsTheSamePictureAsItsSourceThroughARenderer) {
+    qvStructureStore store(qvCLIENT, nullptr);
+    // A square and a line inside two nested transforms, and a polyline outside them.
+    qvHandle<qvStructure> inner(store.new_structure());
+    inner->add(qvLocalTransform(giXform3(giXformRotate, giAngle(giAngleDegrees, 30), giAxisZ),
+                                qvXFORM_PRE_CONCATENATE));
+    inner->add(qvPolyline(
+        utCOPY, csPolyline3{{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}}));
+    inner->add(qvLine({-1, -1, 0}, {1, 1, 1}));
+    qvHandle<qvStructure> source(store.new_structure());
+    source->add(
+        qvLocalTransform(giXform3(giXformTranslate, 1.0, 0.5, 0.0), qvXFORM_PRE_CONCATENATE));
+    source->add(qvStructureCall(inner.get()));
+    source->add(qvLocalTransform(giXform3(), qvXFORM_REPLACE));
+    source->add(qvPolyline(utCOPY, csPolyline3{{-2, 2, -1}, {0, -2, 1}, {2, 2, 0}}));
+
+    {
+        qvHandle<qvRenderer> renderer(new qvRenderer(window.get(), qvEXPLODE_DRIVER));
+        renderer->render_network(source.get());
+    }
+    ASSERT_EQ(target->nelements(), 3);
+
+    const auto drawn = picture_of(source.get());
+    const auto exploded = picture_of(target.get());
+    int set = 0;
+    for (const auto& row : drawn)
+        set += int(std::count(row.begin(), row.end(), 1));
+    EXPECT_GT(set, 150);
+    EXPECT_EQ(strays(drawn, exploded), 0);
+    EXPECT_EQ(strays(exploded, drawn), 0);
+}

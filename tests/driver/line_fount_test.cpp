@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -67,6 +68,26 @@ TEST(LineFount, DrawsEachStyleWithItsRunLengths) {
         // Ending exactly at the end of a gap leaves a piece of no length at the end.
         expected.emplace_back(x, x);
         EXPECT_EQ(pieces(fount, 0, x, style), expected) << style;
+    }
+}
+
+TEST(LineFount, KeepsEveryRunToItsCharacterAtAnyScale) {
+    // Scales of no exact binary value, and segments that end part of the way into a character,
+    // so that the phase carries a fraction into the next segment.
+    const std::pair<double, double> cases[] = {
+        {7 / 37.0, 2.7}, {14 / 37.0, 3.9}, {14 / 37.0, 5.4}, {16 / 37.0, 2.7}, {7 / 37.0, 8.0}};
+    for (const auto& [scale, join] : cases) {
+        gsLineFount fount = software_styles();
+        fount.scale_factor(scale);
+        Pieces drawn = pieces(fount, 0, join, 1);
+        const Pieces after = pieces(fount, join, join + 40 * scale, 1);
+        drawn.insert(drawn.end(), after.begin(), after.end());
+        // Dotted: character j covers j to j + 1 scales, and only the even ones are drawn.
+        for (const auto& [from, to] : drawn) {
+            const double character = std::floor(from / scale + 1e-9);
+            EXPECT_EQ(std::fmod(character, 2.0), 0.0) << scale << " " << join << " at " << from;
+            EXPECT_LE(to, (character + 1) * scale + 1e-9) << scale << " " << join << " at " << from;
+        }
     }
 }
 

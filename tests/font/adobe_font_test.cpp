@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -557,6 +558,36 @@ TEST(Type1Encodings, AgreeWithAFontOfTheStandardEncoding) {
 INSTANTIATE_TEST_SUITE_P(Urw, Type1RealFonts,
                          testing::Values("NimbusSans-Regular", "NimbusRoman-Italic",
                                          "URWBookman-Light", "C059-Bold"));
+
+TEST_F(Type1Fixture, HatchesARealOOverItsArea) {
+    const qvTextFont font(qvFONT_ADOBE_TYPE1, package_file("NimbusSans-Regular.pfb").c_str(),
+                          package_file("NimbusSans-Regular.afm").c_str(), 0, 0, 0);
+    ASSERT_EQ(font.status(), qvFONT_OK);
+    qvCharacter& o = *font.character('O');
+    const qvMultiline& outline = *o.outline(qvDO_REGENERATE_CURVE, 1e-4, 0);
+    ASSERT_EQ(outline.size(), 2);
+    // The shoelace area: the counter runs the other way round, so it is taken off.
+    double area = 0;
+    for (int c = 0; c < outline.size(); ++c) {
+        const qvPolyline3P& polyline = outline[c];
+        for (int i = 0; i + 1 < polyline.num_points(); ++i) {
+            const giPoint3 &a = polyline.point(i), &b = polyline.point(i + 1);
+            area += (a.x * b.y - b.x * a.y) / 2;
+        }
+    }
+    area = std::abs(area);
+    for (const int n : {100, 400}) {
+        const qvHatchLines* const hatches = o.hatches(n, font.max_char_width());
+        ASSERT_NE(hatches, nullptr);
+        double length = 0;
+        for (int i = 0; i < hatches->num_hatch_lines(); ++i)
+            length +=
+                (hatches->hatches().point(2 * i + 1) - hatches->hatches().point(2 * i)).length();
+        // Lines of slope 1, 1 / (n / 2) apart in y - x.
+        const double spacing = std::sqrt(0.5) / (n / 2);
+        EXPECT_NEAR(length * spacing / area, 1, 1.0 / n) << n;
+    }
+}
 
 TEST_F(Type1Fixture, ReadsAMonospacedFontAsFixedPitch) {
     const qvTextFont font(qvFONT_ADOBE_TYPE1, package_file("NimbusMonoPS-Regular.pfb").c_str(),

@@ -8,11 +8,15 @@
 #include <qvs/element/point_cloud.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
+#include <qvs/font/font_base.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/colour_table.h>
+#include <qvs/system/system.h>
 #include <qvs/tblock/triangle_block.h>
+
+#include <gmock/gmock.h>
 
 #include <string>
 #include <vector>
@@ -172,7 +176,16 @@ TEST_F(Pipeline, ResolvesColoursAndWidthsAndFallsBackForMissingTableEntries) {
     renderer->end();
 }
 
-TEST_F(Pipeline, TextWithoutAFontIsReported) {
+TEST_F(Pipeline, DrawsTextInTheSystemsFontsAndReportsTextWithoutOne) {
+    // A renderer starts with the system's text fonts and marker font.
+    EXPECT_EQ(renderer->get_text_font(0), qvS::text_font(0));
+    renderer->begin();
+    renderer->draw(qvText2D({0, 0}, "a"));
+    renderer->draw(qvMarkers(giPoint3(0, 0, 0)));
+    EXPECT_THAT(errors.take(), testing::IsEmpty());
+    renderer->end();
+
+    renderer->set_text_font(nullptr, 0);
     renderer->begin();
     renderer->draw(qvText2D({0, 0}, "a"));
     EXPECT_EQ(errors.take(), std::vector<int>{qvERR_TEXT_WITHOUT_FONT});

@@ -93,6 +93,8 @@ TEST(Zbuffer, CutsEverythingOutsideItsSize) {
     qvLong read[6];
     buffer.read_row(-1, 4, 1, read);
     EXPECT_EQ(std::vector<qvLong>(read, read + 6), (std::vector<qvLong>{far, 2, 3, 4, 5, far}));
+    buffer.read_row(-2, 0, 3, read);
+    EXPECT_EQ(std::vector<qvLong>(read, read + 3), (std::vector<qvLong>{far, far, far}));
     EXPECT_EQ(buffer.read(0, -1), far);
     EXPECT_EQ(buffer.read(0, 0), far);
 }

@@ -68,9 +68,9 @@ public:
     /// kept once it exists. The glyph owns it.
     qvMultiline* outline(qvRegenerateCurve mode, double tolerance, int point_limit);
 
-    /// The hatching of the current outline with `nhatches` hatches a unit, for a font whose widest
-    /// glyph is `width`; rebuilt when the outline or the count changed. The glyph owns it. Null for
-    /// a glyph without contours, or when no scan line crosses the outline in pairs.
+    /// The hatching of the current outline as `qvHatch2d(nhatches, width)` makes it, for a font
+    /// whose widest glyph is `width`; rebuilt when the outline or the count changed. The glyph owns
+    /// it. Null for a glyph without contours, or when no scan line crosses the outline in pairs.
     qvHatchLines* hatches(int nhatches, double width);
 
     /// Keeps a copy of the device's bitmap of the glyph.

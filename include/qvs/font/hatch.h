@@ -35,11 +35,12 @@ private:
 ///
 /// The scan lines are the lines y - x = constant, 1 / (n / 2) apart; a glyph's closed polylines
 /// cross each in pairs, and each pair bounds one hatch segment. Points are in the glyph's units,
-/// where the cap height of an outline font is 1: the lines cover x from 0 to ceil(width) and y
-/// from x - ceil(width) - 1 to x + 1.
+/// where the cap height of an outline font is 1: the lines cover y - x from -(ceil(width) + 1) to
+/// ceil(width) + 1, which holds every glyph between x = 0 and x = ceil(width) from y = -1 to y = 1.
 class qvHatch2d {
 public:
-    /// `n` hatches for each unit of the glyph's height; `width` is the font's widest glyph.
+    /// Lines 2 / `n` apart in y - x, so that n / 2 of them cross an upright stroke of the glyph's
+    /// height; `width` is the font's widest glyph.
     qvHatch2d(int n, double width);
 
     int num_scan_lines() const { return static_cast<int>(the_crossings.size()); }
