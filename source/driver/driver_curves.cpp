@@ -122,6 +122,10 @@ void qvDriver::conic_curve_hard(const qvConicCurve& conic) {
     nurb_curve(wrapper);
 }
 
+void qvDriver::note_curve_tolerance(const qvNurbCurve& curve, double tolerance) {
+    curve.tolerance(tolerance);
+}
+
 template <class Element, class Make>
 void qvDriver::keep_or_remake(const Element& element, double t, Make make) const {
     if (element.polyline()) {

@@ -618,6 +618,8 @@ protected:
     /// Error 170.
     virtual void bez_surf_soft(const qvBezSurf& surface);
     virtual void conic_curve_soft(const qvConicCurve& curve);
+    /// Notes the tolerance that a device drew the curve at, as the soft routes note theirs.
+    static void note_curve_tolerance(const qvNurbCurve& curve, double tolerance);
     /// \}
 
     /// \name Triangle blocks
