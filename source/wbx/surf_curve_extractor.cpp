@@ -19,9 +19,6 @@ constexpr double parameter_eps = 1e-10;
 /// Breaks across which this many derivatives are continuous show no join in the shading.
 constexpr int curvature_continuous = 2;
 
-double trimming_polygonization_tol = 0.1;
-double trimming_coincidence_tol = 0.1;
-
 int spans_of(std::span<const double> breaks) {
     return breaks.empty() ? 0 : static_cast<int>(breaks.size()) - 1;
 }
@@ -117,8 +114,9 @@ int gsSurfCurveExtractor::convert(gsCurveTessCachecoDList& caches, int slots) co
 
 gsFaceCurveExtractor::gsFaceCurveExtractor(const topFace& face)
     : gsSurfCurveExtractor(face.surface()), the_face(&face),
-      the_trimmer(std::make_unique<topFaceTrimmer>(
-          topFaceTrimmerTol3d, face, trimming_polygonization_tol, trimming_coincidence_tol)) {}
+      the_trimmer(std::make_unique<topFaceTrimmer>(topFaceTrimmerTol3d, face,
+                                                   the_trimming_polygonization_tol,
+                                                   the_trimming_coincidence_tol)) {}
 
 gsFaceCurveExtractor::~gsFaceCurveExtractor() = default;
 
@@ -127,11 +125,11 @@ gsFaceCurveExtractor* gsFaceCurveExtractor::clone() const {
 }
 
 void gsFaceCurveExtractor::set_trimming_polygonization_tolerance(double tolerance) {
-    trimming_polygonization_tol = tolerance;
+    the_trimming_polygonization_tol = tolerance;
 }
 
 void gsFaceCurveExtractor::set_trimming_coincidence_tolerance(double tolerance) {
-    trimming_coincidence_tol = tolerance;
+    the_trimming_coincidence_tol = tolerance;
 }
 
 void gsFaceCurveExtractor::patch_curves(qvSurfParam p) {

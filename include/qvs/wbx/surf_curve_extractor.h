@@ -106,6 +106,9 @@ public:
     static void set_trimming_coincidence_tolerance(double tolerance);
 
 private:
+    static inline double the_trimming_polygonization_tol = 0.1;
+    static inline double the_trimming_coincidence_tol = 0.1;
+
     /// The iso-parametric segments of a parameter polyline, as iso-curves of the surface.
     void iso_pieces(const wbxCurvePtr2& pcurve);
 
