@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -184,6 +186,14 @@ TEST_F(CurveDrawing, HandsBezierCurvesToTheDevicesNurbs) {
     ASSERT_EQ(driver.nurbs.size(), 3u);
     EXPECT_EQ(driver.nurbs[2].order, 5);
     EXPECT_EQ(driver.nurbs[1].points[0], control[1]);
+
+    // The deep dump writes the kept NURBS, and a 0 for those not made.
+    std::ostringstream dump, nurbs;
+    driver.print(dump, 2);
+    nurbs << "cached_nurb_curve is " << *driver.cached_nurb_curve;
+    EXPECT_NE(dump.str().find(nurbs.str()), std::string::npos);
+    EXPECT_NE(dump.str().find("cached_conic_nurb_curve is 0\n"), std::string::npos);
+    EXPECT_NE(dump.str().find("cached_nurb_surf is 0\n"), std::string::npos);
 }
 
 TEST_F(CurveDrawing, HandsTrimmedBezierSurfacesOnWithTheirTrimCurves) {
