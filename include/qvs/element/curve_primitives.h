@@ -97,6 +97,7 @@ protected:
 
 private:
     friend class qvDriver;
+    friend class qvTestDriver;
 
     Curve* the_curve;
     int the_purge;
