@@ -125,3 +125,33 @@ private:
 wbxSurfPtr counting_surface(const wbxSurfPtr& surface, int* count) {
     return wbxSurfPtr(new CountingSurface(*wbxNurbSurf::ut_dynamic_cast(surface.get()), count));
 }
+
+namespace {
+
+/// A curve whose polygons hold no points.
+class EmptyPolygonCurve : public CountingCurve {
+public:
+    using CountingCurve::CountingCurve;
+    void polygonize_range(const wbxPolygonizer&, double, double,
+                          std::vector<giPoint3>&) const override {}
+    EmptyPolygonCurve* copy() const override { return new EmptyPolygonCurve(*this); }
+};
+
+class EmptyUCurvesSurface : public wbxNurbSurf {
+public:
+    explicit EmptyUCurvesSurface(const wbxNurbSurf& surface) : wbxNurbSurf(surface) {}
+
+    wbxCurvePtr3 extract_u_curve(wbxT v) const override {
+        return wbxCurvePtr3(new EmptyPolygonCurve(wbxNurbSurf::extract_u_curve(v), &the_count));
+    }
+    EmptyUCurvesSurface* copy() const override { return new EmptyUCurvesSurface(*this); }
+
+private:
+    mutable int the_count = 0;
+};
+
+} // namespace
+
+wbxSurfPtr surface_with_empty_u_curves(const wbxSurfPtr& surface) {
+    return wbxSurfPtr(new EmptyUCurvesSurface(*wbxNurbSurf::ut_dynamic_cast(surface.get())));
+}

@@ -68,3 +68,6 @@ private:
 
 /// A surface whose iso-curves count their polygonisations into `count`.
 wbxSurfPtr counting_surface(const wbxSurfPtr& surface, int* count);
+
+/// The surface, but its iso-curves at fixed v polygonise to nothing, as a degenerate curve may.
+wbxSurfPtr surface_with_empty_u_curves(const wbxSurfPtr& surface);

@@ -97,6 +97,17 @@ TEST_F(TessSurf, BoundsThePolygonsOfTheCurrentSlot) {
     EXPECT_NEAR(box.max.y, 6, 1e-12);
 }
 
+TEST_F(TessSurf, BoundsOnlyTheCurvesWhosePolygonsHoldPoints) {
+    gsTessSurf empty_u(gsSurfCurveExtractor(surface_with_empty_u_curves(two_by_two())));
+    empty_u.polygonize(0.01, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
+    for (const qvSurfCurveType kind : {qvSURF_CURVE_LATERAL, qvSURF_CURVE_LONGIT})
+        empty_u.polygonization(kind, style, tolerance);
+    const giBox3 box = empty_u.bounding_box();
+    EXPECT_NEAR(box.min.x, 0, 1e-12);
+    EXPECT_NEAR(box.max.x, 4, 1e-12);
+    EXPECT_NEAR(box.max.y, 6, 1e-12);
+}
+
 TEST_F(TessSurf, CopiesItsCurvesAndPolygons) {
     surface.polygonize(0.1, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
     const auto original = caches(surface.polygonization(qvSURF_CURVE_LONGIT, style, tolerance));

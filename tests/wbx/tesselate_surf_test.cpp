@@ -57,6 +57,17 @@ TEST_F(TesselateSurf, WritesLongitudinalsThenLateralsUnderOneSetOfDefaults) {
     EXPECT_EQ(polylines[3]->point(1), giPoint3(10, 10, 0));
 }
 
+TEST_F(TesselateSurf, LeavesOutCurvesWhosePolygonsCameOutEmpty) {
+    // The curves at fixed v, running along x, have no polygons: only u = 0 and u = 1 remain.
+    const wbxSurfPtr empty_u = surface_with_empty_u_curves(surface);
+    qvTesselateSurf wireframe(empty_u);
+    wireframe.extract_to_structure(structure.get());
+    const auto polylines = polylines_of(*structure);
+    ASSERT_EQ(polylines.size(), 2u);
+    EXPECT_EQ(polylines[0]->point(1), giPoint3(0, 10, 0));
+    EXPECT_EQ(polylines[1]->point(1), giPoint3(10, 10, 0));
+}
+
 TEST_F(TesselateSurf, WritesDefaultsAgainAfterAKindWithAttributesOfItsOwn) {
     qvTesselateSurf wireframe(surface);
     qvSurfDrawStyle style(qvDEFAULT_SURF_DRAW_STYLE_VELL);
