@@ -50,7 +50,15 @@ class qvCharUpVector;
 class qvClientStructure;
 class qvClipPlanes;
 class qvColourApproximationIndex;
+class qvBezCurve;
+class qvBezSurf;
 class qvConicCurve;
+class qvCurve;
+class qvCurveOnSurf;
+class qvFace;
+class qvNurbCurve;
+class qvNurbSurf;
+class qvSurf;
 class qvCurveApprox;
 class qvFloatPolyline3;
 class qvFloatPolymark3;
@@ -337,6 +345,14 @@ public:
     void text3d(const qvText& text);
     void annotation_text3d(const qvAnnotationText& text);
     void conic_curve(const qvConicCurve& curve);
+    void curve(const qvCurve& curve);
+    void curve_on_surf(const qvCurveOnSurf& curve);
+    void nurb_curve(const qvNurbCurve& curve);
+    void bez_curve(const qvBezCurve& curve);
+    void surf(const qvSurf& surface);
+    void face(const qvFace& face);
+    void nurb_surf(const qvNurbSurf& surface);
+    void bez_surf(const qvBezSurf& surface);
     void point_cloud(const qvPointCloud& cloud);
     void triangle_block(const qvTriangleBlock& block);
     void new_plot(const qvNewPlot& mark);
@@ -700,6 +716,7 @@ protected:
     void draw_quality(const qvDrawQuality* quality);
 
 private:
+    friend class qvDriver;
     friend class qvDrawQuality;
     friend class qvNameSetStack;
     friend class qvPipeContextStack;

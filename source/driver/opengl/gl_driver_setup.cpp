@@ -10,6 +10,8 @@
 
 #include <GL/glew.h>
 
+#include <GL/glu.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -101,6 +103,7 @@ qvGLDriver::qvGLDriver(qvWindow* window)
     GLint lights = 0;
     glGetIntegerv(GL_MAX_LIGHTS, &lights);
     the_gl_max_lights = lights;
+    the_gl_nurbs_renderer = gluNewNurbsRenderer();
     the_zbuffer_bit_planes = depth_bits;
     can_read_write_zbuffer = 1;
     the_has_bitmap_rendering_flag = 1;
@@ -200,6 +203,8 @@ void qvGLDriver::build_stipple_lists(double line_style_length_mm) {
 }
 
 qvGLDriver::~qvGLDriver() {
+    if (the_gl_nurbs_renderer)
+        gluDeleteNurbsRenderer(the_gl_nurbs_renderer);
     const jxWindow* jx = jx_window_of(the_widget_window);
     if (line_style_display_list[0] && jx && jx->has_context()) {
         const bool begin_here = !has_begun;

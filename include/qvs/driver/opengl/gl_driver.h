@@ -23,6 +23,7 @@ class qvOGLTextureUnits;
 class qvOGLTriColDrawer;
 class qvOGLTriangleSubmission;
 enum qvNormalSource : int;
+struct GLUnurbs;
 
 /// A part of GL's state for the driver's dump.
 enum qvGLState : int {
@@ -362,6 +363,21 @@ public:
     void reinstall_observer_lights() override;
     /// \}
 
+    /// \name NURBS curves and surfaces
+    /// Through GLU's NURBS renderer, in single precision. GLU's one sampling tolerance follows the
+    /// curve or the surface approximation, whichever applies to what is drawn next.
+    /// \{
+    /// A chordal size in pixels becomes GLU's sampling tolerance, at least 1.
+    void curve_approx(const qvCurveApprox& approx) override;
+    void surf_approx(const qvSurfApprox& approx) override;
+    /// Skipped as lines are.
+    void nurb_curve(const qvNurbCurve& curve) override;
+    /// By the interior style, its outline or filled, then by the surface characteristic, the
+    /// outlines of the polygons that GLU cuts it into. Error 2430 when the base surface is not a
+    /// NURBS one, 2710 for iso-parametric lines; nothing in a second pick pass.
+    void nurb_surf(const qvNurbSurf& surface) override;
+    /// \}
+
     /// \name Hardware z-buffer
     /// The GL depth buffer, with depths 0 to 1 mapped onto the driver's whole 32-bit z range.
     /// \{
@@ -492,6 +508,10 @@ protected:
     std::vector<float> the_feedback_buffer;
     int the_feedback_count = 0;
     /// \}
+    /// GLU's NURBS renderer, made with the driver.
+    GLUnurbs* the_gl_nurbs_renderer = nullptr;
+    /// The surface approximation, rather than the curve one, was given to GLU last.
+    int surf_approx_set = 0;
 
     /// \name Lines, pixels, markers and annotation text
     /// \{
@@ -559,6 +579,9 @@ protected:
 
 private:
     friend class qvOGLTextureUnits;
+    /// One pass of the surface through GLU, each trim curve a loop of its own; errors 2440 and
+    /// 2450 skip a trim curve that is not a plane NURBS or polyline.
+    void draw_nurb_surf(const qvNurbSurf& surface);
     /// Reads the window's settings and builds the stipple lists.
     void take_window_settings(double& line_style_length_mm);
     void probe_version();
