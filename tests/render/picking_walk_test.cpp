@@ -10,6 +10,7 @@
 #include <qvs/element/index_attributes.h>
 #include <qvs/element/line.h>
 #include <qvs/element/line_attributes.h>
+#include <qvs/element/local_transform.h>
 #include <qvs/element/name_set_attributes.h>
 #include <qvs/render/pick_path.h>
 
@@ -303,9 +304,16 @@ double red_in_force(const qvRenderer& renderer) {
     return colour ? colour->colour().red() : -1;
 }
 
+/// How much the modelling transform in force stretches.
+double stretch_in_force(qvRenderer& renderer) {
+    return renderer.driver(-1)->get_modelling().magnification();
+}
+
 TEST_F(PickingWalk, ReplaysTheAttributesAlongAPath) {
-    qvClientStructure* leaf =
-        structure({new qvLineColour(0.5, 0, 0), new qvLineColour(0.75, 0, 0), middle_line()});
+    // The doubling is replayed as it is met, so each time it is met shows.
+    qvClientStructure* leaf = structure(
+        {new qvLocalTransform(giXform3(giXformScale, 2, 2, 2), qvXFORM_PRE_CONCATENATE),
+         new qvLineColour(0.5, 0, 0), new qvLineColour(0.75, 0, 0), middle_line()});
     qvClientStructure* root =
         structure({new qvLineColour(0.25, 0, 0), new qvStructureCall(leaf), side_line()});
     const std::unique_ptr<qvPickPath> path = pick_one(root);
@@ -324,12 +332,14 @@ TEST_F(PickingWalk, ReplaysTheAttributesAlongAPath) {
     struct Case {
         qvAccumulateMode mode;
         int leaf_left; // elements of the leaf left when the path is replayed
-        double red;
+        double red, stretch;
     };
-    // A leaf shortened since the pick is replayed to its end.
-    for (const Case& c :
-         {Case{qvACCUMULATE_TO_PRIMITIVE, 3, 0.75}, Case{qvACCUMULATE_TO_STRUCTURE, 3, 0.25},
-          Case{qvACCUMULATE_TO_PRIMITIVE, 1, 0.5}, Case{qvACCUMULATE_TO_PRIMITIVE, 0, 0.25}}) {
+    // A leaf shortened since the pick is replayed to its end, once.
+    for (const Case& c : {Case{qvACCUMULATE_TO_PRIMITIVE, 4, 0.75, 2},
+                          Case{qvACCUMULATE_TO_STRUCTURE, 4, 0.25, 1},
+                          Case{qvACCUMULATE_TO_PRIMITIVE, 2, 0.5, 2},
+                          Case{qvACCUMULATE_TO_PRIMITIVE, 1, 0.25, 2},
+                          Case{qvACCUMULATE_TO_PRIMITIVE, 0, 0.25, 1}}) {
         while (leaf->nelements() > c.leaf_left) {
             leaf->last();
             leaf->remove();
@@ -337,6 +347,7 @@ TEST_F(PickingWalk, ReplaysTheAttributesAlongAPath) {
         renderer->begin();
         renderer->accumulate_state(path.get(), c.mode);
         EXPECT_DOUBLE_EQ(red_in_force(*renderer), c.red) << c.leaf_left;
+        EXPECT_DOUBLE_EQ(stretch_in_force(*renderer), c.stretch) << c.leaf_left;
         renderer->end();
     }
 
