@@ -114,6 +114,50 @@ TEST_F(PickingWalk, KeepsTheFirstHitAfterAPickIdOrInAStructure) {
     EXPECT_EQ(picked.positions(), (std::vector<int>{0, 0}));
 }
 
+/// A driver that picks by itself: each primitive it draws is hit, at the depth of the next value
+/// of `depths`, none where that is NaN. With two passes, the first hits nothing and reports
+/// `count` hits.
+class PickingDriver : public RecordingDriver {
+public:
+    PickingDriver(qvWindow* window, std::vector<double> depths, int passes = 1, int count = 0)
+        : RecordingDriver(window), the_depths(std::move(depths)), the_count(count) {
+        two_pick_passes = passes == 2;
+    }
+
+    int operator()(qvDriverCapability capability, int value) const override {
+        return capability == qvCAN_PICK ? 1 : RecordingDriver::operator()(capability, value);
+    }
+    void draw_line(const qvLine&) override {
+        ++drawn;
+        ++lines_drawn;
+    }
+    int picked(gsPickDetLineClip& line_clip, gsPickDetZRange& z_range, intcoPageArr&) override {
+        line_clip = gsPickDetLineClip();
+        z_range = gsPickDetZRange();
+        if (!drawn || (two_pass_picking() && qvDriver::pick_mode() == qvPICK_FIRST_TIME))
+            return drawn = 0;
+        const double z = the_depths[std::size_t(next++) % the_depths.size()];
+        if (!std::isnan(z))
+            z_range.merge(z);
+        drawn = 0;
+        return 1;
+    }
+    void pick_mode(qvPickModeType mode) override {
+        modes.push_back(mode);
+        qvDriver::pick_mode(mode);
+    }
+    int last_pick_count() const override { return the_count; }
+
+    std::vector<qvPickModeType> modes;
+    int lines_drawn = 0;
+
+private:
+    std::vector<double> the_depths;
+    int the_count;
+    int drawn = 0;
+    int next = 0;
+};
+
 int peeks = 0;
 int peeks_before_abort = 0;
 int peek() {
@@ -140,6 +184,15 @@ TEST_F(PickingWalk, APickPeekThatAbortsEndsThePickWithNothing) {
         EXPECT_EQ(picked.more, qvNO_MORE_HITS);
         EXPECT_EQ(peeks, c.peeks);
     }
+    // Nothing more is drawn once the first called structure aborts, in it or above it.
+    auto& picking = static_cast<PickingDriver&>(use(new PickingDriver(window, {-0.5})));
+    peeks = 0;
+    peeks_before_abort = 1;
+    EXPECT_EQ(pick_all(structure({middle_line(), new qvStructureCall(lines(1)), middle_line()}))
+                  .count,
+              0);
+    EXPECT_EQ(picking.lines_drawn, 1);
+    renderer->set_use_software_picking(1);
     peeks = 0;
     peeks_before_abort = 0;
     EXPECT_EQ(pick_one(lines(1)), nullptr);
@@ -170,46 +223,6 @@ TEST_F(PickingWalk, FindsOnlyWhatThePickNameSetsLetThrough) {
     renderer->everything_pickable(1);
     EXPECT_EQ(pick_all(root).positions(), (std::vector<int>{1, 4}));
 }
-
-/// A driver that picks by itself: each primitive it draws is hit, at the depth of the next value
-/// of `depths`, none where that is NaN. With two passes, the first hits nothing and reports
-/// `count` hits.
-class PickingDriver : public RecordingDriver {
-public:
-    PickingDriver(qvWindow* window, std::vector<double> depths, int passes = 1, int count = 0)
-        : RecordingDriver(window), the_depths(std::move(depths)), the_count(count) {
-        two_pick_passes = passes == 2;
-    }
-
-    int operator()(qvDriverCapability capability, int value) const override {
-        return capability == qvCAN_PICK ? 1 : RecordingDriver::operator()(capability, value);
-    }
-    void draw_line(const qvLine&) override { ++drawn; }
-    int picked(gsPickDetLineClip& line_clip, gsPickDetZRange& z_range, intcoPageArr&) override {
-        line_clip = gsPickDetLineClip();
-        z_range = gsPickDetZRange();
-        if (!drawn || (two_pass_picking() && qvDriver::pick_mode() == qvPICK_FIRST_TIME))
-            return drawn = 0;
-        const double z = the_depths[std::size_t(next++) % the_depths.size()];
-        if (!std::isnan(z))
-            z_range.merge(z);
-        drawn = 0;
-        return 1;
-    }
-    void pick_mode(qvPickModeType mode) override {
-        modes.push_back(mode);
-        qvDriver::pick_mode(mode);
-    }
-    int last_pick_count() const override { return the_count; }
-
-    std::vector<qvPickModeType> modes;
-
-private:
-    std::vector<double> the_depths;
-    int the_count;
-    int drawn = 0;
-    int next = 0;
-};
 
 TEST_F(PickingWalk, PicksWithADriverThatCanAndStandsInForOneThatCannot) {
     qvDriver* before = renderer->driver(-1);
