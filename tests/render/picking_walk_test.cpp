@@ -258,6 +258,38 @@ TEST_F(PickingWalk, MakesTheSecondPassThatADriverAsksFor) {
     EXPECT_TRUE(picking.modes.empty());
 }
 
+TEST_F(PickingWalk, CullsToTheApertureAndGivesTheWholeViewBackAfterwards) {
+    // Both zones lie in view, the second beside the aperture, though its line is under it.
+    const auto zoned = [this](const giBox3& zone) {
+        qvClientStructure* made = structure({middle_line()});
+        made->zone(zone);
+        return made;
+    };
+    qvClientStructure* root =
+        structure({new qvStructureCall(zoned({-1, -1, -1, 1, 1, 1})),
+                   new qvStructureCall(zoned({10, 10, -1, 12, 12, 1}))});
+    const giBox2 whole_view(-1, -1, 1, 1);
+    struct Case {
+        qvCullingMode mode;
+        std::vector<int> calls;
+    };
+    for (const bool own_driver : {false, true}) {
+        if (own_driver)
+            use(new PickingDriver(window, {-0.5}));
+        for (const Case& c : {Case{qvCULLING_DRAW_MODE_DISABLED, {0, 1}},
+                              Case{qvCULLING_DRAW_MODE_ENABLED, {0}}}) {
+            renderer->set_culling_mode(c.mode);
+            const AllPicked picked = pick_all(root);
+            std::vector<int> calls;
+            if (picked.list)
+                for (qvPickPathListIterator it(*picked.list, 0); ++it;)
+                    calls.push_back(it()->element(0).pos());
+            EXPECT_EQ(calls, c.calls) << own_driver;
+            EXPECT_EQ(qvDriver::npc_cull_extents(), whole_view) << own_driver;
+        }
+    }
+}
+
 TEST_F(PickingWalk, SortsByNearestDepthOnlyWhenEveryPathHasOne) {
     use(new PickingDriver(window, {-0.5, -0.2, -0.9, -0.2}));
     AllPicked picked = pick_all(lines(4));
