@@ -134,6 +134,7 @@ public:
     int picked(gsPickDetLineClip& line_clip, gsPickDetZRange& z_range, intcoPageArr&) override {
         line_clip = gsPickDetLineClip();
         z_range = gsPickDetZRange();
+        max_hits_seen = max_pick_hits();
         if (!drawn || (two_pass_picking() && qvDriver::pick_mode() == qvPICK_FIRST_TIME))
             return drawn = 0;
         const double z = the_depths[std::size_t(next++) % the_depths.size()];
@@ -150,6 +151,7 @@ public:
 
     std::vector<qvPickModeType> modes;
     int lines_drawn = 0;
+    int max_hits_seen = 0;
 
 private:
     std::vector<double> the_depths;
@@ -238,7 +240,29 @@ TEST_F(PickingWalk, PicksWithADriverThatCanAndStandsInForOneThatCannot) {
     qvClientStructure* root = structure({side_line()});
     EXPECT_EQ(pick_all(root).count, 1);
     EXPECT_EQ(picking.modes, std::vector<qvPickModeType>{qvPICK_FIRST_TIME});
+
+    // Picking one with an empty inclusion set, the driver is asked for one hit for that pass.
+    struct Case {
+        bool one, named;
+        int max_hits;
+    };
+    const int max_hits = picking.max_pick_hits();
+    renderer->everything_pickable(0);
+    root = structure({new qvAddToNameSet(5), middle_line()});
+    for (const Case& c : {Case{true, false, 1}, Case{false, false, max_hits},
+                          Case{true, true, max_hits}}) {
+        if (c.named)
+            renderer->name_set(4).add(5);
+        if (c.one)
+            pick_one(root);
+        else
+            pick_all(root);
+        EXPECT_EQ(picking.max_hits_seen, c.max_hits) << c.one << c.named;
+        EXPECT_EQ(picking.max_pick_hits(), max_hits);
+    }
+    errors.take();
     renderer->set_use_software_picking(1);
+    root = structure({side_line()});
     EXPECT_EQ(pick_all(root).count, 0);
     EXPECT_EQ(renderer->driver(-1), &picking);
 }
