@@ -326,6 +326,9 @@ TEST_F(PickingWalk, SortsByNearestDepthOnlyWhenEveryPathHasOne) {
     EXPECT_EQ(picked.list->sort_by_z_nearest(), 0);
     EXPECT_EQ(picked.positions(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(qvPickPathList().sort_by_z_nearest(), 1);
+    qvPickPathList without_levels;
+    without_levels.add(new qvPickPath);
+    EXPECT_EQ(without_levels.sort_by_z_nearest(), 0);
 }
 
 TEST_F(PickingWalk, PrintsPathsAndLists) {
