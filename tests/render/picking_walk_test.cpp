@@ -122,6 +122,7 @@ public:
     PickingDriver(qvWindow* window, std::vector<double> depths, int passes = 1, int count = 0)
         : RecordingDriver(window), the_depths(std::move(depths)), the_count(count) {
         two_pick_passes = passes == 2;
+        the_pixels_per_mm = 3.5;
     }
 
     int operator()(qvDriverCapability capability, int value) const override {
@@ -265,6 +266,28 @@ TEST_F(PickingWalk, PicksWithADriverThatCanAndStandsInForOneThatCannot) {
     root = structure({side_line()});
     EXPECT_EQ(pick_all(root).count, 0);
     EXPECT_EQ(renderer->driver(-1), &picking);
+}
+
+const qvRenderer* peeked_renderer = nullptr;
+qvDriverType peeked_type = qvMAX_DRIVER_TYPE;
+double peeked_pixels_per_mm = 0;
+int peek_at_driver() {
+    const qvDriver* driver = peeked_renderer->driver(-1);
+    peeked_type = driver->type();
+    peeked_pixels_per_mm = driver->pixels_per_mm();
+    return 0;
+}
+
+TEST_F(PickingWalk, TheStandInPicksWithTheDensityOfTheDriverItReplaces) {
+    use(new PickingDriver(window, {-0.5}));
+    renderer->set_use_software_picking(1);
+    peeked_renderer = renderer.get();
+    renderer->set_pick_peekCB(peek_at_driver);
+    renderer->enable_pick_peek();
+    EXPECT_EQ(pick_all(lines(1)).count, 1);
+    renderer->set_pick_peekCB(nullptr);
+    EXPECT_EQ(peeked_type, qvPICK_DRIVER);
+    EXPECT_EQ(peeked_pixels_per_mm, 3.5);
 }
 
 TEST_F(PickingWalk, MakesTheSecondPassThatADriverAsksFor) {
