@@ -191,9 +191,9 @@ TEST_F(PickingWalk, APickPeekThatAbortsEndsThePickWithNothing) {
     auto& picking = static_cast<PickingDriver&>(use(new PickingDriver(window, {-0.5})));
     peeks = 0;
     peeks_before_abort = 1;
-    EXPECT_EQ(pick_all(structure({middle_line(), new qvStructureCall(lines(1)), middle_line()}))
-                  .count,
-              0);
+    EXPECT_EQ(
+        pick_all(structure({middle_line(), new qvStructureCall(lines(1)), middle_line()})).count,
+        0);
     EXPECT_EQ(picking.lines_drawn, 1);
     renderer->set_use_software_picking(1);
     peeks = 0;
@@ -250,8 +250,8 @@ TEST_F(PickingWalk, PicksWithADriverThatCanAndStandsInForOneThatCannot) {
     const int max_hits = picking.max_pick_hits();
     renderer->everything_pickable(0);
     root = structure({new qvAddToNameSet(5), middle_line()});
-    for (const Case& c : {Case{true, false, 1}, Case{false, false, max_hits},
-                          Case{true, true, max_hits}}) {
+    for (const Case& c :
+         {Case{true, false, 1}, Case{false, false, max_hits}, Case{true, true, max_hits}}) {
         if (c.named)
             renderer->name_set(4).add(5);
         if (c.one)
@@ -312,9 +312,8 @@ TEST_F(PickingWalk, CullsToTheApertureAndGivesTheWholeViewBackAfterwards) {
         made->zone(zone);
         return made;
     };
-    qvClientStructure* root =
-        structure({new qvStructureCall(zoned({-1, -1, -1, 1, 1, 1})),
-                   new qvStructureCall(zoned({10, 10, -1, 12, 12, 1}))});
+    qvClientStructure* root = structure({new qvStructureCall(zoned({-1, -1, -1, 1, 1, 1})),
+                                         new qvStructureCall(zoned({10, 10, -1, 12, 12, 1}))});
     const giBox2 whole_view(-1, -1, 1, 1);
     struct Case {
         qvCullingMode mode;
@@ -323,8 +322,8 @@ TEST_F(PickingWalk, CullsToTheApertureAndGivesTheWholeViewBackAfterwards) {
     for (const bool own_driver : {false, true}) {
         if (own_driver)
             use(new PickingDriver(window, {-0.5}));
-        for (const Case& c : {Case{qvCULLING_DRAW_MODE_DISABLED, {0, 1}},
-                              Case{qvCULLING_DRAW_MODE_ENABLED, {0}}}) {
+        for (const Case& c :
+             {Case{qvCULLING_DRAW_MODE_DISABLED, {0, 1}}, Case{qvCULLING_DRAW_MODE_ENABLED, {0}}}) {
             renderer->set_culling_mode(c.mode);
             const AllPicked picked = pick_all(root);
             std::vector<int> calls;
@@ -406,9 +405,9 @@ double stretch_in_force(qvRenderer& renderer) {
 
 TEST_F(PickingWalk, ReplaysTheAttributesAlongAPath) {
     // The doubling is replayed as it is met, so each time it is met shows.
-    qvClientStructure* leaf = structure(
-        {new qvLocalTransform(giXform3(giXformScale, 2, 2, 2), qvXFORM_PRE_CONCATENATE),
-         new qvLineColour(0.5, 0, 0), new qvLineColour(0.75, 0, 0), middle_line()});
+    qvClientStructure* leaf =
+        structure({new qvLocalTransform(giXform3(giXformScale, 2, 2, 2), qvXFORM_PRE_CONCATENATE),
+                   new qvLineColour(0.5, 0, 0), new qvLineColour(0.75, 0, 0), middle_line()});
     qvClientStructure* root =
         structure({new qvLineColour(0.25, 0, 0), new qvStructureCall(leaf), side_line()});
     const std::unique_ptr<qvPickPath> path = pick_one(root);
@@ -430,11 +429,10 @@ TEST_F(PickingWalk, ReplaysTheAttributesAlongAPath) {
         double red, stretch;
     };
     // A leaf shortened since the pick is replayed to its end, once.
-    for (const Case& c : {Case{qvACCUMULATE_TO_PRIMITIVE, 4, 0.75, 2},
-                          Case{qvACCUMULATE_TO_STRUCTURE, 4, 0.25, 1},
-                          Case{qvACCUMULATE_TO_PRIMITIVE, 2, 0.5, 2},
-                          Case{qvACCUMULATE_TO_PRIMITIVE, 1, 0.25, 2},
-                          Case{qvACCUMULATE_TO_PRIMITIVE, 0, 0.25, 1}}) {
+    for (const Case& c :
+         {Case{qvACCUMULATE_TO_PRIMITIVE, 4, 0.75, 2}, Case{qvACCUMULATE_TO_STRUCTURE, 4, 0.25, 1},
+          Case{qvACCUMULATE_TO_PRIMITIVE, 2, 0.5, 2}, Case{qvACCUMULATE_TO_PRIMITIVE, 1, 0.25, 2},
+          Case{qvACCUMULATE_TO_PRIMITIVE, 0, 0.25, 1}}) {
         while (leaf->nelements() > c.leaf_left) {
             leaf->last();
             leaf->remove();
