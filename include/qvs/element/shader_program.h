@@ -4,6 +4,7 @@
 #include <qvs/base/handle.h>
 #include <qvs/base/instance_counter.h>
 #include <qvs/element/graphical_element.h>
+#include <qvs/platform/container/set.h>
 #include <qvs/platform/utility/copy.h>
 #include <qvs/platform/utility/string.h>
 
@@ -77,6 +78,11 @@ public:
     /// Also when the set already has a uniform of that name.
     void add(const qvCHandle<qvSLPUniform>& uniform) { the_uniforms.append(uniform); }
     const qvArray<qvCHandle<qvSLPUniform>>& uniforms() const { return the_uniforms; }
+
+    /// Sets every uniform, in order, in a linked GL program that is current, and adds the names
+    /// that the program lacks to `missing`. Floating values go in single precision with no GL
+    /// check; 0 when an integer or matrix uniform leaves a GL error, which ends the setting.
+    int install(unsigned int program, utStringcoSet& missing) const;
 
 private:
     qvArray<qvCHandle<qvSLPUniform>> the_uniforms;

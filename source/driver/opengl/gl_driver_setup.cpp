@@ -2,6 +2,7 @@
 
 #include <qvs/base/error.h>
 #include <qvs/driver/capability.h>
+#include <qvs/driver/opengl/program_contexts.h>
 #include <qvs/driver/window.h>
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/platform/window/gl_window.h>
@@ -74,6 +75,8 @@ qvGLDriver::qvGLDriver(qvWindow* window)
     glGetString(GL_VENDOR);
     the_gl_vendor = qvGL_NT_VENDOR;
     probe_version();
+    if (the_gl_major_version >= 2)
+        the_slp_ctx_id = qvSLPCtxMan::singleton().add_driver(*this, *window);
     end();
 
     begin();
@@ -197,6 +200,15 @@ void qvGLDriver::build_stipple_lists(double line_style_length_mm) {
 
 qvGLDriver::~qvGLDriver() {
     const jxWindow* jx = jx_window_of(the_widget_window);
+    // The last driver of a share group takes the group's programs with it, from its own context.
+    if (the_slp_ctx_id != -1) {
+        const bool begin_here = !has_begun && jx && jx->has_context();
+        if (begin_here)
+            begin();
+        qvSLPCtxMan::singleton().remove_driver(*this, the_slp_ctx_id);
+        if (begin_here)
+            end();
+    }
     if (line_style_display_list[0] && jx && jx->has_context()) {
         const bool begin_here = !has_begun;
         if (begin_here)

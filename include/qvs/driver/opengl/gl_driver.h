@@ -168,6 +168,17 @@ public:
     static void gl_stencil_op(unsigned int fail, unsigned int depth_fail, unsigned int pass);
     /// \}
 
+    /// \name Shader programs
+    /// \{
+    /// The driver's program context; -1 when shader programs were off when it was made, or GL is
+    /// older than 2.
+    int slp_ctx_id() const { return the_slp_ctx_id; }
+    /// Returns GL to the fixed pipeline when a program is current, with the driver current; every
+    /// line, marker and text operation, every point cloud and the end of every triangle block
+    /// call it.
+    void install_fixed_pipe();
+    /// \}
+
 protected:
     void calculate_model2npc() const override;
 
@@ -229,6 +240,9 @@ protected:
     unsigned int the_depth_func;
     double the_zclear_depth = 1.0;
     unsigned int the_selected_fbo = 0;
+
+    /// The program context of the driver's share group, or -1.
+    int the_slp_ctx_id = -1;
 
 private:
     /// Reads the window's settings and builds the stipple lists.
