@@ -77,10 +77,11 @@ void qvRenderer::conic_curve(const qvConicCurve&) {
     install_deferred_surf_attributes();
 }
 
-void qvRenderer::point_cloud(const qvPointCloud&) {
+void qvRenderer::point_cloud(const qvPointCloud& cloud) {
     install_deferred_mark_attributes();
     install_deferred_line_attributes();
     install_deferred_shade_attributes();
+    the_driver->point_cloud(cloud);
 }
 
 void qvRenderer::triangle_block(const qvTriangleBlock& block) {
