@@ -4,70 +4,8 @@
 //
 //     shaded picture.png
 
-#include <qvs/qvs.h>
-
 #include "picture.h"
-
-#include <cmath>
-
-namespace {
-
-/// A sphere of radius 1 about the origin as a mesh of latitude rows and longitude columns, with
-/// the unit normal of the sphere at each node. Coarse enough that flat shading shows its facets.
-giTriBlock* new_sphere(int columns, int rows) {
-    giTriBlock* sphere = new giTriBlock;
-    sphere->check_out<giNodeXYZ>();
-    sphere->check_out<giNodeNorm>();
-    sphere->check_out<giTriNodes>();
-    for (int i = 0; i <= rows; ++i) {
-        const double latitude = giPI * i / rows;
-        for (int j = 0; j <= columns; ++j) {
-            const double longitude = 2 * giPI * j / columns;
-            const giVector3 normal(std::sin(latitude) * std::cos(longitude),
-                                   std::sin(latitude) * std::sin(longitude), std::cos(latitude));
-            sphere->add_node(giPoint3(normal.x, normal.y, normal.z), normal);
-        }
-    }
-    // Counter-clockwise seen from outside.
-    const int row = columns + 1;
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < columns; ++j) {
-            const int a = i * row + j, b = a + row;
-            sphere->add_triangle(a, b, a + 1);
-            sphere->add_triangle(a + 1, b, b + 1);
-        }
-    return sphere;
-}
-
-/// A dim ambient light and a white one from the upper left, over the viewer's shoulder.
-qvLightSet* new_lights() {
-    qvLightSet* lights = new qvLightSet;
-    lights->add(new qvAmbientLight(gsColour(0.3, 0.3, 0.3)));
-    lights->add(new qvDirectionalLight(gsColour(1, 1, 1), giVector3(1.0, -1.0, -1.2)));
-    return lights;
-}
-
-/// The sphere three times along x, each placed by its own transform under its own method, all of
-/// one glossy blue material.
-void add_spheres(qvStructure& root, qvStructure& sphere, qvStructureStore& store) {
-    root.add(qvLightSetIndex(1));
-    const int both_on[] = {1, 1};
-    root.add(qvLightState(2, both_on));
-    root.add(qvReflectionModel(qvREFLECTION_SPECULAR));
-    root.add(qvReflectionAttributes(0.5, 0.8, 0, 0.7, 60, gsColour(1, 1, 1), gsColour(0, 0, 0)));
-    root.add(qvSurfColour(0.25, 0.45, 0.9));
-    const qvShadingMethodType methods[] = {qvFLAT_SHADING, qvGOURAUD_SHADING, qvPHONG_SHADING};
-    for (int i = 0; i < 3; ++i) {
-        qvStructure* placed = store.new_structure();
-        placed->add(qvLocalTransform(giXform3(giXformTranslate, 2.5 * (i - 1), 0.0, 0.0),
-                                     qvXFORM_PRE_CONCATENATE));
-        placed->add(qvShadingMethod(methods[i]));
-        placed->add(qvStructureCall(&sphere));
-        root.add(qvStructureCall(placed));
-    }
-}
-
-} // namespace
+#include "spheres.h"
 
 int main(int argc, char** argv) {
     if (argc != 2)
@@ -75,26 +13,11 @@ int main(int argc, char** argv) {
     qvSopen();
     bool saved = false;
     {
-        qvStructureStore store(qvCLIENT, nullptr);
-        qvHandle<qvStructure> sphere(store.new_structure());
-        qvHandle<qvStructure> root(store.new_structure());
-        // Poles up, so that the rows of facets run across the picture.
-        sphere->add(
-            qvLocalTransform(giXform3(giXformRotate, giAngle(giAngleDegrees, -90.0), giAxisX),
-                             qvXFORM_PRE_CONCATENATE));
-        sphere->add(new qvTriangleBlock(new_sphere(24, 12), 1));
-        add_spheres(*root, *sphere, store);
-
         qvHandle<qvTestWindow> screen(new qvTestWindow);
         qvHandle<qvRenderer> renderer(new qvRenderer(screen.get(), qvIMAGE_DRIVER));
         renderer->size(1024, 768);
-        renderer->set_lightset(new_lights(), 1);
-        renderer->set_hlhsr_mode(qvHL_HSR_ZBUFFER);
-        qvCamera& camera = *renderer->camera(0);
-        camera.orientation(giORIGIN, giVector3(0, 0.15, 1), giVector3(0, 1, 0));
-        camera.view_bounding_box(giBox3(-3.8, -1.2, -1.2, 3.8, 1.2, 1.2), qvBOUNDING_VIEW_BOX);
-        renderer->erase(qvERASE_ZBUFFER);
-        renderer->render_network(root.get());
+        const qvShadingMethodType methods[] = {qvFLAT_SHADING, qvGOURAUD_SHADING, qvPHONG_SHADING};
+        draw_spheres(*renderer, methods);
         saved = save_picture(*renderer, argv[1]);
     }
     qvSclose();

@@ -11,6 +11,7 @@
 #include <qvs/base/leak_checker.h>
 #include <qvs/base/name_set.h>
 #include <qvs/driver/driver.h>
+#include <qvs/driver/pick_details.h>
 #include <qvs/driver/plot_window.h>
 #include <qvs/driver/window.h>
 #include <qvs/element/application_primitive.h>
@@ -30,6 +31,8 @@
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/highlight.h>
+#include <qvs/render/pick_path.h>
 #include <qvs/render/renderer.h>
 #include <qvs/shading/light_attributes.h>
 #include <qvs/shading/light_set.h>

@@ -1,6 +1,7 @@
 #include <qvs/driver/driver.h>
 
 #include <qvs/base/break_check.h>
+#include <qvs/base/close_functions.h>
 #include <qvs/base/error.h>
 #include <qvs/driver/int_box.h>
 #include <qvs/element/reflection_attributes.h>
@@ -13,21 +14,17 @@
 #include <qvs/shading/software_shader.h>
 #include <qvs/tblock/triangle_block.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
-constexpr int bit(qvSPolygonMask field) {
-    return gsSPolygon::imask(field);
-}
-constexpr int screen_mask =
-    bit(qvSPOLYGON_MASK_SX) | bit(qvSPOLYGON_MASK_SY) | bit(qvSPOLYGON_MASK_SZ);
-constexpr int position_mask =
-    bit(qvSPOLYGON_MASK_X) | bit(qvSPOLYGON_MASK_Y) | bit(qvSPOLYGON_MASK_Z);
-constexpr int colour_mask =
-    bit(qvSPOLYGON_MASK_R) | bit(qvSPOLYGON_MASK_G) | bit(qvSPOLYGON_MASK_B);
-constexpr int normal_mask =
-    bit(qvSPOLYGON_MASK_NX) | bit(qvSPOLYGON_MASK_NY) | bit(qvSPOLYGON_MASK_NZ);
+constexpr int screen_mask = gsSPolygonBits::screen;
+constexpr int position_mask = gsSPolygonBits::position;
+constexpr int colour_mask = gsSPolygonBits::colour;
+constexpr int normal_mask = gsSPolygonBits::normal;
 
 /// Takes normals where a transform takes the surfaces: by the cofactors of its linear part, the
 /// inverse transpose times the determinant, which is right for uneven scales too. Their length
@@ -74,17 +71,70 @@ void put(gsSPolygonVertex& v, qvSPolygonMask first, const giVector3& n) {
     v[first + 2] = n.z;
 }
 
+/// A node of the block being drawn, as far as the triangles that use it have needed it: where it
+/// lands, its turned normal, and the colour it is lit in on each facing.
+struct BlockNode {
+    double screen[4];
+    double w;
+    double world[3];
+    giVector3 normal;
+    double lit[2][3];
+    unsigned placed = 0;
+    unsigned lit_on[2] = {};
+};
+
+/// The nodes of the block being drawn, shared by every driver: a block numbers its entries
+/// afresh, so they are neither cleared nor given back between blocks and redraws, only when the
+/// library closes.
+struct BlockNodes {
+    std::vector<BlockNode> nodes;
+    unsigned block = 0;
+    bool close_registered = false;
+
+    /// Starts a block of n nodes.
+    void begin(int n);
+};
+
+BlockNodes& block_nodes() {
+    static BlockNodes nodes;
+    return nodes;
+}
+
+void free_block_nodes() {
+    block_nodes() = BlockNodes();
+}
+
+void BlockNodes::begin(int n) {
+    if (static_cast<int>(nodes.size()) < n) {
+        if (!close_registered) {
+            qv_add_close_function(free_block_nodes);
+            close_registered = true;
+        }
+        nodes.resize(n);
+    }
+    if (++block == 0) {
+        // After four billion blocks the numbers come round again.
+        for (BlockNode& node : nodes)
+            node = BlockNode();
+        block = 1;
+    }
+}
+
 } // namespace
 
-/// One block drawn in software: what the block's set-up decided, and the loops over its
-/// triangles, one for each variant.
+/// One block drawn in software: what the block's set-up decided, and the loop over its
+/// triangles, specialised for each variant. Each node is projected once, and, in Gouraud shading
+/// with node normals, lit once for each facing on which a triangle shows it.
 class qvDriver::SoftTriangles {
 public:
     SoftTriangles(qvDriver& driver, const qvTriangleBlock& block, const giNormArr* normals,
                   const gsArrRGBColour* colours)
-        : the_driver(driver), the_block(block), the_nodes(block.triangle_block()->nodes()),
+        : the_driver(driver), the_block(block), the_positions(block.triangle_block()->nodes()),
           the_triangles(block.triangle_block()->triangles()), the_normals(normals),
-          the_colours(colours), the_world_normals(driver.get_modelling()) {}
+          the_colours(colours), the_world_normals(driver.get_modelling()),
+          the_model2npc(driver.get_model2npc()), the_nodes(block_nodes()) {
+        the_nodes.begin(the_positions.size());
+    }
 
     /// Where normals go: to view coordinates for the reflectance maps, else to world ones.
     void normals_to_view(bool on) {
@@ -95,49 +145,87 @@ public:
 
     template <Method M, bool NodeNormals, bool NodeColours>
     void draw();
-    /// Gouraud with node normals and no node colours: a node that the next triangle shares
-    /// keeps its lit vertex, so a strip lights each node once.
-    void draw_shared_vertices();
 
 private:
     qvShadingContext& context() const { return *the_driver.the_shading_context; }
     bool valid(const giTriangle& t) const {
-        const int n = the_nodes.size();
+        const int n = the_positions.size();
         return t[0] >= 0 && t[0] < n && t[1] >= 0 && t[1] < n && t[2] >= 0 && t[2] < n;
     }
     void fetch_block_colour() { context().current_surf_colour().rgb(the_block_colour); }
-    /// Lights the vertex where it stands, into its colour.
-    void light(gsSPolygonVertex& v) const {
-        double* rgb = nullptr;
+    /// The node, projected when this block has not yet needed it.
+    const BlockNode& placed(int n);
+    /// Puts the corners of the triangle in the polygon's slots.
+    void place(const giTriangle& t);
+    /// The node's colour lit on the current facing, with the sign of that facing on its normal.
+    const double* lit(int n, int slot, const double* base, double sign);
+    /// Lights the vertex where it stands, from its own colour when the mask has one, into `rgb`.
+    void light(const gsSPolygonVertex& v, int mask, double* rgb) const {
+        double* result = nullptr;
         render_pixel_lit(ut_saturate(v[qvSPOLYGON_MASK_SX]), ut_saturate(v[qvSPOLYGON_MASK_SY]), v,
-                         the_polygon.mask(), context(), &rgb);
-        put(v, qvSPOLYGON_MASK_R, rgb);
+                         mask, context(), &result);
+        std::copy_n(result, 3, rgb);
     }
-    /// Lights a flat triangle once from the colour that its facing starts from, and paints it in
-    /// the result.
-    void light_face(const giVector3& normal);
 
     qvDriver& the_driver;
     const qvTriangleBlock& the_block;
-    const giBoxArrPoint3& the_nodes;
+    const giBoxArrPoint3& the_positions;
     const giTriArr& the_triangles;
     const giNormArr* the_normals;
     const gsArrRGBColour* the_colours;
     const NormalTransform the_world_normals;
     NormalTransform the_normal_transform = the_world_normals;
+    const giXform3& the_model2npc;
+    BlockNodes& the_nodes;
     gsSPolygon the_polygon{3, 1};
     double the_block_colour[3] = {};
 };
 
+const BlockNode& qvDriver::SoftTriangles::placed(int n) {
+    BlockNode& node = the_nodes.nodes[n];
+    if (node.placed == the_nodes.block)
+        return node;
+    gsSPolygonVertex v;
+    the_driver.project_corner(the_positions[n], the_model2npc, v, node.w);
+    std::copy_n(v.fields() + qvSPOLYGON_MASK_SX, 4, node.screen);
+    std::copy_n(v.fields() + qvSPOLYGON_MASK_X, 3, node.world);
+    if (the_normals)
+        node.normal = the_normal_transform((*the_normals)[n]);
+    node.placed = the_nodes.block;
+    return node;
+}
+
+void qvDriver::SoftTriangles::place(const giTriangle& t) {
+    for (int c = 0; c < 3; ++c) {
+        const BlockNode& node = placed(t[c]);
+        gsSPolygonVertex& v = the_polygon.vertex(c);
+        std::copy_n(node.screen, 4, v.fields() + qvSPOLYGON_MASK_SX);
+        std::copy_n(node.world, 3, v.fields() + qvSPOLYGON_MASK_X);
+        the_driver.the_eye_cut.w[c] = node.w;
+    }
+}
+
+const double* qvDriver::SoftTriangles::lit(int n, int slot, const double* base, double sign) {
+    BlockNode& node = the_nodes.nodes[n];
+    const int facing = sign < 0;
+    if (node.lit_on[facing] != the_nodes.block) {
+        gsSPolygonVertex& v = the_polygon.vertex(slot);
+        put(v, qvSPOLYGON_MASK_R, base);
+        put(v, qvSPOLYGON_MASK_NX, node.normal * sign);
+        light(v, the_polygon.mask() | colour_mask, node.lit[facing]);
+        node.lit_on[facing] = the_nodes.block;
+    }
+    return node.lit[facing];
+}
+
 template <Method M, bool NodeNormals, bool NodeColours>
 void qvDriver::SoftTriangles::draw() {
-    constexpr bool lit = M == Method::phong || M == Method::gouraud;
-    constexpr bool face_normals = (lit && !NodeNormals) || M == Method::flat_lit;
-    constexpr bool watch_facing = lit && !NodeColours;
-    const giXform3& model2npc = the_driver.get_model2npc();
+    constexpr bool lit_here = M == Method::gouraud && NodeNormals;
+    constexpr bool lit_by_shader = (M == Method::phong || M == Method::gouraud) && !lit_here;
+    constexpr bool face_normals = (lit_by_shader && !NodeNormals) || M == Method::flat_lit;
+    // Only the block colour depends on the facing; node colours do not.
+    constexpr bool watch_facing = (lit_by_shader || lit_here) && !NodeColours;
     fetch_block_colour();
-    const gsColour front = context().surf_colour();
-    const gsColour back = context().back_face_surf_colour();
     for (int i = 0; i < the_triangles.size(); ++i) {
         if (qvSbreak_flag())
             break;
@@ -147,9 +235,10 @@ void qvDriver::SoftTriangles::draw() {
         giVector3 face;
         if constexpr (face_normals)
             face = the_normal_transform(the_block.tri_normal(i));
+        place(t);
         int changed = 0;
-        const qvTriangleStatus status = the_driver.transform_triangle(
-            the_nodes, t, the_polygon, model2npc, watch_facing ? &changed : nullptr);
+        const qvTriangleStatus status =
+            the_driver.settle_triangle(t, the_polygon, watch_facing ? &changed : nullptr);
         const double s = context().is_back_facing() ? -1 : 1;
         if constexpr (face_normals)
             face = face * s;
@@ -158,115 +247,34 @@ void qvDriver::SoftTriangles::draw() {
         if (status == qvTRIANGLE_ON_EDGE)
             continue;
         if constexpr (M == Method::flat_lit) {
-            // Each triangle starts from the colour of its facing as the block began.
-            const bool back_face = context().is_back_facing() && context().back_face_on();
-            if (back_face)
-                context().back_face_surf_colour(back);
-            else
-                context().surf_colour(front);
-            light_face(face);
+            // Lit from the colour of its facing, into the colour of all three corners.
+            gsSPolygonVertex& v = the_polygon.vertex(0);
+            put(v, qvSPOLYGON_MASK_NX, face);
+            double rgb[3];
+            light(v, the_polygon.mask() & ~colour_mask, rgb);
+            for (int c = 0; c < 3; ++c)
+                put(the_polygon.vertex(c), qvSPOLYGON_MASK_R, rgb);
         } else {
             for (int c = 0; c < 3; ++c) {
                 gsSPolygonVertex& v = the_polygon.vertex(c);
+                const double* base = the_block_colour;
                 if constexpr (NodeColours)
-                    put(v, qvSPOLYGON_MASK_R, (*the_colours)[t[c]].data());
-                else if constexpr (lit)
-                    put(v, qvSPOLYGON_MASK_R, the_block_colour);
-                if constexpr (lit) {
-                    if constexpr (NodeNormals)
-                        put(v, qvSPOLYGON_MASK_NX, the_normal_transform((*the_normals)[t[c]]) * s);
-                    else
+                    base = (*the_colours)[t[c]].data();
+                if constexpr (lit_here) {
+                    put(v, qvSPOLYGON_MASK_R, lit(t[c], c, base, s));
+                    if (the_polygon.mask() & normal_mask)
+                        put(v, qvSPOLYGON_MASK_NX, the_nodes.nodes[t[c]].normal * s);
+                } else {
+                    if constexpr (NodeColours || lit_by_shader)
+                        put(v, qvSPOLYGON_MASK_R, base);
+                    if constexpr (lit_by_shader && NodeNormals)
+                        put(v, qvSPOLYGON_MASK_NX, the_nodes.nodes[t[c]].normal * s);
+                    else if constexpr (lit_by_shader)
                         put(v, qvSPOLYGON_MASK_NX, face);
                 }
             }
         }
-        the_driver.shade_triangle(the_polygon, 1);
-    }
-}
-
-void qvDriver::SoftTriangles::light_face(const giVector3& normal) {
-    gsSPolygonVertex& v = the_polygon.vertex(0);
-    put(v, qvSPOLYGON_MASK_NX, normal);
-    light(v);
-    const gsColour lit(v.fields() + qvSPOLYGON_MASK_R);
-    // Whichever colour is current paints the triangle.
-    if (context().is_back_facing() && context().back_face_on())
-        context().back_face_surf_colour(lit);
-    else
-        context().surf_colour(lit);
-}
-
-void qvDriver::SoftTriangles::draw_shared_vertices() {
-    const giXform3& model2npc = the_driver.get_model2npc();
-    std::array<int, 3>& order = s_triangle_vertex_order;
-    fetch_block_colour();
-    int prev[3] = {-1, -1, -1};
-    int prev_facing = context().is_back_facing();
-    for (int i = 0; i < the_triangles.size(); ++i) {
-        if (qvSbreak_flag())
-            break;
-        const giTriangle& t = the_triangles[i];
-        if (!valid(t))
-            continue;
-        int slot_node[3] = {-1, -1, -1};
-        bool matched[3] = {}, compute[3] = {};
-        bool any = false;
-        for (int c = 0; c < 3; ++c)
-            for (int s = 0; s < 3; ++s) {
-                if (slot_node[s] < 0 && prev[s] >= 0 && prev[s] == t[c]) {
-                    order[c] = s;
-                    slot_node[s] = t[c];
-                    matched[c] = any = true;
-                    break;
-                }
-            }
-        if (any) {
-            for (int c = 0; c < 3; ++c) {
-                if (matched[c])
-                    continue;
-                int s = 0;
-                while (slot_node[s] >= 0)
-                    ++s;
-                order[c] = s;
-                slot_node[s] = t[c];
-                compute[s] = true;
-            }
-        } else {
-            order = {0, 1, 2};
-            for (int s = 0; s < 3; ++s) {
-                slot_node[s] = t[s];
-                compute[s] = true;
-            }
-        }
-        const giTriangle to_place(compute[0] ? slot_node[0] : -1, compute[1] ? slot_node[1] : -1,
-                                  compute[2] ? slot_node[2] : -1);
-        int changed = 0;
-        const qvTriangleStatus status =
-            the_driver.transform_triangle(the_nodes, to_place, the_polygon, model2npc, &changed);
-        const int facing = context().is_back_facing();
-        // The normals change sign, and the colour may change, with the facing.
-        if (any && facing != prev_facing)
-            compute[0] = compute[1] = compute[2] = true;
-        prev_facing = facing;
-        if (changed)
-            fetch_block_colour();
-        if (status == qvTRIANGLE_ON_EDGE) {
-            prev[0] = prev[1] = prev[2] = -1;
-            continue;
-        }
-        const double sign = facing ? -1 : 1;
-        for (int s = 0; s < 3; ++s) {
-            if (!compute[s])
-                continue;
-            gsSPolygonVertex& v = the_polygon.vertex(s);
-            put(v, qvSPOLYGON_MASK_R, the_block_colour);
-            put(v, qvSPOLYGON_MASK_NX, the_normal_transform((*the_normals)[slot_node[s]]) * sign);
-            light(v);
-        }
-        for (int s = 0; s < 3; ++s)
-            prev[s] = slot_node[s];
-        gsSPolygon copy = the_polygon;
-        the_driver.shade_triangle(copy, 0);
+        the_driver.shade_triangle(the_polygon, lit_here ? 0 : 1);
     }
 }
 
@@ -286,31 +294,27 @@ void qvDriver::triangle_block(const qvTriangleBlock& block) {
 
 namespace {
 
-/// Puts a private copy of the driver's shading context in its place while a block changes it,
-/// and brings the driver's own back on every exit.
-class ContextStandIn {
+/// Lets a textured Gouraud block be lit per pixel with the specular model: the context's method
+/// and model change for the block and come back on every exit.
+class PhongForTextures {
 public:
-    explicit ContextStandIn(qvShadingContext*& current) : the_current(current) {}
-    ContextStandIn(const ContextStandIn&) = delete;
-    ContextStandIn& operator=(const ContextStandIn&) = delete;
-    ~ContextStandIn() {
-        if (!the_saved)
-            return;
-        the_current->unreference();
-        the_current = the_saved;
+    explicit PhongForTextures(qvShadingContext& context)
+        : the_context(context), the_method(context.shading_method()),
+          the_model(context.reflection_model()) {
+        context.shading_method(qvPHONG_SHADING);
+        context.reflection_model(qvREFLECTION_SPECULAR);
     }
-
-    void take() {
-        if (the_saved)
-            return;
-        the_saved = the_current;
-        the_current = new qvShadingContext(utCOPY, *the_saved);
-        the_current->reference();
+    PhongForTextures(const PhongForTextures&) = delete;
+    PhongForTextures& operator=(const PhongForTextures&) = delete;
+    ~PhongForTextures() {
+        the_context.shading_method(the_method);
+        the_context.reflection_model(the_model);
     }
 
 private:
-    qvShadingContext*& the_current;
-    qvShadingContext* the_saved = nullptr;
+    qvShadingContext& the_context;
+    qvShadingMethodType the_method;
+    qvReflectionModelType the_model;
 };
 
 } // namespace
@@ -347,21 +351,17 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
                       giPoint3(port.max.x, port.max.y, zmax));
     get_model2npc();
 
-    ContextStandIn stand_in(the_shading_context);
-    qvShadingMethodType method = the_shading_context->shading_method();
-    if (method == qvFLAT_SHADING && !colours)
-        stand_in.take(); // the flat lit loop paints each triangle's colour into the context
-    if (the_shading_context->reflection_model() == qvREFLECTION_NONE)
+    qvShadingContext& context = *the_shading_context;
+    qvShadingMethodType method = context.shading_method();
+    if (context.reflection_model() == qvREFLECTION_NONE)
         method = qvFLAT_SHADING;
-    the_shading_context->make_back_facing(0);
-    const bool textured = the_shading_context->texture_flag(0);
+    context.make_back_facing(0);
+    const bool textured = context.texture_flag(0);
+    std::optional<PhongForTextures> phong_for_textures;
     if (textured && method == qvGOURAUD_SHADING) {
         method = qvPHONG_SHADING;
-        stand_in.take();
-        the_shading_context->shading_method(qvPHONG_SHADING);
-        the_shading_context->reflection_model(qvREFLECTION_SPECULAR);
+        phong_for_textures.emplace(context);
     }
-    qvShadingContext& context = *the_shading_context;
     qvSoftwareShader& shader = *the_software_shader;
     shader.begin(context, pixels, clip);
     if (textured) {
@@ -383,6 +383,7 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
             int error = 0;
             context.create_reflectance_maps(&error);
             if (error) {
+                // Kept after the block, unless the block lights textures per pixel for itself.
                 context.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
                 // Without maps the map function would paint only the emissive colour.
                 if (textured &&
@@ -414,7 +415,7 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
         if (normals && colours)
             triangles.draw<Method::gouraud, true, true>();
         else if (normals)
-            triangles.draw_shared_vertices();
+            triangles.draw<Method::gouraud, true, false>();
         else if (colours)
             triangles.draw<Method::gouraud, false, true>();
         else
@@ -433,7 +434,7 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
             retexture();
             triangles.draw<Method::flat_unlit, false, false>();
         } else {
-            triangles.mask(screen_mask);
+            triangles.mask(screen_mask | colour_mask);
             triangles.draw<Method::flat_lit, false, false>();
         }
         break;

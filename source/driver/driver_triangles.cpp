@@ -20,9 +20,7 @@ constexpr double edge_on = 1e-5;
 /// at the eye and 1 at the back plane.
 constexpr double eye_w_min = 1e-7;
 
-constexpr int screen_bits =
-    gsSPolygon::imask(qvSPOLYGON_MASK_SX) | gsSPolygon::imask(qvSPOLYGON_MASK_SY) |
-    gsSPolygon::imask(qvSPOLYGON_MASK_SZ) | gsSPolygon::imask(qvSPOLYGON_MASK_SW);
+constexpr int screen_bits = gsSPolygonBits::screen | gsSPolygon::imask(qvSPOLYGON_MASK_SW);
 
 /// The texture coordinates of a node from the generator, moved by its texture transform.
 giPoint2 generated_st(const qvTextureCoordGen& generator, const gsSPolygonVertex& vertex,
@@ -42,35 +40,41 @@ qvTriangleStatus qvDriver::transform_triangle(const giBoxArrPoint3& nodes,
                                               const giTriangle& triangle, gsSPolygon& polygon,
                                               const giXform3& model2npc, int* facing_changed) {
     polygon.count(3);
-    const giXform3& npc2dc = the_camera->qxform(qvNPC2DC);
-    const giXform3& modelling = get_modelling();
     for (int c = 0; c < 3; ++c) {
-        const int node = triangle[c];
-        if (node < 0)
-            continue;
-        const giPoint3& position = nodes[node];
-        gsSPolygonVertex& v = polygon.vertex(c);
-        // Lights and the eye are in world coordinates.
-        const giPoint3 world = modelling.identity() ? position : modelling * position;
-        v[qvSPOLYGON_MASK_X] = world.x;
-        v[qvSPOLYGON_MASK_Y] = world.y;
-        v[qvSPOLYGON_MASK_Z] = world.z;
-        const giPoint4 dc = npc2dc * (model2npc * giPoint4(position));
-        the_eye_cut.w[c] = dc.w;
-        const double depth = the_zmin * dc.w + dc.z * the_zmax_minus_the_zmin;
-        if (dc.w > eye_w_min) {
-            v[qvSPOLYGON_MASK_SX] = dc.x / dc.w;
-            v[qvSPOLYGON_MASK_SY] = dc.y / dc.w;
-            v[qvSPOLYGON_MASK_SZ] = depth / dc.w;
-            v[qvSPOLYGON_MASK_SW] = 1;
-        } else {
-            // Left homogeneous for the cut in front of the eye.
-            v[qvSPOLYGON_MASK_SX] = dc.x;
-            v[qvSPOLYGON_MASK_SY] = dc.y;
-            v[qvSPOLYGON_MASK_SZ] = depth;
-            v[qvSPOLYGON_MASK_SW] = dc.w;
-        }
+        if (triangle[c] >= 0)
+            project_corner(nodes[triangle[c]], model2npc, polygon.vertex(c), the_eye_cut.w[c]);
     }
+    return settle_triangle(triangle, polygon, facing_changed);
+}
+
+void qvDriver::project_corner(const giPoint3& position, const giXform3& model2npc,
+                              gsSPolygonVertex& v, double& w) const {
+    const giXform3& modelling = get_modelling();
+    // Lights and the eye are in world coordinates.
+    const giPoint3 world = modelling.identity() ? position : modelling * position;
+    v[qvSPOLYGON_MASK_X] = world.x;
+    v[qvSPOLYGON_MASK_Y] = world.y;
+    v[qvSPOLYGON_MASK_Z] = world.z;
+    const giPoint4 dc = the_camera->qxform(qvNPC2DC) * (model2npc * giPoint4(position));
+    w = dc.w;
+    const double depth = the_zmin * dc.w + dc.z * the_zmax_minus_the_zmin;
+    if (dc.w > eye_w_min) {
+        v[qvSPOLYGON_MASK_SX] = dc.x / dc.w;
+        v[qvSPOLYGON_MASK_SY] = dc.y / dc.w;
+        v[qvSPOLYGON_MASK_SZ] = depth / dc.w;
+        v[qvSPOLYGON_MASK_SW] = 1;
+    } else {
+        // Left homogeneous for the cut in front of the eye.
+        v[qvSPOLYGON_MASK_SX] = dc.x;
+        v[qvSPOLYGON_MASK_SY] = dc.y;
+        v[qvSPOLYGON_MASK_SZ] = depth;
+        v[qvSPOLYGON_MASK_SW] = dc.w;
+    }
+}
+
+qvTriangleStatus qvDriver::settle_triangle(const giTriangle& triangle, gsSPolygon& polygon,
+                                           int* facing_changed) {
+    polygon.count(3);
     the_eye_cut.pending = the_eye_cut.w[0] <= eye_w_min || the_eye_cut.w[1] <= eye_w_min ||
                           the_eye_cut.w[2] <= eye_w_min;
 

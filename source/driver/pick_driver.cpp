@@ -3,6 +3,10 @@
 #include <qvs/driver/window.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/render/camera.h>
+#include <qvs/render/renderer.h>
+#include <qvs/shading/software_shader.h>
+#include <qvs/tblock/triangle_block.h>
 
 #include <algorithm>
 
@@ -93,6 +97,31 @@ void qvPickDriver::line_npc(giPoint4& from, giPoint4& to) {
         the_piece_is_npc = 0;
 }
 
+bool qvPickDriver::beside_aperture(const giPoint4& from, const giPoint4& to) const {
+    if (!the_pick_aperture)
+        return true;
+    const giBox2 box = static_cast<const gsDCPickAperture&>(*the_pick_aperture).dc_box();
+    const giXform3& m = the_camera->qxform(qvNPC2DC);
+    // Device x and y times w, so that each side of the aperture is a linear test of the
+    // homogeneous point, true along a segment where it is true at both ends.
+    const auto dc_x = [&](const giPoint4& p) { return p.x * m(0, 0) + p.w * m(0, 3); };
+    const auto dc_y = [&](const giPoint4& p) { return p.y * m(1, 1) + p.w * m(1, 3); };
+    const auto both = [&](auto beyond) { return beyond(from) && beyond(to); };
+    return both([&](const giPoint4& p) { return dc_x(p) < box.min.x * p.w; }) ||
+           both([&](const giPoint4& p) { return dc_x(p) > box.max.x * p.w; }) ||
+           both([&](const giPoint4& p) { return dc_y(p) < box.min.y * p.w; }) ||
+           both([&](const giPoint4& p) { return dc_y(p) > box.max.y * p.w; });
+}
+
+void qvPickDriver::npc_polyline_draw_to(const giPoint3& point) {
+    const giPoint4 next = *the_polyline_xform * giPoint4(point);
+    giPoint4 a, b;
+    if (!the_hit_flag && !beside_aperture(the_npc_polyline_point, next) &&
+        the_camera->clip4D(the_npc_polyline_point, next, 1, a, b))
+        line_npc(a, b);
+    the_npc_polyline_point = next;
+}
+
 void qvPickDriver::hit_on_segment(const giPoint4& start, const giPoint4& end, giClipStatus& status,
                                   double& prop0, double& prop1) const {
     status = the_hit_clip_status;
@@ -175,4 +204,125 @@ void qvPickDriver::set_line_clip_details(const giPoint3& p, const giPoint3& q,
     }
     const giVector3 run = world_q - world_p;
     out = gsPickDetLineClip(status, world_p + run * prop0, world_p + run * prop1, prop0, prop1);
+}
+
+namespace {
+
+constexpr int screen_fields =
+    gsSPolygon::imask(qvSPOLYGON_MASK_SX) | gsSPolygon::imask(qvSPOLYGON_MASK_SY) |
+    gsSPolygon::imask(qvSPOLYGON_MASK_SZ) | gsSPolygon::imask(qvSPOLYGON_MASK_SW);
+
+/// How far in front of a perspective eye, in w, a triangle is cut.
+constexpr double in_front_of_eye = 1e-9;
+
+/// Whether the box round the corners misses the box in x or y, or in depth.
+bool misses(const giPoint3* corner, int n, const giBox3& box) {
+    for (int axis = 0; axis < 3; ++axis) {
+        double low = corner[0][axis], high = low;
+        for (int k = 1; k < n; ++k) {
+            low = std::min(low, corner[k][axis]);
+            high = std::max(high, corner[k][axis]);
+        }
+        if (high < box.min[axis] || low > box.max[axis])
+            return true;
+    }
+    return false;
+}
+
+/// The part of the homogeneous triangle in front of the eye, as up to four corners; a triangle
+/// wholly in front keeps its three.
+int in_front(const giPoint4 (&corner)[3], giPoint4 (&out)[4]) {
+    int n = 0;
+    for (int k = 0; k < 3; ++k) {
+        const giPoint4 &a = corner[k], &b = corner[(k + 1) % 3];
+        const bool a_in = a.w >= in_front_of_eye, b_in = b.w >= in_front_of_eye;
+        if (a_in)
+            out[n++] = a;
+        if (a_in != b_in)
+            out[n++] = a + (b - a) * ((in_front_of_eye - a.w) / (b.w - a.w));
+    }
+    return n;
+}
+
+} // namespace
+
+void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
+    const giTriBlock* mesh = block.triangle_block();
+    if (!mesh || !the_pick_aperture || mesh->nodes().empty() || mesh->num_triangles() == 0)
+        return;
+    if (the_renderer && the_renderer->culling_mode() == qvCULLING_DRAW_MODE_ENABLED &&
+        can_cull_bbox(block.bounding_box(), qvBBOX_MODELLING_COORDS))
+        return;
+    qvLong low = 0, high = 1;
+    int planes = 0;
+    min_max_zbuffer_values(low, high, planes);
+    const double zmin = double(low), zmax = double(high);
+    const giBox2 aperture = static_cast<const gsDCPickAperture&>(*the_pick_aperture).dc_box();
+    const giBox3 box(giPoint3(aperture.min.x, aperture.min.y, zmin),
+                     giPoint3(aperture.max.x, aperture.max.y, zmax));
+
+    // Each node once, into homogeneous DC.
+    const giBoxArrPoint3& nodes = mesh->nodes();
+    const giXform3& model2dc = get_model2dc();
+    the_dc_nodes.resize(static_cast<std::size_t>(nodes.size()));
+    for (int i = 0; i < nodes.size(); ++i)
+        the_dc_nodes[std::size_t(i)] = model2dc * giPoint4(nodes[i]);
+    const auto seen = [&](const giPoint4& h) {
+        return giPoint3(h.x / h.w, h.y / h.w, zmin + h.z / h.w * (zmax - zmin));
+    };
+
+    double best = -1.0;
+    for (const giTriangle& triangle : mesh->triangles()) {
+        if (std::ranges::any_of(triangle,
+                                [&](int node) { return node < 0 || node >= nodes.size(); }))
+            continue;
+        const giPoint4 corner[3] = {the_dc_nodes[std::size_t(triangle[0])],
+                                    the_dc_nodes[std::size_t(triangle[1])],
+                                    the_dc_nodes[std::size_t(triangle[2])]};
+        // Cut at the eye before dividing, so that a triangle that reaches behind a perspective
+        // eye is tested by what lies in front of it.
+        giPoint4 cut[4];
+        const int n = in_front(corner, cut);
+        if (n < 3)
+            continue;
+        giPoint3 screen[4];
+        for (int k = 0; k < n; ++k)
+            screen[k] = seen(cut[k]);
+        if (misses(screen, n, box))
+            continue;
+        gsSPolygon polygon(n, 0);
+        polygon.mask(screen_fields);
+        for (int k = 0; k < n; ++k) {
+            gsSPolygonVertex& vertex = polygon.vertex(k);
+            vertex[qvSPOLYGON_MASK_SX] = screen[k].x;
+            vertex[qvSPOLYGON_MASK_SY] = screen[k].y;
+            vertex[qvSPOLYGON_MASK_SZ] = screen[k].z;
+            vertex[qvSPOLYGON_MASK_SW] = 1.0;
+        }
+        if (!the_get_zvalues_flag) {
+            if (qvSoftwareShader::polygon_clipped(&polygon, box) != qvPOLYGON_CLIP_OUT) {
+                the_hit_flag = 1;
+                return;
+            }
+            continue;
+        }
+        if (qvSoftwareShader::polygon_clip(&polygon, box) == qvPOLYGON_CLIP_OUT ||
+            polygon.count() == 0)
+            continue;
+        the_hit_flag = 1;
+        // Negated depths, so that the nearer is the larger, as for lines.
+        const auto depth = [&](int k) {
+            return -(polygon.vertex(k)[qvSPOLYGON_MASK_SZ] - zmin) / (zmax - zmin);
+        };
+        double mean = 0;
+        for (int k = 0; k < polygon.count(); ++k)
+            mean += depth(k);
+        mean /= polygon.count();
+        if (mean <= best)
+            continue;
+        best = mean;
+        the_z_range.set_invalid();
+        for (int k = 0; k < polygon.count(); ++k)
+            the_z_range.merge(depth(k));
+    }
 }

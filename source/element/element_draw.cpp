@@ -154,6 +154,9 @@ void qvColourApproximationIndex::draw(qvRenderer* renderer) const {
 void qvCameraIndex::draw(qvRenderer* renderer) const {
     renderer->camera_index(this);
 }
+void qvPickID::draw(qvRenderer* renderer) const {
+    renderer->pick_id(this);
+}
 void qvAddToNameSet::draw(qvRenderer* renderer) const {
     renderer->add_to_name_set(name_set());
 }

@@ -1,6 +1,9 @@
 #include <qvs/font/default_fonts.h>
 
+#include "font/marker_bitmaps.h"
+
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -336,4 +339,36 @@ char* gsDefaultFonts::software_text() {
 
 char* gsDefaultFonts::software_markers() {
     return copy_of(software_marker_font);
+}
+
+char* gsDefaultFonts::hardware_markers() {
+    std::string text = "* QVSX X BITMAP FONT FILE\nnfont: 4\n";
+    // The count line has always said one fewer than the glyphs that follow it.
+    text += "nchars: 11\n";
+    constexpr char hex[] = "0123456789abcdef";
+    for (int font = 0; font < 4; ++font) {
+        const int size = marker_bitmap_sizes[font];
+        const char* const* const sheet = marker_bitmap_sheets[font];
+        text += "font: " + std::to_string(font) + "\n";
+        for (int glyph = 0; glyph < 12; ++glyph) {
+            text += "w: " + std::to_string(size) + "\nh: " + std::to_string(size) + "\nbitmap {\n";
+            const int band = glyph / marker_bitmap_glyphs_across;
+            const int start = glyph % marker_bitmap_glyphs_across * (size + 1);
+            for (int row = 0; row < size; ++row) {
+                const char* const line = sheet[band * size + row];
+                for (int byte = 0; byte < (size + 7) / 8; ++byte) {
+                    unsigned bits = 0;
+                    for (int bit = 0; bit < 8 && byte * 8 + bit < size; ++bit)
+                        if (line[start + byte * 8 + bit] == '#')
+                            bits |= 1u << bit;
+                    if (byte > 0)
+                        text += ' ';
+                    text += hex[bits >> 4];
+                    text += hex[bits & 15];
+                }
+                text += row + 1 < size ? "\n" : "};\n";
+            }
+        }
+    }
+    return copy_of(text.c_str());
 }

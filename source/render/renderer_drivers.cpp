@@ -3,6 +3,8 @@
 #include <qvs/base/error.h>
 #include <qvs/base/table.h>
 #include <qvs/driver/driver.h>
+#include <qvs/driver/opengl/gl_driver.h>
+#include <qvs/driver/plot_driver.h>
 #include <qvs/driver/window.h>
 
 #include <vector>
@@ -59,6 +61,7 @@ int qvRenderer::select_driver(int index) {
     the_current_driver_table_index = index;
     the_driver = selected;
     the_driver_type = selected->type();
+    fit_plot_driver(*selected);
 
     hand_over_xor_mode(previous_index, previous.get());
     if (previous && previous.get() != the_driver && !is_rubber_band_index(previous_index) &&
@@ -86,6 +89,23 @@ void qvRenderer::hand_over_xor_mode(int previous_index, const qvDriver* previous
         xor_driver->xor_mode(on);
     else
         qvSerr(qvERR_XOR_MODE_UNSUPPORTED);
+}
+
+void qvRenderer::fit_plot_driver(qvDriver& driver) const {
+    if (driver.type() != qvPLOT_DRIVER && driver.type() != qvASCII_PLOT_DRIVER)
+        return;
+    auto& plot = static_cast<qvPlotDriver&>(driver);
+    plot.pixels_per_mm(the_pixels_per_mm);
+    if (is_aspect_ratio_fixed && is_paper_size_set)
+        plot.renderer_size(the_paper_size);
+}
+
+void qvRenderer::always_enable_zbuffer(int on) {
+    the_always_enable_zbuffer = on;
+    for (int i = 0; i < ndrivers(); ++i) {
+        if (auto* gl = dynamic_cast<qvGLDriver*>(entry(i)))
+            gl->always_enable_zbuffer(on);
+    }
 }
 
 void qvRenderer::hand_over_display_settings(const qvDriver& previous) {

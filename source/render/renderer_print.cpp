@@ -136,6 +136,10 @@ void qvRenderer::print_fields(qvPrintFrame& frame) const {
 
 void qvRenderer::print_tables(qvPrintFrame& frame, std::ostream& out, int level) const {
     the_highlight_line_style->print(out);
+    if (renderer_pick_path)
+        renderer_pick_path->print(out);
+    if (return_pick_list)
+        return_pick_list->print(out);
     frame.field("Pipeline context stack is ", address(the_pipeline_context_stack.get()));
     the_pipeline_context->print(out);
     if (const qvNameSet* current = current_name_set())

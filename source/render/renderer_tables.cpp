@@ -8,6 +8,7 @@
 #include <qvs/element/draw_quality.h>
 #include <qvs/element/line_attributes.h>
 #include <qvs/element/name_set_attributes.h>
+#include <qvs/element/text_attributes.h>
 #include <qvs/font/font_base.h>
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
@@ -31,6 +32,14 @@ Entry* typed_entry(const qvTable& table, int index) {
     return static_cast<Entry*>(table[index]);
 }
 
+/// The font when it can measure text; error 1270 and null otherwise.
+const qvTextFont* measuring_font(const qvTextFont* font) {
+    if (font && font->status() == qvFONT_OK)
+        return font;
+    qvSerr(qvERR_TEXT_EXTENT_FONT_INVALID);
+    return nullptr;
+}
+
 } // namespace
 
 qvRenderer::qvRenderer(qvWindow* window, qvDriverType type)
@@ -41,8 +50,8 @@ qvRenderer::qvRenderer(qvWindow* window, qvDriverType type)
     qvS::add_top(this);
     the_camera_table = new qvTable;
     the_lightset_table = new qvLightSetTable;
-    // Each renderer keeps fonts by index in a table of its own.
-    the_font_table = new qvTable;
+    qvTable* const system_fonts = qvS::text_font_table();
+    the_font_table = qvS::share_text_font_table() && system_fonts ? system_fonts : new qvTable;
     the_driver_table = new qvTable;
     the_colour_approximation_table = new qvTable;
 
@@ -92,6 +101,7 @@ qvRenderer::~qvRenderer() {
     the_font_table = nullptr;
     the_colour_approximation_table = nullptr;
     destroy_drivers();
+    the_marker_font = nullptr;
     for (qvHandle<qvNameSet>& names : the_name_sets)
         names = nullptr;
     the_data.reset();
@@ -143,10 +153,33 @@ void qvRenderer::set_marker_font(qvMarkerFont* font) {
 
 void qvRenderer::set_lightset(qvLightSet* set, int index) {
     the_lightset_table->set(index, set);
+    if (is_begun && index == the_current_lightset_table_index)
+        the_driver->lightset(set);
 }
 
 qvLightSet* qvRenderer::lightset(int index) const {
     return (*the_lightset_table)[index];
+}
+
+giBox2 qvRenderer::text_extent(const char* text, int count, int index, double height,
+                               double expansion, double spacing, qvTextPathType path,
+                               qvHorizontalAlignmentType horizontal,
+                               qvVerticalAlignmentType vertical, qvTextKerningType kerning,
+                               giPoint2* concat_point) const {
+    if (const qvTextFont* font = measuring_font(get_text_font(index)))
+        return font->text_extent(text, count, expansion, spacing, height, path, horizontal,
+                                 vertical, kerning, concat_point);
+    return giBox2(0, 0, 0, 0);
+}
+
+giBox2 qvRenderer::text_extent(const char* text, int count, const qvTextFontIndex& index,
+                               double height, double expansion, double spacing, qvTextPathType path,
+                               qvHorizontalAlignmentType horizontal,
+                               qvVerticalAlignmentType vertical, giPoint2* concat_point) const {
+    if (const qvTextFont* font = measuring_font(get_text_font(index.index())))
+        return font->text_extent(text, count, expansion, spacing, height, path, horizontal,
+                                 vertical, concat_point);
+    return giBox2(0, 0, 0, 0);
 }
 
 void qvRenderer::set_colour_approximation(qvColourApproximation* approximation, int index) {
@@ -209,6 +242,13 @@ void qvRenderer::environment_texture_flag(qvTextureFlag* flag) {
 
 void qvRenderer::line_width_steps(const doublecoSList& thresholds) {
     the_data->line_width_steps.steps(thresholds);
+}
+
+void qvRenderer::edited() const {
+    for (auto view = qvS::view_it(); ++view;) {
+        if (view()->renderer() == this)
+            view()->edited();
+    }
 }
 
 void qvRenderer::allow_back_facing_when_transparent(int on) {

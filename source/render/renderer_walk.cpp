@@ -9,6 +9,7 @@
 #include <qvs/element/marker_attributes.h>
 #include <qvs/element/text_attributes.h>
 #include <qvs/render/attribute_pipeline.h>
+#include <qvs/render/render_action.h>
 
 #include <algorithm>
 
@@ -55,8 +56,12 @@ void qvRenderer::render_structure(qvStructure& structure) {
     if (!walkable(structure))
         return the_driver->execute_structure(structure);
     Strategy chosen = &qvRenderer::render_structure_normal;
-    if (invisibility || highlighting)
+    if (is_pick_begun)
+        chosen = &qvRenderer::render_and_pick_structure;
+    else if (invisibility || highlighting)
         chosen = &qvRenderer::render_and_filter_structure;
+    else if (the_data->render_action)
+        chosen = &qvRenderer::render_structure_action;
     else if (the_culling_mode == qvCULLING_DRAW_MODE_ENABLED)
         chosen = &qvRenderer::render_structure_cull;
     else if (the_culling_mode == qvCULLING_DRAW_MODE_DEBUG)
@@ -64,6 +69,12 @@ void qvRenderer::render_structure(qvStructure& structure) {
     fptr = chosen;
     (this->*fptr)(structure);
     fptr = &qvRenderer::render_structure_normal;
+    if (the_data->render_action && the_data->render_action->single_shot())
+        the_data->render_action = nullptr;
+}
+
+void qvRenderer::render_structure_action(qvStructure& structure) {
+    the_data->render_action->render_structure(*this, structure);
 }
 
 void qvRenderer::render_structure_normal(qvStructure& structure) {
@@ -191,8 +202,11 @@ void qvRenderer::render_elements(qvStructure* structure, qvBasePosition start_ba
         return;
     if (!is_begun)
         return report(qvERR_RENDER_ELEMENTS_NOT_BEGUN);
-    fptr = invisibility || highlighting ? &qvRenderer::render_and_filter_structure
-                                        : &qvRenderer::render_structure_normal;
+    if (is_pick_begun)
+        highlighting = 0;
+    fptr = is_pick_begun                  ? &qvRenderer::render_and_pick_structure
+           : invisibility || highlighting ? &qvRenderer::render_and_filter_structure
+                                          : &qvRenderer::render_structure_normal;
     if (push_stack()) {
         const int last = client->nelements() - 1;
         const auto position = [&](qvBasePosition base, int offset) {

@@ -5,6 +5,8 @@
 #include <qvs/base/error.h>
 #include <qvs/base/table.h>
 #include <qvs/driver/driver.h>
+#include <qvs/element/draw_quality.h>
+#include <qvs/element/shading_attributes.h>
 #include <qvs/render/camera.h>
 #include <qvs/render/view.h>
 #include <qvs/system/system.h>
@@ -55,8 +57,10 @@ void qvRenderer::size(const giBox2& window_box) {
             fit(*view());
     }
     for (int i = 0; i < ndrivers(); ++i) {
-        if (qvDriver* each = entry(i))
+        if (qvDriver* each = entry(i)) {
+            fit_plot_driver(*each);
             each->window_size(the_viewport_box);
+        }
     }
 }
 
@@ -115,6 +119,13 @@ void qvRenderer::erase(const giBox2& box, const gsColour& colour, qvEraseZbuffer
         return qvSerr(qvERR_RENDERER_ERASE_WHILE_BEGUN);
     const gsColour resolved = erase_colour(colour);
     const DriverWindowBegun begun(*the_driver);
+    if (and_zbuffer == qvERASE_ZBUFFER) {
+        // The driver clears depths as the frames to come will test them.
+        if (const qvDrawQuality* quality = get_pipeline_draw_quality())
+            the_driver->draw_quality(quality);
+        if (const auto* flag = static_cast<const qvZbufferFlag*>(pipeline_query(qvZBUFFER_FLAG)))
+            the_driver->zbuffer_flag(*flag);
+    }
     the_driver->erase(box, resolved, and_zbuffer);
 }
 

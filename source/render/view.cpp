@@ -7,6 +7,7 @@
 #include <qvs/element/structure_store.h>
 #include <qvs/render/renderer.h>
 #include <qvs/render/view_render_network_action.h>
+#include <qvs/shading/view_shading_context.h>
 #include <qvs/system/system.h>
 
 #include <algorithm>
@@ -32,7 +33,8 @@ void close_views() {
 } // namespace
 
 qvView::qvView(qvRenderer* renderer, qvStructureStore* store)
-    : qvCamera(1, 0), the_camera_index(new qvCameraIndex(0)) {
+    : qvCamera(1, 0), the_camera_index(new qvCameraIndex(0)),
+      the_shading_context(new qvViewShadingContext) {
     qvS::add_top(this);
     if (!close_function_registered) {
         qvS::add_close_function(close_views);
@@ -45,7 +47,8 @@ qvView::qvView(qvRenderer* renderer, qvStructureStore* store)
 }
 
 qvView::qvView(utCopy, const qvView& other)
-    : qvCamera(1, 0), qvDrawable(), the_camera_index(new qvCameraIndex(0)) {
+    : qvCamera(1, 0), qvDrawable(), the_camera_index(new qvCameraIndex(0)),
+      the_shading_context(new qvViewShadingContext) {
     qvS::add_top(this);
     become(utCOPY, other);
 }
@@ -73,6 +76,7 @@ qvView& qvView::become(utCopy, const qvView& other) {
     the_user_data = other.the_user_data;
     the_render_network_action = other.the_render_network_action;
     the_refresh_time = other.the_refresh_time;
+    the_shading_context->become(utCOPY, *other.the_shading_context);
     return *this;
 }
 
@@ -130,6 +134,30 @@ void qvView::renderer(qvRenderer* renderer) {
     }
     if (in_table)
         qvBase::unreference();
+}
+
+const qvLightSet& qvView::light_set() const {
+    return the_shading_context->light_set();
+}
+
+void qvView::light_set(const qvLightSet& set) {
+    the_shading_context->light_set(set);
+}
+
+void qvView::light_set(qvLightSet* set) {
+    the_shading_context->light_set(set);
+}
+
+const qvLightState& qvView::light_state() const {
+    return the_shading_context->light_state();
+}
+
+void qvView::light_state(const qvLightState& state) {
+    the_shading_context->light_state(state);
+}
+
+void qvView::light_state(qvLightState* state) {
+    the_shading_context->light_state(state);
 }
 
 qvStructure* qvView::root(int* err) const {
@@ -214,6 +242,7 @@ void qvView::print(std::ostream& out, int depth, int) const {
         the_root->print(out, 2, 1);
     }
     the_camera_index->print(out);
+    the_shading_context->print(out, depth - 1);
 }
 
 bool operator==(const qvRenderer& a, const qvRenderer& b) {

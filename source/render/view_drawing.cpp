@@ -5,9 +5,10 @@
 #include <qvs/element/structure.h>
 #include <qvs/render/renderer.h>
 #include <qvs/render/view_render_network_action.h>
+#include <qvs/shading/view_shading_context.h>
 
-// The view shading context's hooks around begin, end, erase and the network render, and with them
-// backgrounds and the axes indicator, belong to the context; a view has none to call yet.
+// The view shading context's hooks frame begin, end, erase and the network render: it installs
+// the view's lights and overrides for each redraw and puts back what it changed.
 
 void qvView::begin() {
     is_begun = 1;
@@ -21,8 +22,12 @@ void qvView::begin() {
     if (the_clip_planes_hint)
         renderer.set_clip_planes_hint(the_clip_planes_hint.get());
     renderer.set_camera(this, 0);
+    // Held: the context's hooks may run into an end that gives the view back.
+    const qvHandle<qvViewShadingContext> context = the_shading_context;
+    context->pre_view_begin(this);
     renderer.pre_view_begin(this);
     renderer.begin();
+    context->post_view_begin();
 }
 
 void qvView::end() {
@@ -33,6 +38,8 @@ void qvView::end() {
         return;
     }
     qvRenderer& renderer = *the_renderer;
+    const qvHandle<qvViewShadingContext> context = the_shading_context;
+    context->pre_view_end();
     renderer.end();
     if (the_border_hint)
         renderer.set_view_border_hint(nullptr);
@@ -42,6 +49,7 @@ void qvView::end() {
     reference();
     renderer.unset_camera(0);
     is_begun = 0;
+    context->post_view_end();
     qvBase::unreference();
 }
 
@@ -52,6 +60,8 @@ void qvView::erase(qvEraseZbuffer and_zbuffer) {
     if (renderer.begun())
         return qvSerr(qvERR_VIEW_ERASE_WHILE_BEGUN);
     const bool with_border = the_border_hint && the_border_hint->border_drawn_on_erase();
+    const qvHandle<qvViewShadingContext> context = the_shading_context;
+    context->pre_view_erase(this);
     if (with_border)
         renderer.set_view_border_hint(the_border_hint.get());
     renderer.erase(view_port_dc(), the_background_colour, and_zbuffer);
@@ -59,6 +69,7 @@ void qvView::erase(qvEraseZbuffer and_zbuffer) {
         renderer.draw_border(view_port_dc());
         renderer.set_view_border_hint(nullptr);
     }
+    context->post_view_erase();
 }
 
 void qvView::draw_border() {
@@ -78,17 +89,20 @@ void qvView::render_network(qvStructure* structure) {
     if (!has_renderer())
         return;
     qvStructure* drawn = structure ? structure : the_root.get();
-    if (!drawn)
-        return;
-    // Both are held: the action may be replaced, and the view let go, while it draws.
-    const qvHandle<qvRenderer> renderer = the_renderer;
-    const qvHandle<qvViewRenderNetworkAction> action = current_render_network_action();
-    renderer->in_immediate_mode(0);
-    if (action)
-        action->render_network(*this, *drawn);
-    else
-        render_network_normal(*drawn);
-    renderer->in_immediate_mode(1);
+    // Held: the action may be replaced, and the view let go, while it draws.
+    const qvHandle<qvViewShadingContext> context = the_shading_context;
+    context->pre_view_render_network(this);
+    if (drawn) {
+        const qvHandle<qvRenderer> renderer = the_renderer;
+        const qvHandle<qvViewRenderNetworkAction> action = current_render_network_action();
+        renderer->in_immediate_mode(0);
+        if (action)
+            action->render_network(*this, *drawn);
+        else
+            render_network_normal(*drawn);
+        renderer->in_immediate_mode(1);
+    }
+    context->post_view_render_network();
 }
 
 void qvView::render_network_normal(qvStructure& structure) {

@@ -15,8 +15,7 @@
 namespace {
 
 constexpr int colour_bit = gsSPolygon::imask(qvSPOLYGON_MASK_R);
-constexpr int colour_bits =
-    colour_bit | gsSPolygon::imask(qvSPOLYGON_MASK_G) | gsSPolygon::imask(qvSPOLYGON_MASK_B);
+constexpr int colour_bits = gsSPolygonBits::colour;
 /// Highlights of a concentration of 9 or more start only above this cosine.
 constexpr double highlight_cut_off = 0.574;
 constexpr double shortest = 1e-5;

@@ -334,15 +334,16 @@ void qvSoftwareShader::poly_clip_to_halfspace(gsSPolygon* in, gsSPolygon* out, i
     const auto distance = [&](const gsSPolygonVertex& v) {
         return sign * v[field] - v[qvSPOLYGON_MASK_SW] * k;
     };
-    // A triangle cut by all six planes can reach nine vertices; what finds no room is left out
-    // rather than written beyond the polygon.
+    // A corner on the plane is kept and makes no cut of its own, so a plane adds at most one
+    // corner to a convex polygon and a triangle cut by all six planes keeps its nine. The room
+    // test only guards against input that is not convex.
     const auto room = [&] { return out->count() < gsSPolygon::capacity; };
     const gsSPolygonVertex* prev = &in->vertex(n - 1);
     double f_prev = distance(*prev);
     for (int i = 0; i < n; ++i) {
         const gsSPolygonVertex& cur = in->vertex(i);
         const double f_cur = distance(cur);
-        if ((f_prev >= 0) != (f_cur >= 0) && room()) {
+        if (((f_prev < 0 && f_cur > 0) || (f_prev > 0 && f_cur < 0)) && room()) {
             const double t = f_prev / (f_prev - f_cur);
             gsSPolygonVertex& cut = out->vertex(out->count());
             for (int j = 0; j < fields.count; ++j) {
@@ -469,21 +470,81 @@ void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
         if (static_cast<int>(rows.written.size()) < count)
             rows.written.resize(count);
         if (the_polygon_fast && !screen_door)
-            shade_span<true, false, true>(y, lx, count, p, dp, fields, mask);
+            shade_span_of<true, false, true>(y, lx, count, p, dp, fields, mask);
         else if (screen_door)
-            shade_span<true, true, false>(y, lx, count, p, dp, fields, mask);
+            shade_span_of<true, true, false>(y, lx, count, p, dp, fields, mask);
         else
-            shade_span<true, false, false>(y, lx, count, p, dp, fields, mask);
+            shade_span_of<true, false, false>(y, lx, count, p, dp, fields, mask);
     } else if (screen_door) {
         if (static_cast<int>(rows.written.size()) < count)
             rows.written.resize(count);
-        shade_span<false, true, false>(y, lx, count, p, dp, fields, mask);
+        shade_span_of<false, true, false>(y, lx, count, p, dp, fields, mask);
     } else {
-        shade_span<false, false, false>(y, lx, count, p, dp, fields, mask);
+        shade_span_of<false, false, false>(y, lx, count, p, dp, fields, mask);
     }
 }
 
+namespace {
+
+constexpr int depth_bit = bit(qvSPOLYGON_MASK_SZ);
+constexpr int colour_bits = gsSPolygonBits::colour;
+constexpr int normal_bits = gsSPolygonBits::normal;
+constexpr int position_bits = gsSPolygonBits::position;
+constexpr int texture_bits = gsSPolygonBits::texture;
+
+/// Steps the fields of the mask, which the compiler knows: one addition for each.
+template <int Mask>
+void step_fields(gsSPolygonVertex& p, const gsSPolygonVertex& dp) {
+    [&]<int... F>(std::integer_sequence<int, F...>) {
+        ((Mask & (1 << F) ? void(p[F] += dp[F]) : void()), ...);
+    }
+    (std::make_integer_sequence<int, gsSPolygonVertex::field_count>{});
+}
+
+/// The masks of a span in the usual variants, which get loops of their own: flat; Gouraud, or
+/// flat with colours; Phong, with positions for local lighting and with colours; Gouraud with
+/// screen doors; and some of these textured.
+constexpr std::array<int, 12> span_masks = {
+    depth_bit,
+    depth_bit | colour_bits,
+    depth_bit | normal_bits,
+    depth_bit | normal_bits | position_bits,
+    depth_bit | normal_bits | colour_bits,
+    depth_bit | normal_bits | colour_bits | position_bits,
+    depth_bit | texture_bits,
+    depth_bit | colour_bits | texture_bits,
+    depth_bit | normal_bits | texture_bits,
+    depth_bit | normal_bits | position_bits | texture_bits,
+    depth_bit | normal_bits | colour_bits | texture_bits,
+    depth_bit | normal_bits | colour_bits | position_bits | texture_bits,
+};
+
+} // namespace
+
 template <bool Zbuffered, bool ScreenDoor, bool Fast>
+void qvSoftwareShader::shade_span_of(int y, int lx, int count, gsSPolygonVertex& p,
+                                     const gsSPolygonVertex& dp, const Fields& fields, int mask) {
+    const auto attempt = [&]<int Mask>() {
+        // The fast path steps only depth and colour, and screen doors need normals.
+        if constexpr ((Fast && Mask != (depth_bit | colour_bits)) ||
+                      (ScreenDoor && !(Mask & normal_bits))) {
+            return false;
+        } else {
+            if (mask != Mask)
+                return false;
+            shade_span<Zbuffered, ScreenDoor, Fast, Mask>(y, lx, count, p, dp, fields, mask);
+            return true;
+        }
+    };
+    const bool done = [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return (attempt.template operator()<span_masks[I]>() || ...);
+    }
+    (std::make_index_sequence<span_masks.size()>{});
+    if (!done)
+        shade_span<Zbuffered, ScreenDoor, Fast, -1>(y, lx, count, p, dp, fields, mask);
+}
+
+template <bool Zbuffered, bool ScreenDoor, bool Fast, int Mask>
 void qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
                                   const gsSPolygonVertex& dp, const Fields& fields, int mask) {
     SpanRows& rows = span_rows();
@@ -524,10 +585,8 @@ void qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
             written[k] = write;
             any = any || write;
         }
-        if constexpr (Fast) {
-            for (const int f : {int(qvSPOLYGON_MASK_SZ), int(qvSPOLYGON_MASK_R),
-                                int(qvSPOLYGON_MASK_G), int(qvSPOLYGON_MASK_B)})
-                p[f] += dp[f];
+        if constexpr (Mask >= 0) {
+            step_fields<Mask>(p, dp);
         } else {
             for (int j = 0; j < fields.count; ++j)
                 p[fields.index[j]] += dp[fields.index[j]];

@@ -5,6 +5,7 @@
 #include <qvs/driver/driver.h>
 #include <qvs/driver/explode_driver.h>
 #include <qvs/driver/image_driver.h>
+#include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/plot_driver.h>
 #include <qvs/driver/test_driver.h>
 #include <qvs/driver/window.h>
@@ -31,8 +32,10 @@ bool needs_window(const qvWindow* window, qvWindowType type) {
 }
 
 /// Makes a driver of the kind on the window. A kind whose device this library does not drive yet
-/// is refused as unsupported once its window has been checked.
-Creation create_driver(qvWindow* window, qvDriverType type, qvDriver* reusable_partner) {
+/// is refused as unsupported once its window has been checked. A new OpenGL driver keeps the
+/// depth buffer on as the renderer says.
+Creation create_driver(qvWindow* window, qvDriverType type, qvDriver* reusable_partner,
+                       int always_enable_zbuffer) {
     switch (type) {
     case qvX_DRIVER:
     case qvPEX_DRIVER:
@@ -42,7 +45,11 @@ Creation create_driver(qvWindow* window, qvDriverType type, qvDriver* reusable_p
             return {nullptr, qvERR_WINDOW_DRIVER_MISMATCH};
         if (reusable_partner)
             return {reusable_partner, 0};
-        return {nullptr, qvERR_DRIVER_TYPE_UNSUPPORTED};
+        if (qvGLDriver* gl = new (std::nothrow) qvGLDriver(window)) {
+            gl->always_enable_zbuffer(always_enable_zbuffer);
+            return {gl, 0};
+        }
+        return {nullptr, qvERR_DRIVER_INVALID};
     case qvPICK_DRIVER:
         return {nullptr, qvERR_RENDERER_ON_PICK_DRIVER};
     case qvDRIVER:
@@ -117,10 +124,13 @@ void qvRenderer::driver_add(int index, qvWindow* window, qvDriverType type, int*
     const bool same_window = partner && *partner->window() == *window;
     const bool same_type = partner && partner->type() == type;
 
-    Creation made = create_driver(window, type, same_window && same_type ? partner : nullptr);
+    Creation made = create_driver(window, type, same_window && same_type ? partner : nullptr,
+                                  the_always_enable_zbuffer);
     if (!made.driver && !made.code)
         made.code = qvERR_DRIVER_INVALID;
     the_driver_add_ok = made.code == 0;
+    if (auto* gl = dynamic_cast<qvGLDriver*>(made.driver))
+        gl->always_enable_zbuffer(the_always_enable_zbuffer);
     if (made.code) {
         made.driver = new qvDriver(window, qvDRIVER);
         made.driver->constructed();
@@ -142,6 +152,8 @@ void qvRenderer::driver_add(int index, qvDriver* driver, int* err) {
     if (index == qvPLOT_DRIVER_INDEX && driver->type() != qvPLOT_DRIVER &&
         driver->type() != qvASCII_PLOT_DRIVER)
         return give_code(qvERR_NOT_A_PLOT_DRIVER, err);
+    if (auto* gl = dynamic_cast<qvGLDriver*>(driver))
+        gl->always_enable_zbuffer(the_always_enable_zbuffer);
     enter_driver(index, driver);
     if (err)
         *err = 0;

@@ -28,6 +28,10 @@ int qvS::ntext_font() {
     return table ? table->nelements() : 0;
 }
 
+qvTable* qvS::text_font_table() {
+    return qv_shared_state().font_table.get();
+}
+
 void qvS::set_marker_font(std::istream& in) {
     qvSharedState& state = qv_shared_state();
     if (!state.font_table)

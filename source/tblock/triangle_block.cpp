@@ -1,6 +1,7 @@
 #include <qvs/tblock/triangle_block.h>
 
 #include <qvs/platform/geometry/xform.h>
+#include <qvs/platform/window/displist.h>
 
 #include <string_view>
 
@@ -42,6 +43,14 @@ qvTriangleBlock::qvTriangleBlock(int nnodes, int ntriangles, int)
 qvTriangleBlock::qvTriangleBlock(const qvTriangleBlock& other)
     : qvPrimitiveOf(other), the_block(std::make_unique<giTriBlock>(utCOPY, *other.the_block)),
       the_displist_enabled(other.the_displist_enabled) {}
+
+qvTriangleBlock::~qvTriangleBlock() {
+    delete_displist();
+}
+
+void qvTriangleBlock::delete_displist() const {
+    jx_delete_displist(&the_displist);
+}
 
 void qvTriangleBlock::repage_tri_block() {
     gi_repage_tri_block(*the_block);

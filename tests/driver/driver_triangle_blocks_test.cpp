@@ -1,14 +1,23 @@
 #include "driver/soft_scene.h"
+#include "support/lighting.h"
 #include "support/open_library.h"
 
 #include <qvs/base/break_check.h>
+#include <qvs/shading/pixel_functions.h>
+#include <qvs/shading/reflectance_map_handler.h>
 #include <qvs/shading/shading_context.h>
+#include <qvs/system/system.h>
 #include <qvs/tblock/node_colour.h>
+#include <qvs/texture/texture_flag.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <new>
+#include <random>
+#include <vector>
 
 // The address sanitizer keeps its own books of every allocation, which a replaced operator new
 // would bypass; under it the count is taken through the sanitizer's own allocation hook instead.
@@ -75,7 +84,63 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-class SoftTriangleBlocks : public OpenLibrary, public SoftScene {};
+/// The unit normal of an ellipsoid, the image of the sphere of radius r about the origin under
+/// scale(s) and then a translation to c, at the point that lies in front over (x, y); false off
+/// it, or near its rim.
+bool ellipsoid_normal(double r, const giVector3& s, const giPoint2& c, double x, double y,
+                      giVector3& n) {
+    const double ux = (x - c.x) / s.x, uy = (y - c.y) / s.y;
+    if (ux * ux + uy * uy > 0.6 * r * r)
+        return false;
+    const double uz = std::sqrt(r * r - ux * ux - uy * uy);
+    n = giVector3(ux / s.x, uy / s.y, uz / s.z).unit();
+    return true;
+}
+
+class SoftTriangleBlocks : public OpenLibrary, public SoftScene {
+protected:
+    void draw_in(const giTriBlock& mesh, const gsColour& colour) {
+        driver.surf_colour(colour);
+        draw(mesh);
+    }
+
+    /// Draws the sphere alone, turned, scaled and then moved to the centre.
+    void draw_ellipsoid(const giTriBlock& sphere, const giPoint2& centre, const giVector3& scale,
+                        const giXform3& turn) {
+        driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
+        driver.push_modelling_stack();
+        driver.set_modelling(giXform3(giXformTranslate, centre.x, centre.y, 0) *
+                                 giXform3(giXformScale, scale.x, scale.y, scale.z) * turn,
+                             qvXFORM_REPLACE);
+        draw(sphere);
+        driver.pop_modelling_stack();
+    }
+
+    /// The largest difference, in levels of 255, between the picture of such an ellipsoid and
+    /// the lighting formula at each pixel centre away from its rim; `checked` counts the pixels.
+    int worst_against_formula(const qvLight& light, const qvReflectionAttributes& material,
+                              const double* base, double r, const giVector3& scale,
+                              const giPoint2& centre, int* checked) {
+        int worst = 0;
+        *checked = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                giVector3 n;
+                if (!ellipsoid_normal(r, scale, centre, x + 0.5, y + 0.5, n))
+                    continue;
+                const double ux = (x + 0.5 - centre.x) / scale.x;
+                const double uy = (y + 0.5 - centre.y) / scale.y;
+                const giPoint3 p(x + 0.5, y + 0.5, std::sqrt(r * r - ux * ux - uy * uy) * scale.z);
+                double want[3];
+                lit_colour(light, material, p, n, camera.normal(), base, want);
+                const qvLong got = pixel(x, y);
+                for (int k = 0; k < 3; ++k)
+                    worst = std::max(worst, std::abs(channel(got, k) - byte(want[k])));
+                ++*checked;
+            }
+        return worst;
+    }
+};
 
 using Corners = std::array<giPoint2, 3>;
 
@@ -157,10 +222,6 @@ TEST_F(SoftTriangleBlocks, KeepsTheNearerOfOverlappingTrianglesWhateverTheOrder)
     const Corners left = {{{5, 5}, {60, 10}, {10, 70}}};
     const Corners right = {{{90.3, 8.2}, {85.1, 75.4}, {20.2, 40.3}}};
     const giTriBlock far = triangle_mesh(left, -10), near = triangle_mesh(right, 20);
-    const auto draw_in = [&](const giTriBlock& mesh, const gsColour& colour) {
-        driver.surf_colour(colour);
-        draw(mesh);
-    };
     for (const bool near_first : {false, true}) {
         driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
         if (near_first)
@@ -184,19 +245,6 @@ TEST_F(SoftTriangleBlocks, KeepsTheNearerOfOverlappingTrianglesWhateverTheOrder)
     driver.surf_colour(gsColour(0, 1, 0));
     draw(near);
     EXPECT_EQ(pixel(70, 40), 0x00FF00);
-}
-
-/// The unit normal of an ellipsoid, the image of the sphere of radius r about the origin under
-/// scale(s) and then a translation to c, at the point that lies in front over (x, y); false off
-/// it, or near its rim.
-bool ellipsoid_normal(double r, const giVector3& s, const giPoint2& c, double x, double y,
-                      giVector3& n) {
-    const double ux = (x - c.x) / s.x, uy = (y - c.y) / s.y;
-    if (ux * ux + uy * uy > 0.6 * r * r)
-        return false;
-    const double uz = std::sqrt(r * r - ux * ux - uy * uy);
-    n = giVector3(ux / s.x, uy / s.y, uz / s.z).unit();
-    return true;
 }
 
 TEST_F(SoftTriangleBlocks, LightsASphereByLambertInWorldCoordinates) {
@@ -223,15 +271,8 @@ TEST_F(SoftTriangleBlocks, LightsASphereByLambertInWorldCoordinates) {
         {qvPHONG_SHADING, giXform3(), {1.4, 0.8, 1.2}},
     };
     for (const auto& test : cases) {
-        driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
         driver.shading_method(test.method);
-        driver.push_modelling_stack();
-        driver.set_modelling(giXform3(giXformTranslate, centre.x, centre.y, 0) *
-                                 giXform3(giXformScale, test.scale.x, test.scale.y, test.scale.z) *
-                                 test.turn,
-                             qvXFORM_REPLACE);
-        draw(sphere);
-        driver.pop_modelling_stack();
+        draw_ellipsoid(sphere, centre, test.scale, test.turn);
         // Gouraud interpolates lit corners, which is further from the formula between them.
         const int tolerance = test.method == qvPHONG_SHADING ? 2 : 3;
         int checked = 0;
@@ -249,6 +290,239 @@ TEST_F(SoftTriangleBlocks, LightsASphereByLambertInWorldCoordinates) {
             }
         EXPECT_GT(checked, 100);
     }
+}
+
+/// A light that the viewer carries: the driver gives it its world direction.
+qvLight* observer_light(const gsColour& colour) {
+    return new qvObserverLight(colour, giVector3(0.2, -0.3, -1));
+}
+
+TEST_F(SoftTriangleBlocks, LightsAPhongSphereAsTheFormulaDoesAtEachPixel) {
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver.shading_method(qvPHONG_SHADING);
+    const qvReflectionAttributes material(0.3, 0.6, 0, 0.5, 12, gsColour(1, 0.9, 0.8),
+                                          gsColour(0.02, 0, 0.04));
+    driver.reflection_attributes(material);
+    driver.light_state(qvLightState(0, 1));
+    const double base[3] = {1, 0.6, 0.3};
+    driver.surf_colour(gsColour(base[0], base[1], base[2]));
+    const gsColour white(1, 1, 1);
+    const struct {
+        const char* name;
+        std::function<qvLight*()> make;
+        bool with_maps;
+    } lights_to_try[] = {
+        {"ambient", [&] { return new qvAmbientLight(gsColour(0.8, 0.9, 1)); }, true},
+        {"directional", [&] { return new qvDirectionalLight(white, giVector3(0.4, -0.3, -1)); },
+         true},
+        {"observer", [&] { return observer_light(white); }, true},
+        {"point", [&] { return new qvPointLight(white, giPoint3(-20, 90, 60)); }, false},
+        {"spot",
+         [&] {
+             return new qvSpotLight(white, giPoint3(0, 0, 90), giVector3(-0.3, 0.2, -1), 0.4, 2);
+         },
+         false},
+        {"sky", [&] { return new qvSkyLight(giVector3(0, 0, -1), white); }, false},
+        {"environment", [&] { return new qvEnvLight(gsColour(0.5, 1, 0.7)); }, false},
+    };
+    const double r = 30;
+    const giTriBlock sphere = sphere_mesh(r, 96, 48);
+    const giPoint2 centre(48, 40);
+    const struct {
+        giXform3 turn;
+        giVector3 scale;
+    } transforms[] = {
+        {giXform3(), {1, 1, 1}},
+        // A turned sphere is the same sphere; scaled unevenly it is an ellipsoid whose normals
+        // the transform must not tilt.
+        {giXform3(giXformRotate, giAngle(giAngleDegrees, 50), giVector3(1, 2, 0.5)),
+         {1.4, 0.8, 1.2}},
+    };
+    for (const auto& light : lights_to_try)
+        for (const bool maps : {false, true}) {
+            if (maps && !light.with_maps)
+                continue;
+            driver.reflection_model(maps ? qvREFLECTION_SPECULAR : qvREFLECTION_SPECULAR_LOCAL);
+            qvLight* shining = light.make();
+            lights.set(0, shining);
+            driver.lightset(&lights);
+            for (const auto& t : transforms) {
+                draw_ellipsoid(sphere, centre, t.scale, t.turn);
+                int checked = 0;
+                const int worst =
+                    worst_against_formula(*shining, material, base, r, t.scale, centre, &checked);
+                EXPECT_GT(checked, 1000);
+                if (maps) {
+                    // Drawn with the maps, not by the fall-back to lighting at each pixel.
+                    ASSERT_EQ(driver.shading_context().reflection_model(), qvREFLECTION_SPECULAR);
+                    ASSERT_NE(driver.shading_context().diff_reflectance_map(), nullptr);
+                }
+                // Phong interpolates the normals of a faceted sphere, and the maps look the
+                // lighting up on a grid of normals; both stay within 2 of 255.
+                EXPECT_LE(worst, 2)
+                    << light.name << (maps ? " with maps" : "") << " scaled by " << t.scale;
+            }
+        }
+}
+
+TEST_F(SoftTriangleBlocks, LightsEachPixelWhenNoReflectanceMapCanBeMade) {
+    // Every diffuse map the system lends is out, each for other lights.
+    qvReflectanceMapHandler& handler = *qvS::reflectance_map_handler();
+    std::vector<qvHandle<qvLightSet>> others;
+    std::vector<qvDiffReflectanceMap*> lent;
+    int error = 0;
+    for (int i = 0; i < 8 && !error; ++i) {
+        others.emplace_back(new qvLightSet);
+        others.back()->add(new qvDirectionalLight(gsColour(1, 1, 1), giVector3(i, 1, -1)));
+        if (qvDiffReflectanceMap* map = handler.get_diff_map(others.back().get(), &error))
+            lent.push_back(map);
+    }
+    ASSERT_NE(error, 0) << "the handler lends any number of maps";
+
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver.shading_method(qvPHONG_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR);
+    const qvReflectionAttributes material(0.2, 0.7, 0, 0.4, 20, gsColour(1, 1, 1), gsColour());
+    driver.reflection_attributes(material);
+    const double base[3] = {0.9, 0.5, 0.2};
+    driver.surf_colour(gsColour(base[0], base[1], base[2]));
+    qvLight* light = new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0.3, 0.4, -1));
+    lights.set(0, light);
+    driver.lightset(&lights);
+    driver.light_state(qvLightState(0, 1));
+    driver.set_modelling(giXform3(giXformTranslate, 48, 40, 0), qvXFORM_REPLACE);
+    draw(sphere_mesh(30, 96, 48));
+    driver.set_modelling(giXform3(), qvXFORM_REPLACE);
+    EXPECT_TRUE(errors.take().empty()) << "a map that cannot be made is not reported";
+    // The change of model outlasts the block, which was drawn with the driver's own context.
+    EXPECT_EQ(driver.shading_context().reflection_model(), qvREFLECTION_SPECULAR_LOCAL);
+    int checked = 0;
+    EXPECT_LE(worst_against_formula(*light, material, base, 30, giVector3(1, 1, 1),
+                                    giPoint2(48, 40), &checked),
+              2);
+    EXPECT_GT(checked, 1000);
+    for (qvDiffReflectanceMap* map : lent)
+        handler.return_diff_map(map);
+}
+
+TEST_F(SoftTriangleBlocks, SplitsTwoCrossingTrianglesAlongTheirIntersectionInEitherOrder) {
+    driver.shading_method(qvFLAT_SHADING);
+    driver.reflection_model(qvREFLECTION_NONE);
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    // One lies in z = 0, the other in z = 0.3 (x - 40) + 0.2 (y - 30): they cross where
+    // 0.3 x + 0.2 y = 18, and the tilted one is in front beyond that line.
+    const auto tilted_z = [](double x, double y) { return 0.3 * (x - 40) + 0.2 * (y - 30); };
+    const Corners level = {{{4.13, 6.21}, {90.37, 12.09}, {30.28, 76.42}}};
+    const Corners tilted = {{{10.31, 70.17}, {20.06, 4.29}, {92.44, 50.12}}};
+    giTriBlock flat_mesh = triangle_mesh(level, 0);
+    giTriBlock tilted_mesh;
+    for (const giPoint2& p : tilted)
+        tilted_mesh.add_node(giPoint3(p.x, p.y, tilted_z(p.x, p.y)));
+    tilted_mesh.add_triangle(0, 1, 2);
+    for (const bool level_first : {true, false}) {
+        driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
+        if (level_first)
+            draw_in(flat_mesh, gsColour(1, 0, 0));
+        draw_in(tilted_mesh, gsColour(0, 0, 1));
+        if (!level_first)
+            draw_in(flat_mesh, gsColour(1, 0, 0));
+        int both = 0, tilted_seen = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const double cx = x + 0.5, cy = y + 0.5;
+                const bool in_level = holds(level, cx, cy), in_tilted = holds(tilted, cx, cy);
+                const double z = tilted_z(cx, cy);
+                // Depths are exact to far below a pixel, but equal ones go to the later.
+                if (in_level && in_tilted && std::abs(z) < 1e-6)
+                    continue;
+                const bool tilted_in_front = in_tilted && (!in_level || z > 0);
+                const qvLong expected = tilted_in_front ? 0xFF0000 : in_level ? 0x0000FF : 0;
+                ASSERT_EQ(pixel(x, y), expected)
+                    << x << ", " << y << (level_first ? " level first" : " tilted first");
+                both += in_level && in_tilted;
+                tilted_seen += in_level && tilted_in_front;
+            }
+        EXPECT_GT(both, 1000);
+        EXPECT_GT(tilted_seen, 300);
+        EXPECT_LT(tilted_seen, both - 300);
+    }
+}
+
+TEST_F(SoftTriangleBlocks, CoverThePixelsOfRandomTrianglesByTheirCentresAfterClipping) {
+    driver.shading_method(qvFLAT_SHADING);
+    driver.reflection_model(qvREFLECTION_NONE);
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver.surf_colour(gsColour(1, 1, 1));
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<double> across(-40, width + 40), down(-40, height + 40);
+    std::uniform_real_distribution<double> depth(-90, 90);
+    int clipped = 0, covered = 0;
+    for (int i = 0; i < 150; ++i) {
+        Corners t;
+        double z[3];
+        for (int c = 0; c < 3; ++c) {
+            t[c] = giPoint2(across(random), down(random));
+            // A third reach beyond the front or back plane, at -50 and 50.
+            z[c] = i % 3 ? depth(random) / 2.5 : depth(random);
+        }
+        giTriBlock mesh;
+        for (int c = 0; c < 3; ++c)
+            mesh.add_node(giPoint3(t[c].x, t[c].y, z[c]));
+        mesh.add_triangle(0, 1, 2);
+        driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
+        draw(mesh);
+        const double area2 =
+            (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
+        if (std::abs(area2) < 1e-3)
+            continue;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const double cx = x + 0.5, cy = y + 0.5;
+                // Barycentric weights of the centre, for its depth and its distance to the edges.
+                const double b1 =
+                    ((cx - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (cy - t[0].y)) / area2;
+                const double b2 =
+                    ((t[1].x - t[0].x) * (cy - t[0].y) - (cx - t[0].x) * (t[1].y - t[0].y)) / area2;
+                const double b0 = 1 - b1 - b2;
+                const double zc = b0 * z[0] + b1 * z[1] + b2 * z[2];
+                const double edge = std::min({std::abs(b0), std::abs(b1), std::abs(b2)});
+                if (edge < 1e-7 || std::abs(std::abs(zc) - 50) < 1e-6)
+                    continue;
+                const bool inside = b0 > 0 && b1 > 0 && b2 > 0 && std::abs(zc) < 50;
+                ASSERT_EQ(pixel(x, y) == 0xFFFFFF, inside)
+                    << x << ", " << y << " of triangle " << i << " at depths " << z[0] << ", "
+                    << z[1] << ", " << z[2];
+                covered += inside;
+            }
+        clipped += std::abs(z[0]) > 50 || std::abs(z[1]) > 50 || std::abs(z[2]) > 50;
+    }
+    EXPECT_GT(clipped, 30);
+    EXPECT_GT(covered, 10000);
+}
+
+/// The contexts that a user pixel function was handed.
+std::vector<const qvShadingContext*> s_contexts_seen;
+void remember_context(int, int, const gsSPolygonVertex& vertex, int mask,
+                      const qvShadingContext& context, double** rgb) {
+    s_contexts_seen.push_back(&context);
+    render_pixel_flat(0, 0, vertex, mask, context, rgb);
+}
+
+TEST_F(SoftTriangleBlocks, ShadeWithTheDriversOwnContext) {
+    driver.draw_quality().pixel_rendering(qvUSER_PIXEL_RENDERING);
+    driver.render_pixel_user_ptr(remember_context);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1}, 0.5);
+    driver.surf_colour(gsColour(1, 1, 1));
+    driver.shading_method(qvFLAT_SHADING);
+    s_contexts_seen.clear();
+    draw(triangle_mesh({{{5, 5}, {60, 10}, {10, 70}}}, 0));
+    ASSERT_FALSE(s_contexts_seen.empty());
+    for (const qvShadingContext* seen : s_contexts_seen)
+        ASSERT_EQ(seen, &driver.shading_context());
+    // The flat lit colour reaches the pixels, not the driver's surface colour.
+    EXPECT_EQ(pixel(20, 20), 0x808080);
+    EXPECT_EQ(driver.shading_context().surf_colour().red(), 1.0);
 }
 
 TEST_F(SoftTriangleBlocks, LightsBackFacesInTheBackColourWithTheFrontMaterial) {
@@ -277,6 +551,90 @@ TEST_F(SoftTriangleBlocks, LightsBackFacesInTheBackColourWithTheFrontMaterial) {
         // The block's colours stay the driver's.
         EXPECT_EQ(driver.shading_context().surf_colour().green(), 0.0);
     }
+}
+
+TEST_F(SoftTriangleBlocks, LightsANodeSharedByBothFacingsOnceForEach) {
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    lights.set(0, new qvAmbientLight(gsColour(0.4, 0.4, 0.4)));
+    lights.set(1, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
+    driver.lightset(&lights);
+    const int both[2] = {0, 1};
+    driver.light_state(qvLightState(2, both, 0, nullptr));
+    driver.reflection_attributes(qvReflectionAttributes(1, 0.5, 0, 0, 1, gsColour(), gsColour()));
+    driver.surf_colour(gsColour(1, 0, 0));
+    driver.back_face_flag(1);
+    driver.back_face_surf_colour(gsColour(0, 1, 0));
+    // Two triangles on the shared edge from (48, 5) to (48, 75), the right one wound the other
+    // way; every node's normal points away from the viewer, so only the back face is lit.
+    const giTriArr orders[] = {{{0, 1, 2}, {0, 1, 3}}, {{0, 1, 3}, {0, 1, 2}}};
+    for (const giTriArr& order : orders) {
+        giTriBlock mesh({{48, 5, 0}, {48, 75, 0}, {10, 40, 0}, {86, 40, 0}}, order);
+        mesh.check_out<giNodeNorm>().assign(4, giVector3(0, 0, -1));
+        const bool pass = &order != orders;
+        draw(mesh);
+        EXPECT_EQ(pixel(40, 40), byte(0.4)) << "front, red in the ambient light only " << pass;
+        EXPECT_EQ(pixel(56, 40), byte(0.9) << 8) << "back, green and lit " << pass;
+    }
+}
+
+TEST_F(SoftTriangleBlocks, LeaveOutPixelsThroughTheScreenDoorOfTheirNormals) {
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1});
+    driver.surf_colour(gsColour(1, 1, 1));
+    const Corners t = {{{5.2, 5.1}, {90.3, 8.4}, {20.7, 74.6}}};
+    const auto written = [&] {
+        driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0), qvERASE_ZBUFFER);
+        draw(triangle_mesh(t, 0));
+        int count = 0, inside = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool in = holds(t, x + 0.5, y + 0.5);
+                inside += in;
+                count += in && pixel(x, y) != 0;
+                EXPECT_TRUE(in || pixel(x, y) == 0) << x << ", " << y;
+            }
+        return std::pair(count, inside);
+    };
+    const auto [opaque, inside] = written();
+    EXPECT_EQ(opaque, inside);
+    driver.reflection_attributes(
+        qvReflectionAttributes(0, 1, 0.5, 0, 1, gsColour(1, 1, 1), gsColour(), 1));
+    // The face looks straight at the viewer, which sees through all of it.
+    EXPECT_EQ(written().first, 0);
+}
+
+TEST_F(SoftTriangleBlocks, ShadeFlatWithoutAUserPixelFunctionAndSkipCornersAtInfinity) {
+    driver.draw_quality().pixel_rendering(qvUSER_PIXEL_RENDERING);
+    driver.shading_method(qvPHONG_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1}, 0.5);
+    driver.surf_colour(gsColour(0, 1, 1));
+    const double far = std::numeric_limits<double>::infinity();
+    giTriBlock mesh({{5, 5, 0}, {40, 5, 0}, {5, 40, 0}, {far, 60, 0}, {90, 70, 0}},
+                    {{0, 1, 2}, {3, 4, 1}});
+    draw(mesh);
+    EXPECT_EQ(errors.take(), std::vector<int>{qvERR_NO_USER_PIXEL_FUNCTION});
+    EXPECT_EQ(pixel(10, 10), 0xFFFF00) << "unlit, in the surface colour";
+    for (int y = 0; y < height; ++y)
+        for (int x = 45; x < width; ++x)
+            ASSERT_EQ(pixel(x, y), 0) << x << ", " << y;
+}
+
+TEST_F(SoftTriangleBlocks, LeaveTheContextAsItWasAfterATexturedGouraudBlock) {
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1});
+    driver.texture_flag(qvTextureFlag(1, 0));
+    const qvShadingContext* own = &driver.shading_context();
+    // Lit per pixel with the specular model, in the context itself for the block.
+    draw(triangle_mesh({{{5, 5}, {60, 10}, {10, 70}}}, 0));
+    EXPECT_EQ(&driver.shading_context(), own);
+    EXPECT_EQ(own->shading_method(), qvGOURAUD_SHADING);
+    EXPECT_EQ(own->reflection_model(), qvREFLECTION_SPECULAR_LOCAL);
+    driver.texture_flag(qvTextureFlag(0, 0));
 }
 
 int s_break_calls = 0;
@@ -362,7 +720,7 @@ TEST_F(SoftTriangleBlocks, CutsAFloorThatPassesBehindThePerspectiveEye) {
     EXPECT_LE(wrong, width / 4);
 }
 
-TEST_F(SoftTriangleBlocks, AllocatesNothingForEachTriangle) {
+TEST_F(SoftTriangleBlocks, AllocatesNothingInASteadyRedraw) {
     // The count must see an allocation, or the comparison below proves nothing.
     allocations = 0;
     counting = true;
@@ -389,6 +747,7 @@ TEST_F(SoftTriangleBlocks, AllocatesNothingForEachTriangle) {
         driver.triangle_block(small_block);
         const long small_count = count(small_block);
         EXPECT_EQ(count(big_block), small_count) << method;
+        EXPECT_EQ(small_count, 0) << method;
     }
 }
 

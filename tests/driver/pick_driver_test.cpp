@@ -7,7 +7,10 @@
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/render/camera.h>
+#include <qvs/tblock/triangle_block.h>
 
+#include <array>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -50,6 +53,20 @@ protected:
     }
 
     int picked() { return driver->picked(line_clip, z_range, indices); }
+
+    /// A block of triangles, each given by its three corners.
+    void draw_triangles(std::initializer_list<std::array<giPoint3, 3>> triangles) {
+        auto* mesh = new giTriBlock;
+        mesh->check_out<giNodeXYZ>();
+        mesh->check_out<giTriNodes>();
+        for (const auto& corners : triangles) {
+            const int first = mesh->add_node(corners[0]);
+            mesh->add_node(corners[1]);
+            mesh->add_node(corners[2]);
+            mesh->add_triangle(first, first + 1, first + 2);
+        }
+        driver->triangle_block(qvTriangleBlock(mesh, 1));
+    }
 
     qvCamera camera{0, 0};
     qvPickDriver* driver = [] {
@@ -208,6 +225,74 @@ TEST_F(PickDriver, PicksMarkersAsThePolylineJoiningThem) {
     EXPECT_NEAR(line_clip.prop1(), 0.75, tolerance);
     expect_point(line_clip.start(), {40, 50, 0.5});
     expect_point(line_clip.end(), {60, 50, 0.5});
+}
+
+/// A flat triangle over the whole aperture at height z, seen at the depth 1 - z.
+std::array<giPoint3, 3> flat_at(double z) {
+    return {giPoint3(20, 20, z), giPoint3(90, 30, z), giPoint3(40, 90, z)};
+}
+
+TEST_F(PickDriver, GivesATriangleBlockTheDepthsOfItsNearestHitTriangle) {
+    // Depths are negated: the nearer, at 0.75, is -0.25, whichever of the two comes first.
+    for (const bool nearer_first : {true, false}) {
+        if (nearer_first)
+            draw_triangles({flat_at(0.75), flat_at(0.25)});
+        else
+            draw_triangles({flat_at(0.25), flat_at(0.75)});
+        ASSERT_EQ(picked(), 1);
+        EXPECT_TRUE(line_clip.invalid());
+        EXPECT_NEAR(z_range.get_near(), -0.25, 1e-9);
+        EXPECT_NEAR(z_range.get_far(), -0.25, 1e-9);
+    }
+
+    // Sloped from z = 0 at x = 0 to z = 1 at x = 100: the aperture keeps the part from x = 40 to
+    // 60, whose corners lie at depths 0.6 and 0.4.
+    draw_triangles({{giPoint3(0, 0, 0), giPoint3(100, 50, 1), giPoint3(0, 100, 0)}});
+    ASSERT_EQ(picked(), 1);
+    EXPECT_NEAR(z_range.get_near(), -0.4, 1e-9);
+    EXPECT_NEAR(z_range.get_far(), -0.6, 1e-9);
+
+    // On the back plane a hit gives no depths; beside the aperture there is no hit.
+    draw_triangles({flat_at(0.0)});
+    EXPECT_EQ(picked(), 1);
+    EXPECT_TRUE(z_range.invalid());
+    draw_triangles({{giPoint3(0, 0, 0.5), giPoint3(30, 0, 0.5), giPoint3(0, 30, 0.5)}});
+    EXPECT_EQ(picked(), 0);
+    draw_triangles({});
+    EXPECT_EQ(picked(), 0);
+}
+
+TEST_F(PickDriver, WithoutDepthsStopsAtTheFirstTriangleThatTouchesTheAperture) {
+    driver->set_get_zvalues(0);
+    draw_triangles(
+        {{giPoint3(0, 0, 0.5), giPoint3(30, 0, 0.5), giPoint3(0, 30, 0.5)}, flat_at(0.5)});
+    EXPECT_EQ(picked(), 1);
+    EXPECT_TRUE(z_range.invalid());
+}
+
+TEST_F(PickDriver, PicksPerspectiveTrianglesWhereTheyAreSeen) {
+    in_perspective();
+    // At z = 100 the triangle from x = 45 to 49.4 is seen from 40 to 48.8, and misses an aperture
+    // from 49 to 51 that the parallel view would put it under.
+    driver->set_aperture(gsDCPickAperture(giPoint2(49, 49), giPoint2(51, 51)));
+    draw_triangles({{giPoint3(45, 45, 100), giPoint3(49.4, 50, 100), giPoint3(45, 55, 100)}});
+    EXPECT_EQ(picked(), 0);
+    draw_triangles({{giPoint3(47, 45, 100), giPoint3(50, 50, 100), giPoint3(47, 55, 100)}});
+    EXPECT_EQ(picked(), 1);
+
+    // From its edge at z = 100, seen at y = 30, up to a corner behind the eye: the part before
+    // the front plane is seen from y = 30 down to 15 along x = 50.
+    const std::array<giPoint3, 3> past_the_eye = {giPoint3(40, 40, 100), giPoint3(60, 40, 100),
+                                                  giPoint3(50, 45, 300)};
+    struct Case {
+        double y;
+        int hit;
+    };
+    for (const Case& c : {Case{25, 1}, Case{17, 1}, Case{35, 0}, Case{12, 0}}) {
+        driver->set_aperture(gsDCPickAperture(giPoint2(50, c.y), 2.0));
+        draw_triangles({past_the_eye});
+        EXPECT_EQ(picked(), c.hit) << c.y;
+    }
 }
 
 TEST_F(PickDriver, BuildsLineDetailsInWorldCoordinates) {

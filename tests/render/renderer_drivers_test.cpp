@@ -4,6 +4,7 @@
 
 #include <qvs/base/table.h>
 #include <qvs/driver/explode_window.h>
+#include <qvs/driver/plot_driver.h>
 #include <qvs/driver/plot_window.h>
 
 namespace {
@@ -187,6 +188,27 @@ TEST_F(DriverTable, SwapsTheDoubleBufferDriverInAfterErasing) {
                          "In qvTestDriver::end\n"),
               std::string::npos)
         << trace;
+}
+
+TEST_F(DriverTable, APlotDriverTakesTheRenderersResolutionAndPaper) {
+    const TemporaryFile plot_file("resolution.plot");
+    qvHandle<qvPlotWindow> plot_window(new qvPlotWindow(plot_file.path().c_str()));
+    renderer->add_driver(qvPLOT_DRIVER_INDEX, plot_window.get(), qvPLOT_DRIVER, nullptr);
+    qvDriver* plot = renderer->driver(qvPLOT_DRIVER_INDEX);
+    static_cast<qvPlotDriver*>(plot)->pixels_per_mm(renderer->pixels_per_mm() + 3);
+    EXPECT_EQ(renderer->select_driver(qvPLOT_DRIVER_INDEX), 1);
+    EXPECT_EQ(plot->pixels_per_mm(), renderer->pixels_per_mm());
+    EXPECT_EQ(renderer->select_driver(0), 1);
+
+    // An A4 sheet with borders of 15 mm fixes the shape; the viewport spans its 267 mm.
+    renderer->fixed_aspect_ratio(gsPaperSize(297, 210, 15));
+    renderer->size(535, 400);
+    EXPECT_NEAR(renderer->pixels_per_mm(), (renderer->size().width() + 1) / 267, 1e-12);
+    EXPECT_NEAR(plot->pixels_per_mm(), renderer->pixels_per_mm(), 1e-12);
+    static_cast<qvPlotDriver*>(plot)->pixels_per_mm(1);
+    EXPECT_EQ(renderer->select_driver(qvPLOT_DRIVER_INDEX), 1);
+    EXPECT_NEAR(plot->pixels_per_mm(), renderer->pixels_per_mm(), 1e-12);
+    renderer->select_driver(0);
 }
 
 } // namespace

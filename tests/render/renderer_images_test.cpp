@@ -2,11 +2,17 @@
 #include "support/open_library.h"
 
 #include <qvs/driver/image_driver.h>
+#include <qvs/element/client_structure.h>
+#include <qvs/element/control_elements.h>
+#include <qvs/element/line.h>
+#include <qvs/element/line_attributes.h>
 #include <qvs/platform/utility/string.h>
+#include <qvs/render/camera.h>
 #include <qvs/render/renderer.h>
 #include <qvs/shading/colour_approximation.h>
 #include <qvs/texture/image.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -221,6 +227,70 @@ TEST_F(RendererImages, GivesNoImageWhenIndexedPixelsHaveNoColourMap) {
     renderer->end_read_image();
     // The phase gives the driver the approximation again, which it refuses again.
     EXPECT_EQ(errors.take(), (std::vector<int>{1940, 2290}));
+}
+
+} // namespace
+
+namespace {
+
+/// Every pixel of the image, row after row.
+std::vector<qvPixelWord> pixels_of(const qvVellImage& image) {
+    std::vector<qvPixelWord> all;
+    for (int y = 0; y < image.height(); ++y)
+        all.insert(all.end(), image.get_row(y), image.get_row(y) + image.width());
+    return all;
+}
+
+class CulledImage : public OpenLibrary {
+protected:
+    CulledImage() { renderer->size(80, 60); }
+
+    /// A structure of one coloured line with a zone box around it in world coordinates.
+    qvStructure* zoned_line(const giPoint3& from, const giPoint3& to, const gsColour& colour) {
+        auto* made = new qvClientStructure;
+        made->add_last(new qvLineColour(colour));
+        made->add_last(new qvLine(from, to));
+        made->zone(giBox3(from, to));
+        root->add_last(new qvStructureCall(made));
+        return made;
+    }
+
+    std::vector<qvPixelWord> frame() {
+        renderer->erase(qvERASE_ZBUFFER);
+        renderer->render_network(root.get());
+        const std::unique_ptr<qvImage> image(renderer->read_image(utString("frame")));
+        return pixels_of(static_cast<const qvVellImage&>(*image));
+    }
+
+    HeldWindow window;
+    qvHandle<qvRenderer> renderer{new qvRenderer(window, qvIMAGE_DRIVER)};
+    qvHandle<qvClientStructure> root{new qvClientStructure};
+};
+
+TEST_F(CulledImage, SkippingStructuresOutsideTheViewChangesNoPixel) {
+    const giBox2 seen = renderer->camera(0)->view_window();
+    const double w = seen.width(), h = seen.height();
+    const giPoint3 centre(seen.centre().x, seen.centre().y, 0);
+    const gsColour red(1.0, 0.0, 0.0), green(0.0, 1.0, 0.0), blue(0.0, 0.0, 1.0);
+    zoned_line(centre + giVector3(-w / 4, -h / 4, 0), centre + giVector3(w / 4, h / 4, 0), red);
+    // Across the left edge: partly seen, so drawn.
+    zoned_line(centre + giVector3(-w, 0, 0), centre + giVector3(-w / 4, h / 8, 0), green);
+    // Wholly beside the view, on the right and above it.
+    zoned_line(centre + giVector3(w, -h / 4, 0), centre + giVector3(2 * w, h / 4, 0), blue);
+    zoned_line(centre + giVector3(-w / 4, h, 0), centre + giVector3(w / 4, 2 * h, 0), blue);
+
+    renderer->set_culling_mode(qvCULLING_DRAW_MODE_DISABLED);
+    const std::vector<qvPixelWord> plain = frame();
+    EXPECT_EQ(renderer->num_culled_zones(), 0);
+    renderer->set_culling_mode(qvCULLING_DRAW_MODE_ENABLED);
+    const std::vector<qvPixelWord> culled = frame();
+    EXPECT_EQ(renderer->num_culled_zones(), 2);
+    EXPECT_EQ(culled, plain);
+
+    const auto count = [&](qvPixelWord word) { return std::ranges::count(plain, word); };
+    EXPECT_GT(count(0xFF0000FF), 20) << "the red line is drawn";
+    EXPECT_GT(count(0xFF00FF00), 10) << "the green line is drawn";
+    EXPECT_EQ(count(0xFFFF0000), 0) << "nothing blue is seen";
 }
 
 } // namespace

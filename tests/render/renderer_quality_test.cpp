@@ -4,6 +4,7 @@
 #include <qvs/element/client_structure.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/draw_quality.h>
+#include <qvs/element/shading_attributes.h>
 #include <qvs/render/attribute_pipeline.h>
 
 #include <vector>
@@ -165,6 +166,24 @@ TEST_F(RendererQuality, ReadsTheRecordOfADriverByIndex) {
         EXPECT_EQ(&renderer->draw_quality(test.index), test.record) << test.index;
         EXPECT_EQ(errors.take(), test.errors) << test.index;
     }
+}
+
+TEST_F(RendererQuality, ErasingTheZbufferFirstHandsTheDriverTheDefaults) {
+    // The driver has drifted from the defaults since it last took them.
+    const qvHandle<qvDrawQuality> hardware(conics(qvUSE_HARDWARE_CONIC_CURVE));
+    const qvHandle<qvDrawQuality> software(conics(qvUSE_SOFTWARE_CONIC_CURVE));
+    const qvHandle<qvZbufferFlag> zbuffer(new qvZbufferFlag(1));
+    renderer->set_pipeline_draw_quality(*hardware);
+    renderer->set_in_pipeline_context(zbuffer.get());
+    driver.draw_quality(software.get());
+    driver.zbuffer_flag(qvZbufferFlag(0));
+
+    renderer->erase(qvDO_NOT_ERASE_ZBUFFER);
+    EXPECT_EQ(now().conic, soft);
+    EXPECT_EQ(driver.zbuffer_flag(), 0);
+    renderer->erase(qvERASE_ZBUFFER);
+    EXPECT_EQ(now().conic, hard);
+    EXPECT_EQ(driver.zbuffer_flag(), 1);
 }
 
 } // namespace

@@ -2,7 +2,11 @@
 
 #include <qvs/base/name_set.h>
 #include <qvs/element/line_attributes.h>
+#include <qvs/element/text_attributes.h>
+#include <qvs/element/text_primitives.h>
+#include <qvs/font/font_base.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/view.h>
 #include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/colour_table.h>
 #include <qvs/shading/light_set.h>
@@ -145,6 +149,150 @@ TEST_F(Renderer, PrintsInsideAFrameWithoutEndingIt) {
     std::ostringstream missing;
     renderer->print_driver(missing, 1, 0);
     EXPECT_EQ(missing.str(), "No driver of index 1\n");
+}
+
+/// A driver that writes down the fonts and light sets it is given.
+class FontDriver : public RecordingDriver {
+public:
+    using RecordingDriver::RecordingDriver;
+    void set_text_font(qvTextFont* font) override {
+        text_fonts.push_back(font);
+        RecordingDriver::set_text_font(font);
+    }
+    void set_marker_font(qvMarkerFont* font) override {
+        marker_fonts.push_back(font);
+        RecordingDriver::set_marker_font(font);
+    }
+    void lightset(qvLightSet* set) override {
+        light_sets.push_back(set);
+        RecordingDriver::lightset(set);
+    }
+    std::vector<qvTextFont*> text_fonts;
+    std::vector<qvMarkerFont*> marker_fonts;
+    std::vector<qvLightSet*> light_sets;
+};
+
+TEST_F(Renderer, TakesTheSystemsFontsSoThatTextDraws) {
+    ASSERT_GT(qvS::ntext_font(), 0);
+    for (int index = 0; index < qvS::ntext_font(); ++index)
+        EXPECT_EQ(renderer->get_text_font(index), qvS::text_font(index)) << index;
+    EXPECT_EQ(renderer->get_text_font(qvS::ntext_font()), nullptr);
+    EXPECT_EQ(renderer->get_text_font(-1), nullptr);
+    EXPECT_EQ(renderer->marker_font(), qvS::marker_font());
+
+    FontDriver& driver = static_cast<FontDriver&>(use(new FontDriver(window)));
+    EXPECT_EQ(driver.marker_fonts, std::vector<qvMarkerFont*>{qvS::marker_font()});
+    const qvHandle<qvClientStructure> root(new qvClientStructure);
+    root->add_last(new qvText2D({0, 0}, "text"));
+    renderer->render_network(root.get());
+    EXPECT_EQ(renderer->text_font_is_ok(), 1);
+    EXPECT_EQ(driver.text_fonts.back(), qvS::text_font(0));
+}
+
+TEST_F(Renderer, GivesTheDriverOnlyTheFontsAndLightSetsInForce) {
+    FontDriver& driver = static_cast<FontDriver&>(use(new FontDriver(window)));
+    qvTextFont* font = qvS::text_font(0);
+    auto* set = new qvLightSet(qvLIGHT_SET_DEFAULT);
+    renderer->set_text_font(font, 0);
+    renderer->set_lightset(set, 0);
+    EXPECT_TRUE(driver.text_fonts.empty()) << "not begun";
+    EXPECT_TRUE(driver.light_sets.empty()) << "not begun";
+
+    renderer->begin();
+    driver.text_fonts.clear();
+    driver.light_sets.clear();
+    renderer->set_text_font(font, 2);
+    renderer->set_lightset(set, 1);
+    EXPECT_TRUE(driver.text_fonts.empty()) << "not the current index";
+    EXPECT_TRUE(driver.light_sets.empty()) << "not the current index";
+    renderer->set_text_font(nullptr, 0);
+    renderer->set_lightset(set, 0);
+    EXPECT_EQ(driver.text_fonts, std::vector<qvTextFont*>{nullptr});
+    EXPECT_EQ(driver.light_sets, std::vector<qvLightSet*>{set});
+    EXPECT_EQ(renderer->text_font_is_ok(), 0);
+    renderer->draw(qvText2D({0, 0}, "text"));
+    EXPECT_EQ(errors.take(), std::vector<int>{qvERR_TEXT_WITHOUT_FONT});
+    renderer->end();
+    EXPECT_EQ(renderer->get_text_font(2), font);
+    EXPECT_EQ(renderer->lightset(1), set);
+}
+
+TEST_F(Renderer, SendsANewMarkerFontOnly) {
+    FontDriver& driver = static_cast<FontDriver&>(use(new FontDriver(window)));
+    driver.marker_fonts.clear();
+    renderer->set_marker_font(qvS::marker_font());
+    EXPECT_TRUE(driver.marker_fonts.empty());
+    std::istringstream in("vell * x 5 3 1 0");
+    auto* font = new qvMarkerFont(in);
+    renderer->set_marker_font(font);
+    EXPECT_EQ(font->reference_count(), 1);
+    renderer->set_marker_font(nullptr);
+    EXPECT_EQ(driver.marker_fonts, (std::vector<qvMarkerFont*>{font, nullptr}));
+}
+
+TEST_F(Renderer, SharesTheSystemsFontTableWhenAsked) {
+    qvS::share_text_font_table(1);
+    HeldWindow other_window;
+    const qvHandle<qvRenderer> first(new qvRenderer(window, qvTEST_DRIVER));
+    const qvHandle<qvRenderer> second(new qvRenderer(other_window, qvTEST_DRIVER));
+    qvS::share_text_font_table(0);
+    first->set_text_font(qvS::text_font(0), 4);
+    EXPECT_EQ(second->get_text_font(4), qvS::text_font(0));
+    EXPECT_EQ(qvS::ntext_font(), 5);
+    // A renderer of its own table keeps to it.
+    EXPECT_EQ(renderer->get_text_font(4), nullptr);
+}
+
+TEST_F(Renderer, MeasuresTextHeightFirstInTheFontsLayout) {
+    const qvTextFont& font = *qvS::text_font(0);
+    const auto measure = [&](double height, double expansion, double spacing) {
+        return renderer->text_extent("Wide", 4, 0, height, expansion, spacing, qvPATH_RIGHT,
+                                     qvH_ALIGN_LEFT, qvV_ALIGN_BASE, qvTEXT_KERNING_OFF);
+    };
+    const giBox2 plain = measure(1, 1, 0);
+    EXPECT_GT(plain.width(), 0);
+    EXPECT_GT(plain.height(), 0);
+    // Height scales both ways, expansion only across, spacing adds between the characters.
+    EXPECT_TRUE(measure(2, 1, 0).coincident(
+        giBox2(2 * plain.min.x, 2 * plain.min.y, 2 * plain.max.x, 2 * plain.max.y), 1e-9));
+    const giBox2 wide = measure(1, 2, 0);
+    EXPECT_NEAR(wide.height(), plain.height(), 1e-9);
+    EXPECT_GT(wide.width(), 1.5 * plain.width());
+    EXPECT_NEAR(measure(1, 1, 0.5).width(), plain.width() + 3 * 0.5, 1e-9);
+
+    giPoint2 next, next_too;
+    const giBox2 by_attribute =
+        renderer->text_extent("Wide", 4, qvTextFontIndex(0), 1, 2, 0, qvPATH_RIGHT, qvH_ALIGN_LEFT,
+                              qvV_ALIGN_BASE, &next);
+    EXPECT_TRUE(by_attribute.coincident(wide, 1e-12));
+    EXPECT_TRUE(font.text_extent("Wide", 4, 2, 0, 1, qvPATH_RIGHT, qvH_ALIGN_LEFT, qvV_ALIGN_BASE,
+                                 &next_too)
+                    .coincident(wide, 1e-12));
+    EXPECT_EQ(next, next_too);
+
+    EXPECT_TRUE(renderer
+                    ->text_extent("a", 1, 7, 1, 1, 0, qvPATH_RIGHT, qvH_ALIGN_LEFT, qvV_ALIGN_BASE,
+                                  qvTEXT_KERNING_OFF)
+                    .coincident(giBox2(0, 0, 0, 0), 0));
+    EXPECT_EQ(errors.take(), std::vector<int>{qvERR_TEXT_EXTENT_FONT_INVALID});
+}
+
+TEST_F(Renderer, TellsTheViewsThatItDrawsThatTheyChanged) {
+    HeldWindow other_window;
+    const qvHandle<qvRenderer> other(new qvRenderer(other_window, qvTEST_DRIVER));
+    const qvHandle<qvView> mine(new qvView(renderer.get(), nullptr));
+    const qvHandle<qvView> theirs(new qvView(other.get(), nullptr));
+    struct Counter : coReceiver {
+        static void count(void* receiver) {
+            ++static_cast<Counter*>(static_cast<coReceiver*>(receiver))->heard;
+        }
+        int heard = 0;
+    } for_mine, for_theirs;
+    for_mine.book_call(mine.get(), QV_VIEW_CHANGED, Counter::count);
+    for_theirs.book_call(theirs.get(), QV_VIEW_CHANGED, Counter::count);
+    renderer->edited();
+    EXPECT_EQ(for_mine.heard, 1);
+    EXPECT_EQ(for_theirs.heard, 0);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <qvs/element/text_primitives.h>
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/render_action.h>
 #include <qvs/shading/colour_table.h>
 #include <qvs/texture/texture_flag.h>
 
@@ -515,6 +516,44 @@ TEST_F(Walk, TextureAttributesOfEveryUnitKeepTheirOwnType) {
     EXPECT_EQ(static_cast<const qvTextureFlag*>(unit3)->texture_unit(), 3);
     EXPECT_EQ(static_cast<const qvTextureFlag*>(unit3)->value(), 1);
     renderer->end();
+}
+
+/// Draws only every other primitive of each structure, and counts the structures it walks.
+class EveryOther : public gsRenderAction {
+public:
+    explicit EveryOther(int once) : is_single_shot(once) {}
+    int single_shot() const override { return is_single_shot; }
+    void render_structure(qvRenderer& renderer, qvStructure& structure) override {
+        ++walked;
+        renderer.push_stack();
+        const auto& client = static_cast<const qvClientStructure&>(structure);
+        int primitives = 0;
+        for (int index = 0; index < client.nelements(); ++index) {
+            const qvGraphicalElement& element = *client.element(index);
+            if (!element.isa(qvPRIMITIVE) || primitives++ % 2 == 0)
+                element.draw(&renderer);
+        }
+        renderer.pop_stack();
+    }
+    int walked = 0;
+
+private:
+    int is_single_shot;
+};
+
+TEST_F(Walk, AnInstalledActionWalksTheRootAndWhatItCalls) {
+    qvClientStructure* inner = structure({probe(4), probe(5), probe(6)});
+    qvClientStructure* root = structure({probe(1), probe(2), new qvStructureCall(inner), probe(3)});
+    for (const int once : {1, 0}) {
+        EveryOther action(once);
+        renderer->render_action(&action);
+        EXPECT_EQ(drawn(root), (std::vector<int>{1, 4, 6, 3})) << once;
+        EXPECT_EQ(action.walked, 2);
+        EXPECT_EQ(renderer->render_action(), once ? nullptr : &action);
+        EXPECT_EQ(drawn(root),
+                  once ? (std::vector<int>{1, 2, 4, 5, 6, 3}) : (std::vector<int>{1, 4, 6, 3}));
+        renderer->render_action(nullptr);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <qvs/element/local_transform.h>
 #include <qvs/element/structure_store.h>
 #include <qvs/render/view.h>
+#include <qvs/render/view_controller.h>
 #include <qvs/render/view_render_network_action.h>
 
 #include <functional>
@@ -230,6 +231,43 @@ TEST_F(View, HandsTheRedrawToItsOwnActionOrElseTheGlobalOne) {
 /// The device lines that reach a test driver.
 void record_line(giPoint3& start, giPoint3& end, void* lines) {
     static_cast<std::vector<std::pair<giPoint3, giPoint3>>*>(lines)->push_back({start, end});
+}
+
+TEST_F(View, AControllerRedrawsItsViewOnEveryChange) {
+    const auto root = new_structure();
+    root->add(new qvLine({-100, -50, 0}, {200, 150, 0}));
+    std::vector<std::pair<giPoint3, giPoint3>> lines;
+    driver.line_dc_function(record_line, &lines);
+    qvHandle<CountingAction> action(new CountingAction);
+    view->render_network_action(action.get());
+    qvHandle<qvViewController> controller(new qvViewController(view.get()));
+    EXPECT_EQ(view->reference_count(), 2);
+    EXPECT_TRUE(controller->bounding_box().empty());
+
+    view->edited();
+    EXPECT_EQ(driver.calls, std::vector<std::string>{"erase with z"}) << "no root to draw";
+    view->root(root.get());
+    EXPECT_TRUE(controller->bounding_box().coincident(root->bounding_box(), 0));
+    driver.calls.clear();
+    view->edited();
+    EXPECT_EQ(driver.calls,
+              (std::vector<std::string>{"erase with z", "pre view begin", "begin", "end"}));
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(action->redraws, 0) << "the redraw is the controller's own";
+
+    // Another sender and reason too; without erasing.
+    controller->erase(0);
+    const qvHandle<qvView> other(new qvView(renderer.get(), nullptr));
+    controller->view_changed_book(other.get(), QV_VIEW_CHANGED);
+    driver.calls.clear();
+    other->edited();
+    EXPECT_EQ(driver.calls, (std::vector<std::string>{"pre view begin", "begin", "end"}));
+
+    controller = nullptr;
+    driver.calls.clear();
+    view->edited();
+    other->edited();
+    EXPECT_TRUE(driver.calls.empty());
 }
 
 TEST_F(View, DrawsItsRootInAFrameOfItsOwn) {

@@ -949,6 +949,15 @@ private:
     static void cut_in_front_of_eye(gsSPolygon& polygon, const double* w);
     /// The facing of a projected convex polygon from its corners in order.
     static qvTriangleStatus facing_of(const gsSPolygon& polygon);
+    /// Projects a node into a polygon slot: SX, SY, SZ divided by the weight, which goes to `w`,
+    /// unless it is too small, when they stay homogeneous for the cut in front of the eye; and X,
+    /// Y, Z in world coordinates.
+    void project_corner(const giPoint3& position, const giXform3& model2npc,
+                        gsSPolygonVertex& vertex, double& w) const;
+    /// What follows the placing of the corners, whose weights are in `the_eye_cut`: the status and
+    /// the context's facing, and texture unit 0's coordinates.
+    qvTriangleStatus settle_triangle(const giTriangle& triangle, gsSPolygon& polygon,
+                                     int* facing_changed);
     EyeCut the_eye_cut;
 
     giXform3 the_base_matrix;

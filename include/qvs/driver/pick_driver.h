@@ -5,6 +5,7 @@
 #include <qvs/driver/pick_details.h>
 
 #include <span>
+#include <vector>
 
 /// The software picker: it draws nothing, but runs every primitive through the software line
 /// pipeline and tests the device segments that come out against the pick aperture.
@@ -53,11 +54,23 @@ protected:
     /// Notes the homogeneous ends of each clipped piece, so that a hit on it can be placed on the
     /// whole segment.
     void line_npc(giPoint4& from, giPoint4& to) override;
+    /// Leaves a segment that lies wholly to one side of the aperture without clipping it.
+    void npc_polyline_draw_to(const giPoint3& point) override;
+
+    /// Hit when a triangle meets the aperture box between the z-buffer's depths. While depths are
+    /// gathered, every triangle is tested and the z range describes the hit one whose clipped part
+    /// lies nearest on average, in negated depths from -1 at the back to 0 at the front; otherwise
+    /// the first hit ends the test. In perspective a triangle is tested by its part in front of the
+    /// eye. A block without positions or triangles is not hit.
+    void triangle_block_soft(const qvTriangleBlock& block) override;
 
     /// Merges the NPC depths of the detail's start and end into the range.
     void add_zvalues(const gsPickDetLineClip& details, gsPickDetZRange& z_range) const;
 
 private:
+    /// Whether the segment between two homogeneous NPC points is seen wholly beside the aperture
+    /// in x or y: both ends lie beyond the same side, which then holds for the whole segment.
+    bool beside_aperture(const giPoint4& from, const giPoint4& to) const;
     /// Forgets the hit of the element before.
     void disarm();
     /// A polyline on the route in force, up to the end of its first hit segment; nothing for
@@ -85,4 +98,8 @@ private:
     giPoint4 the_piece_to;
     /// Whether the piece that reaches `line_dc` comes through `line_npc`.
     int the_piece_is_npc = 0;
+
+    /// The nodes of the block being tested, in homogeneous DC; kept from block to block, so that
+    /// they grow only for a larger block.
+    std::vector<giPoint4> the_dc_nodes;
 };

@@ -39,5 +39,6 @@ public:
 
     int get_pick_id() const { return the_value; }
 
+    void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
 };

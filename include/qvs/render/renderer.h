@@ -9,6 +9,7 @@
 #include <qvs/base/pick_enums.h>
 #include <qvs/base/shading_enums.h>
 #include <qvs/base/structure_enums.h>
+#include <qvs/base/text_enums.h>
 #include <qvs/base/texture_enums.h>
 #include <qvs/base/view_enums.h>
 #include <qvs/driver/line_width_steps.h>
@@ -16,6 +17,8 @@
 #include <qvs/element/drawable.h>
 #include <qvs/platform/container/list.h>
 #include <qvs/platform/geometry/box.h>
+#include <qvs/platform/geometry/point.h>
+#include <qvs/render/pick_path.h>
 
 #include <iosfwd>
 #include <memory>
@@ -25,6 +28,7 @@ class csPolyline3;
 class gsAttributeLockMask;
 class gsCapability;
 class gsDrawQuality;
+class gsPickAperture;
 class gsPixelRectangle;
 class gsViewBorderHint;
 class gsRenderAction;
@@ -67,6 +71,7 @@ class qvNameSetStack;
 class qvNewPlot;
 class qvPipeContextStack;
 class qvPipelineContext;
+class qvPickID;
 class qvPointCloud;
 class qvPointCloudAtts;
 class qvPolygonMode;
@@ -97,6 +102,7 @@ class qvTriangleBlock;
 class qvTriangleBlockShading;
 class qvZbufferFlag;
 class qvGraphicalAttribute;
+class qvGLDriver;
 class qvColourApproximation;
 class qvColourTable;
 class qvDepthCueControl;
@@ -122,16 +128,22 @@ enum qvCullFace : int {};
 /// The application's say in whether a called structure is drawn.
 using qvVisFilterCallback = int (*)(qvStructure* structure, unsigned mask);
 
+/// Asked at every structure that a pick enters; non-zero stops the pick with nothing found.
+using qvPickPeekCallback = int (*)();
+
 /// What the renderer keeps for the few parts that need it and nothing else reads.
 struct qvRendererData {
     gsRenderAction* render_action = nullptr;
     qvHandle<qvTextureFlag> environment_texture_flag;
     int read_buffer = 0;
     qvCullFace cull_face = qvCullFace(3);
+    /// Whether the pick-peek callback is asked.
     int pick_peek = 0;
-    int pick_peek_data = 0;
+    /// Set when the callback stopped the pick in progress, until the next pick begins.
+    int pick_aborted = 0;
     gsLineWidthSteps line_width_steps;
-    int refine_picks_type = 0;
+    /// What the driver is given around each primitive of a pick.
+    int refine_picks_value = 0;
 };
 
 /// Draws structure networks into a window through a table of drivers, one of them current.
@@ -344,13 +356,28 @@ public:
     qvLightSet* lightset(int index) const;
     int lightset_index() const { return the_current_lightset_table_index; }
     int get_textfont_index() const { return the_current_font_table_index; }
-    /// Stores the font, which may be null, and installs it in the driver when begun and `index` is
-    /// the current font index.
+    /// Stores the font, which may be null; when begun and `index` is the current font, the driver
+    /// takes it at once, error 1260 when it cannot draw at an index other than 0.
     void set_text_font(qvTextFont* font, int index);
     /// Null for an empty entry or an index outside the table.
     qvTextFont* get_text_font(int index) const;
-    /// Holds the font, which may be null, and gives it to the current driver.
+    /// Holds the font, which may be null, and gives it to the current driver; the font held
+    /// already changes nothing.
     void set_marker_font(qvMarkerFont* font);
+    qvMarkerFont* marker_font() const { return the_marker_font.get(); }
+    /// The box of `count` characters of `text` in the font at `index`, laid out as the font lays
+    /// it out (`qvFontBase::text_extent`), about the anchor that the alignments put at the origin;
+    /// `concat_point`, when not null, receives where text that follows would start. Error 1270
+    /// and the box (0,0)-(0,0) for a missing or unusable font.
+    giBox2 text_extent(const char* text, int count, int index, double height, double expansion,
+                       double spacing, qvTextPathType path, qvHorizontalAlignmentType horizontal,
+                       qvVerticalAlignmentType vertical, qvTextKerningType kerning,
+                       giPoint2* concat_point = nullptr) const;
+    /// The same without kerning, in the font that the attribute names.
+    giBox2 text_extent(const char* text, int count, const qvTextFontIndex& index, double height,
+                       double expansion, double spacing, qvTextPathType path,
+                       qvHorizontalAlignmentType horizontal, qvVerticalAlignmentType vertical,
+                       giPoint2* concat_point = nullptr) const;
     /// Whether the current text font can draw.
     int text_font_is_ok() const { return text_font_ok; }
     /// Sent to the driver at once, begun or not, when `index` is the current one.
@@ -381,6 +408,53 @@ public:
     qvNameSet& name_set(int which) const { return *the_name_sets[which]; }
     /// \}
 
+    /// \name Picking
+    /// Which primitives of a network lie under an aperture in device coordinates, and by which
+    /// chain of structure calls each was reached. A driver that cannot pick, or any driver while
+    /// software picking is forced, gives way to a pick driver for the length of the pick. Only
+    /// primitives whose name set passes the pick filter are found, unless everything is pickable;
+    /// with an empty pick inclusion set that is nothing (warning 2400).
+    /// \{
+    /// The first primitive hit in the order of the walk, whatever the method asks, as a new path
+    /// owned by the caller; null with `qvNO_PICK` when there is none. Error 2380 for a null root.
+    qvPickPath* pick_one(qvStructure* root, qvPickOneMethod method, const gsPickAperture& aperture,
+                         qvPickStatus* status);
+    /// Up to `max_paths` paths, in the order of the walk, as a new list owned by the caller; the
+    /// walk stops at the first hit beyond them, and `*more` says whether there was one. Null with a
+    /// count of 0, `qvNO_PICK` and `qvNO_MORE_HITS` when nothing was hit or the pick-peek callback
+    /// stopped the pick. Error 2380 for a null root.
+    qvPickPathList* pick_all(qvStructure* root, qvPickAllMethod method,
+                             const gsPickAperture& aperture, int max_paths, int* npaths,
+                             qvPickStatus* status, qvPickMoreStatus* more);
+    /// Replays the attributes along the path, to its primitive or only to the structure that
+    /// holds it, so that the driver draws with what was in force there. Only inside a frame:
+    /// error 740 outside one.
+    void accumulate_state(const qvPickPath* path, qvAccumulateMode mode);
+    /// The value handed to the driver around each primitive of a pick; the type is not kept.
+    void refine_picks(qvGraphicalElementType type, int value);
+    void enable_pick_peek() { the_data->pick_peek = 1; }
+    void disable_pick_peek() { the_data->pick_peek = 0; }
+    int pick_peek() const { return the_data->pick_peek; }
+    /// Shared by all renderers; null removes it.
+    static void set_pick_peekCB(qvPickPeekCallback callback) { s_pick_peek_callback = callback; }
+    /// Whether the pick driver stands in for every driver, and no second pass is made.
+    void set_use_software_picking(int on) { use_software_picking = on; }
+    int get_use_software_picking() const { return use_software_picking; }
+    /// Whether picks pass over the pick name sets, so that everything drawn can be hit.
+    void everything_pickable(int on) { can_pick_all = on; }
+    int everything_pickable() const { return can_pick_all; }
+    /// Whether a structure gives at most its first hit, unless a pick identifier follows it.
+    void set_only_pick_first_in_struct(int on) { only_pick_first_in_struct = on; }
+    int get_only_pick_first_in_struct() const { return only_pick_first_in_struct; }
+    /// Whether a pick identifier gives at most the first hit after it.
+    void set_only_pick_first_after_id(int on) { only_pick_first_after_id = on; }
+    int get_only_pick_first_after_id() const { return only_pick_first_after_id; }
+    /// Whether a pick is in progress.
+    int picking() const { return is_pick_begun; }
+    /// The pick-identifier attribute's entry: while picking, the hits that follow carry its value.
+    void pick_id(const qvPickID* id);
+    /// \}
+
     /// \name Stored switches
     /// \{
     void set_culling_mode(qvCullingMode mode) { the_culling_mode = mode; }
@@ -409,7 +483,8 @@ public:
     void set_erase_stencil_buffer(int on) { the_erase_stencil_buffer = on; }
     int get_erase_stencil_buffer() const { return the_erase_stencil_buffer; }
     int always_reset_scissor_box() const { return the_always_reset_scissor_box; }
-    void always_enable_zbuffer(int on) { the_always_enable_zbuffer = on; }
+    /// Also tells every OpenGL driver of the table; a driver made later is told when it is made.
+    void always_enable_zbuffer(int on);
     int always_enable_zbuffer() const { return the_always_enable_zbuffer; }
     /// The current driver's flag.
     void allow_back_facing_when_transparent(int on);
@@ -417,6 +492,8 @@ public:
     qvVisFilterOp vis_filter_op() const { return the_vis_filter_op; }
     unsigned vis_mask() const { return the_vis_filter_mask; }
     qvVisFilterCallback vis_filter_callback() const { return the_vis_filter_callback; }
+    /// Every view drawn by this renderer tells its receivers that it changed.
+    void edited() const;
     /// \}
 
     /// \name Driver table
@@ -465,6 +542,25 @@ public:
     const char* get_driver_string(qvDriverString which, int index) const;
     /// Whether the last creation made the driver asked for.
     int driver_add_ok() const { return the_driver_add_ok; }
+    /// \}
+
+    /// \name OpenGL
+    /// What only an OpenGL current driver has; other drivers give the neutral answers.
+    /// \{
+    /// The current driver when it draws through OpenGL, else null.
+    qvGLDriver* get_opengl_driver() const;
+    /// The GL state at `index` of the parameter, read inside a frame of the driver: 0, -1 and
+    /// -1.0 for any other driver.
+    int get_driver_bool(qvDriverParam param, int index) const;
+    int get_driver_int(qvDriverParam param, int index) const;
+    double get_driver_float(qvDriverParam param, int index) const;
+    /// 1 when the window took the setting; 0 for any other driver.
+    int vertical_sync(int on);
+    /// `qvVSYNC_UNAVAILABLE` for any other driver.
+    qvVerticalSyncState vertical_sync() const;
+    /// Lets every OpenGL driver of the table free what depends on its window, each within a frame
+    /// of its own. Every entry is selected in turn, so the last one is current afterwards.
+    void pre_destroy();
     /// \}
 
     /// \name Window geometry
@@ -623,6 +719,8 @@ private:
     qvClientStructure* structure_to_cull(qvStructure& structure);
     /// Draws only what culling would skip, with the attributes and calls above it.
     void render_structure_cull_debug(qvStructure& structure);
+    /// The installed render action walks the structure.
+    void render_structure_action(qvStructure& structure);
     /// Hides and highlights primitives by the current name set.
     void render_and_filter_structure(qvStructure& structure);
     /// Whether the current name set passes the filter, cached per filter until it changes.
@@ -636,6 +734,35 @@ private:
     void walk_level(qvClientStructure& structure, Draw draw);
     void recompute_filters();
     void name_set_changed();
+    /// \}
+
+    /// \name Picking
+    /// \{
+    /// Each begins a pick with its own limits; `*err` is set to 0.
+    void begin_pick_one(qvPickOneMethod method, const gsPickAperture& aperture, int* err);
+    void begin_pick_all(qvPickAllMethod method, const gsPickAperture& aperture, int max_paths,
+                        int* err);
+    /// Puts a pick driver in place of a driver that cannot pick and gives the driver the aperture.
+    void begin_pick(const gsPickAperture& aperture, int* err);
+    void reset_pick_variables();
+    /// The passes of one pick on a client root.
+    void pick_passes(qvStructure& root, const gsPickAperture& aperture, bool one);
+    /// Whether the driver wants a second pass; it may lower the number of hits needed.
+    int do_second_pick_pass();
+    /// The pick strategy: draws each primitive into the picking driver and records its hit.
+    void render_and_pick_structure(qvStructure& structure);
+    /// Whether the pick-peek callback stops the pick, which it then empties.
+    bool pick_peek_aborts();
+    /// Whether the name sets let a hit count.
+    bool pickable();
+    /// Keeps a hit while the list has room: the chain of calls above it and its own level.
+    void add_pick(qvStructure* structure, int pick_id, int position,
+                  const gsPickDetLineClip& line_clip, const gsPickDetZRange& z_range,
+                  const intcoPageArr& sub_items);
+    /// Takes the pick driver away again, if one stood in.
+    void end_pick();
+    qvPickPath* end_pick_one(qvPickStatus* status);
+    qvPickPathList* end_pick_all(int* npaths, qvPickStatus* status, qvPickMoreStatus* more);
     /// \}
 
     /// \name Locks
@@ -689,6 +816,8 @@ private:
     void remove_entry(int index);
     void hand_over_xor_mode(int previous_index, const qvDriver* previous);
     void hand_over_display_settings(const qvDriver& previous);
+    /// A plot driver takes the renderer's pixels per millimetre and, with a fixed paper, the paper.
+    void fit_plot_driver(qvDriver& driver) const;
     void destroy_drivers();
     /// \}
 
@@ -729,6 +858,10 @@ private:
     int npicks = 0;
     int npicks_needed = 0;
     int second_pick_pass = 0;
+    /// The chain of structure calls above the primitive being drawn; kept from pick to pick.
+    qvHandle<qvPickPath> renderer_pick_path;
+    /// The paths of the pick in progress; not held, as it goes to the caller or is deleted.
+    qvPickPathList* return_pick_list = nullptr;
     /// \}
 
     /// The name set of the pipeline's current level, a copy that the pipeline made.
@@ -817,6 +950,7 @@ private:
 
     static int s_max_stack_depth;
     static qvCullingMode s_default_culling_mode;
+    static qvPickPeekCallback s_pick_peek_callback;
     static int s_renderers_alive;
     static int s_renderers_constructed;
     static int s_begin_counts[qvBEGIN_MAX];

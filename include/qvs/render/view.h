@@ -17,6 +17,8 @@
 
 class qvCameraIndex;
 class qvGraphicalElement;
+class qvLightSet;
+class qvLightState;
 class qvRenderer;
 class qvStructure;
 class qvStructureStore;
@@ -160,8 +162,17 @@ public:
     qvStructure* root(int* err = nullptr) const;
     /// Held.
     void root(qvStructure* root);
-    /// Owned by the view; null while the view has none.
-    qvViewShadingContext* shading_context() const { return the_shading_context; }
+    /// The view's own lights and shading overrides, which every redraw installs. Owned by the
+    /// view, which holds one reference.
+    qvViewShadingContext* shading_context() const { return the_shading_context.get(); }
+    /// The lights of the shading context. The set shares the given set's lights, entry by entry;
+    /// a pointer is held instead of the context's own, and null is ignored.
+    const qvLightSet& light_set() const;
+    void light_set(const qvLightSet& set);
+    void light_set(qvLightSet* set);
+    const qvLightState& light_state() const;
+    void light_state(const qvLightState& state);
+    void light_state(qvLightState* state);
     /// The device window of the camera, in pixels.
     void size(const giBox2& window_box) { window_size(window_box); }
     /// Of the renderer's viewport box, in pixels. Error 1330, and 0, without a renderer.
@@ -286,7 +297,7 @@ private:
     void* the_user_data = nullptr;
     qvHandle<qvViewRenderNetworkAction> the_render_network_action;
     double the_refresh_time = 0.0;
-    qvViewShadingContext* the_shading_context = nullptr;
+    qvHandle<qvViewShadingContext> the_shading_context;
     int is_begun = 0;
 };
 

@@ -45,19 +45,20 @@ public:
 };
 std::ostream& operator<<(std::ostream& out, const gsSPolygonVertex& vertex);
 
-/// A convex polygon of up to eight screen vertices, with the mask of the quantities that matter.
-/// Only the masked quantities are clipped, interpolated and handed on; the others are stale.
+/// A convex polygon of up to nine screen vertices, with the mask of the quantities that matter:
+/// room for a triangle that every plane of a clip box cuts. Only the masked quantities are
+/// clipped, interpolated and handed on; the others are stale.
 class gsSPolygon {
 public:
-    static constexpr int capacity = 8;
+    static constexpr int capacity = 9;
 
-    /// n vertices (0 to 8) and an empty mask; with `init`, the vertices as `gsSPolygonVertex(1)`.
+    /// n vertices (0 to 9) and an empty mask; with `init`, the vertices as `gsSPolygonVertex(1)`.
     gsSPolygon(int n, int init);
     /// Copies the vertices in use only.
     gsSPolygon(const gsSPolygon& other);
     gsSPolygon& operator=(const gsSPolygon& other);
 
-    /// Slot i, from 0 to 7, unchecked.
+    /// Slot i, from 0 to 8, unchecked.
     gsSPolygonVertex& vertex(int i) { return the_vertices[i]; }
     const gsSPolygonVertex& vertex(int i) const { return the_vertices[i]; }
     int count() const { return the_count; }
@@ -78,3 +79,23 @@ private:
     gsSPolygonVertex the_vertices[capacity];
 };
 std::ostream& operator<<(std::ostream& out, const gsSPolygon& polygon);
+
+/// The mask bits of the quantities that go together.
+struct gsSPolygonBits {
+    /// SX, SY and SZ.
+    static constexpr int screen = gsSPolygon::imask(qvSPOLYGON_MASK_SX) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_SY) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_SZ);
+    static constexpr int position = gsSPolygon::imask(qvSPOLYGON_MASK_X) |
+                                    gsSPolygon::imask(qvSPOLYGON_MASK_Y) |
+                                    gsSPolygon::imask(qvSPOLYGON_MASK_Z);
+    /// S and T.
+    static constexpr int texture =
+        gsSPolygon::imask(qvSPOLYGON_MASK_S) | gsSPolygon::imask(qvSPOLYGON_MASK_T);
+    static constexpr int colour = gsSPolygon::imask(qvSPOLYGON_MASK_R) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_G) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_B);
+    static constexpr int normal = gsSPolygon::imask(qvSPOLYGON_MASK_NX) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_NY) |
+                                  gsSPolygon::imask(qvSPOLYGON_MASK_NZ);
+};

@@ -112,11 +112,16 @@ protected:
                                  int at, const Fields& fields);
 
 private:
-    /// How a span is written: with or without depths and screen door, and by the fast path,
-    /// which steps only depth and colour.
-    template <bool Zbuffered, bool ScreenDoor, bool Fast>
+    /// How a span is written: with or without depths and screen door, by the fast path, which
+    /// encodes stepped bytes, and stepping the fields of `Mask` unrolled, or those of `fields`
+    /// for a mask of -1.
+    template <bool Zbuffered, bool ScreenDoor, bool Fast, int Mask>
     void shade_span(int y, int lx, int count, gsSPolygonVertex& p, const gsSPolygonVertex& dp,
                     const Fields& fields, int mask);
+    /// Chooses the span loop made for the mask, if there is one.
+    template <bool Zbuffered, bool ScreenDoor, bool Fast>
+    void shade_span_of(int y, int lx, int count, gsSPolygonVertex& p, const gsSPolygonVertex& dp,
+                       const Fields& fields, int mask);
     qvLong encode(int x, int y, const double* rgb) const;
     qvLong encode_fast(int x, int y, const gsSPolygonVertex& p) const;
     /// Writes the runs of written pixels of a span.

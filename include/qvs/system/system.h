@@ -19,6 +19,7 @@ class qvGraphicalElement;
 class qvImage;
 class qvMarkerFont;
 class qvReflectanceMapHandler;
+class qvTable;
 class qvRenderer;
 class qvTextFont;
 class qvTriangleBlock;
@@ -143,6 +144,9 @@ public:
     static qvTextFont* text_font(int index);
     /// The number of entries, empty ones included.
     static int ntext_font();
+    /// The table itself, which renderers share when `share_text_font_table` is on; null while the
+    /// library is closed.
+    static qvTable* text_font_table();
     /// Replaces the marker font of the software drivers by one read from stroke-font text.
     static void set_marker_font(std::istream& in);
     /// The built-in marker font unless it was replaced.

@@ -43,6 +43,8 @@ public:
     /// Owns a copy of the other's mesh, and asks for a display list when the other does. It has
     /// no display list and no normals yet.
     qvTriangleBlock(const qvTriangleBlock& other);
+    /// Deletes the display list, if any.
+    ~qvTriangleBlock() override;
 
     const giTriBlock* triangle_block() const { return the_block.get(); }
     giTriBlock& get_triangle_block() { return *the_block; }
@@ -65,6 +67,8 @@ public:
     int ogl_displist_enabled() const { return the_displist_enabled; }
     /// The display list that the OpenGL driver compiled, or null.
     jxDisplist* displist() const { return the_displist; }
+    /// Deletes the display list, which the OpenGL driver compiles again when it next needs it.
+    void delete_displist() const;
 
     /// The cached box of the node positions.
     giBox3 bounding_box() const override;
@@ -82,7 +86,10 @@ public:
     void print(std::ostream& out) const override;
 
 protected:
-    void displist(jxDisplist* list) { the_displist = list; }
+    friend class qvGLDriver;
+
+    /// Takes over the list that the OpenGL driver compiled.
+    void displist(jxDisplist* list) const { the_displist = list; }
     /// No display list, and none asked for.
     void init() {
         the_displist_enabled = 0;
@@ -95,5 +102,5 @@ private:
     qvMaybeOwned<giTriBlock> the_block;
     mutable gsTriFeaturePool the_feature_pool;
     int the_displist_enabled = 0;
-    jxDisplist* the_displist = nullptr;
+    mutable jxDisplist* the_displist = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <qvs/driver/window.h>
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/platform/window/window.h>
+#include <qvs/render/renderer.h>
+#include <qvs/render/view.h>
 
 #include <GL/glew.h>
 
@@ -93,6 +95,9 @@ void qvGLDriver::reset_frame_state() {
     glLoadIdentity();
     the_gl_matrix_stack.assign(1, gsGlMatrixStackElement{});
     the_gl_matrix_id = 0;
+    // Values that no setting equals, so that the frame's first settings reach GL.
+    the_shading_context->reflection_model(qvMAX_REFLECTION_MODEL_TYPE);
+    the_shading_context->shading_method(qvMAX_SHADING_METHOD_TYPE);
 
     GLint shade_model = GL_FLAT;
     glGetIntegerv(GL_SHADE_MODEL, &shade_model);
@@ -116,6 +121,9 @@ void qvGLDriver::reset_frame_state() {
         enable_zbuffer(0);
     }
 
+    if (gl_want_depth_cueing_flag && gl_has_depth_cueing_flag)
+        set_up_gl_depth_cueing();
+
     const bool smooth_lines = the_antialias_lines_flag && gl_has_line_antialiasing;
     if (smooth_lines)
         glEnable(GL_LINE_SMOOTH);
@@ -131,8 +139,7 @@ void qvGLDriver::reset_frame_state() {
         glDisable(GL_BLEND);
     }
 
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_NORMALIZE);
+    set_up_clip_plane_capping();
     material_changed = 1;
     back_face_material_changed = 1;
     the_tri_prim_count = 0;
@@ -151,6 +158,11 @@ void qvGLDriver::end() {
         if (in_xor_mode) {
             glDisable(GL_COLOR_LOGIC_OP);
             glLogicOp(GL_COPY);
+        }
+        if (the_clip_planes) {
+            for (GLenum i = 0; i < 6; ++i)
+                glDisable(GL_CLIP_PLANE0 + i);
+            the_clip_planes = nullptr;
         }
         GLint depth = 1;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
@@ -333,7 +345,29 @@ void qvGLDriver::set_colour(const gsColour& colour) {
     }
     current_colour = colour;
     if (the_mono_output || (the_white_background && white(colour)))
-        glColor3b(0, 0, 0);
+        glColor3d(0, 0, 0); // GL takes a signed byte 0 as 1/255, not as black
     else
         glColor3d(colour.red(), colour.green(), colour.blue());
+    // Unlit or flat, the colour stands in for the material, which must be sent again.
+    if (the_shading_context->reflection_model() == qvREFLECTION_NONE ||
+        the_shading_context->shading_method() == qvFLAT_SHADING)
+        material_changed = 1;
+}
+
+void qvGLDriver::set_up_clip_plane_capping() {
+    if (the_renderer)
+        the_clip_planes = the_renderer->clip_planes_hint_set();
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_NORMALIZE);
+    if (!the_clip_planes || !the_clip_planes->cap_solids())
+        return;
+    glEnable(GL_STENCIL_TEST);
+    if (the_clip_planes->pass_number() == 0) {
+        glStencilFunc(GL_ALWAYS, 0, 1);
+        glStencilOp(GL_KEEP, GL_INVERT, GL_INVERT);
+    } else {
+        glEnable(GL_NORMALIZE);
+        glStencilFunc(GL_EQUAL, 0, 1);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
 }

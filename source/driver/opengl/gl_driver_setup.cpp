@@ -68,6 +68,7 @@ qvGLDriver::qvGLDriver(qvWindow* window)
       the_wx_window(dynamic_cast<jxWindowWX*>(jx_window_of(window))), the_depth_func(GL_LEQUAL) {
     double line_style_length_mm = 10.0;
     take_window_settings(line_style_length_mm);
+    set_up_bitmap_fonts();
     two_pick_passes = 0;
 
     begin();

@@ -2,6 +2,7 @@
 
 #include <qvs/driver/window.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/view.h>
 
 #include <GL/glew.h>
 
@@ -164,6 +165,11 @@ const giXform3& qvGLDriver::get_dc2model() const {
 void qvGLDriver::camera(qvCamera* new_camera) {
     install_camera(new_camera, &camera());
     qvDriver::camera(new_camera);
+    // Linear fog runs between the camera's planes.
+    const qvDepthCueType fog = the_depth_cue_control->type();
+    if (gl_has_depth_cueing_flag && the_depth_cueing_flag &&
+        (fog == qvDEPTH_CUE_LINEAR_FRONT_BACK_TYPE || fog == qvDEPTH_CUE_LINEAR_TYPE))
+        set_up_gl_depth_cueing();
 }
 
 void qvGLDriver::install_camera(const qvCamera* new_camera, const qvCamera*) {
@@ -187,6 +193,8 @@ void qvGLDriver::install_camera(const qvCamera* new_camera, const qvCamera*) {
     multiply(view2npc);
     multiply(to_eye);
     glMatrixMode(GL_MODELVIEW);
+    if (the_clip_planes && (!picking || the_clip_planes->use_in_pick_mode()))
+        load_clip_planes(*new_camera);
 
     gsHapticContext* haptic = the_widget_window->haptic_context();
     if (haptic) {
@@ -211,6 +219,22 @@ void qvGLDriver::rebuild_gl_matrix_stack(const qvCamera& camera) {
             glPushMatrix();
         load(gl_modelview(level, camera));
     }
+}
+
+void qvGLDriver::load_clip_planes(const qvCamera& camera) {
+    // GL takes a plane in the space of the model-view matrix in force: the planes are in world
+    // coordinates, so the view alone is loaded for them.
+    glPushMatrix();
+    load(eye_view(camera));
+    for (int i = 0; i < qvClipPlanes::max_planes; ++i) {
+        if (!the_clip_planes->state(i))
+            continue;
+        const giVector4 c = the_clip_planes->plane(i).coefficients();
+        const GLdouble equation[4] = {c.x, c.y, c.z, c.w};
+        glClipPlane(GL_CLIP_PLANE0 + GLenum(i), equation);
+        glEnable(GL_CLIP_PLANE0 + GLenum(i));
+    }
+    glPopMatrix();
 }
 
 const giXform3& qvGLDriver::qprojection() {

@@ -1,5 +1,7 @@
 #include <qvs/platform/window/gl_window.h>
 
+#include <qvs/platform/window/displist.h>
+
 namespace {
 
 /// The pixel size that the arguments give, or a quarter of a millimetre, a usual screen's.
@@ -22,6 +24,18 @@ int jxCanvasWindow::equal(const jxWindow& other) const {
 
 double jxCanvasWindow::pixel_size_in_mm() const {
     return pixel_size(the_args);
+}
+
+int jxWindowWX::begin() {
+    if (!jxCanvasWindow::begin())
+        return 0;
+    jx_gl_share_group_current(the_share_id);
+    return 1;
+}
+
+void jxWindowWX::end() {
+    jxCanvasWindow::end();
+    jx_gl_share_group_current(0);
 }
 
 jxWindowDIB::jxWindowDIB(int width, int height, jxDIB_DEPTH, jxDIBStatus& status,

@@ -1,5 +1,7 @@
 #include <qvs/platform/window/gl_window.h>
 
+#include <qvs/platform/window/displist.h>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -95,8 +97,10 @@ jxPixelBuffer::~jxPixelBuffer() {
     if (the_share_id) {
         std::vector<EGLContext>& group = share_groups()[the_share_id];
         std::erase(group, the_egl->context);
-        if (group.empty())
+        if (group.empty()) {
             share_groups().erase(the_share_id);
+            jx_gl_share_group_closed(the_share_id);
+        }
     }
     eglDestroyContext(shown, the_egl->context);
     eglDestroySurface(shown, the_egl->surface);
@@ -109,11 +113,15 @@ int jxPixelBuffer::ok() const {
 int jxPixelBuffer::make_current() {
     if (!ok())
         return 0;
-    return eglMakeCurrent(display(), the_egl->surface, the_egl->surface, the_egl->context) ==
-           EGL_TRUE;
+    if (eglMakeCurrent(display(), the_egl->surface, the_egl->surface, the_egl->context) != EGL_TRUE)
+        return 0;
+    jx_gl_share_group_current(the_share_id);
+    return 1;
 }
 
 void jxPixelBuffer::done_current() {
-    if (ok() && eglGetCurrentContext() == the_egl->context)
+    if (ok() && eglGetCurrentContext() == the_egl->context) {
         eglMakeCurrent(display(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        jx_gl_share_group_current(0);
+    }
 }

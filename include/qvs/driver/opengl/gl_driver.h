@@ -2,13 +2,18 @@
 
 #include <qvs/base/instance_counter.h>
 #include <qvs/driver/driver.h>
+#include <qvs/driver/opengl/gl_bitmap_fonts.h>
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class jxWindowQt;
 class jxWindowWX;
+class qvClipPlanes;
+class qvOGLTriColDrawer;
+class qvOGLTriangleSubmission;
 
 /// One level of the OpenGL driver's modelling stack, mirroring what GL's model-view stack holds
 /// for it.
@@ -87,6 +92,7 @@ public:
     void gl_want_depth_cueing(int on) { gl_want_depth_cueing_flag = on; }
     /// Keeps the depth buffer on in every frame.
     void always_enable_zbuffer(int on) { the_always_enable_zbuffer_flag = on; }
+    int always_enable_zbuffer() const { return the_always_enable_zbuffer_flag; }
     void enable_backing_store(int) {}
     /// \}
 
@@ -138,6 +144,39 @@ public:
     static const giXform3& qprojection();
     /// \}
 
+    /// \name Pixels and images
+    /// Pixels are words of red, green, blue and alpha bytes in that order in memory, at window
+    /// positions: x to the right, y up from the bottom row.
+    /// \{
+    /// Makes the window current and sets GL up to draw pixels at window positions with no depth
+    /// test, until `end_write_image`. Error 2750 when the window cannot begin, after which nothing
+    /// reaches GL.
+    void begin_write_image() override;
+    void end_write_image() override;
+    void read_pixels_row(int x, int y, qvLong* pixels, int n) override;
+    void read_pixels_image(int x, int y, qvLong* pixels, int width, int height) override;
+    /// With its lower-left corner at window position (x, y) while writing an image; otherwise at
+    /// the device point (x, y), in a frame.
+    void write_pixels_row(int x, int y, const qvLong* pixels, int n) override;
+    /// As rows, but a device x or y of 0 is taken as 0.5 outside image writing, and the clip
+    /// planes do not move the raster position away, though they still cut the pixels.
+    void write_pixels_image(int x, int y, const qvLong* pixels, int width, int height) override;
+    /// A new rectangle, which `free_pixels` releases; null with error 2000 for a negative size or
+    /// when there is no memory.
+    gsPixelRectangle* read_pixel_rect(int x, int y, int width, int height) override;
+    /// 1 when written. Error 2010 for no rectangle or pixels, 1980 for another driver's, and 0.
+    int write_pixel_rect(int x, int y, gsPixelRectangle* rectangle) override;
+    /// 1 when released. Errors as for `write_pixel_rect`.
+    int free_pixels(gsPixelRectangle* rectangle) override;
+    /// Reads nothing: the driver draws in RGBA.
+    int read_colour_table(qvColourTable&, int) override { return 0; }
+    /// Turns lighting off, so that the raster position takes the current colour as it is.
+    void raster_position(const giPoint3& point) override;
+    /// `glBitmap`; the last three arguments are not used.
+    void bitmap(int width, int height, double x_origin, double y_origin, double x_move,
+                double y_move, const char* bits, int, int, int) override;
+    /// \}
+
     /// \name GL errors and state
     /// \{
     /// Writes the pending GL errors to standard output.
@@ -177,6 +216,109 @@ public:
     /// line, marker and text operation, every point cloud and the end of every triangle block
     /// call it.
     void install_fixed_pipe();
+    /// \}
+
+    /// \name Lines and line styles
+    /// Lines take the line colour with lighting off. None is drawn in a second pick pass, nor in
+    /// the transparent phase unless clip planes that leave wireframes whole are held.
+    /// \{
+    using qvDriver::polyline3;
+    /// The points from the element's start index on; fewer than two draw nothing.
+    void polyline3(const qvFloatPolyline3& polyline) override;
+    /// Fewer than two points draw nothing.
+    void polyline3(const wbxPolyline3& polyline) override;
+    /// No points draw nothing; one draws a strip of one vertex.
+    void polyline(const csPolyline3& polyline) override;
+    void draw_line(const qvLine& line) override;
+    /// Separate segments from points 0 to 1, 2 to 3, and so on; fewer than two draw nothing.
+    void draw_lines(const csPolyline3& points) override;
+    /// One page of a strip: the first or only page begins it, the last or only page ends it.
+    void polyline3_page(qvDataPageId page, const giPoint3* points, int n) override;
+    /// A style outside the six is drawn solid.
+    void line_style(qvLineStyleType style) override;
+    void line_colour(const gsColour& colour) override;
+    /// In pixels, scaled by the window's line-width scaling, at least 0.01.
+    void line_width(double width) override;
+
+    /// Around a display list that draws lines: what to give back afterwards. The first argument
+    /// is not used.
+    void display_list_line_draw_start(int, gsColour& colour, double& width, int& lights_on);
+    /// After it: the width again when asked, and the colour and lighting as the list left them.
+    /// The colour is not used.
+    void display_list_line_draw_end(int restore_width, const gsColour& colour, double width,
+                                    int lights_on_before);
+    /// Lighting off and no colour known, as a list that draws lines expects.
+    void sort_for_displist_line_drawing();
+    /// \}
+
+    /// \name Markers and annotation text
+    /// Drawn as GL bitmaps at projected points, the same size in pixels whatever the view, from
+    /// the built-in bitmap fonts; with lighting off, and skipped as lines are. Software precision
+    /// hands the markers, and a text font with more than string precision the text, to the
+    /// software path.
+    /// \{
+    using qvDriver::polymark3;
+    void polymark3(const qvFloatPolymark3& polymark) override;
+    void polymark3_page(qvDataPageId page, const giPoint3* points, int n) override;
+    void markers3d(const qvMarkers& markers) override;
+    /// The text in the 8 by 13 font from its point, or from the point moved by twice its offset
+    /// in NPC, with a leader to it when connected.
+    void annotation_text3d(const qvAnnotationText& text) override;
+    void marker_type(const qvMarkerType& type) override;
+    /// A new scale or unit has the marker font chosen again at the next markers.
+    void marker_scale(const qvMarkerScale& scale) override;
+    /// The marker font, of the four, whose glyphs are nearest the size in pixels.
+    int marker_font_index() const { return the_hm_font_index; }
+    /// \name Lighting, materials and depth cueing
+    /// Shading attributes are stored in the shading context, then turned into GL's shade model,
+    /// lighting, lights and light model. Materials are sent when the next shaded block is drawn.
+    /// \{
+    /// Error 470 for a method that GL cannot shade, under a specular reflection model.
+    void shading_method(qvShadingMethodType method) override;
+    void reflection_model(qvReflectionModelType model) override;
+    void surf_colour(const gsColour& colour) override;
+    void reflection_attributes(const qvReflectionAttributes& attributes) override;
+    void back_face_flag(int on) override;
+    void back_face_surf_colour(const gsColour& colour) override;
+    void back_face_reflection_attributes(const qvReflectionAttributes& attributes) override;
+    /// Error 720 for each light number that GL has no light for.
+    void light_state(const qvLightState& state) override;
+    /// Shading brings GL's shade model and lighting up to date, materials sends both materials.
+    void sync_attributes(qvSyncAttributesType what) override;
+    void lightset(qvLightSet* set) override;
+    void reinstall_observer_lights() override;
+    /// \}
+
+    /// \name Hardware z-buffer
+    /// The GL depth buffer, with depths 0 to 1 mapped onto the driver's whole 32-bit z range.
+    /// \{
+    void zbuffer_flag(const qvZbufferFlag& flag) override;
+    using qvDriver::zbuffer_flag;
+    /// Error 730 for a mode other than off and z-buffer, which is still stored.
+    void hlhsr_mode(qvHLHSRMode mode) override;
+    using qvDriver::hlhsr_mode;
+    /// The depth comparison and the depth clears of one frame: the frame's end puts back
+    /// GL_LEQUAL and 1.0.
+    void set_depth_func(unsigned int function) { the_depth_func = function; }
+    unsigned int get_depth_func() const { return the_depth_func; }
+    void set_zclear_depth(double depth) { the_zclear_depth = depth; }
+    double get_zclear_depth() const { return the_zclear_depth; }
+    /// \}
+
+    /// \name Triangle blocks
+    /// \{
+    /// Forgets the haptic shape ids of every block.
+    static void clear_shape_ids();
+    /// The colour that names a triangle of a block in an index-coloured frame: ((triangle + 50)
+    /// x 16) OR block, as red, green and blue bytes.
+    static void indexes_to_rgb(int block, int triangle, unsigned char rgb[3]);
+    /// 1, with the block and triangle, when the colour names a triangle; 0 otherwise.
+    static int rgb_to_indexes(const unsigned char rgb[3], int& block, int& triangle);
+    /// The most triangles in one GL primitive and in one display list, and the fewest in a strip:
+    /// read from the environment on the first block drawn.
+    static int max_tris_per_prim();
+    static int max_tris_per_displist();
+    static int min_strip_length();
     /// \}
 
 protected:
@@ -243,6 +385,55 @@ protected:
 
     /// The program context of the driver's share group, or -1.
     int the_slp_ctx_id = -1;
+    /// \name Lines, pixels, markers and annotation text
+    /// \{
+    /// 1 when the line, marker or text in hand is not to be drawn.
+    int skip_line_drawing() const;
+    /// Lighting off and the line colour sent.
+    void sort_out_line_drawing_colour();
+    /// The element's points from its start index on as GL vertices.
+    void draw_polyprim3(const qvFloatPolyPrim3& primitive);
+    /// Chooses the marker font when the scale has changed, turns lighting off and sends the marker
+    /// colour.
+    void start_markers(double size_in_pixels);
+    /// Sends the line colour again.
+    void end_markers();
+    /// The clip planes of the frame, or null.
+    const qvClipPlanes* clip_planes() const;
+
+    int zbuffer_was_enabled_before_begin_write_image = 0;
+    std::unique_ptr<gsOGLFontDefs> the_text_font_defs;
+    std::unique_ptr<gsOGLFontDefs> the_marker_font_defs;
+    std::unique_ptr<gsSortableMarkerScaleList> the_marker_scale_list;
+    int the_hm_font_index = 0;
+    int the_hm_scale_changed = 1;
+    gsOGLFontInfo the_hm_font_info;
+    /// \name Lighting, z-buffer and triangle blocks
+    /// \{
+    /// GL fog from the depth-cue control, or none.
+    void set_up_gl_depth_cueing();
+    /// Draws the block shaded by GL, from a display list where one may be kept.
+    void triangle_block_hard(const qvTriangleBlock& block) override;
+    /// The edges of the block's triangles as GL line strips.
+    void draw_triangle_block(const qvTriangleBlock& block) override;
+
+    void enable_zbuffer_hard(int on) override;
+    /// Leaves depth writes on.
+    void clear_zbuffer_hard(const giBox2& dc_box) override;
+    void resize_zbuffer_hard(int, int) override {}
+    void min_max_zbuffer_values_hard(qvLong& min, qvLong& max, int& bit_planes) const override;
+    /// Columns x0 to x1 of row y, in GL's window coordinates.
+    void read_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) const override;
+    /// Writes the depths whatever lies there, through the depth buffer alone.
+    void write_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) override;
+
+    /// The renderer's clip planes, held from the frame's begin to its end; null for none.
+    qvClipPlanes* the_clip_planes = nullptr;
+    int the_z_buffer_min = -2147483647 - 1;
+    int the_z_buffer_max = 2147483647;
+    double the_z_buffer_max_minus_min = 4294967295.0;
+    double the_one_over_z_buffer_max_minus_min = 1.0 / 4294967295.0;
+    /// \}
 
 private:
     /// Reads the window's settings and builds the stipple lists.
@@ -261,4 +452,44 @@ private:
     /// Loads every GL level that a level owns again, for a new camera.
     void rebuild_gl_matrix_stack(const qvCamera& camera);
     int gl_matrix_stack_has_room() const;
+    /// Unless lines are skipped: the line colour, and `glBegin` of the mode when there are at least
+    /// `least` points; whether it began.
+    bool begin_lines(int points, int least, unsigned int mode);
+    /// Builds the text and marker fonts and the marker scale list.
+    void set_up_bitmap_fonts();
+    /// Markers at n points as glyphs of the selected marker font, where allowed and the type and
+    /// size call for them, or as GL points; `vertex(i, raster)` sends point i as a raster
+    /// position or a vertex.
+    template <class Vertex>
+    void draw_hardware_markers(int n, const Vertex& vertex, bool glyphs_allowed);
+    /// Whether markers of the type and size are drawn as glyphs rather than GL points.
+    bool bitmap_markers(double size_in_pixels) const;
+
+    /// \name Lighting, triangle blocks
+    /// \{
+    void sort_out_shading();
+    void def_light_model(qvReflectionModelType model);
+    /// GL light i from the light, in world coordinates under the view.
+    void set_light(int i, const qvLight* light);
+    /// Enables the lights that are on and disables those that are off; a light switched on that
+    /// was off is defined again.
+    void set_light_state(const qvLightState& state);
+    /// Defines the lights of the set for which `wanted` holds, in number order, in world space.
+    template <class Wanted>
+    void define_lights(Wanted wanted);
+    void sort_out_front_facing_material();
+    void sort_out_back_facing_material();
+    void install_material(unsigned int face, const qvReflectionAttributes& attributes,
+                          const gsColour& colour);
+    /// Whether capping of the clip planes is on.
+    bool capping() const;
+    /// The haptic context's shape id for the block, or the null id.
+    int haptic_shape_id(const giTriBlock& mesh, bool& newly_shaped) const;
+    void begin_haptic_shape(int shape_id, const giTriBlock* new_block) const;
+    void end_haptic_shape() const;
+    /// Takes the renderer's clip planes for the frame and sets the stencil for capping.
+    void set_up_clip_plane_capping();
+    /// Gives GL the clip planes that are on, from world coordinates under the camera's view.
+    void load_clip_planes(const qvCamera& camera);
+    /// \}
 };

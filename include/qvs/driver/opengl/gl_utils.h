@@ -1,6 +1,8 @@
 #pragma once
 
 #include <qvs/driver/opengl/shader_source.h>
+#include <qvs/platform/geometry/point_array.h>
+#include <qvs/platform/geometry/tri_block.h>
 
 /// Helpers of the OpenGL driver: reading programs, which needs no GL context, and checking GL for
 /// errors, which needs the driver's.
@@ -28,6 +30,17 @@ public:
     /// shaders that are needed are there.
     static qvHandle<qvSLPSrc> load_program(int need_vertex, int need_fragment,
                                            const utString& directory, const utString& name);
+
+    /// Looks for a triangle strip among the triangles from `start` on, in the order they are
+    /// stored: each next triangle must share the strip's open edge, in the opposite direction,
+    /// and have the strip's colour when colours are given. It ends at `max_prim` triangles. 1 when
+    /// it holds at least `min_strip` triangles, with its last triangle in `strip_last` and its
+    /// vertices in GL strip order in `vertices`, which has room for max_prim + 2. `position` says
+    /// how far the search reached either way.
+    static int next_strip(const giTriArr& tris, const giColourcoPageArr* colours, int max_prim,
+                          int min_strip, int start, int& strip_last, int& position, int* vertices);
+    /// The next batch of at most n triangles from `first` of `count`; 0 when none is left.
+    static int next_n_tris(int count, int first, int& last, int n);
 };
 
 /// The response to a failed GL call: an assertion report, unless one failure was allowed.

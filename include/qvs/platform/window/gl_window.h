@@ -92,6 +92,10 @@ public:
 
     int glc_share_id() const { return the_share_id; }
 
+    /// Also tells the window layer that this share group's context is current.
+    int begin() override;
+    void end() override;
+
 private:
     int the_share_id;
 };

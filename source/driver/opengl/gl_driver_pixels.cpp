@@ -1,0 +1,196 @@
+// OpenGL pixels: rows and rectangles of RGBA bytes read and drawn at window positions, bitmaps at
+// the raster position, and the image-writing bracket that sets GL up for them.
+
+#include <qvs/driver/opengl/gl_driver.h>
+
+#include <qvs/base/error.h>
+#include <qvs/base/print.h>
+#include <qvs/driver/opengl/gl_pixel_rectangle.h>
+#include <qvs/driver/window.h>
+#include <qvs/render/view.h>
+
+#include <GL/glew.h>
+
+#include <cfloat>
+#include <climits>
+#include <new>
+#include <ostream>
+
+namespace {
+
+/// A raster position whose pixels still pass through the clip planes, though the position itself
+/// is not clipped away by them.
+class ScopedClipPlanesOff {
+public:
+    explicit ScopedClipPlanesOff(bool planes_held) {
+        if (!planes_held)
+            return;
+        for (int i = 0; i < 6; ++i) {
+            was_enabled[i] = glIsEnabled(GL_CLIP_PLANE0 + i);
+            if (was_enabled[i])
+                glDisable(GL_CLIP_PLANE0 + i);
+        }
+    }
+    ScopedClipPlanesOff(const ScopedClipPlanesOff&) = delete;
+    ScopedClipPlanesOff& operator=(const ScopedClipPlanesOff&) = delete;
+    ~ScopedClipPlanesOff() {
+        for (int i = 0; i < 6; ++i)
+            if (was_enabled[i])
+                glEnable(GL_CLIP_PLANE0 + i);
+    }
+
+private:
+    bool was_enabled[6] = {};
+};
+
+/// The rectangle as one of this driver's, or null after error 2010 for none or 1980 for another
+/// driver's.
+gsGLPixelRectangle* gl_rectangle_of(gsPixelRectangle* rectangle) {
+    if (!rectangle) {
+        qvSerr(qvERR_GL_WRITE_PIXEL_RECT_NO_PIXELS);
+        return nullptr;
+    }
+    if (rectangle->format_type() != qvPIXEL_FORMAT_GL) {
+        qvSerr(qvERR_GL_PIXEL_RECT_FORMAT);
+        return nullptr;
+    }
+    return static_cast<gsGLPixelRectangle*>(rectangle);
+}
+
+} // namespace
+
+gsGLPixelRectangle::gsGLPixelRectangle(std::unique_ptr<qvLong[]> pixels, int width, int height)
+    : the_pixels(std::move(pixels)) {
+    if (!the_pixels) {
+        qvSerr(qvERR_GL_PIXEL_RECT_WITHOUT_PIXELS);
+        return;
+    }
+    the_width = width;
+    the_height = height;
+}
+
+void gsGLPixelRectangle::print(std::ostream& out) const {
+    qvPrintFrame frame(out, "gsGLPixelRectangle");
+    frame.line("  Width: ", the_width);
+    frame.line("  Height: ", the_height);
+    frame.line("  Type: qvPIXEL_FORMAT_GL");
+}
+
+void qvGLDriver::begin_write_image() {
+    if (!the_widget_window->begin())
+        qvSerr(qvERR_DRIVER_NOT_MADE_CURRENT);
+    qvDriver::begin_write_image();
+    if (qvWindow::current() != the_widget_window)
+        return;
+    glPushAttrib(GL_VIEWPORT_BIT | GL_SCISSOR_BIT);
+    if (dc_window.min.x != DBL_MAX)
+        set_view_port_and_scissor_box(dc_window);
+    // Window positions, with whole numbers half a pixel or less left of the pixel centres.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(dc_window.min.x, dc_window.max.x + 0.5, dc_window.min.y, dc_window.max.y + 0.5, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    zbuffer_was_enabled_before_begin_write_image = glIsEnabled(GL_DEPTH_TEST) ? 1 : 0;
+    if (zbuffer_was_enabled_before_begin_write_image)
+        glDisable(GL_DEPTH_TEST);
+}
+
+void qvGLDriver::end_write_image() {
+    qvDriver::end_write_image();
+    if (qvWindow::current() != the_widget_window)
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glPopAttrib();
+    if (zbuffer_was_enabled_before_begin_write_image)
+        glEnable(GL_DEPTH_TEST);
+    glFlush();
+    the_widget_window->end();
+}
+
+void qvGLDriver::read_pixels_row(int x, int y, qvLong* pixels, int n) {
+    glReadPixels(x, y, n, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+void qvGLDriver::read_pixels_image(int x, int y, qvLong* pixels, int width, int height) {
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+void qvGLDriver::write_pixels_row(int x, int y, const qvLong* pixels, int n) {
+    if (begun_write_image()) {
+        glRasterPos2i(x, y);
+    } else {
+        const giPoint3 at = get_dc2model() * giPoint3(x, y, 0.5);
+        glRasterPos3d(at.x, at.y, at.z);
+    }
+    glDrawPixels(n, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+void qvGLDriver::write_pixels_image(int x, int y, const qvLong* pixels, int width, int height) {
+    {
+        const ScopedClipPlanesOff planes_off(clip_planes() != nullptr);
+        if (begun_write_image()) {
+            glRasterPos2i(x, y);
+        } else {
+            // Half a pixel in, so that a corner of the device stays inside the viewport.
+            const giPoint3 at = get_dc2model() * giPoint3(x == 0 ? 0.5 : x, y == 0 ? 0.5 : y, 0.5);
+            glRasterPos3d(at.x, at.y, at.z);
+        }
+    }
+    glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+gsPixelRectangle* qvGLDriver::read_pixel_rect(int x, int y, int width, int height) {
+    if (width < 0 || height < 0 || (width > 0 && height > INT_MAX / width)) {
+        qvSerr(qvERR_GL_READ_PIXEL_RECT_NO_MEMORY);
+        return nullptr;
+    }
+    std::unique_ptr<qvLong[]> pixels(new (std::nothrow) qvLong[std::size_t(width) * height]);
+    if (!pixels) {
+        qvSerr(qvERR_GL_READ_PIXEL_RECT_NO_MEMORY);
+        return nullptr;
+    }
+    read_pixels_image(x, y, pixels.get(), width, height);
+    return new gsGLPixelRectangle(std::move(pixels), width, height);
+}
+
+int qvGLDriver::write_pixel_rect(int x, int y, gsPixelRectangle* rectangle) {
+    const gsGLPixelRectangle* gl_rectangle = gl_rectangle_of(rectangle);
+    if (!gl_rectangle)
+        return 0;
+    if (!gl_rectangle->pixels()) {
+        qvSerr(qvERR_GL_WRITE_PIXEL_RECT_NO_PIXELS);
+        return 0;
+    }
+    write_pixels_image(x, y, gl_rectangle->pixels(), gl_rectangle->width(), gl_rectangle->height());
+    return 1;
+}
+
+int qvGLDriver::free_pixels(gsPixelRectangle* rectangle) {
+    gsGLPixelRectangle* gl_rectangle = gl_rectangle_of(rectangle);
+    delete gl_rectangle;
+    return gl_rectangle ? 1 : 0;
+}
+
+void qvGLDriver::raster_position(const giPoint3& point) {
+    if (the_gl_lights_on) {
+        glDisable(GL_LIGHTING);
+        the_gl_lights_on = 0;
+        if (current_colour) {
+            const gsColour colour = *current_colour;
+            set_colour(colour);
+        }
+    }
+    glRasterPos3f(float(point.x), float(point.y), float(point.z));
+}
+
+void qvGLDriver::bitmap(int width, int height, double x_origin, double y_origin, double x_move,
+                        double y_move, const char* bits, int, int, int) {
+    glBitmap(width, height, float(x_origin), float(y_origin), float(x_move), float(y_move),
+             reinterpret_cast<const GLubyte*>(bits));
+}

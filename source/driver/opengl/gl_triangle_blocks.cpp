@@ -1,0 +1,542 @@
+#include <qvs/driver/opengl/gl_driver.h>
+
+#include "driver/opengl/gl_triangle_submission.h"
+
+#include <qvs/driver/window.h>
+#include <qvs/element/polygon_attributes.h>
+#include <qvs/element/reflection_attributes.h>
+#include <qvs/element/shading_attributes.h>
+#include <qvs/platform/window/displist.h>
+#include <qvs/render/renderer.h>
+#include <qvs/render/view.h>
+#include <qvs/tblock/tri_utils.h>
+#include <qvs/tblock/triangle_block.h>
+
+#include <GL/glew.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace {
+
+/// The tuning of the triangle-block path, read from the environment on the first block drawn.
+struct Settings {
+    int max_tris_per_displist = 600;
+    int max_tris_per_prim = 200;
+    int min_strip_length = 50;
+    bool colour_prims = false;
+    bool read = false;
+};
+
+Settings& settings() {
+    static Settings the_settings;
+    return the_settings;
+}
+
+/// A number of at least 1 from the environment; other text keeps the default.
+void read_count(const char* variable, const char* label, int& value) {
+    const char* text = std::getenv(variable);
+    if (!text)
+        return;
+    const int given = std::atoi(text);
+    if (given < 1)
+        return;
+    value = given;
+    std::cout << label << value << std::endl;
+}
+
+const Settings& read_settings() {
+    Settings& s = settings();
+    if (s.read)
+        return s;
+    s.read = true;
+    read_count("QV_MAX_TRIS_PER_DISPLIST", "s_max_tris_per_displist = ", s.max_tris_per_displist);
+    read_count("QV_MAX_TRIS_PER_PRIM", "s_max_tris_per_prim = ", s.max_tris_per_prim);
+    read_count("QV_MIN_STRIP_LENGTH", "s_min_strip_length = ", s.min_strip_length);
+    if (std::getenv("QV_COLOUR_PRIMS")) {
+        s.colour_prims = true;
+        std::cout << "Colouring OpenGL primitives" << std::endl;
+    }
+    return s;
+}
+
+/// The haptic shape id of each block shaped so far.
+std::map<const giTriBlock*, int>& shape_ids() {
+    static std::map<const giTriBlock*, int> ids;
+    return ids;
+}
+
+/// What a display list of a block has baked into it, beside the geometry: when any of it changes
+/// the list no longer shows the block as it would be drawn.
+struct ListContent {
+    qvNormalSource normal_source;
+    qvColourSource colour_source;
+    /// The drawer's values, when it combines triangle colours with the material.
+    int combine;
+    double brightness;
+    double transparency;
+    bool operator==(const ListContent&) const = default;
+};
+
+/// The lists that the driver compiled for a block, with what went into them.
+class qvOGLBlockDisplist : public jxDisplist {
+public:
+    qvOGLBlockDisplist(intcoDList names, int share_id, const ListContent& content)
+        : jxDisplist(std::move(names), share_id), the_content(content) {}
+
+    const ListContent& content() const { return the_content; }
+
+private:
+    ListContent the_content;
+};
+
+/// Whether every corner of every triangle is one of the nodes.
+bool names_only_nodes(const giTriArr& triangles, int nodes) {
+    for (const giTriangle& t : triangles)
+        for (const int node : t)
+            if (node < 0 || node >= nodes)
+                return false;
+    return true;
+}
+
+/// The arrays that a block's vertices are sent from, and where their normals and colours come
+/// from. Normals and colours fewer than the nodes are not used.
+qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShading& shading,
+                              bool lit) {
+    qvOGLTriangleData data;
+    data.triangles = mesh.get<giTriNodes>();
+    data.positions = mesh.get<giNodeXYZ>();
+    const int nodes = data.positions ? data.positions->size() : 0;
+    data.normals = mesh.get<giNodeNorm>();
+    if (data.normals && data.normals->size() < nodes)
+        data.normals = nullptr;
+    data.tri_colours = gsTriUtils::get_tri_cols(mesh);
+    data.masks = gsTriUtils::get_masks(mesh);
+    if (shading.normal_data() == qvDO_USE_NORMAL_DATA && data.normals)
+        data.normal_source = qvNORMALS_OF_NODES;
+    else
+        data.normal_source = lit ? qvNORMALS_OF_TRIANGLES : qvNO_NORMALS;
+    // Colour data of 2, which has no name, asks for the colours that name the triangles.
+    if (int(shading.colour_data()) == 2) {
+        data.colour_source = qvCOLOURS_OF_INDICES;
+        data.normal_source = qvNO_NORMALS;
+    } else {
+        data.colour_source = data.tri_colours ? qvCOLOURS_OF_TRIANGLES : qvCOLOUR_OF_MATERIAL;
+    }
+    const gsArrRGBColour* node_colours = mesh.get<gsNodeColour>();
+    if (shading.colour_data() == qvDO_USE_COLOUR_DATA && node_colours &&
+        node_colours->size() >= nodes) {
+        data.colour_source = qvCOLOURS_OF_NODES;
+        data.node_colours = node_colours;
+    }
+    return data;
+}
+
+/// The lists compiled for a block under one root: the only list, or a new one that calls them all.
+jxDisplist* bind_lists(intcoDList names, int share_id, const ListContent& content, bool strips) {
+    if (names.size() > 1) {
+        const GLuint root = glGenLists(1);
+        glNewList(root, GL_COMPILE);
+        for (const int name : names)
+            glCallList(GLuint(name));
+        glEndList();
+        names.push_front(int(root));
+    }
+    auto* list = new qvOGLBlockDisplist(std::move(names), share_id, content);
+    list->set_content_hint(0);
+    if (strips)
+        list->set_content_hint(1);
+    return list;
+}
+
+GLenum face_mode(qvFaceMode mode) {
+    switch (mode) {
+    case qvFACE_MODE_FILL:
+        return GL_FILL;
+    case qvFACE_MODE_LINE:
+        return GL_LINE;
+    default:
+        return GL_POINT;
+    }
+}
+
+} // namespace
+
+int qvGLDriver::max_tris_per_prim() {
+    return read_settings().max_tris_per_prim;
+}
+
+int qvGLDriver::max_tris_per_displist() {
+    return read_settings().max_tris_per_displist;
+}
+
+int qvGLDriver::min_strip_length() {
+    return read_settings().min_strip_length;
+}
+
+void qvGLDriver::clear_shape_ids() {
+    shape_ids().clear();
+}
+
+void qvGLDriver::indexes_to_rgb(int block, int triangle, unsigned char rgb[3]) {
+    const unsigned int v = ((unsigned(triangle) + 50u) << 4) | unsigned(block);
+    rgb[0] = static_cast<unsigned char>(v >> 16 & 0xFF);
+    rgb[1] = static_cast<unsigned char>(v >> 8 & 0xFF);
+    rgb[2] = static_cast<unsigned char>(v & 0xFF);
+}
+
+int qvGLDriver::rgb_to_indexes(const unsigned char rgb[3], int& block, int& triangle) {
+    const int v = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+    block = v & 15;
+    const int shifted = v >> 4;
+    if (shifted <= 49)
+        return 0;
+    triangle = shifted - 50;
+    return 1;
+}
+
+bool qvGLDriver::capping() const {
+    return the_clip_planes && the_clip_planes->any_active();
+}
+
+int qvGLDriver::haptic_shape_id(const giTriBlock& mesh, bool& newly_shaped) const {
+    newly_shaped = false;
+    gsHapticContext* haptic = the_widget_window->haptic_context();
+    if (!haptic || haptic->haptic_mode() != 2)
+        return gsHapticContext::null_shape_id();
+    const auto [at, added] = shape_ids().try_emplace(&mesh, 0);
+    if (added) {
+        at->second = haptic->new_shape_id();
+        newly_shaped = true;
+    }
+    return at->second;
+}
+
+void qvGLDriver::begin_haptic_shape(int shape_id, const giTriBlock* new_block) const {
+    gsHapticContext* haptic = the_widget_window->haptic_context();
+    if (!haptic || shape_id == gsHapticContext::null_shape_id())
+        return;
+    haptic->begin_shape(shape_id);
+    haptic->shape_data(reinterpret_cast<std::intptr_t>(new_block));
+}
+
+void qvGLDriver::end_haptic_shape() const {
+    gsHapticContext* haptic = the_widget_window->haptic_context();
+    if (haptic && haptic->haptic_mode() == 3)
+        haptic->end_shape();
+}
+
+namespace {
+
+/// What a block changes of the driver and of GL, given back on every way out.
+class BlockState {
+public:
+    explicit BlockState(qvGLDriver& driver) : the_driver(driver) {}
+    BlockState(const BlockState&) = delete;
+    BlockState& operator=(const BlockState&) = delete;
+    ~BlockState() {
+        if (the_back_faces_off)
+            the_back_face_flag(the_driver);
+        if (the_depth_test_known && the_depth_test)
+            glEnable(GL_DEPTH_TEST);
+        else if (the_depth_test_known)
+            glDisable(GL_DEPTH_TEST);
+        if (the_line_width_changed)
+            the_line_width(the_driver);
+    }
+
+    /// Back faces are switched on again at the latest here.
+    template <class On>
+    void back_faces_off(On on) {
+        the_back_faces_off = true;
+        the_back_face_flag = on;
+    }
+    void back_faces_on_again() {
+        if (the_back_faces_off)
+            the_back_face_flag(the_driver);
+        the_back_faces_off = false;
+    }
+    void remember_depth_test() {
+        the_depth_test = glIsEnabled(GL_DEPTH_TEST);
+        the_depth_test_known = true;
+    }
+    template <class Width>
+    void line_width_changed(Width width) {
+        the_line_width_changed = true;
+        the_line_width = width;
+    }
+
+private:
+    qvGLDriver& the_driver;
+    bool the_back_faces_off = false;
+    void (*the_back_face_flag)(qvGLDriver&) = nullptr;
+    bool the_depth_test_known = false;
+    bool the_depth_test = false;
+    bool the_line_width_changed = false;
+    void (*the_line_width)(qvGLDriver&) = nullptr;
+};
+
+/// The materials of both faces that colour material overwrites, put back when it goes.
+class ScopedColourMaterial {
+public:
+    ScopedColourMaterial(GLenum face, GLenum mode) {
+        for (int i = 0; i < 2; ++i) {
+            glGetMaterialfv(faces[i], GL_AMBIENT, the_ambient[i]);
+            glGetMaterialfv(faces[i], GL_DIFFUSE, the_diffuse[i]);
+        }
+        glColorMaterial(face, mode);
+        glEnable(GL_COLOR_MATERIAL);
+    }
+    ScopedColourMaterial(const ScopedColourMaterial&) = delete;
+    ScopedColourMaterial& operator=(const ScopedColourMaterial&) = delete;
+    ~ScopedColourMaterial() {
+        glDisable(GL_COLOR_MATERIAL);
+        for (int i = 0; i < 2; ++i) {
+            glMaterialfv(faces[i], GL_AMBIENT, the_ambient[i]);
+            glMaterialfv(faces[i], GL_DIFFUSE, the_diffuse[i]);
+        }
+    }
+
+private:
+    static constexpr GLenum faces[2] = {GL_FRONT, GL_BACK};
+    GLfloat the_ambient[2][4] = {};
+    GLfloat the_diffuse[2][4] = {};
+};
+
+} // namespace
+
+void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
+    if (the_pick_mode == qvPICK_SECOND_TIME)
+        return;
+    const Settings& tuning = read_settings();
+    const giTriBlock* mesh = block.triangle_block();
+    if (!mesh)
+        return;
+    qvShadingContext& context = *the_shading_context;
+    const qvReflectionAttributes& material = context.reflection_attributes();
+    const bool capped = capping();
+    BlockState state(*this);
+
+    if (the_two_pass_trans_mode != qvTPT_MODE_OFF) {
+        const bool transparent =
+            material.transmission() > 1e-5 || (capped && the_clip_planes->clip_action() == 1);
+        const bool opaque_phase = the_two_pass_trans_mode == qvTPT_MODE_OPAQUE_PHASE;
+        if (transparent == opaque_phase) {
+            ++the_num_tpt_skipped_tblocks;
+            return;
+        }
+        if (!opaque_phase && context.back_face_on() && !the_allow_back_facing_when_transparent) {
+            back_face_flag(0);
+            state.back_faces_off([](qvGLDriver& driver) { driver.back_face_flag(1); });
+        }
+    }
+
+    bool newly_shaped = false;
+    const int shape_id = haptic_shape_id(*mesh, newly_shaped);
+
+    if (the_observer_lights_invalid_flag) {
+        the_observer_lights_invalid_flag = 0;
+        reinstall_observer_lights();
+    }
+    if (material_changed)
+        sort_out_front_facing_material();
+    if (back_face_material_changed)
+        sort_out_back_facing_material();
+
+    if (the_gl_lighting_wanted && !the_gl_lights_on) {
+        the_gl_lights_on = 1;
+        glEnable(GL_LIGHTING);
+    }
+
+    const bool use_lists = the_displist_share_id != 0 && the_renderer &&
+                           the_renderer->ogl_displist_enabled() && block.ogl_displist_enabled();
+    bool compile = use_lists && (!capped || the_displists_with_clip_planes);
+    state.remember_depth_test();
+
+    const bool capping_edges = capped && the_clip_planes->show_edge();
+    if (capping_edges) {
+        glPolygonMode(GL_FRONT, GL_LINE);
+        glPolygonMode(GL_BACK, GL_LINE);
+        glEdgeFlag(GL_FALSE);
+        if (!the_clip_planes->zbuffer_edge())
+            glDisable(GL_DEPTH_TEST);
+    } else if (capped && the_clip_planes->clip_action() == 2) {
+        glPolygonMode(GL_FRONT, GL_LINE);
+        glPolygonMode(GL_BACK, GL_LINE);
+        glEdgeFlag(GL_TRUE);
+    } else {
+        glLineWidth(1);
+        glPointSize(1);
+        glPolygonMode(GL_FRONT, face_mode(the_polygon_mode->front_mode()));
+        glPolygonMode(GL_BACK, face_mode(the_polygon_mode->back_mode()));
+        glEdgeFlag(GL_TRUE);
+        state.line_width_changed(
+            [](qvGLDriver& driver) { driver.line_width(driver.the_line_width); });
+    }
+
+    bool colour_material =
+        the_polygon_mode->honour_tri_cols() &&
+        ((gsTriUtils::get_tri_cols(*mesh) && the_gl_lights_on) || tuning.colour_prims);
+    if (capping_edges) {
+        glDisable(GL_LIGHTING);
+        the_gl_lights_on = 0;
+        const gsColour edge = the_clip_planes->edge_colour_from_geometry()
+                                  ? context.surf_colour()
+                                  : the_clip_planes->edge_colour();
+        glColor3f(GLfloat(edge.red()), GLfloat(edge.green()), GLfloat(edge.blue()));
+        glLineWidth(GLfloat(the_clip_planes->edge_width()));
+        colour_material = true;
+    }
+    const int combine = context.reflection_model() != qvREFLECTION_NONE &&
+                        material.combine_tri_cols_with_material();
+    const GLenum material_face = context.back_face_on() ? GL_FRONT : GL_FRONT_AND_BACK;
+    const GLenum material_mode = combine ? GL_DIFFUSE : GL_AMBIENT_AND_DIFFUSE;
+
+    // Which data the vertices carry, worked out before a list is replayed, since a list holds it.
+    qvOGLTriangleData data =
+        vertex_data(*mesh, context.triangle_block_shading(), the_gl_lights_on != 0);
+    const giTriArr* triangles = data.triangles;
+    const int nodes = data.positions ? data.positions->size() : 0;
+    const giColourcoPageArr* tri_colours = data.tri_colours;
+    const bool index_colours = data.colour_source == qvCOLOURS_OF_INDICES;
+    const qvOGLTriColDrawer drawer(combine, material.diffuse(), material.transmission());
+    const bool combined = combine && tri_colours;
+    const ListContent content{data.normal_source, data.colour_source, combined ? combine : 0,
+                              combined ? material.diffuse() : 0.0,
+                              combined ? material.transmission() : 0.0};
+    if (data.colour_source == qvCOLOURS_OF_NODES && the_gl_lights_on)
+        compile = false;
+    if (index_colours)
+        compile = false;
+
+    if (use_lists && !index_colours && block.displist() &&
+        block.displist()->share_id() == the_displist_share_id &&
+        block.displist()->root_displist_id() != 0) {
+        const auto* kept = dynamic_cast<const qvOGLBlockDisplist*>(block.displist());
+        const bool stale = !kept || (the_pick_mode == qvPICK_OFF && !(kept->content() == content));
+        if (!compile || stale || (capping_edges && block.displist()->content_hint(1))) {
+            block.delete_displist();
+        } else {
+            {
+                std::optional<ScopedColourMaterial> colouring;
+                if (colour_material)
+                    colouring.emplace(material_face, material_mode);
+                begin_haptic_shape(shape_id, newly_shaped ? mesh : nullptr);
+                glCallList(block.displist()->root_displist_id());
+                end_haptic_shape();
+            }
+            if (colour_material)
+                material_changed = 1;
+            return;
+        }
+    }
+
+    if (!triangles || triangles->empty() || nodes < 1 || !names_only_nodes(*triangles, nodes))
+        return;
+    if (data.normal_source == qvNORMALS_OF_TRIANGLES)
+        data.tri_normals = block.tri_normals();
+    data.strips_allowed = !capping_edges;
+    state.back_faces_on_again();
+
+    std::optional<ScopedColourMaterial> colouring;
+    if (colour_material || (data.colour_source == qvCOLOURS_OF_NODES && the_gl_lights_on))
+        colouring.emplace(material_face, material_mode);
+
+    begin_haptic_shape(shape_id, newly_shaped ? mesh : nullptr);
+    compile = compile && the_pick_mode == qvPICK_OFF;
+    intcoDList names;
+    const qvOGLTriangleSubmission::Limits limits{tuning.max_tris_per_prim,
+                                                 tuning.max_tris_per_displist,
+                                                 tuning.min_strip_length, tuning.colour_prims};
+    qvOGLTriangleSubmission submission(data, drawer, limits, compile ? &names : nullptr,
+                                       the_tri_prim_count);
+    submission.submit();
+    if (index_colours)
+        ++the_tri_prim_count;
+    if (compile && !names.empty()) {
+        jxDisplist* list = bind_lists(std::move(names), the_displist_share_id, content,
+                                      submission.compiled_strip());
+        // A list compiled under another share id goes first, so that none is lost.
+        block.delete_displist();
+        block.displist(list);
+        glCallList(list->root_displist_id());
+    }
+    end_haptic_shape();
+    colouring.reset();
+    if (capping_edges) {
+        glDisable(GL_COLOR_MATERIAL);
+        material_changed = 1;
+    }
+}
+
+void qvGLDriver::draw_triangle_block(const qvTriangleBlock& block) {
+    if (the_pick_mode == qvPICK_SECOND_TIME ||
+        the_two_pass_trans_mode == qvTPT_MODE_TRANSPARENT_PHASE)
+        return;
+    const giTriBlock* mesh = block.triangle_block();
+    const giTriArr* triangles = mesh ? mesh->get<giTriNodes>() : nullptr;
+    const giBoxArrPoint3* positions = mesh ? mesh->get<giNodeXYZ>() : nullptr;
+    if (!triangles || triangles->empty() || !positions)
+        return;
+    if (!names_only_nodes(*triangles, positions->size()))
+        return;
+    if (the_gl_lights_on) {
+        glDisable(GL_LIGHTING);
+        the_gl_lights_on = 0;
+    }
+    set_colour(the_line_colour);
+    const auto send = [positions](int node) {
+        const giPoint3& p = (*positions)[node];
+        glVertex3d(p.x, p.y, p.z);
+    };
+    giTriangle a = (*triangles)[0];
+    giTriangle b = a;
+    glBegin(GL_LINE_STRIP);
+    send(a[1]);
+    send(a[0]);
+    send(a[2]);
+    bool odd = true;
+    for (int i = 1; i < triangles->size(); ++i) {
+        if (odd) {
+            b = (*triangles)[i];
+            if (b[1] == a[1] && b[0] == a[2]) {
+                send(b[0]);
+                send(b[1]);
+                send(b[2]);
+                odd = false;
+            } else {
+                send(a[2]);
+                send(a[1]);
+                glEnd();
+                glBegin(GL_LINE_STRIP);
+                send(b[1]);
+                send(b[0]);
+                send(b[2]);
+                a = b;
+            }
+        } else {
+            a = (*triangles)[i];
+            if (!(a[0] == b[0] && a[1] == b[2])) {
+                send(b[2]);
+                send(b[0]);
+                glEnd();
+                glBegin(GL_LINE_STRIP);
+            }
+            send(a[1]);
+            send(a[0]);
+            send(a[2]);
+            odd = true;
+        }
+    }
+    // An odd step that continued a strip leaves B's last edge open, any other A's.
+    if (!odd) {
+        send(b[2]);
+        send(b[0]);
+    } else {
+        send(a[2]);
+        send(a[1]);
+    }
+    glEnd();
+}

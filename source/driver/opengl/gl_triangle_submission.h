@@ -1,0 +1,100 @@
+#pragma once
+
+#include <qvs/base/random_colours.h>
+#include <qvs/base/rgb_colour.h>
+#include <qvs/platform/container/list.h>
+#include <qvs/platform/geometry/point_array.h>
+#include <qvs/platform/mesh/tri_features.h>
+#include <qvs/tblock/quantized_vectors.h>
+
+#include <optional>
+
+/// Where the normals of a block's vertices come from.
+enum qvNormalSource : int { qvNORMALS_OF_NODES, qvNORMALS_OF_TRIANGLES, qvNO_NORMALS };
+
+/// Where the colours of a block's vertices come from.
+enum qvColourSource : int {
+    qvCOLOURS_OF_NODES,
+    qvCOLOUR_OF_MATERIAL,
+    qvCOLOURS_OF_INDICES,
+    qvCOLOURS_OF_TRIANGLES,
+};
+
+/// Sends the colours of single triangles: as they are, or, combined with the material, scaled by
+/// its diffuse coefficient with its opacity.
+class qvOGLTriColDrawer {
+public:
+    qvOGLTriColDrawer(int combine, double brightness, double transmission);
+
+    void draw(const giColour& colour) const;
+    bool operator==(const qvOGLTriColDrawer&) const = default;
+
+private:
+    int the_combine;
+    double the_alpha;
+    double the_brightness;
+};
+
+/// What the triangle-block path hands to submission: the block's arrays, which must outlive it,
+/// and how its vertices are to be sent.
+struct qvOGLTriangleData {
+    const giTriArr* triangles = nullptr;
+    const giBoxArrPoint3* positions = nullptr;
+    const giNormArr* normals = nullptr;
+    const gsQuantizedVectors3* tri_normals = nullptr;
+    const gsArrRGBColour* node_colours = nullptr;
+    const giColourcoPageArr* tri_colours = nullptr;
+    const pmTriMaskArr* masks = nullptr;
+    qvColourSource colour_source = qvCOLOUR_OF_MATERIAL;
+    qvNormalSource normal_source = qvNO_NORMALS;
+    bool strips_allowed = true;
+};
+
+/// Sends a block's triangles to GL in primitives of bounded size, each under pick names that give
+/// its range of triangles: strips and runs when the nodes carry normals, batches of flat triangles
+/// otherwise, and batches of index-coloured triangles when the block names its triangles by
+/// colour. While compiling, the primitives go into display lists of bounded size.
+class qvOGLTriangleSubmission {
+public:
+    struct Limits {
+        int max_tris_per_prim;
+        int max_tris_per_displist;
+        int min_strip_length;
+        bool colour_prims;
+    };
+
+    /// `names` receives the display lists compiled, or is null to draw at once. `block_number`
+    /// is the block's number among the frame's index-coloured blocks.
+    qvOGLTriangleSubmission(const qvOGLTriangleData& data, const qvOGLTriColDrawer& drawer,
+                            const Limits& limits, intcoDList* names, int block_number);
+
+    void submit();
+    /// Whether a strip went into the lists.
+    bool compiled_strip() const { return the_compiled_strip; }
+
+private:
+    void submit_strips_and_runs();
+    void submit_index_colours();
+    void submit_flat();
+    /// Starts a new list when n more triangles would overfill the open one.
+    void check_displist_size(int n);
+    void pick_names(int first, int last) const;
+    void colour_primitive(int first);
+    void shade_triangle_strip(const int* vertices, int count) const;
+    void shade_triangles(int first, int last) const;
+    void shade_triangles_flat(gsQuantizedVectors3IT* normals, int first, int last) const;
+    void shade_tris_index_colours(int first, int last) const;
+    bool masked(int triangle) const { return the_data.masks && the_data.masks->masked(triangle); }
+    void node_colour(int node) const;
+    void normal_and_position(int node) const;
+
+    const qvOGLTriangleData& the_data;
+    const qvOGLTriColDrawer& the_drawer;
+    Limits the_limits;
+    intcoDList* the_names;
+    int the_block_number;
+    unsigned int the_open_list = 0;
+    int the_list_count = 0;
+    bool the_compiled_strip = false;
+    std::optional<gsRandomColours> the_prim_colours;
+};

@@ -1,0 +1,51 @@
+#include <qvs/platform/window/displist.h>
+
+#include <GL/gl.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+int current_group = 0;
+
+/// List names of each share group released while none of its contexts was current.
+std::map<int, std::vector<unsigned int>>& pending_deletions() {
+    static std::map<int, std::vector<unsigned int>> pending;
+    return pending;
+}
+
+} // namespace
+
+void jx_delete_displist(jxDisplist** list) {
+    if (!list || !*list)
+        return;
+    const int group = (*list)->share_id();
+    for (const int name : (*list)->names()) {
+        const auto gl_name = static_cast<unsigned int>(name);
+        if (group != 0 && group == current_group)
+            glDeleteLists(gl_name, 1);
+        else if (group != 0)
+            pending_deletions()[group].push_back(gl_name);
+    }
+    delete *list;
+    *list = nullptr;
+}
+
+void jx_gl_share_group_current(int share_id) {
+    current_group = share_id;
+    if (share_id == 0)
+        return;
+    const auto found = pending_deletions().find(share_id);
+    if (found == pending_deletions().end())
+        return;
+    for (const unsigned int name : found->second)
+        glDeleteLists(name, 1);
+    pending_deletions().erase(found);
+}
+
+void jx_gl_share_group_closed(int share_id) {
+    pending_deletions().erase(share_id);
+    if (current_group == share_id)
+        current_group = 0;
+}

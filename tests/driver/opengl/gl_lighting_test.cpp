@@ -1,0 +1,281 @@
+#include "driver/opengl/gl_shading_scene.h"
+#include "driver/probe_driver.h"
+#include "driver/soft_scene.h"
+#include "support/open_library.h"
+
+#include <qvs/driver/image_driver.h>
+#include <qvs/tblock/tri_utils.h>
+
+#include <cmath>
+
+namespace {
+
+class GLLighting : public OpenLibrary {
+protected:
+    OffScreenWindow window{GLShadingScene::width, GLShadingScene::height};
+    EdgeDrawingGLDriver driver{window};
+    GLShadingScene scene{driver};
+};
+
+/// The fixed pipeline's colour of a surface facing +z, unlit by specular light: the material's
+/// ambient share of the ambient light and its diffuse share of each directional light by the
+/// cosine of its angle, each channel clamped to 1.
+int expected_byte(double surface, double ka, double kd, double ambient, double cosine) {
+    const double c = std::min(1.0, surface * (ka * ambient + kd * std::max(0.0, cosine)));
+    return int(std::lround(c * 255));
+}
+
+/// A quad lit by an ambient light of 0.2 and a white directional light at cos 0.8 from its normal,
+/// in a material of ambient 0.3 and diffuse 0.7.
+class GLLitQuad : public GLLighting {
+protected:
+    void set_up() {
+        scene.begin();
+        scene.light({new qvAmbientLight(gsColour(0.2, 0.2, 0.2)),
+                     new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, -0.6, -0.8))});
+        scene.driver.surf_colour(surface);
+        scene.driver.reflection_attributes(
+            qvReflectionAttributes(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
+    }
+
+    /// The quad drawn again, and its colour against the equation with the directional light at
+    /// the cosine given (0 when it is off).
+    void expect_lit(double cosine, const char* when) {
+        scene.driver.triangle_block(quad);
+        const auto p = GLShadingScene::pixel(30, 30);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[k], expected_byte(channels[k], 0.3, 0.7, 0.2, cosine), 2)
+                << when << ", channel " << k;
+    }
+
+    const gsColour surface{1, 0.5, 0.25};
+    const double channels[3] = {1, 0.5, 0.25};
+    const qvTriangleBlock quad = block_of(square_mesh(10, 10, 60, 50));
+};
+
+TEST_F(GLLitQuad, FollowsTheLightingEquation) {
+    set_up();
+    expect_lit(0.8, "first drawn");
+
+    const int off = 1;
+    scene.driver.light_state(qvLightState(0, nullptr, 1, &off));
+    expect_lit(0, "directional light off");
+    scene.driver.light_state(qvLightState(1, &off, 0, nullptr));
+    expect_lit(0.8, "directional light on again");
+    scene.end();
+}
+
+TEST_F(GLLitQuad, IsLitAgainAfterALineBetweenTwoBlocks) {
+    set_up();
+    expect_lit(0.8, "first block");
+    // The edges of a block are lines, which GL draws unlit.
+    scene.driver.line_colour(gsColour(0, 1, 0));
+    driver.draw_triangle_block(block_of(square_mesh(70.5, 10.5, 90.5, 30.5)));
+    EXPECT_EQ(GLShadingScene::pixel(70, 20), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    expect_lit(0.8, "second block");
+    // A light set given while lighting is off for the line still reaches GL.
+    driver.draw_triangle_block(block_of(square_mesh(70.5, 10.5, 90.5, 30.5)));
+    scene.lights.set(1, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
+    scene.driver.lightset(&scene.lights);
+    expect_lit(1.0, "after a new light set");
+    EXPECT_TRUE(scene.driver.verify_ogl_state());
+    scene.end();
+}
+
+std::array<float, 4> light_value(int light, GLenum name) {
+    std::array<float, 4> v{};
+    glGetLightfv(GL_LIGHT0 + GLenum(light), name, v.data());
+    return v;
+}
+
+std::array<float, 4> material_value(GLenum face, GLenum name) {
+    std::array<float, 4> v{};
+    glGetMaterialfv(face, name, v.data());
+    return v;
+}
+
+void expect_near(const std::array<float, 4>& actual, const std::array<float, 4>& expected,
+                 const char* what) {
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-5) << what << ' ' << i;
+}
+
+TEST_F(GLLighting, TurnsShadingSettingsIntoGLState) {
+    scene.begin();
+    GLint model = 0;
+    scene.driver.reflection_model(qvREFLECTION_NONE);
+    scene.driver.shading_method(qvFLAT_SHADING);
+    glGetIntegerv(GL_SHADE_MODEL, &model);
+    EXPECT_EQ(model, GL_FLAT);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    scene.driver.shading_method(qvGOURAUD_SHADING);
+    glGetIntegerv(GL_SHADE_MODEL, &model);
+    EXPECT_EQ(model, GL_SMOOTH);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+
+    scene.lights.set(
+        0, new qvSpotLight(gsColour(1, 1, 1), giPoint3(1, 2, 3), giVector3(0, 0, -1), M_PI / 2, 4));
+    scene.lights.set(1, new qvSkyLight(giVector3(0, 0, -1), gsColour(0.9, 0.5, 0.1)));
+    scene.lights.set(2, new qvAmbientLight(gsColour(0.1, 0.2, 0.3)));
+    scene.driver.lightset(&scene.lights);
+    const int on[] = {0, 1, 9};
+    scene.driver.light_state(qvLightState(3, on, 0, nullptr));
+    EXPECT_EQ(errors.take(), (std::vector<int>{720, 720}));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
+    scene.driver.reflection_model(qvREFLECTION_SPECULAR);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT2));
+    EXPECT_EQ(errors.take(), (std::vector<int>{720, 720}));
+    GLfloat cutoff = 0;
+    glGetLightfv(GL_LIGHT0, GL_SPOT_CUTOFF, &cutoff);
+    EXPECT_FLOAT_EQ(cutoff, 90);
+    expect_near(light_value(1, GL_DIFFUSE), {1.0f, 0.665f, 0.133f, 1}, "sky diffuse");
+    expect_near(light_value(1, GL_SPECULAR), {1.0f, 0.665f, 0.133f, 1}, "sky specular");
+    // Defined while lighting is on, whether or not it is switched on.
+    expect_near(light_value(2, GL_AMBIENT), {0, 0, 0, 1}, "ambient light, off");
+    scene.driver.lightset(&scene.lights);
+    expect_near(light_value(2, GL_AMBIENT), {0.1f, 0.2f, 0.3f, 1}, "ambient light");
+
+    GLint local = 1;
+    glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &local);
+    EXPECT_EQ(local, 0);
+    scene.driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &local);
+    EXPECT_EQ(local, 1);
+
+    scene.driver.surf_colour(gsColour(1, 0.5, 0));
+    scene.driver.reflection_attributes(
+        qvReflectionAttributes(0.5, 0.8, 0.25, 0.5, 200, gsColour(1, 1, 1), gsColour(0, 0, 0)));
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    expect_near(material_value(GL_FRONT, GL_AMBIENT), {0.5f, 0.25f, 0, 0.75f}, "ambient");
+    expect_near(material_value(GL_BACK, GL_DIFFUSE), {0.8f, 0.4f, 0, 0.75f}, "diffuse");
+    expect_near(material_value(GL_FRONT, GL_SPECULAR), {0.5f, 0.5f, 0.5f, 1}, "specular");
+    GLfloat shininess = 0;
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    EXPECT_FLOAT_EQ(shininess, 128);
+
+    scene.driver.shading_method(qvShadingMethodType(3));
+    EXPECT_EQ(errors.take(), (std::vector<int>{470}));
+    glGetIntegerv(GL_SHADE_MODEL, &model);
+    EXPECT_EQ(model, GL_FLAT);
+    scene.end();
+}
+
+TEST_F(GLLighting, FogsByTheDepthCueControl) {
+    const double values[] = {0.3, 0.6};
+    qvDepthCueControl control(qvDEPTH_CUE_EXP, gsColour(0, 0, 1), 0.5);
+    scene.driver.enable_depth_cueing(1);
+    scene.driver.depth_cueing(control);
+    scene.begin();
+    GLint mode = 0;
+    GLfloat density = 0;
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    glGetFloatv(GL_FOG_DENSITY, &density);
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    EXPECT_EQ(mode, GL_EXP);
+    EXPECT_FLOAT_EQ(density, 0.5);
+    scene.end();
+
+    // Two values do not make an exponential fog: it is on, with the settings it had.
+    control.equation(qvDEPTH_CUE_EXP2_TYPE, 2, values);
+    scene.driver.depth_cueing(control);
+    scene.begin();
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    EXPECT_EQ(mode, GL_EXP);
+    scene.end();
+
+    scene.driver.enable_depth_cueing(0);
+    scene.begin();
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    scene.end();
+}
+
+/// Draws a lit sphere the same way through any driver: an ambient light and a directional one, a
+/// grey-blue material, with the z-buffer.
+void draw_lit_sphere(qvDriver& driver, qvLightSet& lights) {
+    lights.set(0, new qvAmbientLight(gsColour(0.3, 0.3, 0.3)));
+    lights.set(1, new qvDirectionalLight(gsColour(1, 0.9, 0.8), giVector3(1, -1, -1.5)));
+    driver.lightset(&lights);
+    const int on[] = {1, 1};
+    driver.light_state(qvLightState(2, on));
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver.reflection_model(qvREFLECTION_SPECULAR);
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.surf_colour(gsColour(0.6, 0.7, 1.0));
+    driver.reflection_attributes(
+        qvReflectionAttributes(0.5, 0.8, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
+    // The poles turned to y, so that the seam of repeated nodes runs along the outline.
+    giTriBlock mesh = sphere_mesh(30, 48, 24);
+    const giXform3 turn(giXformRotate, giAngle(giAngleDegrees, 90), giAxisX);
+    gsTriUtils::transform(*gsTriUtils::check_out_normals(mesh), turn);
+    gsTriUtils::transform(*gsTriUtils::check_out_nodes(mesh),
+                          giXform3(giXformTranslate, 48, 40, 0) * turn);
+    driver.triangle_block(block_of(mesh));
+}
+
+TEST_F(GLLighting, ShadesAsTheImageDriverDoes) {
+    scene.begin();
+    draw_lit_sphere(scene.driver, scene.lights);
+    const std::vector<unsigned char> gl = GLShadingScene::image();
+    scene.end();
+
+    HeldWindow soft_window;
+    qvImageDriver soft(soft_window);
+    qvCamera camera(0);
+    camera.window_size(scene.box);
+    camera.view_port_dc(scene.box);
+    camera.view_window({0, 0, double(GLShadingScene::width), double(GLShadingScene::height)});
+    camera.front_plane(50);
+    camera.back_plane(-50);
+    camera.centre_proj_ref_point();
+    soft.window_size(scene.box);
+    soft.begin();
+    soft.camera(&camera);
+    soft.erase(scene.box, gsColour(0, 0, 0), qvERASE_ZBUFFER);
+    qvLightSet soft_lights;
+    draw_lit_sphere(soft, soft_lights);
+    constexpr int w = GLShadingScene::width, h = GLShadingScene::height;
+    std::vector<qvLong> words(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        soft.read_pixels_row(0, y, &words[std::size_t(y) * w], w);
+    const auto gl_lit = [&](int x, int y) {
+        const unsigned char* g = &gl[3 * (std::size_t(y) * w + x)];
+        return g[0] + g[1] + g[2] > 0;
+    };
+    const auto soft_lit = [&](int x, int y) { return words[std::size_t(y) * w + x] != 0; };
+    int worst = 0;
+    int compared = 0;
+    double total = 0;
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x) {
+            if (std::hypot(x + 0.5 - 48, y + 0.5 - 40) < 27) {
+                for (int k = 0; k < 3; ++k) {
+                    const int difference = std::abs(gl[3 * (std::size_t(y) * w + x) + k] -
+                                                    SoftScene::channel(words[y * w + x], k));
+                    worst = std::max(worst, difference);
+                    total += difference;
+                }
+                ++compared;
+            }
+            // Where the outlines differ, the other driver's outline passes within a pixel.
+            if (gl_lit(x, y) != soft_lit(x, y)) {
+                bool near = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        near = near || soft_lit(x + dx, y + dy) == gl_lit(x, y);
+                EXPECT_TRUE(near) << x << ", " << y;
+            }
+        }
+    soft.end();
+    EXPECT_GT(compared, 2000);
+    // The software maps NPC onto one pixel less than GL's viewport, which shifts the gradients
+    // by up to half a pixel.
+    EXPECT_LE(worst, 12);
+    EXPECT_LE(total / (3 * compared), 2.0);
+}
+
+} // namespace

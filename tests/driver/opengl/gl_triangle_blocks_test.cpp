@@ -1,0 +1,473 @@
+#include "driver/opengl/gl_shading_scene.h"
+#include "support/captured_output.h"
+#include "support/meshes.h"
+#include "support/open_library.h"
+
+#include <qvs/element/polygon_attributes.h>
+#include <qvs/element/shading_attributes.h>
+#include <qvs/platform/window/displist.h>
+#include <qvs/render/renderer.h>
+#include <qvs/render/view.h>
+#include <qvs/tblock/node_colour.h>
+#include <qvs/tblock/tri_utils.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int width = GLShadingScene::width;
+constexpr int height = GLShadingScene::height;
+
+/// A window of an application's canvas in a group of contexts that share display lists, drawn by
+/// the OpenGL driver of a renderer that asks for lists.
+class SharingWindow {
+public:
+    explicit SharingWindow(int share_id)
+        : the_canvas(width, height, share_id), the_window(&the_canvas, share_id),
+          the_widget(new qvWidgetWindow(&the_window)) {
+        the_widget->reference();
+        renderer = new qvRenderer(the_widget, qvGL_DRIVER);
+        renderer->reference();
+        renderer->enable_ogl_displist(1);
+    }
+    SharingWindow(const SharingWindow&) = delete;
+    SharingWindow& operator=(const SharingWindow&) = delete;
+    ~SharingWindow() {
+        renderer->unreference();
+        the_widget->unreference();
+    }
+
+    qvGLDriver& driver() const { return dynamic_cast<qvGLDriver&>(*renderer->driver(-1)); }
+
+    qvRenderer* renderer;
+
+private:
+    jxPixelBuffer the_canvas;
+    jxWindowWX the_window;
+    qvWidgetWindow* the_widget;
+};
+
+/// The grid of `grid_mesh`, three pixels to a square, from (3, 20).
+giTriBlock pixel_grid(int columns, int rows) {
+    giTriBlock mesh = grid_mesh(columns, rows);
+    gsTriUtils::transform(*gsTriUtils::check_out_nodes(mesh),
+                          giXform3(giXformTranslate, 3, 20, 0) * giXform3(giXformScale, 3, 3, 1));
+    return mesh;
+}
+
+/// The same triangles in another order, in which no two that follow one another share an edge.
+giTriBlock unstripped(const giTriBlock& mesh) {
+    giTriBlock shuffled(utCOPY, mesh);
+    giTriArr& triangles = *gsTriUtils::check_out_triangles(shuffled);
+    giTriArr reordered;
+    for (int parity = 0; parity < 2; ++parity)
+        for (int i = parity; i < triangles.size(); i += 2)
+            reordered.push_back(triangles[i]);
+    triangles = reordered;
+    return shuffled;
+}
+
+/// A lit scene on the driver, with a white material and one light from the viewer.
+void light_from_the_viewer(GLShadingScene& scene) {
+    scene.light({new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0.3, 0.2, -1))});
+    scene.driver.surf_colour(gsColour(0.2, 0.8, 0.5));
+    scene.driver.reflection_attributes(
+        qvReflectionAttributes(0.2, 0.8, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
+}
+
+class GLTriangleBlocks : public OpenLibrary {
+protected:
+    /// The picture of a block drawn lit, once, on a frame of its own.
+    std::vector<unsigned char> lit_picture(GLShadingScene& scene, const qvTriangleBlock& block) {
+        scene.begin();
+        light_from_the_viewer(scene);
+        scene.driver.triangle_block(block);
+        std::vector<unsigned char> picture = GLShadingScene::image();
+        scene.end();
+        return picture;
+    }
+
+    static int lit_pixels(const std::vector<unsigned char>& picture) {
+        int lit = 0;
+        for (std::size_t i = 0; i < picture.size(); i += 3)
+            lit += picture[i] + picture[i + 1] + picture[i + 2] > 0;
+        return lit;
+    }
+
+    OffScreenWindow window{width, height};
+    EdgeDrawingGLDriver driver{window};
+    GLShadingScene scene{driver};
+};
+
+TEST_F(GLTriangleBlocks, AMeshGivesOneImageAsStripsAsRunsAndFromADisplayList) {
+    const giTriBlock grid = pixel_grid(30, 4);
+    const std::vector<unsigned char> strips = lit_picture(scene, block_of(grid));
+    const std::vector<unsigned char> runs = lit_picture(scene, block_of(unstripped(grid)));
+    EXPECT_EQ(lit_pixels(strips), 90 * 12);
+    EXPECT_TRUE(strips == runs);
+
+    SharingWindow shared(1);
+    GLShadingScene listed(shared.driver());
+    qvTriangleBlock block = block_of(grid);
+    block.enable_ogl_displist(1);
+    const std::vector<unsigned char> compiled = lit_picture(listed, block);
+    ASSERT_NE(block.displist(), nullptr);
+    const jxDisplist* list = block.displist();
+    EXPECT_EQ(list->share_id(), 1);
+    EXPECT_EQ(list->content_hint(1), 1); // it holds strips
+    const std::vector<unsigned char> replayed = lit_picture(listed, block);
+    EXPECT_EQ(block.displist(), list);
+    EXPECT_TRUE(compiled == strips);
+    EXPECT_TRUE(replayed == strips);
+}
+
+TEST_F(GLTriangleBlocks, BatchesPrimitivesIntoBoundedListsUnderARoot) {
+    SharingWindow shared(1);
+    GLShadingScene listed(shared.driver());
+    // 750 separate triangles: runs of 200, 200, 200 and 150, in lists of 600 and 150.
+    qvTriangleBlock block = block_of(unstripped(pixel_grid(25, 15)));
+    block.enable_ogl_displist(1);
+    const std::vector<unsigned char> compiled = lit_picture(listed, block);
+    ASSERT_NE(block.displist(), nullptr);
+    EXPECT_EQ(block.displist()->names().size(), 3u);
+    EXPECT_EQ(block.displist()->content_hint(1), 0);
+    EXPECT_TRUE(compiled == lit_picture(scene, block_of(pixel_grid(25, 15))));
+}
+
+TEST_F(GLTriangleBlocks, AMaskedTriangleIsMissingEvenWhereItWouldLieInAStrip) {
+    for (const bool stripped : {true, false}) {
+        giTriBlock grid = pixel_grid(30, 1);
+        if (!stripped)
+            grid = unstripped(grid);
+        // The triangle over the upper left half of the sixth square, in either order.
+        const int masked = stripped ? 10 : 5;
+        pmTriMaskArr& masks = *gsTriUtils::check_out_tri_masks(grid);
+        masks.resize(grid.num_triangles(), false);
+        masks[masked] = true;
+        scene.begin();
+        scene.driver.surf_colour(gsColour(1, 1, 1));
+        scene.driver.reflection_model(qvREFLECTION_NONE);
+        scene.driver.shading_method(qvFLAT_SHADING);
+        scene.driver.triangle_block(block_of(grid));
+        // The square runs from x = 18 to 21 and y = 20 to 23; its diagonal from top left down.
+        EXPECT_EQ(GLShadingScene::pixel(18, 22), (std::array<int, 3>{0, 0, 0})) << stripped;
+        EXPECT_NE(GLShadingScene::pixel(20, 20), (std::array<int, 3>{0, 0, 0})) << stripped;
+        EXPECT_NE(GLShadingScene::pixel(15, 22), (std::array<int, 3>{0, 0, 0})) << stripped;
+        scene.end();
+    }
+}
+
+TEST_F(GLTriangleBlocks, CornersUnderNestedTransformsLandOnHandComputedPixels) {
+    scene.begin();
+    scene.driver.surf_colour(gsColour(1, 1, 1));
+    scene.driver.reflection_model(qvREFLECTION_NONE);
+    scene.driver.shading_method(qvFLAT_SHADING);
+    scene.driver.push_modelling_stack();
+    scene.driver.set_modelling(giXform3(giXformTranslate, 20, 10, 0), qvXFORM_REPLACE);
+    scene.driver.push_modelling_stack();
+    scene.driver.set_modelling(giXform3(giXformScale, 2, 2, 2), qvXFORM_PRE_CONCATENATE);
+    scene.driver.push_modelling_stack();
+    scene.driver.set_modelling(giXform3(giXformRotate, giAngle(giAngleDegrees, 90), giAxisZ),
+                               qvXFORM_PRE_CONCATENATE);
+    // Turned to x from -3 to -1 and y from 1 to 5, doubled, moved by (20, 10): x from 14 to 18,
+    // y from 12 to 20, which covers the pixels whose centres lie inside.
+    scene.driver.triangle_block(block_of(square_mesh(1, 1, 5, 3)));
+    scene.driver.pop_modelling_stack();
+    scene.driver.pop_modelling_stack();
+    scene.driver.pop_modelling_stack();
+    // Back at the frame's own level, world and pixels agree.
+    scene.driver.triangle_block(block_of(square_mesh(60, 40, 63, 42)));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inside = (x >= 14 && x <= 17 && y >= 12 && y <= 19) ||
+                                (x >= 60 && x <= 62 && y >= 40 && y <= 41);
+            ASSERT_EQ(GLShadingScene::pixel(x, y)[0], inside ? 255 : 0) << x << ", " << y;
+        }
+    scene.end();
+}
+
+TEST_F(GLTriangleBlocks, DrawsColoursOfNodesOverThoseOfTrianglesAndNamesTrianglesByColour) {
+    giTriBlock quad = square_mesh(10, 10, 30, 30);
+    gsArrRGBColour& node_colours = quad.check_out<gsNodeColour>();
+    for (int i = 0; i < 4; ++i)
+        node_colours.push_back(gsRGBColour(0, 0, 1));
+    giColourcoPageArr& triangle_colours = *gsTriUtils::check_out_tri_cols(quad);
+    triangle_colours.push_back(giColour(255, 0, 0));
+    triangle_colours.push_back(giColour(0, 255, 0));
+    scene.begin();
+    scene.driver.reflection_model(qvREFLECTION_NONE);
+    scene.driver.shading_method(qvGOURAUD_SHADING);
+    scene.driver.triangle_block_shading(
+        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
+    scene.driver.triangle_block(block_of(quad));
+    EXPECT_EQ(GLShadingScene::pixel(20, 15), (std::array<int, 3>{0, 0, 255}));
+    scene.driver.triangle_block_shading(
+        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_NOT_USE_COLOUR_DATA));
+    scene.driver.triangle_block(block_of(quad));
+    EXPECT_EQ(GLShadingScene::pixel(25, 15), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(GLShadingScene::pixel(15, 25), (std::array<int, 3>{0, 255, 0}));
+
+    // Index colours: blocks numbered in the order drawn in the frame.
+    scene.driver.triangle_block_shading(
+        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvUseColourData(2)));
+    scene.driver.triangle_block(block_of(quad));
+    scene.driver.triangle_block(block_of(square_mesh(50, 10, 70, 30)));
+    struct Case {
+        int x, y, block, triangle;
+    };
+    for (const Case& c : {Case{25, 15, 0, 0}, {15, 25, 0, 1}, {65, 15, 1, 0}, {55, 25, 1, 1}}) {
+        const auto p = GLShadingScene::pixel(c.x, c.y);
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p[0]),
+                                      static_cast<unsigned char>(p[1]),
+                                      static_cast<unsigned char>(p[2])};
+        int block = -1, triangle = -1;
+        EXPECT_EQ(qvGLDriver::rgb_to_indexes(rgb, block, triangle), 1);
+        EXPECT_EQ(block, c.block) << c.x << ", " << c.y;
+        EXPECT_EQ(triangle, c.triangle) << c.x << ", " << c.y;
+    }
+    const auto background = GLShadingScene::pixel(40, 40);
+    const unsigned char black[3] = {static_cast<unsigned char>(background[0]), 0, 0};
+    int block = -1, triangle = -1;
+    EXPECT_EQ(qvGLDriver::rgb_to_indexes(black, block, triangle), 0);
+    scene.end();
+
+    unsigned char code[3] = {};
+    qvGLDriver::indexes_to_rgb(3, 0, code);
+    EXPECT_EQ(code[0], 0x00);
+    EXPECT_EQ(code[1], 0x03);
+    EXPECT_EQ(code[2], 0x23);
+}
+
+TEST_F(GLTriangleBlocks, DrawsTheEdgesOfABlockAsLines) {
+    // Lit, so that the lines show that they are drawn unlit.
+    scene.begin();
+    light_from_the_viewer(scene);
+    scene.driver.line_colour(gsColour(1, 1, 0));
+    driver.draw_triangle_block(block_of(square_mesh(10.5, 10.5, 40.5, 30.5)));
+    for (const auto& [x, y] : {std::pair{10, 20}, {40, 20}, {25, 10}, {25, 30}, {25, 20}})
+        EXPECT_EQ(GLShadingScene::pixel(x, y), (std::array<int, 3>{255, 255, 0})) << x << ", " << y;
+    EXPECT_EQ(GLShadingScene::pixel(20, 15), (std::array<int, 3>{0, 0, 0}));
+    scene.end();
+}
+
+/// A block without node normals, which GL draws with the normals of its triangles while lit and
+/// with none while not, tilted so that those normals matter.
+giTriBlock without_normals(const giTriBlock& mesh) {
+    giTriBlock bare(utCOPY, mesh);
+    gsTriUtils::remove_normals(bare);
+    for (giPoint3& node : gsTriUtils::check_out_nodes(bare)->edit())
+        node.z = 0.4 * node.x;
+    return bare;
+}
+
+TEST_F(GLTriangleBlocks, DeletesAListThatNoLongerShowsTheBlock) {
+    SharingWindow shared(1);
+    GLShadingScene listed(shared.driver());
+    const giTriBlock grid = without_normals(pixel_grid(30, 4));
+    qvTriangleBlock block = block_of(grid);
+    block.enable_ogl_displist(1);
+
+    // Compiled unlit, then drawn lit: the list, which holds no normals, must not be replayed.
+    listed.begin();
+    listed.driver.surf_colour(gsColour(0.2, 0.8, 0.5));
+    listed.driver.reflection_model(qvREFLECTION_NONE);
+    listed.driver.shading_method(qvGOURAUD_SHADING);
+    listed.driver.triangle_block(block);
+    listed.end();
+    ASSERT_NE(block.displist(), nullptr);
+    const std::vector<unsigned char> relit = lit_picture(listed, block);
+    const std::vector<unsigned char> immediate = lit_picture(scene, block_of(grid));
+    EXPECT_GT(lit_pixels(immediate), 1000);
+    EXPECT_TRUE(relit == immediate);
+    EXPECT_TRUE(lit_picture(listed, block) == immediate);
+
+    // Capping clip planes with lists switched off for them: the block is drawn at once.
+    qvHandle<qvClipPlanes> planes(new qvClipPlanes);
+    planes->state(0, 1);
+    shared.renderer->set_clip_planes_hint(planes.get());
+    shared.driver().enable_displists_with_clip_planes(0);
+    lit_picture(listed, block);
+    EXPECT_EQ(block.displist(), nullptr);
+    shared.renderer->set_clip_planes_hint(nullptr);
+}
+
+TEST_F(GLTriangleBlocks, ClipPlanesCutBlocksAndShowTheirEdges) {
+    SharingWindow clipped(0);
+    GLShadingScene planes_scene(clipped.driver());
+    qvHandle<qvClipPlanes> planes(new qvClipPlanes);
+    // Keeps what lies left of x = 40.
+    planes->plane(2, giPlane(giPoint3(40, 0, 0), giVector3(-1, 0, 0)));
+    planes->state(2, 1);
+    clipped.renderer->set_clip_planes_hint(planes.get());
+    const qvTriangleBlock quad = block_of(square_mesh(10.5, 10.5, 70.5, 30.5));
+    const auto draw = [&] {
+        planes_scene.begin();
+        planes_scene.driver.surf_colour(gsColour(1, 1, 1));
+        planes_scene.driver.reflection_model(qvREFLECTION_NONE);
+        planes_scene.driver.shading_method(qvFLAT_SHADING);
+        planes_scene.driver.triangle_block(quad);
+    };
+    draw();
+    EXPECT_EQ(GLShadingScene::pixel(30, 20), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(GLShadingScene::pixel(50, 20), (std::array<int, 3>{0, 0, 0}));
+    planes_scene.end();
+
+    // With the edges of the cut shown, the block is not filled, and lines of its own edges are
+    // left out.
+    planes->show_edge(1);
+    planes->set_edge_colour(gsColour(1, 0, 0));
+    draw();
+    for (const auto& [x, y] : {std::pair{20, 20}, {10, 20}, {25, 10}})
+        EXPECT_EQ(GLShadingScene::pixel(x, y), (std::array<int, 3>{0, 0, 0})) << x << ", " << y;
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    planes_scene.end();
+
+    // The wireframe action draws the edges of the triangles, where the plane leaves them.
+    planes->show_edge(0);
+    planes->clip_action(qvClipAction(2));
+    draw();
+    EXPECT_EQ(GLShadingScene::pixel(10, 20), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(GLShadingScene::pixel(20, 20), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(GLShadingScene::pixel(60, 30), (std::array<int, 3>{0, 0, 0}));
+    planes_scene.end();
+    clipped.renderer->set_clip_planes_hint(nullptr);
+}
+
+TEST_F(GLTriangleBlocks, AListOfAnotherShareGroupIsReplacedAndItsNamesDeleted) {
+    SharingWindow first(1);
+    SharingWindow second(2);
+    GLShadingScene one(first.driver());
+    GLShadingScene two(second.driver());
+    qvTriangleBlock block = block_of(pixel_grid(30, 4));
+    block.enable_ogl_displist(1);
+    lit_picture(one, block);
+    const intcoDList names = block.displist()->names();
+    const std::vector<unsigned char> picture = lit_picture(two, block);
+    EXPECT_EQ(block.displist()->share_id(), 2);
+    EXPECT_GT(lit_pixels(picture), 1000);
+    // The first group's lists go when one of its contexts is next current.
+    one.begin();
+    for (const int name : names)
+        EXPECT_FALSE(glIsList(GLuint(name))) << name;
+    one.end();
+}
+
+TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The settings are read once in a process, so each case runs in one of its own.
+    struct Case {
+        const char* variable;
+        const char* value;
+        const char* written;
+        int prim, displist, strip;
+    };
+    const Case cases[] = {
+        {"QV_MAX_TRIS_PER_PRIM", "20", "s_max_tris_per_prim = 20\n", 20, 600, 50},
+        {"QV_MAX_TRIS_PER_DISPLIST", "1000", "s_max_tris_per_displist = 1000\n", 200, 1000, 50},
+        {"QV_MIN_STRIP_LENGTH", "1", "s_min_strip_length = 1\n", 200, 600, 1},
+        {"QV_MAX_TRIS_PER_PRIM", "0", "", 200, 600, 50},
+        {"QV_MAX_TRIS_PER_PRIM", "many", "", 200, 600, 50},
+        {"QV_COLOUR_PRIMS", "", "Colouring OpenGL primitives\n", 200, 600, 50},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                setenv(c.variable, c.value, 1);
+                CapturedOutput output;
+                scene.begin();
+                scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
+                scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
+                scene.end();
+                const bool ok = output.take() == c.written &&
+                                qvGLDriver::max_tris_per_prim() == c.prim &&
+                                qvGLDriver::max_tris_per_displist() == c.displist &&
+                                qvGLDriver::min_strip_length() == c.strip;
+                std::_Exit(ok ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << c.variable << '=' << c.value;
+    }
+}
+
+TEST_F(GLTriangleBlocks, TwoPassTransparencyDrawsEachBlockInItsPhase) {
+    const qvReflectionAttributes clear(0.3, 0.7, 0.5, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
+    const qvReflectionAttributes solid(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
+    const qvTriangleBlock quad = block_of(square_mesh(10, 10, 30, 30));
+    struct Case {
+        qvTwoPassTransparencyMode phase;
+        const qvReflectionAttributes* material;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {qvTPT_MODE_OPAQUE_PHASE, &clear, false},
+        {qvTPT_MODE_OPAQUE_PHASE, &solid, true},
+        {qvTPT_MODE_TRANSPARENT_PHASE, &clear, true},
+        {qvTPT_MODE_TRANSPARENT_PHASE, &solid, false},
+    };
+    for (const Case& c : cases) {
+        driver.two_pass_transparency_mode(c.phase);
+        scene.begin();
+        scene.driver.reflection_model(qvREFLECTION_NONE);
+        scene.driver.shading_method(qvFLAT_SHADING);
+        scene.driver.surf_colour(gsColour(1, 1, 1));
+        scene.driver.reflection_attributes(*c.material);
+        scene.driver.triangle_block(quad);
+        EXPECT_EQ(GLShadingScene::pixel(20, 20)[0] > 0, c.drawn) << c.phase;
+        // Counted in each frame.
+        EXPECT_EQ(driver.num_tpt_skipped_tblocks(), c.drawn ? 0 : 1) << c.phase;
+        scene.end();
+    }
+
+    // Drawn with back faces off, a block that turns out to have no triangles puts them back.
+    driver.two_pass_transparency_mode(qvTPT_MODE_TRANSPARENT_PHASE);
+    driver.allow_back_facing_when_transparent(0);
+    scene.begin();
+    scene.driver.reflection_attributes(clear);
+    scene.driver.back_face_flag(1);
+    scene.driver.triangle_block(qvTriangleBlock(4, 0, 0));
+    EXPECT_EQ(driver.shading_context().back_face_on(), 1);
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    scene.end();
+    driver.two_pass_transparency_mode(qvTPT_MODE_OFF);
+}
+
+/// A haptic device that records what the driver tells it.
+class RecordingHaptics : public gsHapticContext {
+public:
+    int haptic_mode() override { return mode; }
+    void camera_done() override {}
+    int new_shape_id() override { return ++ids; }
+    void begin_shape(int id) override { calls.push_back("begin " + std::to_string(id)); }
+    void end_shape() override { calls.push_back("end"); }
+    void attach_window(qvWindow*) override {}
+    void camera_matrices(const giXform3&, const giXform3&, const giXform3&) override {}
+    void shape_data(std::intptr_t data) override {
+        calls.push_back(data ? "new block" : "known block");
+    }
+
+    int mode = 2;
+    int ids = 40;
+    std::vector<std::string> calls;
+};
+
+TEST_F(GLTriangleBlocks, GivesEachBlockAHapticShape) {
+    RecordingHaptics haptics;
+    window->set_haptic_context(&haptics);
+    const qvTriangleBlock first = block_of(square_mesh(10, 10, 30, 30));
+    const qvTriangleBlock second = block_of(square_mesh(40, 10, 60, 30));
+    scene.begin();
+    scene.driver.triangle_block(first);
+    scene.driver.triangle_block(second);
+    scene.driver.triangle_block(first);
+    haptics.mode = 3;
+    scene.driver.triangle_block(first);
+    scene.end();
+    EXPECT_EQ(haptics.calls,
+              (std::vector<std::string>{"begin 41", "new block", "begin 42", "new block",
+                                        "begin 41", "known block", "end"}));
+    qvGLDriver::clear_shape_ids();
+    window->set_haptic_context(nullptr);
+}
+
+} // namespace
