@@ -138,6 +138,9 @@ void qvGLDriver::take_window_settings(double& line_style_length_mm) {
         the_line_width_scaling = args.line_width_scaling();
     }
     the_displist_share_id = the_wx_window ? the_wx_window->glc_share_id() : 0;
+    // A window that shares nothing keeps its buffer sets to itself.
+    static int unshared_groups = 0;
+    the_vbo_group = the_displist_share_id != 0 ? the_displist_share_id : -++unshared_groups;
     if (the_wx_window && the_wx_window->winargs())
         line_style_length_mm = the_wx_window->winargs()->line_style_length_mm();
 }
@@ -201,6 +204,14 @@ void qvGLDriver::build_stipple_lists(double line_style_length_mm) {
 
 qvGLDriver::~qvGLDriver() {
     const jxWindow* jx = jx_window_of(the_widget_window);
+    if (!the_fbos.empty() && jx && jx->has_context()) {
+        const bool begin_here = !has_begun;
+        if (begin_here)
+            begin();
+        fbo_remove_all();
+        if (begin_here)
+            end();
+    }
     // The last driver of a share group takes the group's programs with it, from its own context.
     if (the_slp_ctx_id != -1) {
         const bool begin_here = !has_begun && jx && jx->has_context();

@@ -2,6 +2,7 @@
 
 #include "driver/opengl/gl_triangle_submission.h"
 
+#include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/driver/window.h>
 #include <qvs/element/polygon_attributes.h>
 #include <qvs/element/reflection_attributes.h>
@@ -230,6 +231,18 @@ void qvGLDriver::end_haptic_shape() const {
 
 namespace {
 
+/// Leaves whatever program a block drew with, on every way out.
+class ScopedFixedPipe {
+public:
+    explicit ScopedFixedPipe(qvGLDriver& driver) : the_driver(driver) {}
+    ScopedFixedPipe(const ScopedFixedPipe&) = delete;
+    ScopedFixedPipe& operator=(const ScopedFixedPipe&) = delete;
+    ~ScopedFixedPipe() { the_driver.install_fixed_pipe(); }
+
+private:
+    qvGLDriver& the_driver;
+};
+
 /// What a block changes of the driver and of GL, given back on every way out.
 class BlockState {
 public:
@@ -318,6 +331,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     const qvReflectionAttributes& material = context.reflection_attributes();
     const bool capped = capping();
     BlockState state(*this);
+    const ScopedFixedPipe fixed_pipe_after(*this);
 
     if (the_two_pass_trans_mode != qvTPT_MODE_OFF) {
         const bool transparent =
@@ -410,6 +424,12 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         compile = false;
     if (index_colours)
         compile = false;
+
+    if (the_pick_mode == qvPICK_OFF) {
+        qvOGLUtils::check_ogl_ok(__FILE_NAME__, __LINE__);
+        unsigned int program = 0;
+        install_the_slp(-1, -1, -1, program);
+    }
 
     if (use_lists && !index_colours && block.displist() &&
         block.displist()->share_id() == the_displist_share_id &&
