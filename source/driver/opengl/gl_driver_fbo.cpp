@@ -123,9 +123,9 @@ void qvGLDriver::fbo_remove_all() {
 
 int qvGLDriver::fbo_blt(unsigned int src, unsigned int dst, unsigned int mask,
                         qvFBOFilterType filter) {
-    const giBox2 box = the_renderer ? the_renderer->size() : giBox2(0, 0, 0, 0);
-    const gsPoint2i to{static_cast<int>(box.max.x - box.min.x),
-                       static_cast<int>(box.max.y - box.min.y)};
+    const giBox2 box = the_renderer ? the_renderer->size() : giBox2(0, 0, -1, -1);
+    const gsPoint2i to{static_cast<int>(box.max.x - box.min.x + 1),
+                       static_cast<int>(box.max.y - box.min.y + 1)};
     return qvFBO::blt(src, dst, gsPoint2i{0, 0}, to, mask, filter);
 }
 
