@@ -9,6 +9,8 @@
 #include <qvs/platform/utility/string.h>
 
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 
 class giXform3;
 
@@ -71,6 +73,9 @@ private:
     qvArray<int> the_ints;
 };
 
+/// The locations of the uniforms of one linked program, by name; -1 for a name it lacks.
+using qvSLPUniformLocations = std::unordered_map<std::string, int>;
+
 /// Uniform values in the order in which they are set, so that of two with one name the later one
 /// wins. Several sets may share a uniform.
 class qvSLPUniforms : public qvBase {
@@ -82,7 +87,10 @@ public:
     /// Sets every uniform, in order, in a linked GL program that is current, and adds the names
     /// that the program lacks to `missing`. Floating values go in single precision with no GL
     /// check; 0 when an integer or matrix uniform leaves a GL error, which ends the setting.
-    int install(unsigned int program, utStringcoSet& missing) const;
+    /// With `locations`, the locations are looked up there and what GL is asked is kept: the
+    /// caller clears it when the program is linked again.
+    int install(unsigned int program, utStringcoSet& missing,
+                qvSLPUniformLocations* locations = nullptr) const;
 
 private:
     qvArray<qvCHandle<qvSLPUniform>> the_uniforms;

@@ -106,7 +106,7 @@ int qvSLPCtx::use_program(qvSLPId slp_id, const qvSLPUniforms* uniforms, qvOGLPr
         return 0;
     }
     if (program != 0 && uniforms)
-        return uniforms->install(program, missing);
+        return uniforms->install(program, missing, &the_locations[slp_id]);
     return 1;
 }
 
@@ -129,6 +129,7 @@ int qvSLPCtx::delete_program(qvSLPId slp_id) {
     ok = gl_ok(__LINE__) && ok;
     the_programs.erase(slp_id);
     the_generations.erase(slp_id);
+    the_locations.erase(slp_id);
     return ok;
 }
 

@@ -55,9 +55,19 @@ int set_matrix(GLint location, const qvArray<double>& v) {
 
 } // namespace
 
-int qvSLPUniforms::install(unsigned int program, utStringcoSet& missing) const {
+int qvSLPUniforms::install(unsigned int program, utStringcoSet& missing,
+                           qvSLPUniformLocations* locations) const {
     for (const qvCHandle<qvSLPUniform>& uniform : the_uniforms) {
-        const GLint location = glGetUniformLocation(program, uniform->name().c_str());
+        const char* name = uniform->name().c_str();
+        GLint location = -1;
+        if (!locations) {
+            location = glGetUniformLocation(program, name);
+        } else if (const auto known = locations->find(name); known != locations->end()) {
+            location = known->second;
+        } else {
+            location = glGetUniformLocation(program, name);
+            locations->emplace(name, location);
+        }
         if (location == -1) {
             missing.add(uniform->name());
             continue;

@@ -242,6 +242,27 @@ TEST_F(Programs, SetsUniformsByNameAndListsTheMissingOnes) {
     driver.end();
 }
 
+TEST_F(Programs, FindsItsUniformsAgainInANewGenerationOfTheProgram) {
+    const qvSLPId id = add_program(
+        flat_program("uniform vec3 tint;\nvoid main() {\ngl_FragColor = vec4(tint, 1.0);\n}"));
+    qvSLPUniforms uniforms;
+    uniforms.add(new qvSLPUniform("tint", qvSLP_UNIFORM_DOUBLE, 0.2, 0.6, 1.0));
+    driver.begin();
+    EXPECT_EQ(use(id, &uniforms), 1);
+    EXPECT_EQ(square_colour(), (Colour{51, 153, 255}));
+    // The new source declares more uniforms first, so the tint may sit elsewhere, and the
+    // name that was missing is there now.
+    qvSLPSrcStore::singleton().replace_program_source(
+        id, *qvOGLUtils::read_program(
+                flat_program("uniform vec3 a;\nuniform vec3 b;\nuniform vec3 tint;\nvoid main() {\n"
+                             "gl_FragColor = vec4(a + b + tint, 1.0);\n}")));
+    uniforms.add(new qvSLPUniform("a", qvSLP_UNIFORM_DOUBLE, 0.2, 0.0, 0.0));
+    EXPECT_EQ(use(id, &uniforms), 1);
+    EXPECT_EQ(missing, utStringcoSet{});
+    EXPECT_EQ(square_colour(), (Colour{102, 153, 255}));
+    driver.end();
+}
+
 TEST_F(Programs, BuiltInSurfaceProgramLightsByLightOneAsItsFormulaSays) {
     const std::array<float, 4> light_position{0.0f, 0.6f, 0.8f, 0.0f};
     const std::array<float, 4> light_diffuse{0.6f, 0.4f, 0.2f, 1.0f};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qvs/driver/opengl/program_store.h>
+#include <qvs/element/shader_program.h>
 #include <qvs/platform/container/set.h>
 
 #include <map>
@@ -66,6 +67,8 @@ private:
     std::unordered_map<qvSLPId, qvOGLShadId> the_vertex_shaders;
     std::unordered_map<qvSLPId, qvOGLShadId> the_fragment_shaders;
     std::unordered_map<qvSLPId, qvSLPGenNum> the_generations;
+    /// Looked up once for each generation of a program.
+    std::unordered_map<qvSLPId, qvSLPUniformLocations> the_locations;
 };
 
 /// Gives every OpenGL driver the program context of its share group, and selects programs in it.
