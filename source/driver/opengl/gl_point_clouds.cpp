@@ -211,7 +211,8 @@ void qvGLDriver::draw_point_cloud_vbo(const jxVBO& vbo) {
     const bool flags = !vbo.vbos(flags_slot).empty();
     const bool lit =
         normals && the_shading_context->shading_method() != qvFLAT_SHADING && !index_colours;
-    const bool draw_icp = index_colours && the_point_cloud_atts->draw_for_icp();
+    const bool draw_icp =
+        index_colours && the_point_cloud_atts && the_point_cloud_atts->draw_for_icp();
 
     if (lit) {
         if (the_observer_lights_invalid_flag) {

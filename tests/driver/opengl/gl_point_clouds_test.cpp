@@ -10,7 +10,10 @@
 #include <qvs/element/point_cloud.h>
 #include <qvs/element/point_cloud_attributes.h>
 #include <qvs/element/shader_program.h>
+#include <qvs/element/structure.h>
+#include <qvs/element/structure_store.h>
 #include <qvs/platform/window/vbo.h>
+#include <qvs/render/renderer.h>
 #include <qvs/texture/point_cloud_acc.h>
 
 #include <gmock/gmock.h>
@@ -312,6 +315,31 @@ TEST_F(GLHighlightedClouds, SelectedPointsTakeTheHighlightColourUntilUnhighlight
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(current, 0);
     scene->end();
+}
+
+TEST_F(GLHighlightedClouds, TheRenderersHighlightReachesTheDriverThatDrewTheCloud) {
+    for (int i = 0; i < 10; ++i)
+        points.append(giPoint3(0.1 * i, 0, 0));
+    const qvSLPId id = qvSLPSrcStore::singleton().add_program_source(
+        qvSLPPreDefs::program_source(qvSLP_POINT_SHADER));
+    const qvHandle<qvRenderer> renderer(new qvRenderer(*window, qvGL_DRIVER));
+    renderer->size(GLShadingScene::width, GLShadingScene::height);
+    qvStructureStore store(qvCLIENT, nullptr);
+    const qvHandle<qvStructure> root(store.new_structure());
+    root->add(qvSLP(id, nullptr));
+    auto* cloud = new qvPointCloud(gsPrf<gsPointCloudAcc>(
+        new gsContainerPointCloudAcc(1, &points, nullptr, nullptr, nullptr, {}, {}, 4)));
+    root->add(cloud);
+    renderer->render_network(root.get());
+    ASSERT_NE(cloud->vbo(), nullptr);
+
+    gsBitArray bits(10, 1);
+    const gsPointSelectionBitArray selection(bits);
+    renderer->highlight_point_cloud(*cloud, selection, gsRGB(255, 0, 0));
+    EXPECT_EQ(cloud->vbo()->vbos(3).size(), 1u);
+    EXPECT_EQ(cloud->vbo()->vbos(4).size(), 1u);
+    renderer->unhighlight_point_cloud(*cloud);
+    EXPECT_TRUE(cloud->vbo()->vbos(3).empty());
 }
 
 } // namespace
