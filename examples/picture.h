@@ -10,6 +10,17 @@
 #include <cstring>
 #include <vector>
 
+/// Writes RGB bytes, three a pixel and the top row first, as a PNG file; false when it cannot.
+inline bool write_png(const char* path, int width, int height, const std::vector<png_byte>& rgb) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr) != 0;
+}
+
 /// Writes the renderer's viewport as an RGB picture, top row first; false when it cannot.
 inline bool save_picture(qvRenderer& renderer, const char* path) {
     const int width = static_cast<int>(renderer.width());
@@ -27,11 +38,5 @@ inline bool save_picture(qvRenderer& renderer, const char* path) {
             for (int channel = 0; channel < 3; ++channel)
                 *out++ = static_cast<png_byte>((pixel >> (8 * channel)) & 0xFF);
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr) != 0;
+    return write_png(path, width, height, rgb);
 }

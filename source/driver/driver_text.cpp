@@ -266,17 +266,26 @@ void qvDriver::draw_text(const char* text, int length, giXform3& glyph, int scal
     }
 }
 
-bool qvDriver::draw_kept_bitmap(const qvCharacter& character, int code, int ph, int rotation) {
-    // Bitmaps of any other kind come from a TrueType face through the device, which software
-    // fonts do not have; a glyph keeps only an unrotated one.
-    int kept_height = 0;
-    if (rotation != 0 || !character.has_bitmap(kept_height) || kept_height != ph)
-        return false;
+bool qvDriver::draw_kept_bitmap(qvCharacter& character, int code, int ph, int rotation) {
     int letter = 0, width = 0, rows = 0, x_origin = 0, y_origin = 0, nbytes = 0;
-    const char* const bits =
-        character.bitmap()->bitmap(letter, width, rows, x_origin, y_origin, nbytes);
+    int kept_height = 0;
+    const char* bits = nullptr;
+    bool fresh = false;
+    if (rotation == 0 && character.has_bitmap(kept_height) && kept_height == ph) {
+        bits = character.bitmap()->bitmap(letter, width, rows, x_origin, y_origin, nbytes);
+    } else if (the_font) {
+        // Only a TrueType face rendered by the device gives bitmaps.
+        bits = the_font->bitmap(the_renderer, code, ph, width, rows, x_origin, y_origin, nbytes,
+                                rotation);
+        fresh = true;
+    }
+    if (!bits)
+        return false;
     raster_position(giORIGIN);
     bitmap(width, rows, -x_origin, y_origin, 0.0, 0.0, bits, code, ph, rotation);
+    if (fresh && rotation == 0 &&
+        the_draw_quality.text_rendering_bitmap_caching() == qvTEXT_RENDERING_CACHE_BITMAPS_ON)
+        character.cache_bitmap(ph, width, rows, x_origin, y_origin, bits, nbytes);
     return true;
 }
 

@@ -59,6 +59,11 @@ private:
 /// normals and colours, and flat unlit, flat with node colours, and flat lit.
 enum class Method : int { phong, gouraud, flat_unlit, flat_coloured, flat_lit };
 
+/// Whether each corner of the triangle is one of the n nodes.
+bool within(const giTriangle& t, int n) {
+    return t[0] >= 0 && t[0] < n && t[1] >= 0 && t[1] < n && t[2] >= 0 && t[2] < n;
+}
+
 void put(gsSPolygonVertex& v, qvSPolygonMask first, const double* values) {
     v[first] = values[0];
     v[first + 1] = values[1];
@@ -148,10 +153,6 @@ public:
 
 private:
     qvShadingContext& context() const { return *the_driver.the_shading_context; }
-    bool valid(const giTriangle& t) const {
-        const int n = the_positions.size();
-        return t[0] >= 0 && t[0] < n && t[1] >= 0 && t[1] < n && t[2] >= 0 && t[2] < n;
-    }
     void fetch_block_colour() { context().current_surf_colour().rgb(the_block_colour); }
     /// The node, projected when this block has not yet needed it.
     const BlockNode& placed(int n);
@@ -230,7 +231,7 @@ void qvDriver::SoftTriangles::draw() {
         if (qvSbreak_flag())
             break;
         const giTriangle& t = the_triangles[i];
-        if (!valid(t))
+        if (!within(t, the_positions.size()))
             continue;
         giVector3 face;
         if constexpr (face_normals)
@@ -340,7 +341,7 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
         the_observer_lights_invalid_flag = 0;
         reinstall_observer_lights();
     }
-    s_triangle_vertex_order = {0, 1, 2};
+    the_triangle_vertex_order = {0, 1, 2};
     qvLong zmin = 0, zmax = 1;
     int planes = 0;
     min_max_zbuffer_values(zmin, zmax, planes);
@@ -465,10 +466,6 @@ void qvDriver::draw_triangle_block(const qvTriangleBlock& block) {
     if (!mesh)
         return;
     const giBoxArrPoint3& nodes = mesh->nodes();
-    const int n = nodes.size();
-    const auto inside = [n](const giTriangle& t) {
-        return t[0] >= 0 && t[0] < n && t[1] >= 0 && t[1] < n && t[2] >= 0 && t[2] < n;
-    };
     const auto append = [&](int a, int b, int c) {
         edges.append(nodes[a]);
         edges.append(nodes[b]);
@@ -486,7 +483,7 @@ void qvDriver::draw_triangle_block(const qvTriangleBlock& block) {
     bool odd_step = true, odd_last = false;
     int count = 0;
     for (const giTriangle& cur : mesh->triangles()) {
-        if (!inside(cur))
+        if (!within(cur, nodes.size()))
             continue;
         if (prev && count <= 94 && odd_step && cur[1] == (*prev)[1] && cur[0] == (*prev)[2]) {
             append(cur[0], cur[1], cur[2]);

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-std::array<int, 3> qvDriver::s_triangle_vertex_order = {0, 1, 2};
+std::array<int, 3> qvDriver::the_triangle_vertex_order = {0, 1, 2};
 
 namespace {
 
@@ -84,16 +84,16 @@ qvTriangleStatus qvDriver::settle_triangle(const giTriangle& triangle, gsSPolygo
         gsSPolygon screen(3, 0);
         double w[3];
         for (int c = 0; c < 3; ++c) {
-            screen.vertex(c) = polygon.vertex(s_triangle_vertex_order[c]);
-            w[c] = the_eye_cut.w[s_triangle_vertex_order[c]];
+            screen.vertex(c) = polygon.vertex(the_triangle_vertex_order[c]);
+            w[c] = the_eye_cut.w[the_triangle_vertex_order[c]];
         }
         screen.mask(screen_bits);
         cut_in_front_of_eye(screen, w);
         status = screen.count() >= 3 ? facing_of(screen) : qvTRIANGLE_ON_EDGE;
     } else {
-        const gsSPolygonVertex& a = polygon.vertex(s_triangle_vertex_order[0]);
-        const gsSPolygonVertex& b = polygon.vertex(s_triangle_vertex_order[1]);
-        const gsSPolygonVertex& d = polygon.vertex(s_triangle_vertex_order[2]);
+        const gsSPolygonVertex& a = polygon.vertex(the_triangle_vertex_order[0]);
+        const gsSPolygonVertex& b = polygon.vertex(the_triangle_vertex_order[1]);
+        const gsSPolygonVertex& d = polygon.vertex(the_triangle_vertex_order[2]);
         const double e1x = b[qvSPOLYGON_MASK_SX] - a[qvSPOLYGON_MASK_SX];
         const double e1y = b[qvSPOLYGON_MASK_SY] - a[qvSPOLYGON_MASK_SY];
         const double e2x = d[qvSPOLYGON_MASK_SX] - b[qvSPOLYGON_MASK_SX];

@@ -2,6 +2,8 @@
 
 #include "font/adobe_font_reader.h"
 
+#include <qvs/font/text_height_map.h>
+
 #include <qvs/base/error.h>
 #include <qvs/base/print.h>
 
@@ -59,6 +61,8 @@ qvFontBase::qvFontBase(qvFontFormatType format, const char* name, const char* pa
             the_status = read_adobe_font();
         else if (format == qvFONT_APPLICATION_FORMAT)
             the_status = read_application_font();
+        else if (format == qvFONT_TRUETYPE)
+            the_status = read_truetype_font();
     }
     report_status();
 }
@@ -127,8 +131,14 @@ qvFontStatus qvFontBase::read_adobe_font() {
 }
 
 const qvFontBaseChar* qvFontBase::entry(int code) const {
-    // Codes from 256 up may be loaded on request by the TrueType reader; no other format has them.
-    return the_glyphs.find(code);
+    // Codes from 256 up are read from a TrueType face when first asked for; no other format has
+    // them.
+    const qvFontBaseChar* found = the_glyphs.find(code);
+    if (!found && code >= 256 && the_format == qvFONT_TRUETYPE && the_status == qvFONT_OK) {
+        read_truetype_character(code);
+        found = the_glyphs.find(code);
+    }
+    return found;
 }
 
 qvCharacter* qvFontBase::character(int code) const {

@@ -2,6 +2,7 @@
 
 #include <qvs/element/reflection_attributes.h>
 #include <qvs/platform/utility/math.h>
+#include <qvs/platform/utility/saturate.h>
 #include <qvs/shading/light.h>
 #include <qvs/shading/reflectance_map.h>
 #include <qvs/shading/screen_polygon.h>
@@ -125,7 +126,7 @@ void render_pixel_lit(int, int, const gsSPolygonVertex& v, int mask,
     double base[3];
     base_colour(v, mask, context, base);
     const qvReflectionAttributes& material = context.reflection_attributes();
-    const int concentration = static_cast<int>(material.specular_concentration());
+    const int concentration = ut_saturate(material.specular_concentration());
 
     result[0] = result[1] = result[2] = 0;
     double eye[3] = {}, normal[3] = {};

@@ -65,7 +65,7 @@ gsSPolygon& gsSPolygon::operator=(const gsSPolygon& other) {
 }
 
 void gsSPolygon::print(std::ostream& out) const {
-    const qvPrintFrame frame(out, "gsSPolygon");
+    const qvPrintFrame frame(out, "gsSPolygon", "");
     out << "total of " << the_count << " vertices\n";
     out << "interpolation mask is \n";
     const auto each_set_field = [&](auto&& visit) {

@@ -104,10 +104,13 @@ qvPixelFunction phong_function(qvReflectionModelType model) {
 } // namespace
 
 int qv_transparent_point(int x, int y, const giVector3& normal) {
-    // Normals arrive unnormalised; beyond 1 they would read past the table.
-    const double u = std::min(std::abs(normal.x), 1.0) * 64.99999;
-    const double v = std::min(std::abs(normal.y), 1.0) * 64.99999;
-    const int i = static_cast<int>(u), j = static_cast<int>(v);
+    // Normals arrive unnormalised; beyond 1, or not a number, they would read past the table.
+    const auto scaled = [](double component) {
+        const double size = std::abs(component);
+        return (size < 1 ? size : 1.0) * 64.99999;
+    };
+    const double u = scaled(normal.x), v = scaled(normal.y);
+    const int i = ut_saturate(u), j = ut_saturate(v);
     const double fu = u - i, fv = v - j;
     const int i1 = std::min(i + 1, 64), j1 = std::min(j + 1, 64);
     const double a = opacity[i][j] * (1 - fu) + opacity[i1][j] * fu;

@@ -4,11 +4,13 @@
 #include <qvs/base/table.h>
 #include <qvs/driver/driver.h>
 #include <qvs/driver/explode_driver.h>
+#include <qvs/driver/gdi/gdi_driver.h>
 #include <qvs/driver/image_driver.h>
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/plot_driver.h>
 #include <qvs/driver/test_driver.h>
 #include <qvs/driver/window.h>
+#include <qvs/platform/window/window_w.h>
 #include <qvs/system/system.h>
 
 #include <algorithm>
@@ -29,6 +31,14 @@ int partner_index(int index) {
 
 bool needs_window(const qvWindow* window, qvWindowType type) {
     return window->type() == type;
+}
+
+bool is_device_context_window(qvWindow* window) {
+    if (!needs_window(window, qvWIDGET_WINDOW))
+        return false;
+    const jxWindowW* jx =
+        jxWindowW::ut_dynamic_cast(static_cast<qvWidgetWindow*>(window)->jx_window());
+    return jx && jx->hdc();
 }
 
 /// Makes a driver of the kind on the window. A kind whose device this library does not drive yet
@@ -64,10 +74,11 @@ Creation create_driver(qvWindow* window, qvDriverType type, qvDriver* reusable_p
     case qvIMAGE_DRIVER:
         return {new (std::nothrow) qvImageDriver(window), 0};
     case qvGDI_DRIVER:
-        // Drawing through a device context needs a window of the window system.
-        if (!needs_window(window, qvWIDGET_WINDOW))
+        // Drawing through a device context needs a widget window on a device-context window
+        // that has one.
+        if (!is_device_context_window(window))
             return {nullptr, qvERR_WINDOW_DRIVER_MISMATCH};
-        return {nullptr, qvERR_DRIVER_TYPE_UNSUPPORTED};
+        return {new (std::nothrow) qvGDIDriver(window, qvS::software_line_fount()), 0};
     case qvEXPLODE_DRIVER:
         if (!needs_window(window, qvEXPLODE_WINDOW))
             return {nullptr, qvERR_WINDOW_DRIVER_MISMATCH};

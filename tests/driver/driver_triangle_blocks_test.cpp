@@ -3,11 +3,16 @@
 #include "support/open_library.h"
 
 #include <qvs/base/break_check.h>
+#include <qvs/element/client_structure.h>
+#include <qvs/element/control_elements.h>
+#include <qvs/platform/utility/string.h>
+#include <qvs/render/renderer.h>
 #include <qvs/shading/pixel_functions.h>
 #include <qvs/shading/reflectance_map_handler.h>
 #include <qvs/shading/shading_context.h>
 #include <qvs/system/system.h>
 #include <qvs/tblock/node_colour.h>
+#include <qvs/texture/image.h>
 #include <qvs/texture/texture_flag.h>
 
 #include <algorithm>
@@ -15,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <new>
 #include <random>
 #include <vector>
@@ -179,9 +185,8 @@ TEST_F(SoftTriangleBlocks, FlatTrianglesCoverThePixelsWhoseCentresTheyHold) {
     }
 }
 
-TEST_F(SoftTriangleBlocks, InterpolatesNodeColoursAcrossATriangle) {
+TEST_F(SoftTriangleBlocks, InterpolatesNodeColoursAcrossAFlatTriangleUnlit) {
     driver.shading_method(qvFLAT_SHADING);
-    driver.reflection_model(qvREFLECTION_NONE);
     driver.triangle_block_shading(
         qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
     const Corners t = {{{4.2, 3.1}, {90.7, 12.4}, {30.3, 76.8}}};
@@ -189,30 +194,35 @@ TEST_F(SoftTriangleBlocks, InterpolatesNodeColoursAcrossATriangle) {
     giTriBlock mesh = triangle_mesh(t, 0);
     for (const auto& c : colours)
         mesh.check_out<gsNodeColour>().append(gsRGBColour(c[0], c[1], c[2]));
-    draw(mesh);
-
+    // A light that would halve every colour, were flat node colours lit.
+    light_along({0, 0, -1}, 0.5);
     const double area =
         (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
-    int checked = 0;
-    for (int y = 0; y < height; y += 3)
-        for (int x = 0; x < width; x += 3) {
-            const double px = x + 0.5, py = y + 0.5;
-            if (!holds(t, px, py))
-                continue;
-            const auto weight = [&](int i) {
-                const giPoint2& a = t[(i + 1) % 3];
-                const giPoint2& b = t[(i + 2) % 3];
-                return ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) / area;
-            };
-            const qvLong p = pixel(x, y);
-            for (int k = 0; k < 3; ++k) {
-                const double c = weight(0) * colours[0][k] + weight(1) * colours[1][k] +
-                                 weight(2) * colours[2][k];
-                EXPECT_NEAR(channel(p, k), byte(c), 1) << x << ", " << y << " channel " << k;
+    for (const qvReflectionModelType model : {qvREFLECTION_NONE, qvREFLECTION_SPECULAR_LOCAL}) {
+        driver.reflection_model(model);
+        draw(mesh);
+        int checked = 0;
+        for (int y = 0; y < height; y += 3)
+            for (int x = 0; x < width; x += 3) {
+                const double px = x + 0.5, py = y + 0.5;
+                if (!holds(t, px, py))
+                    continue;
+                const auto weight = [&](int i) {
+                    const giPoint2& a = t[(i + 1) % 3];
+                    const giPoint2& b = t[(i + 2) % 3];
+                    return ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) / area;
+                };
+                const qvLong p = pixel(x, y);
+                for (int k = 0; k < 3; ++k) {
+                    const double c = weight(0) * colours[0][k] + weight(1) * colours[1][k] +
+                                     weight(2) * colours[2][k];
+                    EXPECT_NEAR(channel(p, k), byte(c), 1)
+                        << x << ", " << y << " channel " << k << " model " << model;
+                }
+                ++checked;
             }
-            ++checked;
-        }
-    EXPECT_GT(checked, 50);
+        EXPECT_GT(checked, 50);
+    }
 }
 
 TEST_F(SoftTriangleBlocks, KeepsTheNearerOfOverlappingTrianglesWhateverTheOrder) {
@@ -269,6 +279,9 @@ TEST_F(SoftTriangleBlocks, LightsASphereByLambertInWorldCoordinates) {
          giXform3(giXformRotate, giAngle(giAngleDegrees, 70), giVector3(1, 2, 0)),
          {1, 1, 1}},
         {qvPHONG_SHADING, giXform3(), {1.4, 0.8, 1.2}},
+        // A mirror turns the triangles over as well as the normals.
+        {qvPHONG_SHADING, giXform3(), {-1.2, 0.9, 1}},
+        {qvGOURAUD_SHADING, giXform3(), {1, -1.1, 1}},
     };
     for (const auto& test : cases) {
         driver.shading_method(test.method);
@@ -749,6 +762,61 @@ TEST_F(SoftTriangleBlocks, AllocatesNothingInASteadyRedraw) {
         EXPECT_EQ(count(big_block), small_count) << method;
         EXPECT_EQ(small_count, 0) << method;
     }
+}
+
+} // namespace
+
+namespace {
+
+class CulledBlocks : public OpenLibrary {
+protected:
+    CulledBlocks() { renderer->size(80, 60); }
+    ~CulledBlocks() override { qvDriver::set_npc_cull_extents(giBox2()); }
+
+    /// How many pixels a white triangle in the right half of the view covers. In a zone of its
+    /// own it is drawn when debugging culling, which draws only what culling leaves out.
+    long drawn(bool zoned) {
+        const giBox2 seen = renderer->camera(0)->view_window();
+        const giPoint2 c = seen.centre();
+        const double w = seen.width() / 4, h = seen.height() / 4;
+        const giTriBlock mesh(
+            {{c.x + w / 2, c.y - h, 0}, {c.x + 2 * w, c.y - h, 0}, {c.x + w, c.y + h, 0}},
+            {{0, 1, 2}});
+        qvHandle<qvClientStructure> root(new qvClientStructure);
+        auto* holder = new qvClientStructure;
+        root->add_last(new qvStructureCall(holder));
+        holder->add_last(new qvReflectionModel(qvREFLECTION_NONE));
+        holder->add_last(new qvShadingMethod(qvFLAT_SHADING));
+        holder->add_last(new qvSurfColour(1, 1, 1));
+        holder->add_last(new qvTriangleBlock(new giTriBlock(mesh), 1));
+        if (zoned)
+            holder->zone(
+                giBox3(giPoint3(c.x + w / 2, c.y - h, 0), giPoint3(c.x + 2 * w, c.y + h, 0)));
+        renderer->erase(qvERASE_ZBUFFER);
+        renderer->render_network(root.get());
+        const std::unique_ptr<qvImage> image(renderer->read_image(utString("frame")));
+        const auto& picture = static_cast<const qvVellImage&>(*image);
+        long white = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            white += std::count(picture.get_row(y), picture.get_row(y) + picture.width(),
+                                qvPixelWord(0xFFFFFFFF));
+        return white;
+    }
+
+    HeldWindow window;
+    qvHandle<qvRenderer> renderer{new qvRenderer(window, qvIMAGE_DRIVER)};
+};
+
+TEST_F(CulledBlocks, AreLeftOutOutsideTheCullExtentsUnlessCullingIsOffOrDebugged) {
+    // Only the left half of the view is worth drawing.
+    qvDriver::set_npc_cull_extents(giBox2(-1, -1, 0, 1));
+    renderer->set_culling_mode(qvCULLING_DRAW_MODE_DISABLED);
+    const long all = drawn(false);
+    EXPECT_GT(all, 50);
+    renderer->set_culling_mode(qvCULLING_DRAW_MODE_ENABLED);
+    EXPECT_EQ(drawn(false), 0) << "the block's own box is culled";
+    renderer->set_culling_mode(qvCULLING_DRAW_MODE_DEBUG);
+    EXPECT_EQ(drawn(true), all);
 }
 
 } // namespace

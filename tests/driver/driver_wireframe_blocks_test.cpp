@@ -43,6 +43,27 @@ public:
     std::vector<std::vector<int>> polylines;
 };
 
+using NodePairs = std::set<std::pair<int, int>>;
+
+/// The segments of the polylines as pairs of nodes, lower first, zero-length ones left out.
+NodePairs node_pairs(const std::vector<std::vector<int>>& polylines) {
+    NodePairs pairs;
+    for (const std::vector<int>& line : polylines)
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            if (line[i - 1] != line[i])
+                pairs.insert(std::minmax(line[i - 1], line[i]));
+        }
+    return pairs;
+}
+
+NodePairs edges(const giTriArr& triangles) {
+    NodePairs pairs;
+    for (const giTriangle& t : triangles)
+        for (int c = 0; c < 3; ++c)
+            pairs.insert(std::minmax(t[c], t[(c + 1) % 3]));
+    return pairs;
+}
+
 class WireframeBlocks : public OpenLibrary {
 protected:
     HeldWindow window;
@@ -81,6 +102,16 @@ TEST_F(WireframeBlocks, JoinsTrianglesInStripOrderIntoOnePolyline) {
     ASSERT_EQ(driver.polylines.size(), 2u);
     EXPECT_EQ(driver.polylines[0].size(), 98u);
     EXPECT_EQ(driver.polylines[1], (std::vector<int>{33, 32, 34, 34, 33}));
+    EXPECT_EQ(node_pairs(driver.polylines), edges(strip));
+}
+
+TEST_F(WireframeBlocks, DrawEveryEdgeOfAMeshThatIsPartlyAStrip) {
+    // A strip of five, a triangle that breaks it, a fan about node 0, and the strip again.
+    giTriArr mesh = {{0, 1, 2}, {2, 1, 3}, {2, 3, 4}, {4, 3, 5}, {4, 5, 6}, {7, 8, 9},
+                     {0, 2, 4}, {0, 4, 6}, {0, 6, 8}, {4, 3, 5}, {4, 5, 6}, {6, 5, 7}};
+    WireDriver driver(window);
+    driver.draw(numbered(10, mesh));
+    EXPECT_EQ(node_pairs(driver.polylines), edges(mesh));
 }
 
 /// The segments that reach the device, each with its ends in order, zero-length ones left out.

@@ -122,8 +122,14 @@ TEST_F(PixelFunctions, ShowTightHighlightsOnlyAboveTheCutOff) {
         double concentration;
         double cosine;
         bool highlight;
-    } cases[] = {{12, 0.573, false}, {12, 0.575, true}, {9, 0.57, false},
-                 {8, 0.3, true},     {8, 0.0, false},   {1, -0.2, false}};
+    } cases[] = {{12, 0.573, false},
+                 {12, 0.575, true},
+                 {9, 0.57, false},
+                 {8, 0.3, true},
+                 {8, 0.0, false},
+                 {1, -0.2, false},
+                 // Beyond the integers a concentration leaves no highlight short of N = H.
+                 {1e12, 0.9, false}};
     for (const auto& c : cases) {
         material =
             qvReflectionAttributes(0, 0, 0, 1, c.concentration, gsColour(1, 1, 1), gsColour());

@@ -40,7 +40,7 @@ TEST(ScreenPolygon, PrintsOnlyTheMaskedFields) {
     gsSPolygon polygon(2, 1);
     polygon.mask(gsSPolygon::imask(qvSPOLYGON_MASK_NZ));
     polygon.vertex(0)[qvSPOLYGON_MASK_NZ] = -1;
-    EXPECT_EQ(printed(polygon), "gsSPolygon {\ntotal of 2 vertices\ninterpolation mask is \n"
+    EXPECT_EQ(printed(polygon), "gsSPolygon\ntotal of 2 vertices\ninterpolation mask is \n"
                                 "mask qvSPOLYGON_MASK_NZ set\n"
                                 "vertex 0 {\n  mask qvSPOLYGON_MASK_NZ has value -1\n}\n"
                                 "vertex 1 {\n  mask qvSPOLYGON_MASK_NZ has value 0\n}\n}\n");

@@ -99,6 +99,27 @@ TEST(SoftwareShaderClipper, ClassifiesAndCutsWithoutDuplicatingCornersOnAPlane) 
     }
 }
 
+TEST(SoftwareShaderClipper, CarriesTheWeightIntoNewCornersThoughTheMaskLacksIt) {
+    gsSPolygon in = triangle(giPoint3(-2, 2, 5), giPoint3(4, 2, 5), giPoint3(4, 8, 5));
+    in.vertex(0)[qvSPOLYGON_MASK_SW] = 2;
+    const int mask = in.mask();
+    ASSERT_FALSE(mask & gsSPolygon::imask(qvSPOLYGON_MASK_SW));
+    gsSPolygon out(0, 0);
+    // Keeps SX >= 0: the corner of weight 2 is cut off a third and two thirds along its edges.
+    qvSoftwareShader::poly_clip_to_halfspace(&in, &out, qvSPOLYGON_MASK_SX, -1, 0);
+    EXPECT_EQ(in.mask(), mask);
+    EXPECT_EQ(out.mask(), mask);
+    ASSERT_EQ(out.count(), 4);
+    int cut = 0;
+    for (int i = 0; i < out.count(); ++i) {
+        if (out.vertex(i)[qvSPOLYGON_MASK_SX] != 0)
+            continue;
+        EXPECT_NEAR(out.vertex(i)[qvSPOLYGON_MASK_SW], 5.0 / 3, 1e-12) << i;
+        ++cut;
+    }
+    EXPECT_EQ(cut, 2);
+}
+
 TEST(SoftwareShaderClipper, NeverExceedsTheCapacityOfARandomTriangle) {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> coordinate(-15, 25);
@@ -137,6 +158,7 @@ TEST(SoftwareShaderScreenDoor, LeavesOutMorePixelsTheMoreASurfaceFacesTheViewer)
     EXPECT_EQ(qv_transparent_point(3, 5, giVector3(0.4, 0.3, 0.8)),
               qv_transparent_point(11, -3, giVector3(0.4, 0.3, 0.8)));
     EXPECT_EQ(left_out(giVector3(-7, 3, 2)), left_out(giVector3(1, 1, 0)));
+    EXPECT_EQ(left_out(giVector3(NAN, -NAN, 0)), left_out(giVector3(1, 1, 0)));
 }
 
 } // namespace

@@ -606,7 +606,7 @@ protected:
     void reset_vctm_shading_context();
     /// For each corner of the current triangle, the polygon slot that holds it; shared by all
     /// drivers.
-    static std::array<int, 3> s_triangle_vertex_order;
+    static std::array<int, 3> the_triangle_vertex_order;
     /// \}
 
     /// \name Software text and markers
@@ -856,9 +856,10 @@ private:
     /// in text units, and the pen after the first step.
     static giPoint2 text_start(qvTextPathType path, const giBox2& box, double bottom,
                                const giPoint2& pen);
-    /// Draws the glyph from a bitmap that it keeps for this pixel height, and says whether it did.
-    /// Only unrotated characters are kept.
-    bool draw_kept_bitmap(const qvCharacter& character, int code, int pixel_height, int rotation);
+    /// Draws the glyph from a bitmap that it keeps for this pixel height, or else from one that the
+    /// text font renders on the device (and that the glyph then keeps, unrotated, while caching is
+    /// on), and says whether it did.
+    bool draw_kept_bitmap(qvCharacter& character, int code, int pixel_height, int rotation);
     /// The glyph's outline as polylines.
     void draw_glyph_outline(qvCharacter& character, double tolerance);
     /// The glyph's hatch lines, while hatching is on.

@@ -7,6 +7,7 @@
 #include <qvs/font/kerning_pairs.h>
 #include <qvs/platform/geometry/box.h>
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -70,6 +71,10 @@ private:
 };
 
 class qvFontBaseIterator;
+class gdDeviceContext;
+class gdFont;
+class gsTextHeightMap;
+class qvRenderer;
 
 /// What text and marker fonts share: the glyphs, the metrics that lay text out, and the readers
 /// of the formats a font comes in. A font is built once and then only read; only a font whose
@@ -147,6 +152,27 @@ public:
 
     void print(std::ostream& out, int level = 0) const;
 
+    /// \name Device text of TrueType fonts
+    /// A TrueType font can also be drawn by the device context of the renderer's current window,
+    /// when that is a widget window on a `jxWindowW`.
+    /// \{
+    /// Selects into that window's device context a device font of this face whose capital H is
+    /// `letter_height` pixels high (the largest the height map knows when the map cannot say),
+    /// turned by `escapement` tenths of a degree. 1 when it did; 0, making nothing, on another
+    /// window or when no device font can be made.
+    int select_font(qvRenderer* renderer, int letter_height, int escapement);
+    /// The device's rendering of a glyph at that letter height and escapement, turned upside
+    /// down so that its bottom row comes first, as bitmaps drawn upwards take them: one bit a
+    /// pixel, the high bit leftmost, each row padded to four bytes; with the black box, the
+    /// glyph origin of the turned glyph and the byte count. The bits are the font's, overwritten by
+    /// the next call. Null for fonts that are not TrueType text fonts, for stick fonts, on other
+    /// windows and when the device gives nothing.
+    const char* bitmap(qvRenderer* renderer, int code, int letter_height, int& width, int& height,
+                       int& origin_x, int& origin_y, int& nbytes, int escapement);
+    /// Selects the font from before `select_font` back and lets the one it made go.
+    void deselect_font(qvRenderer* renderer);
+    /// \}
+
 protected:
     /// Reads a font of a stream's format; see `qvTextFont` and `qvMarkerFont` for the errors.
     qvFontBase(std::istream& in, qvFontType type, qvFontFormatType format);
@@ -169,6 +195,12 @@ private:
     friend class qvFontBaseIterator;
 
     qvFontStatus read_application_font();
+    /// Reads the outlines of codes 32 to 255, the metrics and the kerning of the face of the
+    /// font's name from the device, scaled so that the capital H is 1 high.
+    qvFontStatus read_truetype_font();
+    /// Adds the glyph of a code from 256 up, when the device has the face and the glyph; tried
+    /// again at the next request when it has not.
+    void read_truetype_character(int code) const;
     /// Reads the Type 1 program named by the name with the AFM metrics at the path.
     qvFontStatus read_adobe_font();
     void report_status() const;
@@ -180,7 +212,8 @@ private:
     qvFontType the_font_type = qvFONT_TEXT;
     qvFontStatus the_status = qvFONT_NOT_FOUND;
     qvFontFormatType the_format = qvFONT_OLD_VELL_FORMAT;
-    qvFontBaseCharList the_glyphs;
+    // Glyphs of TrueType codes from 256 up are added when first asked for.
+    mutable qvFontBaseCharList the_glyphs;
     double the_top = 0, the_bottom = 0, the_cap = 0, the_base = 0;
     int the_proportional = 0;
     double the_fixed_width = 0;
@@ -196,7 +229,19 @@ private:
     int the_stick_font = 0;
     double the_underline_position = 0;
     double the_underline_thickness = 0;
+    /// Outline units to glyph units, for glyphs that a TrueType face gives later.
+    double the_truetype_scale = 1;
+    std::unique_ptr<gsTextHeightMap> the_height_map;
+    std::vector<char> the_bitmap_buffer;
+    /// Between `select_font` and `deselect_font`: where the device font went and what it
+    /// replaced.
+    gdDeviceContext* the_selected_dc = nullptr;
+    std::shared_ptr<const gdFont> the_previous_gdi_font;
 };
+
+/// A coordinate of a device outline, in 1/65536 units, as a double: read in single precision,
+/// as the device's outlines always were.
+double fixed_to_double(std::int32_t value);
 
 /// A font of characters.
 class qvTextFont : public qvFontBase {

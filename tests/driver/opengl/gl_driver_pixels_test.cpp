@@ -1,6 +1,7 @@
 #include "driver/opengl/gl_scene.h"
 
 #include <qvs/driver/opengl/gl_pixel_rectangle.h>
+#include <qvs/platform/curve/cs_polyline.h>
 
 #include <climits>
 #include <cstdint>
@@ -163,6 +164,52 @@ TEST_F(GLPixels, BitmapsAtARasterPositionTakeTheColourWithLightingOff) {
         wanted.emplace(x, 31);
     }
     EXPECT_EQ(lit_in({255, 0, 255}), wanted);
+    driver.end();
+}
+
+class GLEraseQuad : public GLScene {
+protected:
+    /// The corner of pixel (x, y) nearest the window's origin.
+    static giPoint3 corner(int x, int y) { return {x - 32.0, y - 24.0, 0}; }
+
+    void erase_red() {
+        driver.erase_quad(corner(10, 10), corner(20, 10), corner(20, 15), corner(10, 15),
+                          gsColour(1, 0, 0));
+    }
+};
+
+TEST_F(GLEraseQuad, FillsThePixelsInsideWhateverTheDepthsSay) {
+    begin();
+    glClearDepth(0.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    erase_red();
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    const auto red = lit_in({255, 0, 0});
+    EXPECT_EQ(red.size(), 50u);
+    EXPECT_EQ(bounds(red), (std::array<int, 4>{10, 10, 19, 14}));
+    EXPECT_EQ(lit().size(), 50u);
+    glDepthFunc(GL_LEQUAL);
+    glClearDepth(1.0);
+    driver.end();
+}
+
+TEST_F(GLEraseQuad, GivesBackTheColourBeforeOrForgetsItsOwn) {
+    begin();
+    // No colour before: the driver knows none after, so the next line sends its own.
+    driver.current_colour.reset();
+    erase_red();
+    EXPECT_FALSE(driver.current_colour.has_value());
+    driver.line_colour(gsColour(0, 1, 0));
+    driver.polyline(csPolyline3{centre(10, 30), centre(30, 30)});
+    EXPECT_EQ(lit_in({0, 255, 0}).size(), 20u);
+
+    // A colour before: it is GL's again after.
+    erase_red();
+    ASSERT_TRUE(driver.current_colour.has_value());
+    EXPECT_TRUE(driver.current_colour->equal(gsColour(0, 1, 0), 1e-9));
+    EXPECT_EQ(driver.verify_ogl_state(), 1);
     driver.end();
 }
 

@@ -5,10 +5,13 @@
 #include <qvs/driver/capability.h>
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
+#include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/platform/window/gl_window.h>
 #include <qvs/render/camera.h>
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -392,6 +395,72 @@ TEST_F(GLDriver, ReportsGLErrorsToTheErrorLog) {
     }
     driver.end();
     qvOGLLogs::set_error_log_stream(nullptr);
+}
+
+/// The OpenGL driver with its stipple lists in reach.
+class ListProbe : public qvGLDriver {
+public:
+    using qvGLDriver::line_style_display_list;
+    using qvGLDriver::qvGLDriver;
+};
+
+/// A window of an application's canvas in the group of contexts that share lists as id 3.
+class SharedCanvas {
+public:
+    SharedCanvas() : window(&canvas, 3), widget(new qvWidgetWindow(&window)) {
+        widget->reference();
+    }
+    SharedCanvas(const SharedCanvas&) = delete;
+    SharedCanvas& operator=(const SharedCanvas&) = delete;
+    ~SharedCanvas() { widget->unreference(); }
+
+    jxPixelBuffer canvas{16, 16, 3};
+    jxWindowWX window;
+    qvWidgetWindow* widget;
+};
+
+class GLDrivers : public OpenLibrary {};
+
+TEST_F(GLDrivers, TwoLiveAndDieWithNoGLErrorAndLeaveNoListBehind) {
+    SharedCanvas first, second, witness;
+    auto a = std::make_unique<ListProbe>(first.widget);
+    auto b = std::make_unique<ListProbe>(second.widget);
+    const std::array<unsigned int, 6> a_lists = std::to_array(a->line_style_display_list);
+    const std::array<unsigned int, 6> b_lists = std::to_array(b->line_style_display_list);
+    for (ListProbe* driver : {a.get(), b.get()}) {
+        driver->window_size({0, 0, 15, 15});
+        driver->begin();
+        driver->line_style(qvDOTTED_LINE);
+        driver->polyline(csPolyline3{{-0.5, 0, 0}, {0.5, 0, 0}});
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        driver->end();
+    }
+    const auto lists_alive = [&](const std::array<unsigned int, 6>& lists) {
+        EXPECT_TRUE(witness.window.begin());
+        int alive = 0;
+        for (const unsigned int list : lists)
+            alive += glIsList(list) == GL_TRUE;
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        witness.window.end();
+        return alive;
+    };
+    // The group shares one space of names, so each driver has lists of its own.
+    for (const unsigned int list : a_lists)
+        EXPECT_EQ(std::count(b_lists.begin(), b_lists.end(), list), 0) << list;
+    EXPECT_EQ(lists_alive(a_lists), 6);
+    EXPECT_EQ(lists_alive(b_lists), 6);
+
+    a.reset();
+    EXPECT_EQ(lists_alive(a_lists), 0);
+    EXPECT_EQ(lists_alive(b_lists), 6);
+    b->begin();
+    b->line_style(qvDASH_DOT_LINE);
+    b->polyline(csPolyline3{{-0.5, 0, 0}, {0.5, 0, 0}});
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    b->end();
+    b.reset();
+    EXPECT_EQ(lists_alive(b_lists), 0);
+    EXPECT_EQ(qvWindow::current(), nullptr);
 }
 
 TEST(GLFailure, OneAllowedFailurePassesSilently) {

@@ -83,6 +83,46 @@ TEST_F(GLLitQuad, IsLitAgainAfterALineBetweenTwoBlocks) {
     scene.end();
 }
 
+/// A driver that can be told that GL has no rescaling of normals.
+class RescalingProbe : public EdgeDrawingGLDriver {
+public:
+    using EdgeDrawingGLDriver::EdgeDrawingGLDriver;
+    using qvGLDriver::the_has_rescale_normal;
+};
+
+TEST_F(GLLitQuad, IsLitAsUnscaledUnderAScalingModellingTransform) {
+    OffScreenWindow own_window{GLShadingScene::width, GLShadingScene::height};
+    RescalingProbe probe{own_window};
+    GLShadingScene own{probe};
+    const struct {
+        int rescale;
+        giXform3 scale;
+    } cases[] = {
+        {1, giXform3(giXformScale, 2, 2, 2)},
+        {0, giXform3(giXformScale, 2, 2, 2)},
+        {1, giXform3(giXformScale, 1, 1, 4)},
+        {0, giXform3(giXformScale, 1, 1, 4)},
+    };
+    for (const auto& c : cases) {
+        probe.the_has_rescale_normal = c.rescale;
+        own.begin();
+        own.light({new qvAmbientLight(gsColour(0.2, 0.2, 0.2)),
+                   new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, -0.6, -0.8))});
+        probe.surf_colour(surface);
+        probe.reflection_attributes(
+            qvReflectionAttributes(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
+        probe.push_modelling_stack();
+        probe.set_modelling(c.scale, qvXFORM_REPLACE);
+        probe.triangle_block(quad);
+        const auto p = GLShadingScene::pixel(30, 30);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[k], expected_byte(channels[k], 0.3, 0.7, 0.2, 0.8), 2)
+                << "rescale " << c.rescale << ", scale " << c.scale(2, 2) << ", channel " << k;
+        probe.pop_modelling_stack();
+        own.end();
+    }
+}
+
 std::array<float, 4> light_value(int light, GLenum name) {
     std::array<float, 4> v{};
     glGetLightfv(GL_LIGHT0 + GLenum(light), name, v.data());

@@ -11,8 +11,10 @@
 #include <qvs/tblock/node_colour.h>
 #include <qvs/tblock/tri_utils.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -292,6 +294,90 @@ TEST_F(GLTriangleBlocks, DeletesAListThatNoLongerShowsTheBlock) {
     shared.renderer->set_clip_planes_hint(nullptr);
 }
 
+TEST_F(GLTriangleBlocks, DrawsIndexColoursAtOnceAndReplaysAListOnlyForTheColoursItHolds) {
+    SharingWindow shared(1);
+    GLShadingScene listed(shared.driver());
+    giTriBlock grid = pixel_grid(30, 4);
+    giColourcoPageArr& colours = *gsTriUtils::check_out_tri_cols(grid);
+    for (int t = 0; t < grid.num_triangles(); ++t)
+        colours.push_back(t % 2 ? giColour(255, 128, 0) : giColour(0, 128, 255));
+    qvTriangleBlock block = block_of(grid);
+    block.enable_ogl_displist(1);
+    qvReflectionAttributes combined(0.2, 0.8, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
+    combined.combine_tri_cols_with_material(1);
+
+    /// The block, or a copy drawn at once, lit with the triangle colours combined at the diffuse
+    /// coefficient given.
+    const auto picture = [&](GLShadingScene& on, const qvTriangleBlock& drawn, double diffuse) {
+        on.begin();
+        light_from_the_viewer(on);
+        combined.diffuse(diffuse);
+        on.driver.reflection_attributes(combined);
+        on.driver.triangle_block(drawn);
+        std::vector<unsigned char> image = GLShadingScene::image();
+        on.end();
+        return image;
+    };
+    const std::vector<unsigned char> brighter = picture(listed, block, 0.8);
+    ASSERT_NE(block.displist(), nullptr);
+    const intcoDList names = block.displist()->names();
+
+    // A list baked at one brightness does not show another.
+    const std::vector<unsigned char> dimmer = picture(scene, block_of(grid), 0.4);
+    EXPECT_FALSE(brighter == dimmer);
+    EXPECT_TRUE(picture(listed, block, 0.4) == dimmer);
+    ASSERT_NE(block.displist(), nullptr);
+    EXPECT_FALSE(block.displist()->names() == names);
+
+    // Index colours name the triangles whatever the list holds, and leave it for the next frame.
+    const intcoDList kept = block.displist()->names();
+    listed.begin();
+    listed.driver.triangle_block_shading(
+        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvUseColourData(2)));
+    listed.driver.triangle_block(block);
+    // The first square spans pixels 3 to 5 from (3, 20); its first triangle lies above the
+    // diagonal.
+    for (const auto& [x, y, wanted] : {std::tuple{3, 22, 0}, {5, 20, 1}}) {
+        const auto p = GLShadingScene::pixel(x, y);
+        const unsigned char rgb[3] = {static_cast<unsigned char>(p[0]),
+                                      static_cast<unsigned char>(p[1]),
+                                      static_cast<unsigned char>(p[2])};
+        int block_number = -1, triangle = -1;
+        EXPECT_EQ(qvGLDriver::rgb_to_indexes(rgb, block_number, triangle), 1);
+        EXPECT_EQ(block_number, 0);
+        EXPECT_EQ(triangle, wanted) << x << ", " << y;
+    }
+    listed.driver.triangle_block_shading(
+        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_NOT_USE_COLOUR_DATA));
+    listed.end();
+    ASSERT_NE(block.displist(), nullptr);
+    EXPECT_TRUE(block.displist()->names() == kept);
+    EXPECT_TRUE(picture(listed, block, 0.4) == dimmer);
+}
+
+TEST_F(GLTriangleBlocks, ABlockWithoutTrianglesOrPositionsDrawsNothing) {
+    giTriBlock triangles_only;
+    triangles_only.check_out<giTriNodes>().push_back(giTriangle(0, 1, 2));
+    giTriBlock positions_only = square_mesh(10, 10, 30, 30);
+    positions_only.check_out<giTriNodes>().clear();
+    const struct {
+        const char* name;
+        giTriBlock mesh;
+    } cases[] = {{"triangles only", triangles_only},
+                 {"positions only", positions_only},
+                 {"no features", giTriBlock()}};
+    for (const auto& c : cases) {
+        scene.begin();
+        light_from_the_viewer(scene);
+        scene.driver.line_colour(gsColour(1, 1, 1));
+        scene.driver.triangle_block(block_of(c.mesh));
+        driver.draw_triangle_block(block_of(c.mesh));
+        EXPECT_EQ(lit_pixels(GLShadingScene::image()), 0) << c.name;
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.name;
+        scene.end();
+    }
+}
+
 TEST_F(GLTriangleBlocks, ClipPlanesCutBlocksAndShowTheirEdges) {
     SharingWindow clipped(0);
     GLShadingScene planes_scene(clipped.driver());
@@ -390,6 +476,64 @@ TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
     }
 }
 
+TEST_F(GLTriangleBlocks, NamesTheTrianglesOfEachPrimitiveForSelection) {
+    // Four rows of sixty triangles, one strip a row.
+    std::vector<GLuint> hits(64, 0);
+    scene.begin();
+    glSelectBuffer(GLsizei(hits.size()), hits.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    scene.driver.triangle_block(block_of(pixel_grid(30, 4)));
+    const GLint records = glRenderMode(GL_RENDER);
+    scene.end();
+    ASSERT_EQ(records, 4);
+    // Each record: the number of names, the least and greatest depth, then the names.
+    for (int row = 0; row < 4; ++row) {
+        const GLuint* record = &hits[std::size_t(row) * 6];
+        EXPECT_EQ(record[0], 3u) << row;
+        EXPECT_EQ(record[3], 255u) << row;
+        EXPECT_EQ(record[4], GLuint(60 * row)) << row;
+        EXPECT_EQ(record[5], GLuint(60 * row + 59)) << row;
+    }
+}
+
+TEST_F(GLTriangleBlocks, ColoursPrimitivesRedFirstThenDistinctlyTheSameOnEveryDraw) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Whether, drawn twice, the first row of squares, which is one strip, is red, and the other
+    // rows have other colours of their own, the same both times.
+    const auto coloured_as_wanted = [this] {
+        const CapturedOutput output;
+        std::vector<std::array<int, 3>> first_draw;
+        bool ok = true;
+        for (int draw = 0; draw < 2; ++draw) {
+            scene.begin();
+            scene.driver.reflection_model(qvREFLECTION_NONE);
+            scene.driver.shading_method(qvGOURAUD_SHADING);
+            scene.driver.surf_colour(gsColour(1, 1, 1));
+            scene.driver.triangle_block(block_of(pixel_grid(30, 4)));
+            std::vector<std::array<int, 3>> colours;
+            for (int row = 0; row < 4; ++row)
+                colours.push_back(GLShadingScene::pixel(40, 21 + 3 * row));
+            scene.end();
+            ok = ok && colours[0] == std::array<int, 3>{255, 0, 0};
+            for (int i = 0; i < 4; ++i)
+                for (int j = i + 1; j < 4; ++j)
+                    ok = ok && colours[i] != colours[j];
+            if (draw == 0)
+                first_draw = colours;
+            else
+                ok = ok && colours == first_draw;
+        }
+        return ok;
+    };
+    EXPECT_EXIT(
+        {
+            setenv("QV_COLOUR_PRIMS", "1", 1);
+            std::_Exit(coloured_as_wanted() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST_F(GLTriangleBlocks, TwoPassTransparencyDrawsEachBlockInItsPhase) {
     const qvReflectionAttributes clear(0.3, 0.7, 0.5, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
     const qvReflectionAttributes solid(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
@@ -425,9 +569,13 @@ TEST_F(GLTriangleBlocks, TwoPassTransparencyDrawsEachBlockInItsPhase) {
     scene.begin();
     scene.driver.reflection_attributes(clear);
     scene.driver.back_face_flag(1);
+    scene.driver.line_width(3);
     scene.driver.triangle_block(qvTriangleBlock(4, 0, 0));
     EXPECT_EQ(driver.shading_context().back_face_on(), 1);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    GLfloat line_width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &line_width);
+    EXPECT_EQ(line_width, 3.0f);
     scene.end();
     driver.two_pass_transparency_mode(qvTPT_MODE_OFF);
 }

@@ -1,8 +1,6 @@
 #include <qvs/platform/gdi/device_context.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
+#include "support/font_file.h"
 
 #include <gtest/gtest.h>
 
@@ -11,51 +9,7 @@
 
 namespace {
 
-/// A face as the font file itself gives it, read apart from the code under test.
-class FontFile {
-public:
-    explicit FontFile(const std::string& path) {
-        EXPECT_EQ(FT_Init_FreeType(&library), 0);
-        EXPECT_EQ(FT_New_Face(library, path.c_str(), 0, &face), 0) << path << " is not installed";
-        if (!face)
-            return;
-        const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-        ascent = os2->usWinAscent;
-        cell = os2->usWinAscent + os2->usWinDescent;
-    }
-    ~FontFile() {
-        if (face)
-            FT_Done_Face(face);
-        FT_Done_FreeType(library);
-    }
-    bool loaded() const { return face != nullptr; }
-
-    /// The glyph's metrics in font units.
-    FT_Glyph_Metrics metrics(char32_t code) const {
-        EXPECT_EQ(FT_Load_Char(face, code, FT_LOAD_NO_SCALE), 0);
-        return face->glyph->metrics;
-    }
-    int kerning(char32_t left, char32_t right) const {
-        FT_Vector kern{};
-        FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
-                       FT_KERNING_UNSCALED, &kern);
-        return static_cast<int>(kern.x);
-    }
-
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    double ascent = 0;
-    double cell = 0;
-};
-
-const struct {
-    const char* face;
-    const char* file;
-} faces[] = {
-    {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-    {"Liberation Sans", "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"},
-    {"Liberation Serif", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"},
-};
+const auto& faces = installed_faces;
 
 std::unique_ptr<gdDeviceContext> with_font(const gdFontRequest& request) {
     auto dc = gdDeviceContext::create(300, 200);

@@ -23,6 +23,21 @@ class qvFBOTemplate;
 class qvOGLTriColDrawer;
 class qvOGLTriangleSubmission;
 
+/// A part of GL's state for the driver's dump.
+enum qvGLState : int {
+    qvGL_ALL_STATE = 0, ///< The pending errors, then every part below in order.
+    qvGL_SHADE_STATE = 1,
+    qvGL_LINE_STATE = 2,
+    qvGL_VIEWING_STATE = 3,
+    qvGL_PIXEL_STATE = 4,
+    qvGL_SURFACE_STATE = 5, ///< The evaluators.
+    qvGL_TEXTURE_STATE = 6,
+    qvGL_REST_OF_STATE = 7,
+};
+
+/// Writes the name of a display mode of GLU's NURBS, or "unknown".
+void print_glu_display_mode(std::ostream& out, unsigned int mode);
+
 /// One level of the OpenGL driver's modelling stack, mirroring what GL's model-view stack holds
 /// for it.
 struct gsGlMatrixStackElement {
@@ -191,6 +206,29 @@ public:
     void check_gl_error() const;
     /// The error's name and those of the errors still pending, at most twelve.
     void print_gl_error(std::ostream& out, unsigned int error) const;
+    /// The debugging dump: the driver's members, its `qvDriver` part at the given depth, GL's
+    /// strings and GL's whole state. Outside a frame it begins and ends one of its own.
+    void print(std::ostream& out, int depth) const override;
+    /// One part of GL's state, asked of GL; another value writes nothing.
+    void print_gl_state(std::ostream& out, qvGLState part) const;
+    /// GL_LIGHT0 + i.
+    void print_gl_light(std::ostream& out, unsigned int light) const;
+    /// GL_FRONT or GL_BACK.
+    void print_gl_material(std::ostream& out, unsigned int face) const;
+    void print_gl_raster_pos(std::ostream& out) const;
+    /// The label, the matrix's GL name and its four rows; `which` is GL_MODELVIEW_MATRIX,
+    /// GL_PROJECTION_MATRIX or GL_TEXTURE_MATRIX.
+    void print_gl_matrix(std::ostream& out, unsigned int which, const char* label) const;
+    /// Each writes the GL name of a value of its kind, or "unknown".
+    void print_gl_blend_function(std::ostream& out, unsigned int function) const;
+    void print_gl_depth_func(std::ostream& out, unsigned int function) const;
+    void print_gl_draw_buffer(std::ostream& out, unsigned int buffer) const;
+    void print_gl_face(std::ostream& out, unsigned int face) const;
+    void print_gl_fog_mode(std::ostream& out, unsigned int mode) const;
+    void print_gl_hint(std::ostream& out, unsigned int hint) const;
+    void print_gl_logic_op(std::ostream& out, unsigned int operation) const;
+    void print_gl_material_mode(std::ostream& out, unsigned int mode) const;
+    void print_gl_stencil_op(std::ostream& out, unsigned int operation) const;
     /// Whether GL's colour, lighting and line width are what the driver believes; 1 while picking.
     int verify_ogl_state() const;
     /// The depths of the pixels in GL's window coordinates, from 0 to 1.
