@@ -7,6 +7,8 @@
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/platform/window/gl_window.h>
 
+#include <qvs/platform/window/vbo.h>
+
 #include <GL/glew.h>
 
 #include <cstdio>
@@ -204,14 +206,22 @@ void qvGLDriver::build_stipple_lists(double line_style_length_mm) {
 
 qvGLDriver::~qvGLDriver() {
     const jxWindow* jx = jx_window_of(the_widget_window);
-    if (!the_fbos.empty() && jx && jx->has_context()) {
+    // Buffers that only this driver drew with go now, from its own context.
+    const bool own_vbo_group = the_vbo_group < 0;
+    if ((!the_fbos.empty() || own_vbo_group) && jx && jx->has_context()) {
         const bool begin_here = !has_begun;
         if (begin_here)
             begin();
         fbo_remove_all();
+        if (own_vbo_group) {
+            jx_gl_vbo_group_current(the_vbo_group);
+            jx_gl_vbo_group_current(0);
+        }
         if (begin_here)
             end();
     }
+    if (own_vbo_group)
+        jx_gl_vbo_group_closed(the_vbo_group);
     // The last driver of a share group takes the group's programs with it, from its own context.
     if (the_slp_ctx_id != -1) {
         const bool begin_here = !has_begun && jx && jx->has_context();

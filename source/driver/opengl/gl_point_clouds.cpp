@@ -93,6 +93,16 @@ private:
     GLint the_destination = GL_ZERO;
 };
 
+/// Lets buffer sets of the driver's group be deleted at once while the driver's context is
+/// current, and does the deletions that waited for it; afterwards they wait again.
+class ScopedVBOGroup {
+public:
+    explicit ScopedVBOGroup(int group) { jx_gl_vbo_group_current(group); }
+    ScopedVBOGroup(const ScopedVBOGroup&) = delete;
+    ScopedVBOGroup& operator=(const ScopedVBOGroup&) = delete;
+    ~ScopedVBOGroup() { jx_gl_vbo_group_current(0); }
+};
+
 } // namespace
 
 bool qvGLDriver::point_cloud_highlight_enabled() const {
@@ -115,7 +125,7 @@ void qvGLDriver::point_cloud(const qvPointCloud& cloud) {
         return;
     }
     install_fixed_pipe();
-    jx_gl_vbo_group_current(the_vbo_group);
+    const ScopedVBOGroup group(the_vbo_group);
 
     const bool want_icp = the_point_cloud_atts && the_point_cloud_atts->create_icp();
     if (jxVBO* vbo = cloud.vbo()) {
@@ -348,7 +358,7 @@ void qvGLDriver::highlight_point_cloud(qvPointCloud& cloud, const gsPointSelecti
     jxVBO* vbo = cloud.vbo();
     if (!vbo || vbo->share_id() != the_vbo_group || !point_cloud_highlight_enabled())
         return;
-    jx_gl_vbo_group_current(the_vbo_group);
+    const ScopedVBOGroup group(the_vbo_group);
     if (!vbo->vbos(highlight_colour_slot).empty()) {
         vbo->delete_objects(highlight_colour_slot);
         vbo->delete_objects(flags_slot);
@@ -374,7 +384,7 @@ void qvGLDriver::unhighlight_point_cloud(qvPointCloud& cloud) {
     jxVBO* vbo = cloud.vbo();
     if (!vbo || vbo->share_id() != the_vbo_group || !point_cloud_highlight_enabled())
         return;
-    jx_gl_vbo_group_current(the_vbo_group);
+    const ScopedVBOGroup group(the_vbo_group);
     vbo->delete_objects(highlight_colour_slot);
     vbo->delete_objects(flags_slot);
 }

@@ -1,6 +1,7 @@
 #include <qvs/platform/window/vbo.h>
 
 #include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -16,6 +17,12 @@ struct Pending {
 std::multimap<int, Pending>& pending_deletions() {
     static std::multimap<int, Pending> pending;
     return pending;
+}
+
+/// Groups whose contexts are gone, and with them every GL name of their buffers.
+std::set<int>& closed_groups() {
+    static std::set<int> closed;
+    return closed;
 }
 
 } // namespace
@@ -43,7 +50,8 @@ void jxDisplistMan::delete_vbo(jxVBO** vbo) {
     if (!vbo || !*vbo)
         return;
     jxVBO& set = **vbo;
-    for (int slot = 0; slot < set.slot_count(); ++slot) {
+    const bool closed = closed_groups().contains(set.the_group);
+    for (int slot = 0; slot < set.slot_count() && !closed; ++slot) {
         if (set.the_group != 0 && set.the_group == current_group)
             set.delete_objects(slot);
         else if (set.the_group != 0 && set.the_deleter && !set.the_slots[slot].empty())
@@ -62,4 +70,12 @@ void jx_gl_vbo_group_current(int group) {
     for (auto it = first; it != last; ++it)
         it->second.deleter(static_cast<int>(it->second.names.size()), it->second.names.data());
     pending_deletions().erase(first, last);
+}
+
+void jx_gl_vbo_group_closed(int group) {
+    pending_deletions().erase(group);
+    if (group != 0)
+        closed_groups().insert(group);
+    if (current_group == group)
+        current_group = 0;
 }
