@@ -127,9 +127,6 @@ public:
 
     /// The GL framebuffer name; -1 when GL could not make one.
     unsigned int fbo_id() const { return the_id; }
-    const qvFBOTemplate& fbo_template() const { return the_template; }
-    int width() const { return the_width; }
-    int height() const { return the_height; }
 
     /// The GL internal format of a render-buffer type; other values pass unchanged.
     static unsigned int buffer_type_to_format(int type);
