@@ -208,12 +208,13 @@ qvGLDriver::~qvGLDriver() {
     const jxWindow* jx = jx_window_of(the_widget_window);
     // Buffers that only this driver drew with go now, from its own context.
     const bool own_vbo_group = the_vbo_group < 0;
-    if ((!the_fbos.empty() || own_vbo_group) && jx && jx->has_context()) {
+    const bool vbos_waiting = own_vbo_group && jx_gl_vbo_group_waiting(the_vbo_group);
+    if ((!the_fbos.empty() || vbos_waiting) && jx && jx->has_context()) {
         const bool begin_here = !has_begun;
         if (begin_here)
             begin();
         fbo_remove_all();
-        if (own_vbo_group) {
+        if (vbos_waiting) {
             jx_gl_vbo_group_current(the_vbo_group);
             jx_gl_vbo_group_current(0);
         }

@@ -72,6 +72,10 @@ void jx_gl_vbo_group_current(int group) {
     pending_deletions().erase(first, last);
 }
 
+bool jx_gl_vbo_group_waiting(int group) {
+    return pending_deletions().contains(group);
+}
+
 void jx_gl_vbo_group_closed(int group) {
     pending_deletions().erase(group);
     if (group != 0)

@@ -54,6 +54,8 @@ public:
 /// Tells the window layer which group of buffer sets has a context current, 0 for none; buffers
 /// released for the group while it was not current are deleted now.
 void jx_gl_vbo_group_current(int group);
+/// Whether buffers released for the group wait for one of its contexts.
+bool jx_gl_vbo_group_waiting(int group);
 /// The group has lost its last context, and with it every GL name of its buffers: releasing
 /// one of its sets from now on deletes nothing.
 void jx_gl_vbo_group_closed(int group);
