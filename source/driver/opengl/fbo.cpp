@@ -4,6 +4,7 @@
 
 #include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/texture/texture.h>
+#include <qvs/texture/tripolator.h>
 
 #include <GL/glew.h>
 

@@ -6,6 +6,7 @@
 #include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/platform/utility/report.h>
 #include <qvs/render/renderer.h>
+#include <qvs/texture/tripolator.h>
 
 #include <GL/glew.h>
 

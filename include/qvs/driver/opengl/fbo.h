@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+class gsPoint2i;
 class qvGLDriver;
 class qvRenderTexture;
 
@@ -48,12 +49,6 @@ enum qvFBOBlitMask : int { qvFBO_BLIT_COLOUR = 1, qvFBO_BLIT_DEPTH = 2, qvFBO_BL
 enum qvFBOBufferDepth : int { qvFBO_BUFFER_DEPTH };
 enum qvFBOBufferStencil : int { qvFBO_BUFFER_STENCIL };
 enum qvFBOBufferDepthStencil : int { qvFBO_BUFFER_DEPTH_STENCIL };
-
-/// A pixel position.
-struct gsPoint2i {
-    int x = 0;
-    int y = 0;
-};
 
 /// One buffer of a framebuffer object: a render buffer of a type, or a layer of a render texture,
 /// on which it holds a reference.
