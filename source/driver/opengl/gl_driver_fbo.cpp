@@ -3,6 +3,8 @@
 
 #include <qvs/driver/opengl/gl_driver.h>
 
+#include <qvs/driver/opengl/gl_texture_caches.h>
+#include <qvs/driver/opengl/gl_texture_image.h>
 #include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/platform/utility/report.h>
 #include <qvs/render/renderer.h>
@@ -47,6 +49,26 @@ int qvGLDriver::fbo_max_colour_buffers() {
     return count < 4 ? count : 4;
 }
 
+unsigned int qvGLDriver::fbo_initialise_texture(qvTexture* texture) {
+    if (!the_tex_image_cache || !the_tex_object_cache)
+        return 0;
+    auto* first = const_cast<qvVellImage*>(static_cast<const qvTexture*>(texture)->image(0));
+    qvOGLTexImage* image = the_tex_image_cache->texture_image(first, *texture, 0);
+    if (!image)
+        return 0;
+    qvOGLTexObject* object = the_tex_object_cache->texture_object(image);
+    // Storage is made once; a texture in several framebuffers shares it.
+    if (object->bound_physical_texture_unit() == -1) {
+        object->bound_physical_texture_unit(-2);
+        const GLenum target = image->ogl_texture_type();
+        glBindTexture(target, object->texture_object());
+        if (!qvOGLUtils::report_ogl_error(__FILE_NAME__, __LINE__) || !install_texture(image))
+            return 0;
+        glBindTexture(target, 0);
+    }
+    return object->texture_object();
+}
+
 int qvGLDriver::fbo_add(const qvFBOTemplate& fbo_template, unsigned int& id) {
     const giBox2 box = the_renderer ? the_renderer->size() : giBox2(0, 0, -1, -1);
     return fbo_add(fbo_template, id, static_cast<int>(box.max.x - box.min.x + 1),
@@ -60,8 +82,10 @@ int qvGLDriver::fbo_add(const qvFBOTemplate& fbo_template, unsigned int& id, int
     bool ok = fbo->fbo_id() != static_cast<unsigned int>(-1) && fbo->bind();
 
     const auto attach = [&](const qvFBOBuffer& buffer) {
-        // Render textures need the driver's texture caches, which this driver does not keep.
-        return buffer.texture() == nullptr && fbo->add_render_buffer(buffer);
+        if (!buffer.texture())
+            return fbo->add_render_buffer(buffer) != 0;
+        const unsigned int name = fbo_initialise_texture(buffer.texture());
+        return name != 0 && fbo->add_render_texture(buffer, name) != 0;
     };
     std::vector<GLenum> draw_buffers;
     const int colours = ok ? fbo_max_colour_buffers() : 0;

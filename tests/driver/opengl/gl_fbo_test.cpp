@@ -4,6 +4,7 @@
 #include "support/open_library.h"
 
 #include <qvs/driver/opengl/fbo.h>
+#include <qvs/driver/opengl/gl_texture_caches.h>
 #include <qvs/texture/texture.h>
 
 #include <gmock/gmock.h>
@@ -179,6 +180,39 @@ TEST_F(GLFramebuffers, AFailedBuildLeavesNoBufferBehind) {
         EXPECT_EQ(bound, 0);
         scene.end();
     }
+}
+
+TEST_F(GLFramebuffers, TwoFramebuffersOfOneRenderTextureShareItsPixels) {
+    auto* texture =
+        new qvRenderTexture("target", 16, 16, qvTEXTURE_IMAGE_RGBA, qvTEXTURE_FILTER_NEAREST,
+                            qvTEXTURE_CLAMP, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0);
+    texture->reference();
+    {
+        qvFBOTemplate fbo_template;
+        fbo_template.add_colour_texture(0, texture, 0);
+        unsigned int first = 0, second = 0;
+        ASSERT_EQ(driver.fbo_add(fbo_template, first, 16, 16), 1);
+        ASSERT_EQ(driver.fbo_add(fbo_template, second, 16, 16), 1);
+        EXPECT_NE(first, second);
+        // The texture is made once, and stays marked as a framebuffer's.
+        ASSERT_EQ(driver.tex_object_cache()->num_objects(), 1);
+
+        driver.fbo_select(first);
+        scene.begin();
+        driver.erase(giBox2(0, 0, 15, 15), gsColour(1, 0.5, 0), qvDO_NOT_ERASE_ZBUFFER);
+        scene.end();
+        // A frame of the scene would clear it: the driver's own frame does not.
+        driver.fbo_select(second);
+        driver.begin();
+        unsigned char read[4] = {};
+        driver.fbo_read_pixels(8, 8, 1, 1, read, qvFBO_COLOUR_RGBA, 0);
+        EXPECT_THAT(read, ElementsAre(255, 128, 0, testing::_));
+        driver.end();
+        driver.fbo_select(0);
+        driver.fbo_remove(first);
+        driver.fbo_remove(second);
+    }
+    texture->unreference();
 }
 
 } // namespace

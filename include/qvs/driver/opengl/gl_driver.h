@@ -22,6 +22,7 @@ class jxVBO;
 class qvClipPlanes;
 class qvFBO;
 class qvFBOTemplate;
+class qvTexture;
 class gsTexCoords;
 class gsTexCoordsCache;
 class qvOGLTexImage;
@@ -747,6 +748,9 @@ private:
     void use_point_cloud_program(const jxVBO& vbo, bool lit, unsigned int& program);
     /// \}
 
+    /// The GL texture name to attach for a render texture, whose storage is made the first time;
+    /// 0 on failure.
+    unsigned int fbo_initialise_texture(qvTexture* texture);
     /// Binds, clears and unbinds every framebuffer object, and forgets them.
     void fbo_remove_all();
 };
