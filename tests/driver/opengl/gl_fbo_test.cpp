@@ -201,6 +201,13 @@ TEST_F(GLFramebuffers, TwoFramebuffersOfOneRenderTextureShareItsPixels) {
         scene.begin();
         driver.erase(giBox2(0, 0, 15, 15), gsColour(1, 0.5, 0), qvDO_NOT_ERASE_ZBUFFER);
         scene.end();
+        // Frames that use no texture evict what they do not use, but not a framebuffer's.
+        driver.fbo_select(0);
+        for (int frame = 0; frame < 80; ++frame) {
+            scene.begin();
+            scene.end();
+        }
+        EXPECT_EQ(driver.tex_object_cache()->num_objects(), 1);
         // A frame of the scene would clear it: the driver's own frame does not.
         driver.fbo_select(second);
         driver.begin();
