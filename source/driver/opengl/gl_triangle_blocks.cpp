@@ -3,6 +3,7 @@
 #include "driver/opengl/gl_texture_units.h"
 #include "driver/opengl/gl_triangle_submission.h"
 
+#include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/driver/window.h>
 #include <qvs/element/polygon_attributes.h>
 #include <qvs/element/reflection_attributes.h>
@@ -233,6 +234,18 @@ void qvGLDriver::end_haptic_shape() const {
 
 namespace {
 
+/// Leaves whatever program a block drew with, on every way out.
+class ScopedFixedPipe {
+public:
+    explicit ScopedFixedPipe(qvGLDriver& driver) : the_driver(driver) {}
+    ScopedFixedPipe(const ScopedFixedPipe&) = delete;
+    ScopedFixedPipe& operator=(const ScopedFixedPipe&) = delete;
+    ~ScopedFixedPipe() { the_driver.install_fixed_pipe(); }
+
+private:
+    qvGLDriver& the_driver;
+};
+
 /// What a block changes of the driver and of GL, given back on every way out.
 class BlockState {
 public:
@@ -321,6 +334,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     const qvReflectionAttributes& material = context.reflection_attributes();
     const bool capped = capping();
     BlockState state(*this);
+    const ScopedFixedPipe fixed_pipe_after(*this);
 
     if (the_two_pass_trans_mode != qvTPT_MODE_OFF) {
         const bool transparent =
@@ -425,6 +439,19 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
                               combined ? material.diffuse() : 0.0,
                               combined ? material.transmission() : 0.0,
                               textures.has_value()};
+    // The block's program, told which GL units hold its textures and where its bitangents go.
+    const auto install_program = [&] {
+        if (the_pick_mode != qvPICK_OFF)
+            return;
+        qvOGLUtils::check_ogl_ok(__FILE_NAME__, __LINE__);
+        unsigned int program = 0;
+        install_the_slp(textures ? textures->colour_unit() : -1,
+                        textures ? textures->bump_unit() : -1,
+                        textures ? textures->environment_unit() : -1, program);
+        if (textures)
+            textures->bitangent_location(program ? glGetAttribLocation(program, "qvBiTangent")
+                                                 : -1);
+    };
 
     if (use_lists && !index_colours && block.displist() &&
         block.displist()->share_id() == the_displist_share_id &&
@@ -443,6 +470,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
                     colouring.emplace(material_face, material_mode);
                 if (textures)
                     textures->install();
+                install_program();
                 begin_haptic_shape(shape_id, newly_shaped ? mesh : nullptr);
                 glCallList(block.displist()->root_displist_id());
                 end_haptic_shape();
@@ -463,6 +491,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         textures->install();
         data.textures = &*textures;
     }
+    install_program();
     state.back_faces_on_again();
 
     std::optional<ScopedColourMaterial> colouring;
