@@ -79,6 +79,11 @@ TEST_F(GLLitQuad, IsLitAgainAfterALineBetweenTwoBlocks) {
     scene.lights.set(1, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
     scene.driver.lightset(&scene.lights);
     expect_lit(1.0, "after a new light set");
+    // An observer light given then is placed by the next block, though a line has lighting off.
+    driver.draw_triangle_block(block_of(square_mesh(70.5, 10.5, 90.5, 30.5)));
+    scene.lights.set(1, new qvObserverLight(gsColour(1, 1, 1), giVector3(0, -0.6, -0.8)));
+    scene.driver.lightset(&scene.lights);
+    expect_lit(0.8, "after an observer light");
     EXPECT_TRUE(scene.driver.verify_ogl_state());
     scene.end();
 }
