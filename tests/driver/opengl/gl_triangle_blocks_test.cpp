@@ -11,8 +11,10 @@
 #include <qvs/tblock/node_colour.h>
 #include <qvs/tblock/tri_utils.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -292,6 +294,120 @@ TEST_F(GLTriangleBlocks, DeletesAListThatNoLongerShowsTheBlock) {
     lit_picture(listed, block);
     EXPECT_EQ(block.displist(), nullptr);
     shared.renderer->set_clip_planes_hint(nullptr);
+}
+
+/// A grid whose nodes are coloured blue and yellow in turn.
+giTriBlock node_coloured_grid() {
+    giTriBlock grid = pixel_grid(30, 4);
+    gsArrRGBColour& node_colours = grid.check_out<gsNodeColour>();
+    for (int i = 0; i < grid.num_nodes(); ++i)
+        node_colours.push_back(i % 2 ? gsRGBColour(1, 1, 0) : gsRGBColour(0, 0, 1));
+    return grid;
+}
+
+/// The grid of coloured nodes, with orange triangles.
+giTriBlock coloured_grid() {
+    giTriBlock grid = node_coloured_grid();
+    giColourcoPageArr& triangle_colours = *gsTriUtils::check_out_tri_cols(grid);
+    for (int t = 0; t < grid.num_triangles(); ++t)
+        triangle_colours.push_back(giColour(255, 128, 0));
+    return grid;
+}
+
+/// Every pixel with its alpha, bottom row first.
+std::vector<unsigned char> rgba_image() {
+    std::vector<unsigned char> rgba(4 * width * height);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+TEST_F(GLTriangleBlocks, AReplayedListShowsEveryEditMadeSinceItWasCompiled) {
+    // The driver holds polygon modes by reference.
+    const qvHandle<qvPolygonMode> filled(new qvPolygonMode(qvFACE_MODE_FILL, qvFACE_MODE_FILL, 1));
+    const qvHandle<qvPolygonMode> outlined(
+        new qvPolygonMode(qvFACE_MODE_LINE, qvFACE_MODE_LINE, 1));
+    struct Case {
+        const char* edit;
+        giTriBlock mesh;
+        /// The frame's settings before and after the edit.
+        std::function<void(GLShadingScene& on, bool edited)> settings;
+        /// Whether the list compiled first is replayed after the edit.
+        bool replays = true;
+        /// Whether the edit changes the picture.
+        bool shows = true;
+    };
+    const Case cases[] = {
+        {"surface colour", pixel_grid(30, 4),
+         [](GLShadingScene& on, bool edited) {
+             light_from_the_viewer(on);
+             if (edited)
+                 on.driver.surf_colour(gsColour(0.9, 0.1, 0.4));
+         }},
+        {"light", pixel_grid(30, 4),
+         [](GLShadingScene& on, bool edited) {
+             light_from_the_viewer(on);
+             if (edited)
+                 on.light({new qvDirectionalLight(gsColour(1, 0.5, 1), giVector3(-0.6, 0, -0.8))});
+         }},
+        {"polygon mode", pixel_grid(30, 4),
+         [&outlined](GLShadingScene& on, bool edited) {
+             light_from_the_viewer(on);
+             if (edited)
+                 on.driver.polygon_mode(*outlined);
+         }},
+        {"node colours to triangle colours", coloured_grid(),
+         [](GLShadingScene& on, bool edited) {
+             on.driver.reflection_model(qvREFLECTION_NONE);
+             on.driver.shading_method(qvGOURAUD_SHADING);
+             on.driver.triangle_block_shading(qvTriangleBlockShading(
+                 qvDO_USE_NORMAL_DATA, edited ? qvDO_NOT_USE_COLOUR_DATA : qvDO_USE_COLOUR_DATA));
+         },
+         false},
+        {"lit node colours", node_coloured_grid(),
+         [](GLShadingScene& on, bool) {
+             light_from_the_viewer(on);
+             on.driver.triangle_block_shading(
+                 qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
+         },
+         false, false},
+        {"transmission of combined triangle colours", coloured_grid(),
+         [](GLShadingScene& on, bool edited) {
+             light_from_the_viewer(on);
+             qvReflectionAttributes combined(0.2, 0.8, 0, 0, 1, gsColour(1, 1, 1),
+                                             gsColour(0, 0, 0));
+             combined.combine_tri_cols_with_material(1);
+             combined.transmission(edited ? 0.5 : 0.25);
+             on.driver.reflection_attributes(combined);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SharingWindow shared(1);
+        GLShadingScene listed(shared.driver());
+        qvTriangleBlock block = block_of(c.mesh);
+        block.enable_ogl_displist(1);
+        const auto picture = [&](GLShadingScene& on, const qvTriangleBlock& drawn, bool edited) {
+            on.begin();
+            on.driver.polygon_mode(*filled);
+            on.driver.triangle_block_shading(
+                qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_NOT_USE_COLOUR_DATA));
+            c.settings(on, edited);
+            on.driver.triangle_block(drawn);
+            std::vector<unsigned char> image = rgba_image();
+            on.end();
+            return image;
+        };
+        const std::vector<unsigned char> before = picture(listed, block, false);
+        const intcoDList compiled = block.displist() ? block.displist()->names() : intcoDList();
+        const std::vector<unsigned char> after = picture(scene, block_of(c.mesh), true);
+        EXPECT_GT(std::count_if(after.begin(), after.end(), [](unsigned char v) { return v > 0; }),
+                  3000)
+            << c.edit;
+        EXPECT_TRUE(picture(listed, block, true) == after) << c.edit;
+        EXPECT_TRUE(picture(listed, block, true) == after) << c.edit << ", drawn again";
+        EXPECT_EQ(before != after, c.shows) << c.edit;
+        EXPECT_EQ(block.displist() && block.displist()->names() == compiled, c.replays) << c.edit;
+    }
 }
 
 TEST_F(GLTriangleBlocks, DrawsIndexColoursAtOnceAndReplaysAListOnlyForTheColoursItHolds) {
