@@ -555,6 +555,40 @@ TEST_F(GLTriangleBlocks, AListOfAnotherShareGroupIsReplacedAndItsNamesDeleted) {
     one.end();
 }
 
+/// How a driver cuts blocks up: the primitives of 240 separate triangles, by the hit records of
+/// GL's selection; the names of the lists of 750 separate triangles; and whether a strip of 60
+/// went into a list as a strip.
+struct Cutting {
+    int primitives, lists, strip;
+    bool operator==(const Cutting&) const = default;
+};
+
+Cutting cutting(GLShadingScene& scene) {
+    Cutting cut{};
+    std::vector<GLuint> hits(1024, 0);
+    scene.begin();
+    glSelectBuffer(GLsizei(hits.size()), hits.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    scene.driver.triangle_block(block_of(unstripped(pixel_grid(30, 4))));
+    cut.primitives = glRenderMode(GL_RENDER);
+    scene.end();
+
+    SharingWindow shared(1);
+    GLShadingScene listed(shared.driver());
+    qvTriangleBlock separate = block_of(unstripped(pixel_grid(25, 15)));
+    qvTriangleBlock strip = block_of(pixel_grid(30, 1));
+    separate.enable_ogl_displist(1);
+    strip.enable_ogl_displist(1);
+    listed.begin();
+    listed.driver.triangle_block(separate);
+    listed.driver.triangle_block(strip);
+    listed.end();
+    cut.lists = separate.displist() ? int(separate.displist()->names().size()) : 0;
+    cut.strip = strip.displist() ? strip.displist()->content_hint(1) : -1;
+    return cut;
+}
+
 TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The settings are read once in a process, so each case runs in one of its own.
@@ -563,12 +597,24 @@ TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
         const char* value;
         const char* written;
         int prim, displist, strip;
+        /// Runs of 200, lists of 600 under a root, and strips of at least 50.
+        Cutting cut = {2, 3, 1};
     };
     const Case cases[] = {
-        {"QV_MAX_TRIS_PER_PRIM", "20", "s_max_tris_per_prim = 20\n", 20, 600, 50},
-        {"QV_MAX_TRIS_PER_DISPLIST", "1000", "s_max_tris_per_displist = 1000\n", 200, 1000, 50},
-        {"QV_MIN_STRIP_LENGTH", "1", "s_min_strip_length = 1\n", 200, 600, 1},
+        // A strip of 60 is cut at 20, too short to be one.
+        {"QV_MAX_TRIS_PER_PRIM", "20", "s_max_tris_per_prim = 20\n", 20, 600, 50, {12, 3, 0}},
+        {"QV_MAX_TRIS_PER_DISPLIST",
+         "1000",
+         "s_max_tris_per_displist = 1000\n",
+         200,
+         1000,
+         50,
+         {2, 1, 1}},
+        // The last triangle alone is a strip.
+        {"QV_MIN_STRIP_LENGTH", "1", "s_min_strip_length = 1\n", 200, 600, 1, {3, 3, 1}},
+        {"QV_MIN_STRIP_LENGTH", "100", "s_min_strip_length = 100\n", 200, 600, 100, {2, 3, 0}},
         {"QV_MAX_TRIS_PER_PRIM", "0", "", 200, 600, 50},
+        {"QV_MAX_TRIS_PER_DISPLIST", "-5", "", 200, 600, 50},
         {"QV_MAX_TRIS_PER_PRIM", "many", "", 200, 600, 50},
         {"QV_COLOUR_PRIMS", "", "Colouring OpenGL primitives\n", 200, 600, 50},
     };
@@ -581,10 +627,10 @@ TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
                 scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
                 scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
                 scene.end();
-                const bool ok = output.take() == c.written &&
-                                qvGLDriver::max_tris_per_prim() == c.prim &&
-                                qvGLDriver::max_tris_per_displist() == c.displist &&
-                                qvGLDriver::min_strip_length() == c.strip;
+                const bool ok =
+                    output.take() == c.written && qvGLDriver::max_tris_per_prim() == c.prim &&
+                    qvGLDriver::max_tris_per_displist() == c.displist &&
+                    qvGLDriver::min_strip_length() == c.strip && cutting(scene) == c.cut;
                 std::_Exit(ok ? 0 : 1);
             },
             testing::ExitedWithCode(0), "")
