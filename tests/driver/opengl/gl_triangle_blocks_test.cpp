@@ -503,6 +503,7 @@ TEST_F(GLTriangleBlocks, ClipPlanesCutBlocksAndShowTheirEdges) {
     planes->state(2, 1);
     clipped.renderer->set_clip_planes_hint(planes.get());
     const qvTriangleBlock quad = block_of(square_mesh(10.5, 10.5, 70.5, 30.5));
+    const qvTriangleBlock nothing(4, 0, 0);
     const auto draw = [&] {
         planes_scene.begin();
         planes_scene.driver.surf_colour(gsColour(1, 1, 1));
@@ -523,6 +524,14 @@ TEST_F(GLTriangleBlocks, ClipPlanesCutBlocksAndShowTheirEdges) {
     for (const auto& [x, y] : {std::pair{20, 20}, {10, 20}, {25, 10}})
         EXPECT_EQ(GLShadingScene::pixel(x, y), (std::array<int, 3>{0, 0, 0})) << x << ", " << y;
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    // Edges drawn over everything leave the depth test as they found it, also for a block that
+    // turns out to have no triangles.
+    planes->zbuffer_edge(0);
+    for (const qvTriangleBlock* drawn : {&quad, &nothing}) {
+        glEnable(GL_DEPTH_TEST);
+        planes_scene.driver.triangle_block(*drawn);
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << drawn->num_triangles();
+    }
     planes_scene.end();
 
     // The wireframe action draws the edges of the triangles, where the plane leaves them.
