@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -749,6 +750,28 @@ TEST_F(GLTriangleBlocks, TwoPassTransparencyDrawsEachBlockInItsPhase) {
     EXPECT_EQ(line_width, 3.0f);
     scene.end();
     driver.two_pass_transparency_mode(qvTPT_MODE_OFF);
+}
+
+TEST_F(GLTriangleBlocks, PhongShadingHandsBlocksToTheSoftwareShaderUntilItEnds) {
+    SharingWindow shared(1);
+    GLShadingScene listed(shared.driver());
+    qvGLDriver& gl = shared.driver();
+    listed.begin();
+    light_from_the_viewer(listed);
+    for (const qvShadingMethodType method : {qvPHONG_SHADING, qvGOURAUD_SHADING}) {
+        qvTriangleBlock block = block_of(square_mesh(10, 10, 60, 50));
+        block.enable_ogl_displist(1);
+        gl.shading_method(method);
+        gl.triangle_block(block);
+        // Lit either way: a white light at 0.3, 0.2, -1 from the normal, and no ambient light.
+        const double cosine = 1 / std::sqrt(0.09 + 0.04 + 1);
+        const auto p = GLShadingScene::pixel(30, 30);
+        EXPECT_NEAR(p[1], 255 * 0.8 * 0.8 * cosine, 3) << method;
+        EXPECT_EQ(gl.draw_quality().triangle_block_rendering(), qvUSE_HARDWARE_TRIANGLE_BLOCK);
+        // Only GL's own path compiles a list.
+        EXPECT_EQ(block.displist() != nullptr, method != qvPHONG_SHADING) << method;
+    }
+    listed.end();
 }
 
 /// A haptic device that records what the driver tells it.
