@@ -112,11 +112,14 @@ void qvGLDriver::sync_attributes(qvSyncAttributesType what) {
     }
 }
 
+// A light numbered beyond GL's lights has no GL name, and naming it would leave a GL error
+// pending for whoever asks next.
 template <class Wanted>
 void qvGLDriver::define_lights(Wanted wanted) {
     const qvLightSet& lights = the_shading_context->light_set();
     const gsOGLDisableModelXform world(*this);
-    for (int i = 0; i < lights.nelements(); ++i)
+    const int count = std::min(lights.nelements(), the_gl_max_lights);
+    for (int i = 0; i < count; ++i)
         if (const qvLight* light = lights[i]; light && wanted(i, *light))
             set_light(i, light);
 }

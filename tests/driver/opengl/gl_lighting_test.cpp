@@ -209,6 +209,26 @@ TEST_F(GLLighting, TurnsShadingSettingsIntoGLState) {
     scene.end();
 }
 
+TEST_F(GLLighting, LeavesOutLightsBeyondThoseOfGL) {
+    scene.begin();
+    GLint lights = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &lights);
+    ASSERT_EQ(lights, 8);
+    scene.lights.set(0, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
+    scene.lights.set(9, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
+    scene.driver.lightset(&scene.lights);
+    const int on[] = {0, 9};
+    scene.driver.light_state(qvLightState(2, on, 0, nullptr));
+    scene.driver.reflection_model(qvREFLECTION_SPECULAR);
+    scene.driver.shading_method(qvGOURAUD_SHADING);
+    scene.driver.lightset(&scene.lights);
+    // Reported by number, and no GL light is named that GL lacks.
+    EXPECT_EQ(errors.take(), (std::vector<int>{720, 720}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    scene.end();
+}
+
 TEST_F(GLLighting, FogsByTheDepthCueControl) {
     const double values[] = {0.3, 0.6};
     qvDepthCueControl control(qvDEPTH_CUE_EXP, gsColour(0, 0, 1), 0.5);
