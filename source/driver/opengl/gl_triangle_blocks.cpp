@@ -262,8 +262,8 @@ public:
         the_depth_test = glIsEnabled(GL_DEPTH_TEST);
         the_depth_test_known = true;
     }
-    template <class Width>
-    void line_width_changed(Width width) {
+    /// `width` gives the driver's line width back to GL.
+    void give_line_width_back(void (*width)(qvGLDriver&)) {
         the_line_width_changed = true;
         the_line_width = width;
     }
@@ -356,6 +356,9 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     state.remember_depth_test();
 
     const bool capping_edges = capped && the_clip_planes->show_edge();
+    const auto driver_line_width = [](qvGLDriver& driver) {
+        driver.line_width(driver.the_line_width);
+    };
     if (capping_edges) {
         glPolygonMode(GL_FRONT, GL_LINE);
         glPolygonMode(GL_BACK, GL_LINE);
@@ -372,8 +375,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         glPolygonMode(GL_FRONT, face_mode(the_polygon_mode->front_mode()));
         glPolygonMode(GL_BACK, face_mode(the_polygon_mode->back_mode()));
         glEdgeFlag(GL_TRUE);
-        state.line_width_changed(
-            [](qvGLDriver& driver) { driver.line_width(driver.the_line_width); });
+        state.give_line_width_back(driver_line_width);
     }
 
     bool colour_material =
@@ -387,6 +389,8 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
                                   : the_clip_planes->edge_colour();
         glColor3f(GLfloat(edge.red()), GLfloat(edge.green()), GLfloat(edge.blue()));
         glLineWidth(GLfloat(the_clip_planes->edge_width()));
+        // Lines drawn after the block are as wide as the driver says, not as the edges.
+        state.give_line_width_back(driver_line_width);
         colour_material = true;
     }
     const int combine = context.reflection_model() != qvREFLECTION_NONE &&

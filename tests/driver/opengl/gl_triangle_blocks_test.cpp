@@ -521,10 +521,16 @@ TEST_F(GLTriangleBlocks, ClipPlanesCutBlocksAndShowTheirEdges) {
     // left out.
     planes->show_edge(1);
     planes->set_edge_colour(gsColour(1, 0, 0));
+    planes->set_edge_width(3);
     draw();
     for (const auto& [x, y] : {std::pair{20, 20}, {10, 20}, {25, 10}})
         EXPECT_EQ(GLShadingScene::pixel(x, y), (std::array<int, 3>{0, 0, 0})) << x << ", " << y;
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    // The lines that follow have their own width again.
+    GLfloat line_width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &line_width);
+    EXPECT_EQ(line_width, 1.0f);
+    EXPECT_EQ(planes_scene.driver.verify_ogl_state(), 1);
     // Edges drawn over everything leave the depth test as they found it, also for a block that
     // turns out to have no triangles.
     planes->zbuffer_edge(0);
