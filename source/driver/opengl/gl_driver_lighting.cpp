@@ -132,10 +132,15 @@ void qvGLDriver::lightset(qvLightSet* set) {
         define_lights([](int, const qvLight& light) { return light.type() != qvOBSERVER_LIGHT; });
 }
 
+// Every light whose direction the camera gives goes to GL again: a sky or environment light of a
+// light set given while lighting is on has no direction until this has run.
 void qvGLDriver::reinstall_observer_lights() {
     qvDriver::reinstall_observer_lights();
     if (the_gl_lights_on || the_gl_lighting_wanted)
-        define_lights([](int, const qvLight& light) { return light.type() == qvOBSERVER_LIGHT; });
+        define_lights([](int, const qvLight& light) {
+            const qvLightType type = light.type();
+            return type == qvOBSERVER_LIGHT || type == qvSKY_LIGHT || type == qvENV_LIGHT;
+        });
 }
 
 void qvGLDriver::sort_out_shading() {

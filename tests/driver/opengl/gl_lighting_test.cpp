@@ -40,8 +40,8 @@ protected:
 
     /// The quad drawn again, and its colour against the equation with the directional light at
     /// the cosine given (0 when it is off).
-    void expect_lit(double cosine, const char* when) {
-        scene.driver.triangle_block(quad);
+    void expect_lit(double cosine, const char* when, const qvTriangleBlock* drawn = nullptr) {
+        scene.driver.triangle_block(drawn ? *drawn : quad);
         const auto p = GLShadingScene::pixel(30, 30);
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(p[k], expected_byte(channels[k], 0.3, 0.7, 0.2, cosine), 2)
@@ -85,6 +85,20 @@ TEST_F(GLLitQuad, IsLitAgainAfterALineBetweenTwoBlocks) {
     scene.driver.lightset(&scene.lights);
     expect_lit(0.8, "after an observer light");
     EXPECT_TRUE(scene.driver.verify_ogl_state());
+    scene.end();
+}
+
+TEST_F(GLLitQuad, IsLitByASkyLightGivenWhileLightingIsOn) {
+    set_up();
+    expect_lit(0.8, "first drawn");
+    // A sky light shines down on the viewer's scene: on normals tilted up by cos 0.6.
+    giTriBlock tilted = square_mesh(10, 10, 60, 50);
+    for (giVector3& n : *gsTriUtils::check_out_normals(tilted))
+        n = giVector3(0, 0.6, 0.8);
+    const qvTriangleBlock tilted_quad = block_of(tilted);
+    scene.lights.set(1, new qvSkyLight(giVector3(0, 0, -1), gsColour(1, 1, 1)));
+    scene.driver.lightset(&scene.lights);
+    expect_lit(0.6, "sky light", &tilted_quad);
     scene.end();
 }
 
