@@ -486,11 +486,7 @@ void qvGLDriver::draw_triangle_block(const qvTriangleBlock& block) {
         return;
     if (!names_only_nodes(*triangles, positions->size()))
         return;
-    if (the_gl_lights_on) {
-        glDisable(GL_LIGHTING);
-        the_gl_lights_on = 0;
-    }
-    set_colour(the_line_colour);
+    sort_out_line_drawing_colour();
     const auto send = [positions](int node) {
         const giPoint3& p = (*positions)[node];
         glVertex3d(p.x, p.y, p.z);
