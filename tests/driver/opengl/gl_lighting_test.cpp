@@ -267,6 +267,28 @@ TEST_F(GLLighting, FogsByTheDepthCueControl) {
     EXPECT_EQ(mode, GL_EXP);
     scene.end();
 
+    // Linear fogs run in distances from the front plane at 50, whose back plane is at -50.
+    struct Linear {
+        qvDepthCueControl control;
+        float start, end;
+    };
+    const Linear linear[] = {
+        {qvDepthCueControl(qvDEPTH_CUE_LINEAR_FRONT_BACK, gsColour(0, 0, 1)), 0, 100},
+        {qvDepthCueControl(qvDEPTH_CUE_LINEAR, gsColour(0, 0, 1), 20, -10), 30, 60},
+    };
+    for (const Linear& c : linear) {
+        scene.driver.depth_cueing(c.control);
+        scene.begin();
+        GLfloat start = -1, end = -1;
+        glGetIntegerv(GL_FOG_MODE, &mode);
+        glGetFloatv(GL_FOG_START, &start);
+        glGetFloatv(GL_FOG_END, &end);
+        EXPECT_EQ(mode, GL_LINEAR);
+        EXPECT_FLOAT_EQ(start, c.start);
+        EXPECT_FLOAT_EQ(end, c.end);
+        scene.end();
+    }
+
     scene.driver.enable_depth_cueing(0);
     scene.begin();
     EXPECT_FALSE(glIsEnabled(GL_FOG));
