@@ -654,6 +654,28 @@ TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
     }
 }
 
+TEST_F(GLTriangleBlocks, TheSecondPickPassReadsNoSettings) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CapturedOutput output;
+            setenv("QV_MAX_TRIS_PER_PRIM", "20", 1);
+            driver.pick_on();
+            driver.pick_mode(qvPICK_SECOND_TIME);
+            scene.begin();
+            scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
+            scene.end();
+            driver.pick_off();
+            // Read at the first block drawn after it.
+            unsetenv("QV_MAX_TRIS_PER_PRIM");
+            scene.begin();
+            scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
+            scene.end();
+            std::_Exit(output.take().empty() && qvGLDriver::max_tris_per_prim() == 200 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST_F(GLTriangleBlocks, NamesTheTrianglesOfEachPrimitiveForSelection) {
     // Four rows of sixty triangles, one strip a row.
     std::vector<GLuint> hits(64, 0);
