@@ -284,6 +284,9 @@ TEST_F(GLTriangleBlocks, DeletesAListThatNoLongerShowsTheBlock) {
     const std::vector<unsigned char> relit = lit_picture(listed, block);
     const std::vector<unsigned char> immediate = lit_picture(scene, block_of(grid));
     EXPECT_GT(lit_pixels(immediate), 1000);
+    // Lit by the normal of the plane z = 0.4 x, (-0.4, 0, 1), from (-0.3, -0.2, 1).
+    const double cosine = 1.12 / std::sqrt(1.16 * 1.13);
+    EXPECT_NEAR(immediate[3 * (25 * width + 40) + 1], 255 * 0.8 * 0.8 * cosine, 2);
     EXPECT_TRUE(relit == immediate);
     EXPECT_TRUE(lit_picture(listed, block) == immediate);
 
