@@ -101,8 +101,14 @@ bool names_only_nodes(const giTriArr& triangles, int nodes) {
     return true;
 }
 
+/// The block's triangle colours, unless there are fewer than its triangles.
+const giColourcoPageArr* triangle_colours(const giTriBlock& mesh) {
+    const giColourcoPageArr* colours = gsTriUtils::get_tri_cols(mesh);
+    return colours && colours->size() >= mesh.num_triangles() ? colours : nullptr;
+}
+
 /// The arrays that a block's vertices are sent from, and where their normals and colours come
-/// from. Normals and colours fewer than the nodes are not used.
+/// from. Normals and colours fewer than the nodes or triangles are not used.
 qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShading& shading,
                               bool lit) {
     qvOGLTriangleData data;
@@ -112,7 +118,7 @@ qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShadi
     data.normals = mesh.get<giNodeNorm>();
     if (data.normals && data.normals->size() < nodes)
         data.normals = nullptr;
-    data.tri_colours = gsTriUtils::get_tri_cols(mesh);
+    data.tri_colours = triangle_colours(mesh);
     data.masks = gsTriUtils::get_masks(mesh);
     if (shading.normal_data() == qvDO_USE_NORMAL_DATA && data.normals)
         data.normal_source = qvNORMALS_OF_NODES;
@@ -378,9 +384,8 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         state.give_line_width_back(driver_line_width);
     }
 
-    bool colour_material =
-        the_polygon_mode->honour_tri_cols() &&
-        ((gsTriUtils::get_tri_cols(*mesh) && the_gl_lights_on) || tuning.colour_prims);
+    bool colour_material = the_polygon_mode->honour_tri_cols() &&
+                           ((triangle_colours(*mesh) && the_gl_lights_on) || tuning.colour_prims);
     if (capping_edges) {
         glDisable(GL_LIGHTING);
         the_gl_lights_on = 0;

@@ -237,6 +237,20 @@ TEST_F(GLTriangleBlocks, DrawsColoursOfNodesOverThoseOfTrianglesAndNamesTriangle
     EXPECT_EQ(qvGLDriver::rgb_to_indexes(black, block, triangle), 0);
     scene.end();
 
+    // Colours for fewer triangles than the block has are not used.
+    giTriBlock too_few = square_mesh(10, 10, 30, 30);
+    gsTriUtils::check_out_tri_cols(too_few)->push_back(giColour(255, 0, 0));
+    scene.begin();
+    scene.driver.reflection_model(qvREFLECTION_NONE);
+    scene.driver.shading_method(qvFLAT_SHADING);
+    scene.driver.surf_colour(gsColour(0, 0, 1));
+    scene.driver.triangle_block_shading(
+        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_NOT_USE_COLOUR_DATA));
+    scene.driver.triangle_block(block_of(too_few));
+    for (const auto& [x, y] : {std::pair{25, 15}, {15, 25}})
+        EXPECT_EQ(GLShadingScene::pixel(x, y), (std::array<int, 3>{0, 0, 255})) << x << ", " << y;
+    scene.end();
+
     unsigned char code[3] = {};
     qvGLDriver::indexes_to_rgb(3, 0, code);
     EXPECT_EQ(code[0], 0x00);
