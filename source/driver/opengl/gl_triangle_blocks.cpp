@@ -415,9 +415,10 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     const ListContent content{data.normal_source, data.colour_source, combined ? combine : 0,
                               combined ? material.diffuse() : 0.0,
                               combined ? material.transmission() : 0.0};
-    if (data.colour_source == qvCOLOURS_OF_NODES && the_gl_lights_on)
-        compile = false;
-    if (index_colours)
+    const bool node_colours = data.colour_source == qvCOLOURS_OF_NODES;
+    // Node colours that colour material turns into the material are drawn at once, not compiled.
+    const bool colouring_wanted = colour_material || (node_colours && the_gl_lights_on);
+    if ((node_colours && colouring_wanted) || index_colours)
         compile = false;
 
     if (use_lists && !index_colours && block.displist() &&
@@ -450,7 +451,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     state.back_faces_on_again();
 
     std::optional<ScopedColourMaterial> colouring;
-    if (colour_material || (data.colour_source == qvCOLOURS_OF_NODES && the_gl_lights_on))
+    if (colouring_wanted)
         colouring.emplace(material_face, material_mode);
 
     begin_haptic_shape(shape_id, newly_shaped ? mesh : nullptr);
