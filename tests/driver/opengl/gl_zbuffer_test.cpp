@@ -3,6 +3,7 @@
 
 #include <qvs/element/shading_attributes.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(GLZbuffer, RowsWrittenWhileWritingAnImageLandAtTheirWindowRow) {
     glDepthMask(GL_TRUE);
     std::vector<qvLong> written(10);
     for (int i = 0; i < 10; ++i)
-        written[std::size_t(i)] = nearest + qvLong(i) * 400000000;
+        written[std::size_t(i)] = qvLong(std::int64_t(nearest) + std::int64_t(i) * 400000000);
     driver.write_zbuffer_row(20, 29, 12, written.data());
     driver.end_write_image();
     const std::vector<qvLong> read = row(12);
