@@ -215,6 +215,15 @@ TEST_F(GLLighting, TurnsShadingSettingsIntoGLState) {
     GLfloat shininess = 0;
     glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
     EXPECT_FLOAT_EQ(shininess, 128);
+    // With back faces on, each face has a material of its own.
+    scene.driver.back_face_flag(1);
+    scene.driver.back_face_surf_colour(gsColour(0, 1, 0));
+    scene.driver.back_face_reflection_attributes(
+        qvReflectionAttributes(0.5, 0.5, 0, 0.5, 10, gsColour(1, 1, 1), gsColour(0.1, 0.2, 0.3)));
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    expect_near(material_value(GL_FRONT, GL_DIFFUSE), {0.8f, 0.4f, 0, 0.75f}, "front diffuse");
+    expect_near(material_value(GL_BACK, GL_DIFFUSE), {0, 0.5f, 0, 1}, "back diffuse");
+    expect_near(material_value(GL_BACK, GL_EMISSION), {0.1f, 0.2f, 0.3f, 1}, "back emission");
 
     scene.driver.shading_method(qvShadingMethodType(3));
     EXPECT_EQ(errors.take(), (std::vector<int>{470}));
