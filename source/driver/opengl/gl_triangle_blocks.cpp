@@ -105,8 +105,14 @@ bool names_only_nodes(const giTriArr& triangles, int nodes) {
     return true;
 }
 
+/// The block's triangle colours, unless there are fewer than its triangles.
+const giColourcoPageArr* triangle_colours(const giTriBlock& mesh) {
+    const giColourcoPageArr* colours = gsTriUtils::get_tri_cols(mesh);
+    return colours && colours->size() >= mesh.num_triangles() ? colours : nullptr;
+}
+
 /// The arrays that a block's vertices are sent from, and where their normals and colours come
-/// from. Normals and colours fewer than the nodes are not used.
+/// from. Normals and colours fewer than the nodes or triangles are not used.
 qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShading& shading,
                               bool lit) {
     qvOGLTriangleData data;
@@ -116,7 +122,7 @@ qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShadi
     data.normals = mesh.get<giNodeNorm>();
     if (data.normals && data.normals->size() < nodes)
         data.normals = nullptr;
-    data.tri_colours = gsTriUtils::get_tri_cols(mesh);
+    data.tri_colours = triangle_colours(mesh);
     data.masks = gsTriUtils::get_masks(mesh);
     if (shading.normal_data() == qvDO_USE_NORMAL_DATA && data.normals)
         data.normal_source = qvNORMALS_OF_NODES;
@@ -278,8 +284,8 @@ public:
         the_depth_test = glIsEnabled(GL_DEPTH_TEST);
         the_depth_test_known = true;
     }
-    template <class Width>
-    void line_width_changed(Width width) {
+    /// `width` gives the driver's line width back to GL.
+    void give_line_width_back(void (*width)(qvGLDriver&)) {
         the_line_width_changed = true;
         the_line_width = width;
     }
@@ -373,6 +379,9 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     state.remember_depth_test();
 
     const bool capping_edges = capped && the_clip_planes->show_edge();
+    const auto driver_line_width = [](qvGLDriver& driver) {
+        driver.line_width(driver.the_line_width);
+    };
     if (capping_edges) {
         glPolygonMode(GL_FRONT, GL_LINE);
         glPolygonMode(GL_BACK, GL_LINE);
@@ -389,13 +398,11 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         glPolygonMode(GL_FRONT, face_mode(the_polygon_mode->front_mode()));
         glPolygonMode(GL_BACK, face_mode(the_polygon_mode->back_mode()));
         glEdgeFlag(GL_TRUE);
-        state.line_width_changed(
-            [](qvGLDriver& driver) { driver.line_width(driver.the_line_width); });
+        state.give_line_width_back(driver_line_width);
     }
 
-    bool colour_material =
-        the_polygon_mode->honour_tri_cols() &&
-        ((gsTriUtils::get_tri_cols(*mesh) && the_gl_lights_on) || tuning.colour_prims);
+    bool colour_material = the_polygon_mode->honour_tri_cols() &&
+                           ((triangle_colours(*mesh) && the_gl_lights_on) || tuning.colour_prims);
     if (capping_edges) {
         glDisable(GL_LIGHTING);
         the_gl_lights_on = 0;
@@ -404,6 +411,8 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
                                   : the_clip_planes->edge_colour();
         glColor3f(GLfloat(edge.red()), GLfloat(edge.green()), GLfloat(edge.blue()));
         glLineWidth(GLfloat(the_clip_planes->edge_width()));
+        // Lines drawn after the block are as wide as the driver says, not as the edges.
+        state.give_line_width_back(driver_line_width);
         colour_material = true;
     }
     const int combine = context.reflection_model() != qvREFLECTION_NONE &&
@@ -420,9 +429,10 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     const bool index_colours = data.colour_source == qvCOLOURS_OF_INDICES;
     const qvOGLTriColDrawer drawer(combine, material.diffuse(), material.transmission());
     const bool combined = combine && tri_colours;
-    if (data.colour_source == qvCOLOURS_OF_NODES && the_gl_lights_on)
-        compile = false;
-    if (index_colours)
+    const bool node_colours = data.colour_source == qvCOLOURS_OF_NODES;
+    // Node colours that colour material turns into the material are drawn at once, not compiled.
+    const bool colouring_wanted = colour_material || (node_colours && the_gl_lights_on);
+    if ((node_colours && colouring_wanted) || index_colours)
         compile = false;
 
     // Textures are drawn outside picking, and never over the colours that name triangles.
@@ -495,7 +505,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     state.back_faces_on_again();
 
     std::optional<ScopedColourMaterial> colouring;
-    if (colour_material || (data.colour_source == qvCOLOURS_OF_NODES && the_gl_lights_on))
+    if (colouring_wanted)
         colouring.emplace(material_face, material_mode);
 
     begin_haptic_shape(shape_id, newly_shaped ? mesh : nullptr);
@@ -537,11 +547,7 @@ void qvGLDriver::draw_triangle_block(const qvTriangleBlock& block) {
         return;
     if (!names_only_nodes(*triangles, positions->size()))
         return;
-    if (the_gl_lights_on) {
-        glDisable(GL_LIGHTING);
-        the_gl_lights_on = 0;
-    }
-    set_colour(the_line_colour);
+    sort_out_line_drawing_colour();
     const auto send = [positions](int node) {
         const giPoint3& p = (*positions)[node];
         glVertex3d(p.x, p.y, p.z);
