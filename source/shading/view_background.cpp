@@ -230,16 +230,17 @@ void qvViewShadingContext::draw_background() {
             giPoint2(0.5 * (window.min.x + window.max.x), 0.5 * (window.min.y + window.max.y)));
     const CameraFacingViewPlane facing(view);
     view.begin();
-    view.draw(qvReflectionModel(qvREFLECTION_NONE));
-    view.draw(qvShadingMethod(qvGOURAUD_SHADING));
+    // Each held by the renderer for as long as it stays in force.
+    view.draw(new qvReflectionModel(qvREFLECTION_NONE));
+    view.draw(new qvShadingMethod(qvGOURAUD_SHADING));
     if (image.texture) {
-        view.draw(*image.quality);
-        view.draw(qvTextureFlag(1, 0));
-        view.draw(*image.texture);
-        view.draw(*image.generator);
+        view.draw(image.quality.get());
+        view.draw(new qvTextureFlag(1, 0));
+        view.draw(image.texture.get());
+        view.draw(image.generator.get());
     }
-    view.draw(qvTriangleBlockShading(qvDO_NOT_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
-    view.draw(*the_background_block);
+    view.draw(new qvTriangleBlockShading(qvDO_NOT_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
+    view.draw(the_background_block.get());
     draw_logo_image();
     view.end();
 }
