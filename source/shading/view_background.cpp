@@ -251,7 +251,8 @@ void qvViewShadingContext::draw_logo_image() {
         return;
     const qvView& view = *the_view;
     qvRenderer& renderer = *view.renderer();
-    const double VW = view.view_port_dc_width(), VH = view.view_port_dc_height();
+    // In pixels: a viewport from pixel 0 to pixel 399 is 400 across.
+    const double VW = view.view_port_dc_width() + 1, VH = view.view_port_dc_height() + 1;
     const double iw = logo->width(), ih = logo->height();
     int x = 0, y = 0;
     switch (the_background.logo_alignment()) {
