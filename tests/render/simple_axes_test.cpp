@@ -3,11 +3,13 @@
 
 #include <qvs/element/annotation_attributes.h>
 #include <qvs/element/index_attributes.h>
+#include <qvs/element/line.h>
 #include <qvs/element/line_attributes.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/render/simple_axes.h>
 #include <qvs/render/view.h>
+#include <qvs/shading/view_shading_context.h>
 
 #include <gmock/gmock.h>
 
@@ -321,6 +323,22 @@ TEST_F(SimpleAxes, CopiesItsSettingsButNeverItsCamera) {
     const qvCamera* mine = renderer->camera(1);
     static_cast<qvSimpleAxes*>(copy.get())->draw_axes(&recorded, view.get(), giXform3());
     EXPECT_NE(renderer->camera(1), mine);
+}
+
+TEST_F(SimpleAxes, AViewDrawsItsIndicatorAfterEachRedrawOnceItIsOn) {
+    qvViewShadingContext& context = *view->shading_context();
+    ASSERT_NE(dynamic_cast<const qvSimpleAxes*>(context.held_axes()), nullptr);
+    EXPECT_EQ(context.axes().on(), 0);
+    qvStructure* root = structure({new qvLine(giPoint3(0, 0, 0), giPoint3(1, 1, 0))});
+    view->render_network(root);
+    EXPECT_EQ(driver.begins, 1);
+    EXPECT_EQ(renderer->camera(1), nullptr);
+
+    context.axes().on(1);
+    view->render_network(root);
+    EXPECT_EQ(driver.begins, 3) << "the redraw and the indicator's own frame";
+    EXPECT_NE(renderer->camera(1), nullptr);
+    EXPECT_EQ(context.view(), nullptr);
 }
 
 } // namespace
