@@ -112,7 +112,8 @@ public:
     /// Holds a copy of the axes, which are drawn over the view after each network render while
     /// they are on. A new context has simple axes that are off.
     void axes(const qvAxes& axes) { the_axes = axes.copy(); }
-    qvAxes& axes() const { return *the_axes; }
+    qvAxes& axes() { return *the_axes; }
+    const qvAxes& axes() const { return *the_axes; }
     const qvAxes* held_axes() const { return the_axes.get(); }
 
     /// The environment map that each begin of the view applies to the renderer and its end
