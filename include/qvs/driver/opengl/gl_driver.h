@@ -512,6 +512,8 @@ private:
     int haptic_shape_id(const giTriBlock& mesh, bool& newly_shaped) const;
     void begin_haptic_shape(int shape_id, const giTriBlock* new_block) const;
     void end_haptic_shape() const;
+    /// Culls the faces that the renderer asks to, or none.
+    void set_up_face_culling();
     /// Takes the renderer's clip planes for the frame and sets the stencil for capping.
     void set_up_clip_plane_capping();
     /// Gives GL the clip planes that are on, from world coordinates under the camera's view.

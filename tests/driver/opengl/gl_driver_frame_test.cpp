@@ -1,0 +1,165 @@
+#include "driver/opengl/gl_scene.h"
+
+#include <qvs/render/renderer.h>
+#include <qvs/render/view.h>
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+constexpr Rgb black{0, 0, 0}, white{255, 255, 255}, red{255, 0, 0};
+
+class GLFrame : public GLScene {
+protected:
+    static Rgb pixel(int x, int y) { return image()[std::size_t(y * width + x)]; }
+
+    static float depth_at(int x, int y) {
+        float depth = -1;
+        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        return depth;
+    }
+};
+
+/// The pixels on the edge of a box of pixels from (x0, y0) to (x1, y1).
+std::set<Pixel> outline(int x0, int y0, int x1, int y1) {
+    std::set<Pixel> pixels;
+    for (int x = x0; x <= x1; ++x)
+        pixels.insert({{x, y0}, {x, y1}});
+    for (int y = y0; y <= y1; ++y)
+        pixels.insert({{x0, y}, {x1, y}});
+    return pixels;
+}
+
+TEST_F(GLFrame, DrawsAViewBorderOnTheOutermostPixelsOfTheBox) {
+    begin();
+    driver.end();
+    driver.draw_view_border({10.2, 5, 29, 13.6}, gsColour(1, 0, 0), qvSOLID_LINE);
+    EXPECT_TRUE(errors.take().empty());
+    EXPECT_EQ(qvWindow::current(), nullptr);
+    driver.begin();
+    EXPECT_EQ(lit_in(red), outline(10, 5, 29, 14));
+    EXPECT_EQ(lit(), lit_in(red));
+
+    driver.end();
+
+    // It makes a frame of its own, so inside one it is refused, and its end closes the frame.
+    driver.begin();
+    driver.draw_view_border({1, 1, 5, 5}, gsColour(1, 0, 0), qvSOLID_LINE);
+    driver.end();
+    EXPECT_EQ(errors.take(),
+              (std::vector<int>{qvERR_DRIVER_BEGUN_TWICE, qvERR_DRIVER_END_WITHOUT_BEGIN}));
+    EXPECT_EQ(qvWindow::current(), nullptr);
+}
+
+TEST_F(GLFrame, OnAWhiteBackgroundOnlyWhiteWithinATolerancesIsDrawnBlack) {
+    driver.white_background(1);
+    const std::pair<gsColour, Rgb> cases[] = {
+        {gsColour(1, 1, 1), black},
+        {gsColour(1, 1, 0.99999), black},
+        {gsColour(1, 1, 0.9999), white},
+        {gsColour(1, 0, 0), red},
+    };
+    begin();
+    for (const auto& [colour, drawn] : cases) {
+        driver.erase(device_box, gsColour(0, 0, 1), qvDO_NOT_ERASE_ZBUFFER);
+        EXPECT_EQ(pixel(40, 40), white); // clears are white whatever the colour
+        driver.erase_quad(centre(0, 0), centre(63, 0), centre(63, 47), centre(0, 47), colour);
+        EXPECT_EQ(pixel(20, 20), drawn) << colour;
+    }
+    driver.end();
+}
+
+TEST_F(GLFrame, ErasesDepthsOnlyWhileTheZbufferIsOn) {
+    begin();
+    glDepthMask(GL_TRUE);
+    glClearDepth(0.25);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    driver.erase(device_box, gsColour(1, 0, 0), qvERASE_ZBUFFER);
+    EXPECT_EQ(pixel(5, 5), red);
+    EXPECT_FLOAT_EQ(depth_at(5, 5), 0.25f);
+    driver.end();
+
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver.begin();
+    driver.erase(device_box, gsColour(0, 0, 0), qvERASE_ZBUFFER);
+    EXPECT_FLOAT_EQ(depth_at(5, 5), 1.0f);
+    driver.end();
+}
+
+TEST_F(GLFrame, ASingleBufferedWindowHasOnlyItsFront) {
+    driver.select_buffer(qvBUFFER_BACK);
+    driver.swap_buffers();
+    EXPECT_EQ(driver.draw_buffer(), qvBUFFER_FRONT);
+    EXPECT_TRUE(errors.take().empty());
+    EXPECT_EQ(qvWindow::current(), nullptr);
+}
+
+/// A frame of the driver that a renderer made for the window.
+class GLRendererFrame : public OpenLibrary {
+protected:
+    static constexpr int width = 32, height = 24;
+
+    GLRendererFrame() : renderer(new qvRenderer(window, qvGL_DRIVER)) {
+        renderer->reference();
+        driver().window_size(box);
+    }
+    ~GLRendererFrame() override { renderer->unreference(); }
+
+    qvGLDriver& driver() const { return dynamic_cast<qvGLDriver&>(*renderer->driver(-1)); }
+
+    static Rgb pixel(int x, int y) {
+        unsigned char rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2]};
+    }
+
+    const giBox2 box{0, 0, width - 1, height - 1};
+    OffScreenWindow window{width, height};
+    qvRenderer* renderer;
+};
+
+TEST_F(GLRendererFrame, CullsTheFacesThatTheRendererAsks) {
+    const std::pair<int, GLint> cases[] = {
+        {0, GL_FRONT}, {1, GL_BACK}, {2, GL_FRONT_AND_BACK}, {3, 0}};
+    for (const auto& [face, culled] : cases) {
+        renderer->cull_face(qvCullFace(face));
+        driver().begin();
+        EXPECT_EQ(glIsEnabled(GL_CULL_FACE), culled != 0) << face;
+        GLint mode = 0;
+        glGetIntegerv(GL_CULL_FACE_MODE, &mode);
+        if (culled) {
+            EXPECT_EQ(mode, culled) << face;
+        }
+        driver().end();
+    }
+}
+
+TEST_F(GLRendererFrame, ABorderHintKeepsTheBoxsOutermostPixelsFromDrawing) {
+    const gsViewBorderHint hint(1, gsColour(1, 1, 1), qvSOLID_LINE);
+    driver().begin();
+    driver().erase(box, gsColour(0, 0, 0), qvDO_NOT_ERASE_ZBUFFER);
+    renderer->set_view_border_hint(&hint);
+    driver().erase({4, 3, 13, 9}, gsColour(1, 0, 0), qvDO_NOT_ERASE_ZBUFFER);
+    renderer->set_view_border_hint(nullptr);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inside = x >= 5 && x <= 12 && y >= 4 && y <= 8;
+            ASSERT_EQ(pixel(x, y), inside ? red : black) << x << ", " << y;
+        }
+    driver().end();
+}
+
+TEST_F(GLRendererFrame, ErasesTheStencilWhenTheRendererAsks) {
+    for (const int erase_stencil : {0, 1}) {
+        renderer->set_erase_stencil_buffer(erase_stencil);
+        driver().begin();
+        glClearStencil(1);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        driver().erase(box, gsColour(0, 0, 0), qvDO_NOT_ERASE_ZBUFFER);
+        GLint stencil = -1;
+        glReadPixels(3, 3, 1, 1, GL_STENCIL_INDEX, GL_INT, &stencil);
+        EXPECT_EQ(stencil, erase_stencil ? 0 : 1);
+        driver().end();
+    }
+}
+
+} // namespace
