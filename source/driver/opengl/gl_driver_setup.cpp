@@ -6,6 +6,8 @@
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/platform/window/gl_window.h>
 
+#include "driver/opengl/gl_version.h"
+
 #include <GL/glew.h>
 
 #include <cstdio>
@@ -44,8 +46,9 @@ void load_gl_entry_points() {
     }
 }
 
-/// The version text's major and minor numbers, when it starts "major.minor".
-bool parse_version(const char* text, int& major, int& minor) {
+} // namespace
+
+bool parse_gl_version(const char* text, int& major, int& minor) {
     if (!text || text[0] < '0' || text[0] > '9')
         return false;
     int first = 0;
@@ -59,7 +62,10 @@ bool parse_version(const char* text, int& major, int& minor) {
     return true;
 }
 
-} // namespace
+bool has_rescale_normal(std::string_view extensions, int major, int minor) {
+    return extensions.find("GL_EXT_rescale_normal") != std::string_view::npos || major > 1 ||
+           (major == 1 && minor >= 2);
+}
 
 qvGLDriver::qvGLDriver(qvWindow* window)
     : qvDriver(window, qvGL_DRIVER), the_widget_window(window),
@@ -141,7 +147,7 @@ void qvGLDriver::take_window_settings(double& line_style_length_mm) {
 
 void qvGLDriver::probe_version() {
     const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (text && !parse_version(text, the_gl_major_version, the_gl_minor_version))
+    if (text && !parse_gl_version(text, the_gl_major_version, the_gl_minor_version))
         qvSerr(qvERR_GL_VERSION_NOT_DECODED);
 }
 
@@ -175,8 +181,7 @@ void qvGLDriver::probe_extensions() {
     the_has_fbo = has("GL_ARB_framebuffer_object") || has("GL_EXT_framebuffer_object");
     the_has_texture_float = has("GL_ARB_texture_float") || has("GL_ATI_texture_float");
     the_has_texture_array = has("GL_EXT_texture_array") || major >= 3;
-    the_has_rescale_normal =
-        has("GL_EXT_rescale_normal") || major > 1 || (major == 1 && minor >= 2);
+    the_has_rescale_normal = has_rescale_normal(extensions, major, minor);
 }
 
 void qvGLDriver::build_stipple_lists(double line_style_length_mm) {

@@ -2,6 +2,8 @@
 #include "support/gl_window.h"
 #include "support/open_library.h"
 
+#include "driver/opengl/gl_version.h"
+
 #include <qvs/driver/capability.h>
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
@@ -16,6 +18,8 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -123,6 +127,41 @@ TEST_F(GLDriver, AnswersCapabilitiesFromTheContextsLimits) {
     EXPECT_EQ(units, 8);
     EXPECT_EQ(driver.vertical_sync(), qvVSYNC_UNAVAILABLE);
     EXPECT_EQ(driver.vertical_sync(1), 0);
+}
+
+TEST(GLVersion, ReadsMajorDotMinorAndLeavesOtherTextsAlone) {
+    struct Case {
+        const char* text;
+        bool read;
+        int major, minor;
+    };
+    const Case cases[] = {
+        {"2.1.2 Vendor 9.0", true, 2, 1},
+        {"1.5", true, 1, 5},
+        {"4.5 (Compatibility)", true, 4, 5},
+        {"Mesa 4.5", false, 7, 7},
+        {"3,0", false, 7, 7},
+        {"0.9", false, 7, 7},
+        {"2.", false, 7, 7},
+        {nullptr, false, 7, 7},
+    };
+    for (const Case& c : cases) {
+        int major = 7, minor = 7;
+        EXPECT_EQ(parse_gl_version(c.text, major, minor), c.read) << (c.text ? c.text : "null");
+        EXPECT_EQ(std::pair(major, minor), std::pair(c.major, c.minor))
+            << (c.text ? c.text : "null");
+    }
+}
+
+TEST(GLVersion, RescalesNormalsFromVersion12OnOrByExtension) {
+    const std::tuple<std::string_view, int, int, bool> cases[] = {
+        {"", 1, 1, false}, {"GL_EXT_rescale_normal", 1, 1, true},
+        {"", 1, 2, true},  {"", 2, 0, true},
+        {"", 2, 1, true},  {"", 3, 0, true},
+        {"", 4, 5, true},
+    };
+    for (const auto& [extensions, major, minor, rescale] : cases)
+        EXPECT_EQ(has_rescale_normal(extensions, major, minor), rescale) << major << '.' << minor;
 }
 
 TEST_F(GLDriver, DescribesItsCapabilities) {
