@@ -1,5 +1,7 @@
 #include "driver/opengl/gl_scene.h"
 
+#include <qvs/platform/curve/cs_polyline.h>
+
 #include <qvs/render/renderer.h>
 #include <qvs/render/view.h>
 
@@ -65,6 +67,35 @@ TEST_F(GLFrame, OnAWhiteBackgroundOnlyWhiteWithinATolerancesIsDrawnBlack) {
         driver.erase_quad(centre(0, 0), centre(63, 0), centre(63, 47), centre(0, 47), colour);
         EXPECT_EQ(pixel(20, 20), drawn) << colour;
     }
+    driver.end();
+}
+
+TEST_F(GLFrame, VerifiesItsColourLightingAndLineWidthAgainstGL) {
+    begin();
+    driver.line_colour(gsColour(0, 1, 0));
+    driver.polyline(csPolyline3{centre(1, 1), centre(5, 1)});
+    EXPECT_EQ(driver.verify_ogl_state(), 1);
+    struct Disagreement {
+        const char* what;
+        void (*change)();
+        void (*undo)();
+    };
+    const Disagreement disagreements[] = {
+        {"colour", [] { glColor3d(0, 0.5, 0); }, [] { glColor3d(0, 1, 0); }},
+        {"lighting", [] { glEnable(GL_LIGHTING); }, [] { glDisable(GL_LIGHTING); }},
+        {"line width", [] { glLineWidth(3.0f); }, [] { glLineWidth(1.0f); }},
+    };
+    for (const Disagreement& d : disagreements) {
+        d.change();
+        EXPECT_EQ(driver.verify_ogl_state(), 0) << d.what;
+        d.undo();
+        EXPECT_EQ(driver.verify_ogl_state(), 1) << d.what;
+    }
+    // White on a white background is sent black, which the driver does not take for its colour.
+    driver.white_background(1);
+    driver.line_colour(gsColour(1, 1, 1));
+    driver.polyline(csPolyline3{centre(1, 1), centre(5, 1)});
+    EXPECT_EQ(driver.verify_ogl_state(), 0);
     driver.end();
 }
 

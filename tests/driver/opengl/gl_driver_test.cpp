@@ -429,9 +429,26 @@ TEST_F(GLDriver, ReportsGLErrorsToTheErrorLog) {
     EXPECT_EQ(named.str(), "GL_INVALID_VALUE");
     glLineWidth(-1.0f);
     {
-        const CapturedOutput out;
+        CapturedOutput out;
         driver.check_gl_error();
+        EXPECT_EQ(out.take(),
+                  "OpenGL error from qvGLDriver::check_gl_error is \"GL_INVALID_VALUE\"\n");
+        driver.check_gl_error();
+        EXPECT_EQ(out.take(), "");
     }
+
+    // The platform's error response, at the place that the utilities name.
+    CapturedOutput err(std::cerr);
+    EXPECT_EQ(qvOGLUtils::report_ogl_error("ignored.cpp", 1), 1);
+    EXPECT_EQ(err.take(), "");
+    glEnable(GL_LINE_WIDTH);
+    EXPECT_EQ(qvOGLUtils::report_ogl_error("ignored.cpp", 1), 0);
+    const std::string reported = err.take();
+    EXPECT_NE(reported.find("qvOGLUtils"), std::string::npos) << reported;
+    EXPECT_NE(reported.find("290"), std::string::npos) << reported;
+    EXPECT_NE(reported.find("Graphics error 1280"), std::string::npos) << reported;
+    EXPECT_EQ(reported.find("ignored"), std::string::npos) << reported;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     driver.end();
     qvOGLLogs::set_error_log_stream(nullptr);
 }
