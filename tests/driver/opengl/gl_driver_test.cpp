@@ -325,6 +325,12 @@ TEST_F(GLDriver, NestsDeeperThanGLsMatrixStack) {
         driver.set_modelling(step, qvXFORM_POST_CONCATENATE);
     }
     expect_near(gl_modelview(), expected_modelview({giXformTranslate, levels, 0, 0}));
+    // A camera change loads every level again, those that GL's stack has no room for among them.
+    qvCamera turned;
+    turned.normal(giVector3(1, 1, 1));
+    turned.view_plane(3.0);
+    driver.camera(&turned);
+    expect_near(gl_modelview(), expected_modelview({giXformTranslate, levels, 0, 0}));
     for (int i = levels; i > 0; --i) {
         driver.pop_modelling_stack();
         ASSERT_TRUE(
