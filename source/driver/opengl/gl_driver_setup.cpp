@@ -5,6 +5,7 @@
 #include <qvs/driver/window.h>
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/platform/window/gl_window.h>
+#include <qvs/render/renderer.h>
 
 #include "driver/opengl/gl_version.h"
 
@@ -240,6 +241,10 @@ const char* qvGLDriver::get_string(qvDriverString which) {
     if (begin_here)
         end();
     return text;
+}
+
+int qvGLDriver::displist_enabled() const {
+    return the_displist_share_id != 0 && the_renderer && the_renderer->ogl_displist_enabled();
 }
 
 int qvGLDriver::vertical_sync(int on) {

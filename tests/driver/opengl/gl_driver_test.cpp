@@ -10,6 +10,7 @@
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/window/gl_window.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/renderer.h>
 
 #include <GL/gl.h>
 
@@ -523,6 +524,26 @@ TEST_F(GLDrivers, TwoLiveAndDieWithNoGLErrorAndLeaveNoListBehind) {
     b.reset();
     EXPECT_EQ(lists_alive(b_lists), 0);
     EXPECT_EQ(qvWindow::current(), nullptr);
+}
+
+TEST_F(GLDrivers, KeepDisplayListsOnlyInAShareGroupWhenTheRendererLetsThem) {
+    SharedCanvas shared;
+    OffScreenWindow alone(8, 8);
+    for (qvWindow* window :
+         {static_cast<qvWindow*>(shared.widget), static_cast<qvWindow*>(alone)}) {
+        auto* renderer = new qvRenderer(window, qvGL_DRIVER);
+        renderer->reference();
+        const auto& driver = dynamic_cast<const qvGLDriver&>(*renderer->driver(-1));
+        const int share_id = window == shared.widget ? 3 : 0;
+        EXPECT_EQ(driver.displist_share_id(), share_id);
+        for (const int enabled : {0, 1}) {
+            renderer->enable_ogl_displist(enabled);
+            EXPECT_EQ(driver.displist_enabled(), enabled && share_id != 0) << share_id;
+        }
+        renderer->unreference();
+    }
+    ListProbe unrendered(shared.widget);
+    EXPECT_EQ(unrendered.displist_enabled(), 0);
 }
 
 TEST(GLFailure, OneAllowedFailurePassesSilently) {

@@ -91,6 +91,8 @@ public:
     /// 0 means that the context makes no display lists.
     int displist_share_id() const { return the_displist_share_id; }
     void set_displist_share_id(int id) { the_displist_share_id = id; }
+    /// 1 when the context makes display lists and the renderer lets blocks keep them.
+    int displist_enabled() const;
     void enable_displists_with_clip_planes(int on) { the_displists_with_clip_planes = on; }
 
     /// 1 when the window took the setting.
