@@ -9,6 +9,7 @@
 #include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/window/gl_window.h>
+#include <qvs/platform/window/win_args.h>
 #include <qvs/render/camera.h>
 #include <qvs/render/renderer.h>
 
@@ -544,6 +545,39 @@ TEST_F(GLDrivers, KeepDisplayListsOnlyInAShareGroupWhenTheRendererLetsThem) {
     }
     ListProbe unrendered(shared.widget);
     EXPECT_EQ(unrendered.displist_enabled(), 0);
+}
+
+TEST_F(GLDrivers, TakeTheSettingsOfTheApplicationsCanvas) {
+    jxWinArgs args;
+    args.black_foreground(1);
+    args.white_background(1);
+    args.line_width_scaling(2.5);
+    args.line_style_length_mm(32);
+    args.pixel_size_mm(0.5);
+    jxPixelBuffer canvas(16, 16, 4);
+    jxWindowQt qt(&canvas, &args);
+    jxWindowWX wx(&canvas, 4, &args);
+    // The stipple of a short dash repeats each bit for a sixteenth of the style's length, in
+    // whole pixels of 0.5 mm: 32 mm / 8 mm on a wxWidgets canvas, which alone gives the length,
+    // and 10 mm / 8 mm on the other.
+    const std::pair<jxCanvasWindow*, int> cases[] = {{&qt, 1}, {&wx, 4}};
+    for (const auto& [jx, repeat] : cases) {
+        auto* widget = new qvWidgetWindow(jx);
+        widget->reference();
+        {
+            qvGLDriver driver(widget);
+            EXPECT_EQ(driver.mono_output(), 1);
+            EXPECT_EQ(driver.white_background(), 1);
+            EXPECT_EQ(driver.line_width_scaling(), 2.5);
+            EXPECT_EQ(driver.displist_share_id(), jx == &wx ? 4 : 0);
+            driver.begin();
+            driver.line_style(qvSHORT_DASH_LINE);
+            EXPECT_EQ(driver.get_int(qvDP_LINE_STIPPLE_REPEAT, 0), repeat);
+            EXPECT_EQ(driver.get_int(qvDP_LINE_STIPPLE_PATTERN, 0), 0x9999);
+            driver.end();
+        }
+        widget->unreference();
+    }
 }
 
 TEST(GLFailure, OneAllowedFailurePassesSilently) {
