@@ -116,6 +116,30 @@ TEST_F(GLFrame, ErasesDepthsOnlyWhileTheZbufferIsOn) {
     driver.end();
 }
 
+TEST_F(GLFrame, DepthSettingsLastUntilTheFramesEnd) {
+    const auto gl_depth_func = [] {
+        GLint function = 0;
+        glGetIntegerv(GL_DEPTH_FUNC, &function);
+        return function;
+    };
+    driver.set_depth_func(GL_ALWAYS);
+    driver.begin();
+    EXPECT_EQ(gl_depth_func(), GL_ALWAYS);
+    driver.set_depth_func(GL_GREATER);
+    driver.set_zclear_depth(0.5);
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver.end();
+    EXPECT_EQ(driver.get_depth_func(), GLenum(GL_LEQUAL));
+    EXPECT_EQ(driver.get_zclear_depth(), 1.0);
+    driver.begin();
+    EXPECT_EQ(gl_depth_func(), GL_LEQUAL);
+    glClearDepth(0.25);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    driver.erase(device_box, gsColour(0, 0, 0), qvERASE_ZBUFFER);
+    EXPECT_FLOAT_EQ(depth_at(3, 3), 1.0f);
+    driver.end();
+}
+
 TEST_F(GLFrame, ASingleBufferedWindowHasOnlyItsFront) {
     driver.select_buffer(qvBUFFER_BACK);
     driver.swap_buffers();
