@@ -140,6 +140,32 @@ TEST_F(GLFrame, DepthSettingsLastUntilTheFramesEnd) {
     driver.end();
 }
 
+TEST_F(GLFrame, ASecondPickPassKeepsTheStateOfTheFirst) {
+    ASSERT_TRUE(window->begin());
+    glEnable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_CLIP_PLANE2);
+    glPushMatrix();
+    window->end();
+
+    driver.pick_on();
+    driver.pick_mode(qvPICK_SECOND_TIME);
+    driver.begin();
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE2));
+    GLint shade_model = 0, depth = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &shade_model);
+    glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
+    EXPECT_EQ(shade_model, GL_SMOOTH);
+    EXPECT_EQ(depth, 2);
+    EXPECT_TRUE(errors.take().empty());
+    glPopMatrix();
+    driver.end();
+    driver.pick_off();
+}
+
 TEST_F(GLFrame, ASingleBufferedWindowHasOnlyItsFront) {
     driver.select_buffer(qvBUFFER_BACK);
     driver.swap_buffers();
