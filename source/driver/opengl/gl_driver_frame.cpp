@@ -368,6 +368,13 @@ void qvGLDriver::set_colour(const gsColour& colour) {
         material_changed = 1;
 }
 
+void qvGLDriver::turn_gl_lighting_off() {
+    if (!the_gl_lights_on)
+        return;
+    glDisable(GL_LIGHTING);
+    the_gl_lights_on = 0;
+}
+
 void qvGLDriver::set_up_face_culling() {
     const int face = the_renderer ? int(the_renderer->cull_face()) : 3;
     if (face < 0 || face > 2) {

@@ -427,6 +427,8 @@ protected:
     void end_markers();
     /// The clip planes of the frame, or null.
     const qvClipPlanes* clip_planes() const;
+    /// Disables GL lighting when it is on, as lines, markers, text and raster positions need.
+    void turn_gl_lighting_off();
 
     int zbuffer_was_enabled_before_begin_write_image = 0;
     std::unique_ptr<gsOGLFontDefs> the_text_font_defs;
