@@ -79,9 +79,8 @@ qvGLDriver::qvGLDriver(qvWindow* window)
 
     begin();
     load_gl_entry_points();
-    glGetString(GL_VENDOR);
-    the_gl_vendor = qvGL_NT_VENDOR;
-    probe_version();
+    find_vendor();
+    find_major_and_minor_gl_versions();
     end();
 
     begin();
@@ -146,7 +145,12 @@ void qvGLDriver::take_window_settings(double& line_style_length_mm) {
         line_style_length_mm = the_wx_window->winargs()->line_style_length_mm();
 }
 
-void qvGLDriver::probe_version() {
+void qvGLDriver::find_vendor() {
+    glGetString(GL_VENDOR);
+    the_gl_vendor = qvGL_NT_VENDOR;
+}
+
+void qvGLDriver::find_major_and_minor_gl_versions() {
     const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     if (text && !parse_gl_version(text, the_gl_major_version, the_gl_minor_version))
         qvSerr(qvERR_GL_VERSION_NOT_DECODED);

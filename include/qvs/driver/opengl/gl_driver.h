@@ -465,9 +465,12 @@ protected:
     /// \}
 
 private:
-    /// Reads the window's settings and builds the stipple lists.
+    /// Reads the canvas's settings, the line-style length among them.
     void take_window_settings(double& line_style_length_mm);
-    void probe_version();
+    /// Every vendor is taken as the one whose pixel offsets the driver uses.
+    void find_vendor();
+    /// Error 2810 when GL's version text is there but cannot be read.
+    void find_major_and_minor_gl_versions();
     void probe_extensions();
     void build_stipple_lists(double line_style_length_mm);
     void erase_area(const giBox2& dc_box, const gsColour& colour, int erase_framebuffer,
