@@ -1,4 +1,5 @@
 #include "driver/opengl/gl_scene.h"
+#include "driver/opengl/gl_shading_scene.h"
 
 #include <qvs/platform/curve/cs_polyline.h>
 
@@ -241,6 +242,34 @@ TEST_F(GLRendererFrame, ErasesTheStencilWhenTheRendererAsks) {
         EXPECT_EQ(stencil, erase_stencil ? 0 : 1);
         driver().end();
     }
+}
+
+TEST_F(GLRendererFrame, AnImageBeyondAClipPlaneStillShowsAndThePlaneStaysOn) {
+    OffScreenWindow wide(GLShadingScene::width, GLShadingScene::height);
+    auto* own = new qvRenderer(wide, qvGL_DRIVER);
+    own->reference();
+    GLShadingScene scene(dynamic_cast<qvGLDriver&>(*own->driver(-1)));
+    qvHandle<qvClipPlanes> planes(new qvClipPlanes);
+    // Keeps what lies left of x = 40.
+    planes->plane(2, giPlane(giPoint3(40, 0, 0), giVector3(-1, 0, 0)));
+    planes->state(2, 1);
+    own->set_clip_planes_hint(planes.get());
+    scene.begin();
+    const std::vector<qvLong> pixels(20 * 5, qvLong(0xFF0000FF));
+    scene.driver.write_pixels_image(50, 10, pixels.data(), 20, 5);
+    EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE2));
+    const std::vector<unsigned char> rgb = GLShadingScene::image();
+    int drawn = 0, left_of_plane = 0;
+    for (int i = 0; i < GLShadingScene::width * GLShadingScene::height; ++i)
+        if (rgb[3 * i] == 255 && rgb[3 * i + 1] == 0 && rgb[3 * i + 2] == 0) {
+            ++drawn;
+            left_of_plane += i % GLShadingScene::width < 40;
+        }
+    EXPECT_EQ(drawn, 20 * 5);
+    EXPECT_EQ(left_of_plane, 0);
+    scene.end();
+    own->set_clip_planes_hint(nullptr);
+    own->unreference();
 }
 
 } // namespace
