@@ -167,6 +167,36 @@ TEST_F(GLFrame, ASecondPickPassKeepsTheStateOfTheFirst) {
     driver.pick_off();
 }
 
+/// The OpenGL driver, counting how often a frame switches its z-buffer.
+class ZbufferCounter : public qvGLDriver {
+public:
+    using qvGLDriver::qvGLDriver;
+
+    void enable_zbuffer_hard(int on) override {
+        switches.push_back(on);
+        qvGLDriver::enable_zbuffer_hard(on);
+    }
+
+    std::vector<int> switches;
+};
+
+TEST_F(GLFrame, SwitchesTheZbufferOnlyWhenGLDisagreesWithTheMode) {
+    ZbufferCounter counter(window);
+    counter.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    counter.switches.clear(); // only the frames' own switches count
+    for (int frame = 0; frame < 2; ++frame) {
+        counter.begin();
+        counter.end();
+    }
+    EXPECT_EQ(counter.switches, std::vector<int>{1}); // the second frame finds it on
+    counter.hlhsr_mode(qvHL_HSR_OFF);
+    counter.switches = {1};
+    counter.begin();
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    counter.end();
+    EXPECT_EQ(counter.switches, (std::vector<int>{1, 0}));
+}
+
 TEST_F(GLFrame, ASingleBufferedWindowHasOnlyItsFront) {
     driver.select_buffer(qvBUFFER_BACK);
     driver.swap_buffers();
