@@ -205,6 +205,53 @@ TEST_F(GLFrame, ASingleBufferedWindowHasOnlyItsFront) {
     EXPECT_EQ(qvWindow::current(), nullptr);
 }
 
+/// An application's canvas that says it has a back buffer, counting its swaps; it can be told to
+/// fail them or to refuse its context. Its surface has one buffer, which GL calls the back one.
+class SwappingCanvas : public jxPixelBuffer {
+public:
+    SwappingCanvas() : jxPixelBuffer(8, 8) {}
+
+    int double_buffered() const override { return 1; }
+    int swap_buffers() override {
+        ++swaps;
+        return swap_works;
+    }
+    int make_current() override { return refuse_context ? 0 : jxPixelBuffer::make_current(); }
+
+    int swaps = 0;
+    int swap_works = 1;
+    int refuse_context = 0;
+};
+
+TEST_F(GLFrame, SwapsADoubleBufferedCanvasAndReportsWhatFails) {
+    SwappingCanvas canvas;
+    jxWindowQt qt(&canvas);
+    auto* widget = new qvWidgetWindow(&qt);
+    widget->reference();
+    {
+        qvGLDriver doubled(widget);
+        EXPECT_EQ(doubled(qvCAN_DOUBLE_BUFFER), 1);
+        doubled.select_buffer(qvBUFFER_BACK);
+        EXPECT_EQ(doubled.draw_buffer(), qvBUFFER_BACK);
+        doubled.swap_buffers();
+        EXPECT_EQ(canvas.swaps, 1);
+        EXPECT_TRUE(errors.take().empty());
+
+        canvas.swap_works = 0;
+        doubled.swap_buffers();
+        EXPECT_EQ(errors.take(), std::vector<int>{qvERR_SWAP_BUFFERS_FAILED});
+        // Without its context the swap is still asked for.
+        canvas.swap_works = 1;
+        canvas.refuse_context = 1;
+        doubled.swap_buffers();
+        EXPECT_EQ(canvas.swaps, 3);
+        EXPECT_EQ(errors.take(), std::vector<int>{qvERR_MAKE_CURRENT_FAILED});
+        canvas.refuse_context = 0;
+        EXPECT_EQ(qvWindow::current(), nullptr);
+    }
+    widget->unreference();
+}
+
 /// A frame of the driver that a renderer made for the window.
 class GLRendererFrame : public OpenLibrary {
 protected:
