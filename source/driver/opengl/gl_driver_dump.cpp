@@ -3,6 +3,7 @@
 #include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/driver/window.h>
 #include <qvs/platform/utility/stream_format.h>
+#include <qvs/platform/window/window.h>
 #include <qvs/render/camera.h>
 
 #include <GL/glew.h>
@@ -664,7 +665,10 @@ void qvGLDriver::print(std::ostream& out, int depth) const {
     w.line("qvGLDriver {");
     w.line("OpenGL driver");
     w.line("widget window is ", static_cast<const void*>(the_widget_window));
-    w.line("jxWindow is ", static_cast<const void*>(widget ? widget->jx_window() : nullptr));
+    const jxWindow* jx = widget ? widget->jx_window() : nullptr;
+    w.line("jxWindow is ", static_cast<const void*>(jx));
+    if (jx)
+        jx->print(out);
     w.line("white_pixel is ", white_pixel);
     if (current_colour) {
         w.line("current_colour is ", static_cast<const void*>(&*current_colour));
