@@ -220,7 +220,7 @@ void qvPipeContextStack::restore(qvGraphicalElementType type) {
 
 void qvPipeContextStack::end() {
     if (changed_at_depth())
-        full_pop();
+        do_full_pop();
     else
         --the_depth;
     the_context = nullptr;
@@ -228,12 +228,12 @@ void qvPipeContextStack::end() {
 
 void qvPipeContextStack::pop() {
     if (changed_at_depth())
-        full_pop();
+        do_full_pop();
     else
         --the_depth;
 }
 
-void qvPipeContextStack::full_pop() {
+void qvPipeContextStack::do_full_pop() {
     const int recording = std::exchange(is_recording, 0);
     const int depth = the_depth;
     qvCharSet& changed = the_changed[depth];

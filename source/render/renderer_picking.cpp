@@ -13,6 +13,7 @@
 #include <qvs/element/element_store.h>
 #include <qvs/element/index_attributes.h>
 #include <qvs/render/attribute_pipeline.h>
+#include <qvs/render/view.h>
 #include <qvs/system/system.h>
 
 #include <algorithm>
@@ -82,28 +83,31 @@ qvPickPathList* qvRenderer::pick_all(qvStructure* root, qvPickAllMethod method,
     return end_pick_all(npaths, status, more);
 }
 
-void qvRenderer::pick_passes(qvStructure& root, const gsPickAperture& aperture, bool one) {
+void qvRenderer::pick_passes(qvStructure& root, const gsPickAperture& aperture, bool one,
+                             qvView* view) {
     if (root.type() != qvCLIENT)
         return the_driver->render_network(root);
+    const auto begin_pass = [this, view] { view ? view->begin() : begin(); };
+    const auto end_pass = [this, view] { view ? view->end() : end(); };
     const bool culling = the_culling_mode == qvCULLING_DRAW_MODE_ENABLED;
     the_driver->pick_mode(qvPICK_FIRST_TIME);
     const int max_hits = the_driver->max_pick_hits();
     if (one && !the_name_sets[pick_inclusion_set]->size())
         the_driver->max_pick_hits(1);
-    begin();
+    begin_pass();
     // After `begin`, which gives the driver its camera, through which the aperture is seen.
     if (culling)
         the_driver->set_npc_cull_box(aperture);
     render_structure(root);
-    end();
+    end_pass();
     the_driver->max_pick_hits(max_hits);
     if (do_second_pick_pass()) {
         reset_pick_variables();
         second_pick_pass = 1;
         the_driver->pick_mode(qvPICK_SECOND_TIME);
-        begin();
+        begin_pass();
         render_structure(root);
-        end();
+        end_pass();
     }
     if (culling)
         qvDriver::set_npc_cull_extents(giBox2());

@@ -4,7 +4,7 @@
 #include <qvs/base/print.h>
 #include <qvs/base/table.h>
 #include <qvs/driver/driver.h>
-#include <qvs/element/line_attributes.h>
+#include <qvs/font/font_base.h>
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/colour_approximation.h>
@@ -135,7 +135,8 @@ void qvRenderer::print_fields(qvPrintFrame& frame) const {
 }
 
 void qvRenderer::print_tables(qvPrintFrame& frame, std::ostream& out, int level) const {
-    the_highlight_line_style->print(out);
+    if (the_marker_font)
+        the_marker_font->print(out);
     if (renderer_pick_path)
         renderer_pick_path->print(out);
     if (return_pick_list)

@@ -204,10 +204,14 @@ void qvRenderer::set_colour_table_entry(int index, const gsColour& colour) {
     the_colour_table->set(index, colour);
 }
 
+gsColour qvRenderer::from_colour_table(const gsColour& colour) const {
+    return colour.type() == qvINDEX_COLOUR && the_colour_table
+               ? the_colour_table->query(colour.index())
+               : colour;
+}
+
 const gsColour& qvRenderer::indirect(const gsColour& colour) {
-    the_indirect_colour = colour.type() == qvINDEX_COLOUR && the_colour_table
-                              ? the_colour_table->query(colour.index())
-                              : colour;
+    the_indirect_colour = from_colour_table(colour);
     if (!the_driver || the_driver->type() == qvPEX_DRIVER)
         return the_indirect_colour;
     const qvColourApproximation& approximation = the_driver->colour_approximation();
@@ -217,9 +221,7 @@ const gsColour& qvRenderer::indirect(const gsColour& colour) {
 }
 
 gsColour qvRenderer::erase_colour(const gsColour& colour) const {
-    gsColour resolved = colour.type() == qvINDEX_COLOUR && the_colour_table
-                            ? the_colour_table->query(colour.index())
-                            : colour;
+    gsColour resolved = from_colour_table(colour);
     const qvColourApproximation* approximation =
         this->colour_approximation(the_current_colour_approximation_table_index);
     if (approximation && approximation->type() != qvRGB_COLOUR_APPROXIMATION)

@@ -18,7 +18,7 @@ constinit const coCallReason QV_VIEW_TO_BE_DELETED;
 
 namespace {
 
-qvHandle<qvViewRenderNetworkAction>& global_action() {
+qvHandle<qvViewRenderNetworkAction>& the_global_render_network_action() {
     static qvHandle<qvViewRenderNetworkAction> action;
     return action;
 }
@@ -26,7 +26,7 @@ qvHandle<qvViewRenderNetworkAction>& global_action() {
 bool close_function_registered = false;
 
 void close_views() {
-    global_action() = nullptr;
+    the_global_render_network_action() = nullptr;
     close_function_registered = false;
 }
 
@@ -201,11 +201,12 @@ void qvView::render_network_action(qvViewRenderNetworkAction* action) {
 }
 
 qvViewRenderNetworkAction* qvView::current_render_network_action() const {
-    return the_render_network_action ? the_render_network_action.get() : global_action().get();
+    return the_render_network_action ? the_render_network_action.get()
+                                     : the_global_render_network_action().get();
 }
 
 void qvView::global_render_network_action(qvViewRenderNetworkAction* action) {
-    global_action() = action;
+    the_global_render_network_action() = action;
 }
 
 void qvView::edited() const {
@@ -232,6 +233,7 @@ void qvView::print(std::ostream& out, int depth, int) const {
         .field("  User data is ", the_user_data)
         .field("  Refresh time is ", the_refresh_time)
         .field("  Begun flag is ", is_begun);
+    the_shading_context->print(out, depth);
     if (depth <= 0)
         return;
     if (the_renderer)
@@ -242,7 +244,6 @@ void qvView::print(std::ostream& out, int depth, int) const {
         the_root->print(out, 2, 1);
     }
     the_camera_index->print(out);
-    the_shading_context->print(out, depth - 1);
 }
 
 bool operator==(const qvRenderer& a, const qvRenderer& b) {

@@ -5,7 +5,7 @@
 
 qvViewController::qvViewController(qvView* view) : coReceiver(10), the_view(view) {
     the_view->reference();
-    view_changed_book(the_view, QV_VIEW_CHANGED);
+    view_changedut_book_name(the_view, QV_VIEW_CHANGED);
 }
 
 qvViewController::~qvViewController() {
@@ -27,10 +27,10 @@ void qvViewController::view_changed() {
     the_view->end();
 }
 
-void qvViewController::view_changed_book(const coSender* sender, coCallReason reason) {
-    book_call(sender, reason, &qvViewController::view_changed0);
+void qvViewController::view_changedut_book_name(const coSender* sender, coCallReason reason) {
+    book_call(sender, reason, &qvViewController::qvViewControllerview_changed0);
 }
 
-void qvViewController::view_changed0(void* receiver) {
+void qvViewController::qvViewControllerview_changed0(void* receiver) {
     static_cast<qvViewController*>(static_cast<coReceiver*>(receiver))->view_changed();
 }

@@ -62,7 +62,7 @@ qvTextureCoordGenCylinder::qvTextureCoordGenCylinder(const giWorkplane3& workpla
       the_length(length) {}
 
 void qvTextureCoordGenCylinder::generate(const giWorkplane3& workplane, double length,
-                                         const giPoint3& p, double tolerance, giPoint3& str,
+                                         const giPoint3& p, double tolerance, giPoint3& stq,
                                          int& on_axis) {
     const giPoint3 w = workplane.to_work(p);
     on_axis = 1;
@@ -75,7 +75,7 @@ void qvTextureCoordGenCylinder::generate(const giWorkplane3& workplane, double l
             angle += 360;
         on_axis = 0;
     }
-    str = {angle / 360, t, std::hypot(w.x, w.y)};
+    stq = {angle / 360, t, std::hypot(w.x, w.y)};
 }
 
 int qvTextureCoordGenCylinder::generate(const gsSPolygonVertex&, int node, giPoint3& str) const {
@@ -175,8 +175,8 @@ void qvTextureCoordGenCone::wrap(const giAngle& half_angle, const giPoint2& plan
     a = degrees(angle / sine);
 }
 
-void qvTextureCoordGenCone::generate(const giPoint3& p, double, giPoint3& str, int& on_axis) const {
-    str = plane_to_texture(world_to_plane(the_workplane, the_half_angle, the_length, p, on_axis));
+void qvTextureCoordGenCone::generate(const giPoint3& p, double, giPoint3& stq, int& on_axis) const {
+    stq = plane_to_texture(world_to_plane(the_workplane, the_half_angle, the_length, p, on_axis));
 }
 
 int qvTextureCoordGenCone::generate(const gsSPolygonVertex&, int node, giPoint3& str) const {

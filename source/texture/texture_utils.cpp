@@ -1,5 +1,6 @@
 #include <qvs/texture/texture_utils.h>
 
+#include <qvs/shading/shading_context.h>
 #include <qvs/tblock/triangle_block.h>
 
 #include <algorithm>
@@ -126,4 +127,46 @@ void gsTextureUtils::generate_texture_from_triangles(const qvTextureCoordGen& ge
             transform(*xform, str);
         coords.set(k, str);
     }
+}
+
+giPoint3 gsTextureUtils::generate_texture_from_point(const giPoint3& p, const qvCamera& camera,
+                                                     const giXform3& model,
+                                                     qvTextureCoordGen& gen) {
+    giTriBlock block;
+    switch (gen.texture_coord_gen_type()) {
+    case qvCOORD_GEN_TYPE_PLANE:
+        block.check_out<giNodeXYZ>().append(p);
+        break;
+    case qvCOORD_GEN_TYPE_UV:
+    case qvCOORD_GEN_TYPE_WRAP:
+        block.check_out<giNodeTU>().append(p.xy());
+        break;
+    default:
+        // The others would read node 0 of a block that has none.
+        return {-DBL_MAX, 0, 0};
+    }
+    const qvShadingContext context;
+    gen.base_begin(camera, model, context, block);
+    const gsSPolygonVertex vertex(1);
+    giPoint3 str(0, 0, 0);
+    qvTextureXform* xform = nullptr;
+    const int generated = gen.base_generate(vertex, 0, str, &xform);
+    gen.base_end();
+    if (!generated)
+        return {-DBL_MAX, str.y, str.z};
+    if (xform) {
+        giPoint2 st(str.x, str.y);
+        xform->transform(st);
+        if (str.x == -DBL_MAX) {
+            str.y = DBL_MAX;
+            str.z = DBL_MAX;
+        }
+        str.x = st.x;
+        if (st.x == -DBL_MAX) {
+            str.x = DBL_MAX;
+            str.z = DBL_MAX;
+        }
+        str.y = st.y;
+    }
+    return str;
 }

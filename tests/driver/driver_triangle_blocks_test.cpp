@@ -1,4 +1,5 @@
 #include "driver/soft_scene.h"
+#include "support/allocations.h"
 #include "support/lighting.h"
 #include "support/open_library.h"
 
@@ -16,77 +17,12 @@
 #include <qvs/texture/texture_flag.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <new>
 #include <random>
 #include <vector>
-
-// The address sanitizer keeps its own books of every allocation, which a replaced operator new
-// would bypass; under it the count is taken through the sanitizer's own allocation hook instead.
-#if defined(__SANITIZE_ADDRESS__)
-#define QVS_REPLACE_OPERATOR_NEW 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QVS_REPLACE_OPERATOR_NEW 0
-#endif
-#endif
-#ifndef QVS_REPLACE_OPERATOR_NEW
-#define QVS_REPLACE_OPERATOR_NEW 1
-#endif
-
-#if !QVS_REPLACE_OPERATOR_NEW
-// The sanitizer's runtime offers this hook; not every compiler ships the header that declares it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-#endif
-
-namespace {
-
-/// Allocations made while counting is on, by any code of the program.
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-#if !QVS_REPLACE_OPERATOR_NEW
-void count_allocation(const volatile void*, std::size_t) {
-    if (counting)
-        ++allocations;
-}
-void ignore_release(const volatile void*) {}
-[[maybe_unused]] const int hooks_installed =
-    __sanitizer_install_malloc_and_free_hooks(count_allocation, ignore_release);
-#endif
-
-} // namespace
-
-#if QVS_REPLACE_OPERATOR_NEW
-void* operator new(std::size_t size) {
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace {
 
@@ -735,11 +671,7 @@ TEST_F(SoftTriangleBlocks, CutsAFloorThatPassesBehindThePerspectiveEye) {
 
 TEST_F(SoftTriangleBlocks, AllocatesNothingInASteadyRedraw) {
     // The count must see an allocation, or the comparison below proves nothing.
-    allocations = 0;
-    counting = true;
-    delete new int(1);
-    counting = false;
-    ASSERT_GE(allocations.load(), 1);
+    ASSERT_GE(allocations_during([] { delete new int(1); }), 1);
     driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
     driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
     light_along({0, 0, -1});
@@ -749,11 +681,7 @@ TEST_F(SoftTriangleBlocks, AllocatesNothingInASteadyRedraw) {
     for (const qvShadingMethodType method : {qvFLAT_SHADING, qvGOURAUD_SHADING, qvPHONG_SHADING}) {
         driver.shading_method(method);
         const auto count = [&](const qvTriangleBlock& block) {
-            allocations = 0;
-            counting = true;
-            driver.triangle_block(block);
-            counting = false;
-            return allocations.load();
+            return allocations_during([&] { driver.triangle_block(block); });
         };
         // The first blocks grow the span rows and the context's records, once.
         driver.triangle_block(big_block);

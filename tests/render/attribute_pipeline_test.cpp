@@ -1,10 +1,15 @@
 #include "render/recording_driver.h"
+#include "support/geometry.h"
 
 #include <qvs/base/name_set.h>
+#include <qvs/driver/pick_details.h>
+#include <qvs/element/application_primitive.h>
 #include <qvs/element/attributes.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/index_attributes.h>
+#include <qvs/element/local_transform.h>
 #include <qvs/element/point_cloud.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
@@ -12,7 +17,11 @@
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/pick_path.h>
+#include <qvs/shading/colour_approximation.h>
 #include <qvs/shading/colour_table.h>
+#include <qvs/shading/light_attributes.h>
+#include <qvs/shading/light_set.h>
 #include <qvs/system/system.h>
 #include <qvs/tblock/triangle_block.h>
 
@@ -151,6 +160,21 @@ public:
     }
     double width() const { return the_line_width; }
     const gsColour& colour() const { return the_line_colour; }
+    void camera(qvCamera* camera) override {
+        given_camera = camera;
+        RecordingDriver::camera(camera);
+    }
+    void lightset(qvLightSet* set) override {
+        given_light_set = set;
+        RecordingDriver::lightset(set);
+    }
+    void set_colour_approximation(qvColourApproximation* approximation) override {
+        given_approximation = approximation;
+        RecordingDriver::set_colour_approximation(approximation);
+    }
+    qvCamera* given_camera = nullptr;
+    qvLightSet* given_light_set = nullptr;
+    qvColourApproximation* given_approximation = nullptr;
 };
 
 TEST_F(Pipeline, ResolvesColoursAndWidthsAndFallsBackForMissingTableEntries) {
@@ -171,8 +195,80 @@ TEST_F(Pipeline, ResolvesColoursAndWidthsAndFallsBackForMissingTableEntries) {
     renderer->draw(qvLineWidth(3.0));
     EXPECT_EQ(wide.width(), 3.0);
 
+    // Index attributes past their tables fall back to entry 0, and a missing camera 0 to a
+    // camera of the renderer's own.
     renderer->draw(qvCameraIndex(7));
     EXPECT_EQ(renderer->camera_index(), 0);
+    EXPECT_EQ(wide.given_camera, renderer->camera(0));
+    renderer->draw(qvLightSetIndex(7));
+    EXPECT_EQ(renderer->lightset_index(), 0);
+    EXPECT_EQ(wide.given_light_set, renderer->lightset(0));
+    renderer->draw(qvColourApproximationIndex(7));
+    EXPECT_EQ(renderer->colour_approximation_index(), 0);
+    EXPECT_EQ(wide.given_approximation, renderer->colour_approximation(0));
+    renderer->unset_camera(0);
+    renderer->draw(qvCameraIndex(2));
+    EXPECT_EQ(renderer->camera_index(), 0);
+    ASSERT_NE(wide.given_camera, nullptr);
+    EXPECT_EQ(wide.given_camera->pixels_per_mm(), renderer->pixels_per_mm());
+    renderer->end();
+}
+
+/// The line colour and style in force when a primitive is reached, written to its user data.
+void note_line_attributes(qvRenderer* renderer, const qvAppCallbackPrimitive* primitive) {
+    auto* seen = static_cast<std::pair<gsColour, qvLineStyleType>*>(primitive->get_user_data());
+    seen->first = static_cast<const qvLineColour&>(*renderer->get_from_stack(qvLINE_COLOUR));
+    seen->second =
+        static_cast<const qvLineStyle&>(*renderer->get_from_stack(qvLINE_STYLE)).line_style_type();
+}
+
+TEST_F(Pipeline, WhilePickingTakesOnlyTheAttributesThatChangeWhatIsHit) {
+    std::pair<gsColour, qvLineStyleType> seen;
+    const gsColour green(0.0, 1.0, 0.0);
+    qvHandle<qvClientStructure> root(new qvClientStructure);
+    root->add_last(new qvLineColour(green));
+    root->add_last(new qvLineStyle(qvDOTTED_LINE));
+    root->add_last(new qvAppCallbackPrimitive(note_line_attributes, nullptr, &seen));
+    renderer->everything_pickable(1);
+    qvPickStatus status;
+    delete renderer->pick_one(root.get(), qvPICK_FIRST, gsDCPickAperture({0, 0}, 2.0), &status);
+    EXPECT_FALSE(seen.first.equal(green, 1e-12)) << "a colour is not recorded while picking";
+    EXPECT_EQ(seen.second, qvDOTTED_LINE);
+
+    renderer->render_network(root.get());
+    EXPECT_TRUE(seen.first.equal(green, 1e-12));
+}
+
+/// A driver that writes down every change of its modelling transform.
+class ModellingDriver : public RecordingDriver {
+public:
+    using RecordingDriver::RecordingDriver;
+    void set_modelling(const giXform3& xform, qvXformType type) override {
+        changes.emplace_back(xform, type);
+        RecordingDriver::set_modelling(xform, type);
+    }
+    std::vector<std::pair<giXform3, qvXformType>> changes;
+};
+
+TEST_F(Pipeline, MovesByAViewSpaceTransformAsFarInViewCoordinatesWithOneModellingChange) {
+    auto& moved = static_cast<ModellingDriver&>(use(new ModellingDriver(window)));
+    renderer->camera(0)->orientation({1, 2, 3}, {1, 0, 0}, {0, 0, 1});
+    renderer->begin();
+    const giXform3 stretch(giXformScale, 2, 3, 4);
+    renderer->draw(qvLocalTransform(stretch, qvXFORM_POST_CONCATENATE));
+    ASSERT_EQ(moved.changes.size(), 1u);
+    EXPECT_TRUE(equal(moved.changes[0].first, stretch, 1e-12));
+    EXPECT_EQ(moved.changes[0].second, qvXFORM_POST_CONCATENATE);
+
+    moved.changes.clear();
+    const giXform3 before = moved.get_model2view();
+    const giVector3 offset(0.5, -1, 2);
+    renderer->draw(qvLocalTransform(qvLOCAL_TRANSFORM_VIEW_SPACE, offset));
+    ASSERT_EQ(moved.changes.size(), 1u);
+    EXPECT_EQ(moved.changes[0].second, qvXFORM_PRE_CONCATENATE);
+    const giXform3 after = moved.get_model2view();
+    for (const giPoint3& p : {giPoint3(0, 0, 0), giPoint3(1, -2, 5), giPoint3(-3, 4, 1)})
+        EXPECT_THAT(after * p - before * p, IsNear(offset, 1e-12)) << p;
     renderer->end();
 }
 
@@ -183,6 +279,16 @@ TEST_F(Pipeline, DrawsTextInTheSystemsFontsAndReportsTextWithoutOne) {
     renderer->draw(qvText2D({0, 0}, "a"));
     renderer->draw(qvMarkers(giPoint3(0, 0, 0)));
     EXPECT_THAT(errors.take(), testing::IsEmpty());
+    renderer->end();
+
+    // A font index with no font is reported, except at 0; text then cannot draw.
+    renderer->begin();
+    renderer->draw(qvTextFontIndex(40));
+    EXPECT_EQ(renderer->get_textfont_index(), 40);
+    renderer->draw(qvText2D({0, 0}, "a"));
+    EXPECT_EQ(errors.take(), (std::vector<int>{qvERR_TEXT_FONT_INVALID, qvERR_TEXT_WITHOUT_FONT}));
+    renderer->draw(qvTextFontIndex(0));
+    renderer->draw(qvText2D({0, 0}, "a"));
     renderer->end();
 
     renderer->set_text_font(nullptr, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/picking_network.h"
 #include "render/recording_driver.h"
 
 #include <qvs/driver/pick_details.h>
@@ -17,12 +18,7 @@ protected:
 
     /// Gives the renderer the view of this fixture through the camera, which it then holds.
     static void aim(qvRenderer& renderer, qvCamera* camera) {
-        renderer.size(giBox2(0, 0, 2 * half, 2 * half));
-        // The renderer gives the camera its window first, which would change the view window.
-        renderer.set_camera(camera, 0);
-        camera->orientation({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-        camera->view_window({-half, -half, half, half});
-        camera->front_back_plane(100, -100);
+        picking_network::aim(renderer, camera);
     }
 
     /// A square aperture of 4 pixels round where world (x, y) is seen in parallel.

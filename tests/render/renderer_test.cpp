@@ -140,6 +140,7 @@ TEST_F(Renderer, PrintsInsideAFrameWithoutEndingIt) {
     EXPECT_NE(text.find("\nnot between call to begin_pick() and call to end_pick()\n"),
               std::string::npos);
     EXPECT_NE(text.find("\ndriver_table size is 5\n"), std::string::npos);
+    EXPECT_NE(text.find("\nqvMarkerFont {\n"), std::string::npos) << "the held marker font";
     EXPECT_NE(text.find("\nthe_vis_filter_callback is not defined\n"), std::string::npos);
 
     std::ostringstream after;

@@ -1,4 +1,5 @@
 #include "render/recording_driver.h"
+#include "support/allocations.h"
 #include "support/captured_output.h"
 
 #include <qvs/base/name_set.h>
@@ -6,6 +7,7 @@
 #include <qvs/element/attributes.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/line.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/render/attribute_pipeline.h>
@@ -15,33 +17,38 @@
 #include <qvs/texture/texture_flag.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 
 namespace {
 
-/// What the driver holds for the line and marker groups when a primitive has installed them.
+/// What the driver holds for the line, text, marker and shading groups when a primitive has
+/// installed them, and the camera in force.
 struct Snapshot {
     int id = 0;
     gsColour line_colour;
     qvLineStyleType line_style = qvSOLID_LINE;
     double line_width = 0;
+    gsColour text_colour;
     qvMarkerSymbol marker_type = qvMARKER_DOT;
     gsColour marker_colour;
+    gsColour surf_colour;
     int camera = 0;
 
     bool operator==(const Snapshot& other) const {
         return id == other.id && line_colour.equal(other.line_colour, 1e-12) &&
                line_style == other.line_style && line_width == other.line_width &&
-               marker_type == other.marker_type &&
-               marker_colour.equal(other.marker_colour, 1e-12) && camera == other.camera;
+               text_colour.equal(other.text_colour, 1e-12) && marker_type == other.marker_type &&
+               marker_colour.equal(other.marker_colour, 1e-12) &&
+               surf_colour.equal(other.surf_colour, 1e-12) && camera == other.camera;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
     return out << "#" << s.id << " " << s.line_colour << " style " << s.line_style << " width "
-               << s.line_width << " marker " << s.marker_type << " " << s.marker_colour
-               << " camera " << s.camera;
+               << s.line_width << " text " << s.text_colour << " marker " << s.marker_type << " "
+               << s.marker_colour << " surface " << s.surf_colour << " camera " << s.camera;
 }
 
 /// A test driver that shows the attribute state it was given.
@@ -50,8 +57,12 @@ public:
     using RecordingDriver::RecordingDriver;
 
     Snapshot state(int id, int camera) const {
-        return {id,         the_line_colour, the_line_style, the_line_width,
-                the_m_type, the_m_colour,    camera};
+        return {id,         the_line_colour, the_line_style,  the_line_width, the_text_colour,
+                the_m_type, the_m_colour,    the_surf_colour, camera};
+    }
+    void surf_colour(const gsColour& colour) override {
+        the_surf_colour = colour;
+        RecordingDriver::surf_colour(colour);
     }
     void resolution(double pixels_per_mm) { the_pixels_per_mm = pixels_per_mm; }
     double line_width() const { return the_line_width; }
@@ -62,15 +73,20 @@ public:
     using qvDriver::line_colour;
     using qvDriver::line_style;
     using qvDriver::line_width;
+
+private:
+    gsColour the_surf_colour;
 };
 
 /// Where probe primitives write what the driver held when they were drawn.
 std::vector<Snapshot>* the_record = nullptr;
 
-/// A primitive that needs the line and marker groups, as a polymarker with lines would.
+/// A primitive that needs the line, text, marker and shading groups.
 void probe_draw(qvRenderer* renderer, const qvAppCallbackPrimitive* probe) {
     renderer->install_deferred_line_attributes();
+    renderer->install_deferred_text_attributes();
     renderer->install_deferred_mark_attributes();
+    renderer->install_deferred_shade_attributes();
     const auto& driver = static_cast<const StateDriver&>(*renderer->driver(-1));
     const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(probe->get_user_data()));
     the_record->push_back(driver.state(id, renderer->camera_index()));
@@ -169,6 +185,12 @@ private:
         case qvLINE_WIDTH:
             state.line_width = static_cast<const qvLineWidth&>(element).line_width();
             break;
+        case qvTEXT_COLOUR:
+            state.text_colour = resolve(the_renderer, static_cast<const qvTextColour&>(element));
+            break;
+        case qvSURF_COLOUR:
+            state.surf_colour = resolve(the_renderer, static_cast<const qvSurfColour&>(element));
+            break;
         case qvMARKER_TYPE:
             state.marker_type = static_cast<const qvMarkerType&>(element).marker_type();
             break;
@@ -222,14 +244,14 @@ private:
     int pick(int low, int high) { return std::uniform_int_distribution(low, high)(the_random); }
 
     qvGraphicalElementType locked_type() {
-        static constexpr qvGraphicalElementType types[] = {qvLINE_COLOUR,   qvLINE_STYLE,
-                                                           qvLINE_WIDTH,    qvMARKER_TYPE,
-                                                           qvMARKER_COLOUR, qvCAMERA_INDEX};
-        return types[pick(0, 5)];
+        static constexpr qvGraphicalElementType types[] = {
+            qvLINE_COLOUR, qvLINE_STYLE,    qvLINE_WIDTH,  qvTEXT_COLOUR,
+            qvMARKER_TYPE, qvMARKER_COLOUR, qvSURF_COLOUR, qvCAMERA_INDEX};
+        return types[pick(0, 7)];
     }
 
     qvGraphicalElement* attribute() {
-        switch (pick(0, 6)) {
+        switch (pick(0, 8)) {
         case 0:
             return new qvLineColour(pick(0, 1) ? gsColour(pick(0, 15))
                                                : gsColour(pick(0, 4) / 4.0, 0.5, pick(0, 2) / 2.0));
@@ -241,6 +263,10 @@ private:
             return new qvMarkerType(static_cast<qvMarkerSymbol>(pick(0, 3)));
         case 4:
             return new qvMarkerColour(gsColour(pick(0, 15)));
+        case 5:
+            return new qvTextColour(gsColour(pick(0, 15)));
+        case 6:
+            return new qvSurfColour(gsColour(pick(0, 4) / 4.0, pick(0, 2) / 2.0, 0.5));
         default:
             return new qvCameraIndex(pick(0, 3));
         }
@@ -263,6 +289,10 @@ NaiveState initial_state(const qvRenderer& renderer) {
         static_cast<const qvMarkerType&>(query(qvMARKER_TYPE)).marker_type();
     initial.state.marker_colour =
         resolve(renderer, static_cast<const qvMarkerColour&>(query(qvMARKER_COLOUR)));
+    initial.state.text_colour =
+        resolve(renderer, static_cast<const qvTextColour&>(query(qvTEXT_COLOUR)));
+    initial.state.surf_colour =
+        resolve(renderer, static_cast<const qvSurfColour&>(query(qvSURF_COLOUR)));
     initial.state.camera = static_cast<const qvCameraIndex&>(query(qvCAMERA_INDEX)).index();
     return initial;
 }
@@ -322,6 +352,29 @@ TEST_F(Walk, CullsStructuresWhoseZoneLiesOutsideTheViewAndDrawsTheRestAsWithoutC
     EXPECT_EQ(drawn(root), (std::vector<int>{2, 4}));
 }
 
+TEST_F(Walk, EntersAndLeavesStructuresWithoutAllocatingAfterTheFirstFrame) {
+    ASSERT_GE(allocations_during([] { delete new int(1); }), 1) << "the count sees nothing";
+    renderer->set_camera(new qvCamera(1, 0), 1);
+    renderer->line_width_steps(doublecoSList{0.25, 0.5});
+    qvDrawQuality software;
+    software.triangle_block_rendering(qvUSE_SOFTWARE_TRIANGLE_BLOCK);
+    // Lines and markers, whose groups the driver takes without allocating itself.
+    const auto line = [] { return new qvLine({0, 0, 0}, {1, 1, 0}); };
+    qvClientStructure* inner =
+        structure({new qvLineColour(gsColour(3)), new qvLineWidth(0.3, qvLineWidthUnits_MM),
+                   new qvMarkerColour(gsColour(0.5, 0.5, 0.5)), new qvTextColour(gsColour(4)),
+                   new qvSurfColour(gsColour(0.0, 0.0, 1.0)), new qvCameraIndex(1),
+                   static_cast<qvDrawQuality*>(software.copy()), line(), new qvPolymark3(0)});
+    qvClientStructure* root =
+        structure({new qvLockAttribute(qvLINE_STYLE), new qvLineStyle(qvDOTTED_LINE),
+                   new qvStructureCall(inner), new qvLineColour(gsColour(0.0, 1.0, 0.0)), line(),
+                   new qvStructureCall(inner), new qvUnlockAttribute(qvLINE_STYLE), line()});
+    renderer->render_network(root);
+    renderer->begin();
+    EXPECT_EQ(allocations_during([&] { renderer->execute_structure(root); }), 0);
+    renderer->end();
+}
+
 TEST_F(Walk, SkipsAnEmptyStructureUnderCullingWithoutEnteringALevel) {
     renderer->set_culling_mode(qvCULLING_DRAW_MODE_ENABLED);
     qvClientStructure* empty = structure({});
@@ -370,6 +423,51 @@ TEST_F(Walk, HighlightsAndHidesPrimitivesByTheCurrentNameSet) {
     for (const int plain : {1, 2}) {
         EXPECT_TRUE(record[plain].line_colour.equal(green, 1e-12)) << plain;
         EXPECT_EQ(record[plain].line_style, qvSOLID_LINE) << plain;
+    }
+}
+
+/// What the driver held for a primitive's own colour, and for lines their style, as it drew it.
+class ColourAtDrawDriver : public RecordingDriver {
+public:
+    using RecordingDriver::RecordingDriver;
+    void draw_line(const qvLine&) override { seen.push_back({the_line_colour, the_line_style}); }
+    void text2d(const qvText2D&) override { seen.push_back({the_text_colour, qvSOLID_LINE}); }
+    void markers3d(const qvMarkers&) override { seen.push_back({the_m_colour, qvSOLID_LINE}); }
+
+    std::vector<std::pair<gsColour, qvLineStyleType>> seen;
+};
+
+TEST_F(Walk, HighlightsTheFirstPrimitiveOfAFrameOfEachKindAndThenRestoresItsColour) {
+    auto& seeing = static_cast<ColourAtDrawDriver&>(use(new ColourAtDrawDriver(window)));
+    renderer->name_set(0).add(5);
+    const gsColour highlight = renderer->highlight_colour();
+    const gsColour in_force = renderer->colour_table().query(1);
+    const struct {
+        std::function<qvGraphicalElement*()> make;
+        qvLineStyleType highlight_style;
+    } kinds[] = {
+        {[] {
+             return new qvLine({0, 0, 0}, {1, 1, 0});
+         },
+         qvSHORT_DASH_LINE},
+        {[] {
+             return new qvText2D({0, 0}, "text");
+         },
+         qvSOLID_LINE},
+        {[] { return new qvMarkers(giPoint3(0, 0, 0)); }, qvSOLID_LINE},
+    };
+    for (const auto& [make, highlight_style] : kinds) {
+        seeing.seen.clear();
+        // Nothing of the primitive's groups has reached the driver yet in this frame.
+        renderer->render_network(structure(
+            {new qvAddToNameSet(5), make(), new qvRemoveFromNameSet(qvNameSet(5)), make()}));
+        ASSERT_EQ(seeing.seen.size(), 2u);
+        const auto& [first_colour, first_style] = seeing.seen[0];
+        const auto& [second_colour, second_style] = seeing.seen[1];
+        EXPECT_TRUE(first_colour.equal(highlight, 1e-12)) << first_colour;
+        EXPECT_EQ(first_style, highlight_style);
+        EXPECT_TRUE(second_colour.equal(in_force, 1e-12)) << second_colour;
+        EXPECT_EQ(second_style, qvSOLID_LINE);
     }
 }
 

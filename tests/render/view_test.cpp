@@ -258,7 +258,7 @@ TEST_F(View, AControllerRedrawsItsViewOnEveryChange) {
     // Another sender and reason too; without erasing.
     controller->erase(0);
     const qvHandle<qvView> other(new qvView(renderer.get(), nullptr));
-    controller->view_changed_book(other.get(), QV_VIEW_CHANGED);
+    controller->view_changedut_book_name(other.get(), QV_VIEW_CHANGED);
     driver.calls.clear();
     other->edited();
     EXPECT_EQ(driver.calls, (std::vector<std::string>{"pre view begin", "begin", "end"}));
@@ -506,6 +506,34 @@ TEST_F(View, FitsItsRootSoThatEveryCornerLandsInTheViewport) {
             EXPECT_TRUE(across || down) << perspective << " " << normal << " " << seen;
         }
     }
+}
+
+TEST_F(View, PrintsItsCameraItsFieldsAndItsShadingContextBeforeWhatItHolds) {
+    const auto root = new_structure();
+    view->root(root.get());
+    const auto print = [this](int depth) {
+        std::ostringstream out;
+        view->print(out, depth, 0);
+        return out.str();
+    };
+    const auto in_order = [](const std::string& text, std::initializer_list<const char*> lines) {
+        std::size_t at = 0;
+        for (const char* line : lines) {
+            at = text.find(line, at);
+            if (at == std::string::npos)
+                return testing::AssertionFailure() << "no " << line << " in order in\n" << text;
+        }
+        return testing::AssertionSuccess();
+    };
+    const std::string shallow = print(0);
+    EXPECT_TRUE(in_order(shallow, {"qvView {\n", "qvCamera {\n", "\n  Renderer is ",
+                                   "\n  Begun flag is 0\n", "qvViewShadingContext {\n"}));
+    EXPECT_EQ(shallow.find("qvRenderer {"), std::string::npos);
+    EXPECT_TRUE(shallow.ends_with("}\n}\n")) << shallow;
+
+    EXPECT_TRUE(
+        in_order(print(1), {"\n  Begun flag is 0\n", "qvViewShadingContext {\n", "qvRenderer {\n",
+                            "Root structure has a bounding box of", "qvCameraIndex {\n"}));
 }
 
 TEST(ViewLibrary, ClosingLetsTheGlobalActionGo) {

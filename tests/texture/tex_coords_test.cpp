@@ -321,4 +321,27 @@ TEST(TexCoordsCache, TravelsWithItsBlockAsAFeature) {
     EXPECT_EQ(copied->coord_gen(0)->reference_count(), 2);
 }
 
+TEST(TextureUtils, GenerateThePointsOfPlanesAndParametersThroughTheirTransforms) {
+    qvHandle<qvTextureXform> doubled(new qvTextureXform);
+    doubled->add(new qvTextureXformComp3(giXform3(giXformScale, 2, 3, 1)));
+    const giWorkplane3 xy(giORIGIN, {0, 0, 1}, {0, 1, 0});
+    qvTextureCoordGenPlane plane(xy, 4, 8, doubled.get(), 0);
+    qvTextureCoordGenUV uv({1, 1, 3, 5}, nullptr, 0);
+    const qvCamera camera;
+    const giXform3 model;
+    // s = 1 / 4 + 0.5 and t = 2 / 8 + 0.5, doubled and tripled; r = z is not transformed.
+    EXPECT_THAT(gsTextureUtils::generate_texture_from_point({1, 2, 7}, camera, model, plane),
+                IsNear(giPoint3(1.5, 2.25, 7)));
+    EXPECT_EQ(plane.state(), qvTEXTURE_COORD_GEN_IDLE);
+    EXPECT_THAT(gsTextureUtils::generate_texture_from_point({2, 4, 9}, camera, model, uv),
+                IsNear(giPoint3(0.5, 0.75, 0)));
+    // Generators of other features have no node to read.
+    qvTextureCoordGenCylinder cylinder(xy, 1, nullptr, 0);
+    qvTextureCoordGenSphere sphere(0);
+    for (qvTextureCoordGen* other :
+         {static_cast<qvTextureCoordGen*>(&cylinder), static_cast<qvTextureCoordGen*>(&sphere)})
+        EXPECT_EQ(gsTextureUtils::generate_texture_from_point({1, 0, 0}, camera, model, *other).x,
+                  -DBL_MAX);
+}
+
 } // namespace

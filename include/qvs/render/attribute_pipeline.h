@@ -176,7 +176,7 @@ private:
     /// The pending set of the type's group, or null for an immediate group.
     qvCharSet* group_of(qvGraphicalElementType type) const;
     /// Returns from depth d to d - 1, undoing what changed at d.
-    void full_pop();
+    void do_full_pop();
     /// Draws the attribute in force of an immediate type, or marks a deferred one pending.
     void restore(qvGraphicalElementType type);
     int install_group(qvGraphicalAttributeType group);

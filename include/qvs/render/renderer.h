@@ -50,7 +50,15 @@ class qvCharUpVector;
 class qvClientStructure;
 class qvClipPlanes;
 class qvColourApproximationIndex;
+class qvBezCurve;
+class qvBezSurf;
 class qvConicCurve;
+class qvCurve;
+class qvCurveOnSurf;
+class qvFace;
+class qvNurbCurve;
+class qvNurbSurf;
+class qvSurf;
 class qvCurveApprox;
 class qvFloatPolyline3;
 class qvFloatPolymark3;
@@ -337,6 +345,14 @@ public:
     void text3d(const qvText& text);
     void annotation_text3d(const qvAnnotationText& text);
     void conic_curve(const qvConicCurve& curve);
+    void curve(const qvCurve& curve);
+    void curve_on_surf(const qvCurveOnSurf& curve);
+    void nurb_curve(const qvNurbCurve& curve);
+    void bez_curve(const qvBezCurve& curve);
+    void surf(const qvSurf& surface);
+    void face(const qvFace& face);
+    void nurb_surf(const qvNurbSurf& surface);
+    void bez_surf(const qvBezSurf& surface);
     void point_cloud(const qvPointCloud& cloud);
     void triangle_block(const qvTriangleBlock& block);
     void new_plot(const qvNewPlot& mark);
@@ -700,6 +716,7 @@ protected:
     void draw_quality(const qvDrawQuality* quality);
 
 private:
+    friend class qvDriver;
     friend class qvDrawQuality;
     friend class qvNameSetStack;
     friend class qvPipeContextStack;
@@ -745,8 +762,10 @@ private:
     /// Puts a pick driver in place of a driver that cannot pick and gives the driver the aperture.
     void begin_pick(const gsPickAperture& aperture, int* err);
     void reset_pick_variables();
-    /// The passes of one pick on a client root.
-    void pick_passes(qvStructure& root, const gsPickAperture& aperture, bool one);
+    /// The passes of one pick on a client root, each in a frame of the view's when one is given
+    /// and else of the renderer's own.
+    void pick_passes(qvStructure& root, const gsPickAperture& aperture, bool one,
+                     qvView* view = nullptr);
     /// Whether the driver wants a second pass; it may lower the number of hits needed.
     int do_second_pick_pass();
     /// The pick strategy: draws each primitive into the picking driver and records its hit.
@@ -795,6 +814,8 @@ private:
     bool text_can_draw();
     /// \}
 
+    /// An index colour as the colour table has it; any other colour as it is.
+    gsColour from_colour_table(const gsColour& colour) const;
     /// Index colours through the colour table, then the driver's approximation unless it is RGB.
     /// The result lives until the next call.
     const gsColour& indirect(const gsColour& colour);

@@ -6,6 +6,7 @@
 #include <qvs/base/driver_enums.h>
 #include <qvs/base/handle.h>
 #include <qvs/base/instance_counter.h>
+#include <qvs/base/pick_enums.h>
 #include <qvs/element/drawable.h>
 #include <qvs/platform/geometry/box.h>
 #include <qvs/platform/geometry/plane.h>
@@ -15,10 +16,13 @@
 #include <iosfwd>
 #include <memory>
 
+class gsPickAperture;
 class qvCameraIndex;
 class qvGraphicalElement;
 class qvLightSet;
 class qvLightState;
+class qvPickPath;
+class qvPickPathList;
 class qvRenderer;
 class qvStructure;
 class qvStructureStore;
@@ -230,6 +234,21 @@ public:
     void draw(qvGraphicalElement* element) override;
     /// \}
 
+    /// \name Picking
+    /// The renderer's picks, each pass in a frame of the view's own, so that the view is the
+    /// camera through which the aperture is seen. Error 1330 without a renderer and 2390 for a
+    /// null structure, which give null with `qvNO_PICK`.
+    /// \{
+    /// A new path owned by the caller, or null. With an empty pick inclusion set the driver keeps
+    /// at most one hit in the first pass.
+    qvPickPath* pick_one(qvStructure* structure, qvPickOneMethod method,
+                         const gsPickAperture& aperture, qvPickStatus* status);
+    /// A new list owned by the caller, or null with a count of 0 and `qvNO_MORE_HITS`.
+    qvPickPathList* pick_all(qvStructure* structure, qvPickAllMethod method,
+                             const gsPickAperture& aperture, int max_paths, int* count,
+                             qvPickStatus* status, qvPickMoreStatus* more);
+    /// \}
+
     /// \name Render network actions
     /// \{
     /// Held.
@@ -275,7 +294,8 @@ public:
     void to_be_deleted() const;
     /// \}
 
-    /// Above depth 0 the renderer, the root and the camera index print themselves too.
+    /// The camera part, the view's own fields and the shading context at `depth`; above depth 0
+    /// the renderer, the root and the camera index print themselves too.
     void print(std::ostream& out, int depth, int) const;
 
 private:
@@ -286,6 +306,8 @@ private:
     int entries_in_camera_table() const;
     /// The root in a frame: `begin`, the renderer's walk, `end`, outside immediate mode.
     void traverse(qvStructure& structure);
+    /// Whether a pick may start; reports why not.
+    bool can_pick(const qvStructure* structure) const;
 
     qvHandle<qvRenderer> the_renderer;
     qvHandle<qvStructureStore> the_store;

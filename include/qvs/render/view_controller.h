@@ -29,7 +29,7 @@ public:
     virtual void view_changed();
 
     /// Redraws also when `sender` sends `reason`.
-    void view_changed_book(const coSender* sender, coCallReason reason);
+    void view_changedut_book_name(const coSender* sender, coCallReason reason);
 
     qvView* view() const { return the_view; }
     void erase(int on) { the_erase = on; }
@@ -37,7 +37,7 @@ public:
 
 private:
     /// The function that the bookings call, with the controller's receiver part.
-    static void view_changed0(void* receiver);
+    static void qvViewControllerview_changed0(void* receiver);
 
     qvView* the_view;
     int the_erase = 1;

@@ -53,9 +53,9 @@ public:
     /// The mapping of a point. A point within `tolerance` of the axis gets s = 0 and sets
     /// `on_axis`; t is 0 unless the length is positive.
     static void generate(const giWorkplane3& workplane, double length, const giPoint3& p,
-                         double tolerance, giPoint3& str, int& on_axis);
-    void generate(const giPoint3& p, double tolerance, giPoint3& str, int& on_axis) const {
-        generate(the_workplane, the_length, p, tolerance, str, on_axis);
+                         double tolerance, giPoint3& stq, int& on_axis);
+    void generate(const giPoint3& p, double tolerance, giPoint3& stq, int& on_axis) const {
+        generate(the_workplane, the_length, p, tolerance, stq, on_axis);
     }
     /// The point of the cylinder of radius 1 that (s, t) comes from, and the normal there, which
     /// points at the axis.
@@ -109,7 +109,7 @@ public:
     static giBox2 unwrapped_box(const giAngle& half_angle, double length);
     /// The distance from the apex and the angle about the axis of a plane point of the sector.
     static void wrap(const giAngle& half_angle, const giPoint2& plane_point, double& d, giAngle& a);
-    void generate(const giPoint3& p, double tolerance, giPoint3& str, int& on_axis) const;
+    void generate(const giPoint3& p, double tolerance, giPoint3& stq, int& on_axis) const;
     /// The point of the cone that (s, t) comes from, and the outward normal there. The cone
     /// opens along the workplane's -z.
     void invert(const giPoint2& st, giPoint3& point, giUnitVec3& normal) const;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <qvs/platform/geometry/xform.h>
 #include <qvs/texture/tex_coords.h>
 
+class qvCamera;
 class qvTriangleBlock;
 
 /// Runs a texture-coordinate generator over a whole triangle block. The caller begins the
@@ -18,4 +20,10 @@ public:
     /// `coords`. For the generators that read normals.
     static void generate_texture_from_triangles(const qvTextureCoordGen& gen, int dimensions,
                                                 const qvTriangleBlock& block, gsTexCoords& coords);
+    /// The coordinates that the generator gives a point, through its texture transform: the
+    /// plane generator takes p as a node position, the parameter and wrap generators take its x
+    /// and y as the node's (u, v). The generator is begun and ended here. s is the most negative
+    /// double where it gives none, and for every other kind of generator.
+    static giPoint3 generate_texture_from_point(const giPoint3& p, const qvCamera& camera,
+                                                const giXform3& model, qvTextureCoordGen& gen);
 };

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -670,6 +671,12 @@ void qvGLDriver::print(std::ostream& out, int depth) const {
     if (jx)
         jx->print(out);
     w.line("white_pixel is ", white_pixel);
+    for (const auto& [name, camera] :
+         {std::pair{"pick_camera is ", pick_camera}, std::pair{"copy_camera is ", copy_camera}}) {
+        w.line(name, static_cast<const void*>(camera));
+        if (camera)
+            camera->print(out);
+    }
     if (current_colour) {
         w.line("current_colour is ", static_cast<const void*>(&*current_colour));
         current_colour->print(out);
@@ -704,6 +711,8 @@ void qvGLDriver::print(std::ostream& out, int depth) const {
     w.line("the_modelling_xform is ", the_modelling_xform);
     w.line("the_dc2model is ", the_dc2model);
     w.line("the_dc2model_valid is ", the_dc2model_valid);
+    w.line("the_pick_buffer is ", static_cast<const void*>(the_pick_buffer.data()));
+    w.line("the_pick_buffer_size is ", the_pick_buffer_size);
     held(w, "the_text_font_defs is ", the_text_font_defs.get());
     held(w, "the_marker_font_defs is ", the_marker_font_defs.get());
     w.line("the_marker_scale_list is ", static_cast<const void*>(the_marker_scale_list.get()));

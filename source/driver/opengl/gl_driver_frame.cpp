@@ -1,4 +1,5 @@
 #include <qvs/driver/opengl/gl_driver.h>
+#include <qvs/driver/opengl/gl_texture_caches.h>
 
 #include <qvs/base/error.h>
 #include <qvs/driver/opengl/gl_utils.h>
@@ -77,6 +78,10 @@ void qvGLDriver::begin() {
     if (qvWindow::current() != the_widget_window)
         return;
     reset_frame_state();
+    if (the_pick_mode == qvPICK_OFF && the_tex_object_cache) {
+        the_tex_image_cache->start_frame();
+        the_tex_object_cache->start_frame();
+    }
 }
 
 void qvGLDriver::reset_frame_state() {
@@ -139,6 +144,11 @@ void qvGLDriver::reset_frame_state() {
         glDisable(GL_BLEND);
     }
 
+    if (the_pick_mode == qvPICK_FIRST_TIME)
+        begin_selection();
+    else if (the_feedback_on)
+        begin_feedback();
+
     set_up_clip_plane_capping();
     material_changed = 1;
     back_face_material_changed = 1;
@@ -155,6 +165,10 @@ void qvGLDriver::end() {
         glDisable(GL_CULL_FACE);
         if (!picking)
             glFlush();
+        else
+            end_selection();
+        if (the_feedback_on || the_feedback_active)
+            end_feedback();
         if (in_xor_mode) {
             glDisable(GL_COLOR_LOGIC_OP);
             glLogicOp(GL_COPY);
@@ -169,7 +183,13 @@ void qvGLDriver::end() {
         if (depth != 1)
             qvSerr(qvERR_GL_MODELVIEW_STACK_NOT_EMPTY);
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+        if (the_pick_mode == qvPICK_OFF && the_tex_object_cache) {
+            the_tex_image_cache->end_frame();
+            the_tex_object_cache->end_frame();
+        }
     }
+    if (picking)
+        unset_pick_aperture();
     qvDriver::end();
     the_depth_func = GL_LEQUAL;
     the_zclear_depth = 1.0;

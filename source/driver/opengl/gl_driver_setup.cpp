@@ -1,15 +1,19 @@
 #include <qvs/driver/opengl/gl_driver.h>
+#include <qvs/driver/opengl/gl_texture_caches.h>
 
 #include <qvs/base/error.h>
 #include <qvs/driver/capability.h>
 #include <qvs/driver/window.h>
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/platform/window/gl_window.h>
+#include <qvs/render/camera.h>
 #include <qvs/render/renderer.h>
 
 #include "driver/opengl/gl_version.h"
 
 #include <GL/glew.h>
+
+#include <GL/glu.h>
 
 #include <cstdio>
 #include <cstring>
@@ -105,12 +109,14 @@ qvGLDriver::qvGLDriver(qvWindow* window)
     GLint lights = 0;
     glGetIntegerv(GL_MAX_LIGHTS, &lights);
     the_gl_max_lights = lights;
+    the_gl_nurbs_renderer = gluNewNurbsRenderer();
     the_zbuffer_bit_planes = depth_bits;
     can_read_write_zbuffer = 1;
     the_has_bitmap_rendering_flag = 1;
     gl_has_depth_cueing_flag = 1;
     gl_has_line_antialiasing = 1;
     probe_extensions();
+    set_up_texture_caches();
     the_has_xor_mode_flag =
         the_gl_major_version > 1 || (the_gl_major_version == 1 && the_gl_minor_version >= 1);
     if (const jxWindow* jx = jx_window_of(window))
@@ -207,6 +213,8 @@ void qvGLDriver::build_stipple_lists(double line_style_length_mm) {
 }
 
 qvGLDriver::~qvGLDriver() {
+    if (the_gl_nurbs_renderer)
+        gluDeleteNurbsRenderer(the_gl_nurbs_renderer);
     const jxWindow* jx = jx_window_of(the_widget_window);
     if (line_style_display_list[0] && jx && jx->has_context()) {
         const bool begin_here = !has_begun;
@@ -216,9 +224,37 @@ qvGLDriver::~qvGLDriver() {
         if (begin_here)
             end();
     }
+    if (pick_camera)
+        pick_camera->unreference();
+    // The context may be gone: the object cache forgets its names rather than deleting them.
+    the_tex_object_cache.reset();
+    if (the_tex_image_cache)
+        the_tex_image_cache->clear();
+}
+
+void qvGLDriver::set_up_texture_caches() {
+    if (the_has_multitexture)
+        the_active_texture_fn = glActiveTextureARB;
+    qvOGLTexImageCache*& images =
+        the_gl_major_version >= 2 ? the_npot_tex_image_cache : the_pot_tex_image_cache;
+    if (!images)
+        images = new qvOGLTexImageCache(5, the_gl_major_version >= 2 ? 1 : 0);
+    the_tex_image_cache = images;
+    the_tex_object_cache = std::make_unique<qvOGLTexObjectCache>(5);
 }
 
 void qvGLDriver::pre_destroy() {
+    // The names go while the context is still there.
+    const jxWindow* jx = jx_window_of(the_widget_window);
+    if (the_tex_object_cache && the_tex_object_cache->num_objects() > 0 && jx &&
+        jx->has_context()) {
+        const bool begin_here = !has_begun;
+        if (begin_here)
+            begin();
+        the_tex_object_cache->clear(0);
+        if (begin_here)
+            end();
+    }
     the_has_texture_env_combine = -23;
 }
 

@@ -163,8 +163,12 @@ const giXform3& qvGLDriver::get_dc2model() const {
 }
 
 void qvGLDriver::camera(qvCamera* new_camera) {
+    // A pick camera narrowed from the last view is narrowed again from this one.
+    copy_camera = nullptr;
     install_camera(new_camera, &camera());
     qvDriver::camera(new_camera);
+    if (picking)
+        set_pick_aperture(new_camera);
     // Linear fog runs between the camera's planes.
     const qvDepthCueType fog = the_depth_cue_control->type();
     if (gl_has_depth_cueing_flag && the_depth_cueing_flag &&

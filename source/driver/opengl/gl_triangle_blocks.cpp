@@ -1,5 +1,6 @@
 #include <qvs/driver/opengl/gl_driver.h>
 
+#include "driver/opengl/gl_texture_units.h"
 #include "driver/opengl/gl_triangle_submission.h"
 
 #include <qvs/driver/window.h>
@@ -77,6 +78,8 @@ struct ListContent {
     int combine;
     double brightness;
     double transparency;
+    /// Whether texture coordinates went with the vertices.
+    bool textured = false;
     bool operator==(const ListContent&) const = default;
 };
 
@@ -403,32 +406,50 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     const bool index_colours = data.colour_source == qvCOLOURS_OF_INDICES;
     const qvOGLTriColDrawer drawer(combine, material.diffuse(), material.transmission());
     const bool combined = combine && tri_colours;
-    const ListContent content{data.normal_source, data.colour_source, combined ? combine : 0,
-                              combined ? material.diffuse() : 0.0,
-                              combined ? material.transmission() : 0.0};
     if (data.colour_source == qvCOLOURS_OF_NODES && the_gl_lights_on)
         compile = false;
     if (index_colours)
         compile = false;
+
+    // Textures are drawn outside picking, and never over the colours that name triangles.
+    std::optional<qvOGLTextureUnits> textures;
+    if (the_pick_mode == qvPICK_OFF && !index_colours && triangles && !triangles->empty() &&
+        nodes > 0 && the_tex_object_cache) {
+        textures.emplace(*this, block, data.normal_source);
+        if (!textures->in_use())
+            textures.reset();
+    }
+    const ListContent content{data.normal_source,
+                              data.colour_source,
+                              combined ? combine : 0,
+                              combined ? material.diffuse() : 0.0,
+                              combined ? material.transmission() : 0.0,
+                              textures.has_value()};
 
     if (use_lists && !index_colours && block.displist() &&
         block.displist()->share_id() == the_displist_share_id &&
         block.displist()->root_displist_id() != 0) {
         const auto* kept = dynamic_cast<const qvOGLBlockDisplist*>(block.displist());
         const bool stale = !kept || (the_pick_mode == qvPICK_OFF && !(kept->content() == content));
-        if (!compile || stale || (capping_edges && block.displist()->content_hint(1))) {
+        // Coordinates made anew are not those that the list holds.
+        const bool stale_coords = textures && !textures->from_cache();
+        if (!compile || stale || stale_coords ||
+            (capping_edges && block.displist()->content_hint(1))) {
             block.delete_displist();
         } else {
             {
                 std::optional<ScopedColourMaterial> colouring;
                 if (colour_material)
                     colouring.emplace(material_face, material_mode);
+                if (textures)
+                    textures->install();
                 begin_haptic_shape(shape_id, newly_shaped ? mesh : nullptr);
                 glCallList(block.displist()->root_displist_id());
                 end_haptic_shape();
             }
             if (colour_material)
                 material_changed = 1;
+            refine_block_pick(*mesh);
             return;
         }
     }
@@ -437,7 +458,11 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         return;
     if (data.normal_source == qvNORMALS_OF_TRIANGLES)
         data.tri_normals = block.tri_normals();
-    data.strips_allowed = !capping_edges;
+    data.strips_allowed = !capping_edges && !(textures && textures->strips_disabled());
+    if (textures) {
+        textures->install();
+        data.textures = &*textures;
+    }
     state.back_faces_on_again();
 
     std::optional<ScopedColourMaterial> colouring;
@@ -469,6 +494,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         glDisable(GL_COLOR_MATERIAL);
         material_changed = 1;
     }
+    refine_block_pick(*mesh);
 }
 
 void qvGLDriver::draw_triangle_block(const qvTriangleBlock& block) {

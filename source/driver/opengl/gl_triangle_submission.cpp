@@ -1,6 +1,7 @@
 #include "driver/opengl/gl_triangle_submission.h"
 
 #include "driver/opengl/gl_primitive_iterator.h"
+#include "driver/opengl/gl_texture_units.h"
 
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
@@ -175,12 +176,18 @@ void qvOGLTriangleSubmission::normal_and_position(int node) const {
     vertex((*the_data.positions)[node]);
 }
 
+void qvOGLTriangleSubmission::texture_coords(int node, int triangle) const {
+    if (the_data.textures)
+        the_data.textures->send(node, triangle);
+}
+
 void qvOGLTriangleSubmission::shade_triangle_strip(const int* vertices, int count) const {
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
     glBegin(GL_TRIANGLE_STRIP);
     for (int i = 0; i < count; ++i) {
         if (coloured)
             node_colour(vertices[i]);
+        texture_coords(vertices[i], -1);
         normal_and_position(vertices[i]);
     }
     glEnd();
@@ -198,6 +205,7 @@ void qvOGLTriangleSubmission::shade_triangles(int first, int last) const {
         for (const int node : triangle) {
             if (source == qvCOLOURS_OF_NODES)
                 node_colour(node);
+            texture_coords(node, t);
             normal_and_position(node);
         }
     }
@@ -221,6 +229,7 @@ void qvOGLTriangleSubmission::shade_triangles_flat(gsQuantizedVectors3IT* normal
                 the_drawer.draw((*the_data.tri_colours)[t]);
             else if (source == qvCOLOURS_OF_NODES)
                 node_colour(node);
+            texture_coords(node, t);
             vertex((*the_data.positions)[node]);
         }
     }

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+class qvOGLTextureUnits;
+
 /// Where the normals of a block's vertices come from.
 enum qvNormalSource : int { qvNORMALS_OF_NODES, qvNORMALS_OF_TRIANGLES, qvNO_NORMALS };
 
@@ -45,6 +47,8 @@ struct qvOGLTriangleData {
     const gsArrRGBColour* node_colours = nullptr;
     const giColourcoPageArr* tri_colours = nullptr;
     const pmTriMaskArr* masks = nullptr;
+    /// The texture units whose coordinates go with each vertex, or null.
+    const qvOGLTextureUnits* textures = nullptr;
     qvColourSource colour_source = qvCOLOUR_OF_MATERIAL;
     qvNormalSource normal_source = qvNO_NORMALS;
     bool strips_allowed = true;
@@ -87,6 +91,7 @@ private:
     bool masked(int triangle) const { return the_data.masks && the_data.masks->masked(triangle); }
     void node_colour(int node) const;
     void normal_and_position(int node) const;
+    void texture_coords(int node, int triangle) const;
 
     const qvOGLTriangleData& the_data;
     const qvOGLTriColDrawer& the_drawer;

@@ -3,17 +3,27 @@
 #include <qvs/base/instance_counter.h>
 #include <qvs/driver/driver.h>
 #include <qvs/driver/opengl/gl_bitmap_fonts.h>
+#include <qvs/driver/opengl/gl_pick_hit.h>
 
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class giTriBlock;
 class jxWindowQt;
 class jxWindowWX;
 class qvClipPlanes;
+class gsTexCoords;
+class gsTexCoordsCache;
+class qvOGLTexImage;
+class qvOGLTexImageCache;
+class qvOGLTexObjectCache;
+class qvOGLTextureUnits;
 class qvOGLTriColDrawer;
 class qvOGLTriangleSubmission;
+enum qvNormalSource : int;
+struct GLUnurbs;
 
 /// A part of GL's state for the driver's dump.
 enum qvGLState : int {
@@ -111,6 +121,43 @@ public:
     void always_enable_zbuffer(int on) { the_always_enable_zbuffer_flag = on; }
     int always_enable_zbuffer() const { return the_always_enable_zbuffer_flag; }
     void enable_backing_store(int) {}
+    /// \}
+
+    /// \name Picking and feedback
+    /// Picking goes through GL's selection mode in one pass: the view camera is narrowed to the
+    /// aperture, and after each primitive the hits that GL recorded for it are collected. Blocks
+    /// name their ranges of triangles, which a refinement pass resolves to single triangles.
+    /// \{
+    /// Whether the triangle blocks that follow resolve their hits to triangles.
+    void refine_picks(qvGraphicalElementType, int on) override { the_refine_picks = on; }
+    /// 1 when the primitive drawn since the last call reached the pick region, with the nearest
+    /// and farthest depth it reached there, from 0 at the front plane to -1 at the back; a
+    /// refined block gives the triangles hit. Lines carry no clip details.
+    int picked(gsPickDetLineClip& line_clip, gsPickDetZRange& z_range,
+               intcoPageArr& indices) override;
+    int last_pick_count() const override { return 0; }
+
+    /// The hits of a selection buffer of `size` words that GL filled with `hits` records, in
+    /// order; records without names are skipped, and none is read past the buffer's end.
+    static void extract_hits(const unsigned int* buffer, int size, int hits,
+                             gsOGLPickHitcoPageArr& out);
+    /// After a block drawn under its range names in a first pick pass: draws each triangle of the
+    /// nearest range hit under its own name, skipping masked ones, for the next `picked`. An
+    /// overflowed buffer counts as one hit.
+    static void refine_mesh_pick(const giTriBlock& block, const unsigned int* buffer, int size);
+
+    /// While on, frames that are not pick passes capture GL's transformed vertices, with colour,
+    /// instead of drawing them.
+    void feedback_buffer_on(int on) { the_feedback_on = on; }
+    int feedback_buffer_on() const { return the_feedback_on; }
+    /// In floats. The buffer captured so far is dropped; inside a frame that captures, at its end.
+    void feedback_buffer_size(int n);
+    int feedback_buffer_size() const { return the_feedback_size; }
+    /// The values captured in the last frame and their number; negative when they overflowed the
+    /// buffer. Null before any capture.
+    const float* feedback_buffer(int& count) const;
+    /// The captured values, token by token.
+    void print_feedback_buffer(std::ostream& out) const;
     /// \}
 
     /// \name Frame, windows and buffers
@@ -318,6 +365,21 @@ public:
     void reinstall_observer_lights() override;
     /// \}
 
+    /// \name NURBS curves and surfaces
+    /// Through GLU's NURBS renderer, in single precision. GLU's one sampling tolerance follows the
+    /// curve or the surface approximation, whichever applies to what is drawn next.
+    /// \{
+    /// A chordal size in pixels becomes GLU's sampling tolerance, at least 1.
+    void curve_approx(const qvCurveApprox& approx) override;
+    void surf_approx(const qvSurfApprox& approx) override;
+    /// Skipped as lines are.
+    void nurb_curve(const qvNurbCurve& curve) override;
+    /// By the interior style, its outline or filled, then by the surface characteristic, the
+    /// outlines of the polygons that GLU cuts it into. Error 2430 when the base surface is not a
+    /// NURBS one, 2710 for iso-parametric lines; nothing in a second pick pass.
+    void nurb_surf(const qvNurbSurf& surface) override;
+    /// \}
+
     /// \name Hardware z-buffer
     /// The GL depth buffer, with depths 0 to 1 mapped onto the driver's whole 32-bit z range.
     /// \{
@@ -348,6 +410,23 @@ public:
     static int max_tris_per_prim();
     static int max_tris_per_displist();
     static int min_strip_length();
+    /// \}
+
+    /// \name Textures
+    /// \{
+    /// The texture images of drivers on GL below 2.0, whose sides are powers of two, and of
+    /// drivers on 2.0 and above. Made on first need and never deleted.
+    static qvOGLTexImageCache* the_pot_tex_image_cache;
+    static qvOGLTexImageCache* the_npot_tex_image_cache;
+    /// The texture images of this driver's generation, and its own texture objects.
+    qvOGLTexImageCache* tex_image_cache() const { return the_tex_image_cache; }
+    qvOGLTexObjectCache* tex_object_cache() const { return the_tex_object_cache.get(); }
+    /// Sends the coordinates of one node, or of one triangle for coordinates made from triangles,
+    /// for one logical texture unit of the block being drawn.
+    void set_tex_coords(int unit, int index) const;
+    /// Uploads the pixels of the texture image to the bound texture object; 1 when GL reports no
+    /// error, 0 after reporting one or for a target that cannot be uploaded.
+    int install_texture(qvOGLTexImage* image);
     /// \}
 
 protected:
@@ -412,6 +491,30 @@ protected:
     double the_zclear_depth = 1.0;
     unsigned int the_selected_fbo = 0;
 
+    /// \name Picking and feedback
+    /// \{
+    /// The view camera narrowed to the pick aperture, which the driver holds from its first pick
+    /// on. While GL picks through it, `copy_camera` is the view camera, which stays the driver's
+    /// own: what is measured in the view, such as offsets and sizes in NPC, is measured as drawn.
+    qvCamera* pick_camera = nullptr;
+    qvCamera* copy_camera = nullptr;
+    std::vector<unsigned int> the_pick_buffer;
+    int the_pick_buffer_size = 0;
+    int the_refine_picks = 0;
+    /// Set by a primitive that decided its own hit, with the details it found.
+    int the_point_cloud_picked = 0;
+    gsPickDetZRange the_point_cloud_z_range;
+    gsPickDetLineClip the_point_cloud_line_clip;
+    int the_feedback_on = 0;
+    int the_feedback_size = 100000;
+    std::vector<float> the_feedback_buffer;
+    int the_feedback_count = 0;
+    /// \}
+    /// GLU's NURBS renderer, made with the driver.
+    GLUnurbs* the_gl_nurbs_renderer = nullptr;
+    /// The surface approximation, rather than the curve one, was given to GLU last.
+    int surf_approx_set = 0;
+
     /// \name Lines, pixels, markers and annotation text
     /// \{
     /// 1 when the line, marker or text in hand is not to be drawn.
@@ -456,6 +559,20 @@ protected:
     /// Writes the depths whatever lies there, through the depth buffer alone.
     void write_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) override;
 
+    /// The coordinates of a logical texture unit of the block: its generator's, taken from the
+    /// block's cache where they still hold (`from_cache` 1), or made anew and kept in the block's
+    /// cache or, for a generator that caches none, in `local_cache`.
+    gsTexCoords* create_texture_coords(int unit, const qvTriangleBlock& block, int dimension,
+                                       qvNormalSource normal_source, int& from_cache,
+                                       gsTexCoordsCache& local_cache);
+
+    qvOGLTexImageCache* the_tex_image_cache = nullptr;
+    std::unique_ptr<qvOGLTexObjectCache> the_tex_object_cache;
+    /// GL's entry point that makes a texture unit active; null without multitexturing.
+    void (*the_active_texture_fn)(unsigned int) = nullptr;
+    /// The texture units of the block being drawn, or null.
+    const qvOGLTextureUnits* the_texture_units = nullptr;
+
     /// The renderer's clip planes, held from the frame's begin to its end; null for none.
     qvClipPlanes* the_clip_planes = nullptr;
     int the_z_buffer_min = -2147483647 - 1;
@@ -465,6 +582,10 @@ protected:
     /// \}
 
 private:
+    friend class qvOGLTextureUnits;
+    /// One pass of the surface through GLU, each trim curve a loop of its own; errors 2440 and
+    /// 2450 skip a trim curve that is not a plane NURBS or polyline.
+    void draw_nurb_surf(const qvNurbSurf& surface);
     /// Reads the canvas's settings, the line-style length among them.
     void take_window_settings(double& line_style_length_mm);
     /// Every vendor is taken as the one whose pixel offsets the driver uses.
@@ -472,6 +593,8 @@ private:
     /// Error 2810 when GL's version text is there but cannot be read.
     void find_major_and_minor_gl_versions();
     void probe_extensions();
+    /// Takes the texture-image cache of the driver's GL generation and makes its object cache.
+    void set_up_texture_caches();
     void build_stipple_lists(double line_style_length_mm);
     void erase_area(const giBox2& dc_box, const gsColour& colour, int erase_framebuffer,
                     qvEraseZbuffer erase_zbuffer);
@@ -496,6 +619,25 @@ private:
     void draw_hardware_markers(int n, const Vertex& vertex, bool glyphs_allowed);
     /// Whether markers of the type and size are drawn as glyphs rather than GL points.
     bool bitmap_markers(double size_in_pixels) const;
+
+    /// \name Picking and feedback
+    /// \{
+    /// Sizes the selection buffer for the most hits and enters selection under the base name.
+    void begin_selection();
+    void end_selection();
+    /// Installs in GL a copy of the camera narrowed to a device-coordinate aperture, if there is
+    /// one.
+    void set_pick_aperture(const qvCamera* camera);
+    /// Puts the view camera back after a pick pass.
+    void unset_pick_aperture();
+    /// In a first pick pass with refinement asked for, resolves the block's hits to triangles.
+    void refine_block_pick(const giTriBlock& block);
+    void begin_feedback();
+    void end_feedback();
+    /// Set inside a frame that captures feedback, when the buffer may not be dropped.
+    int the_feedback_active = 0;
+    std::optional<int> the_pending_feedback_size;
+    /// \}
 
     /// \name Lighting, triangle blocks
     /// \{

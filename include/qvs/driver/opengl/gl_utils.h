@@ -1,5 +1,6 @@
 #pragma once
 
+#include <qvs/driver/opengl/gl_pick_hit.h>
 #include <qvs/driver/opengl/shader_source.h>
 #include <qvs/platform/geometry/point_array.h>
 #include <qvs/platform/geometry/tri_block.h>
@@ -41,6 +42,11 @@ public:
                           int min_strip, int start, int& strip_last, int& position, int* vertices);
     /// The next batch of at most n triangles from `first` of `count`; 0 when none is left.
     static int next_n_tris(int count, int first, int& last, int n);
+    /// Puts the hits nearest first, by the magnitude of their near depth unless `gsIndexDouble`
+    /// compares signed values; hits at one depth keep their order.
+    static void sort_by_z_near(gsOGLPickHitcoPageArr& hits);
+    /// GL's name of a texture unit: GL_TEXTURE0 plus the unit.
+    static unsigned int ptu_name(int physical_unit) { return 33984u + unsigned(physical_unit); }
 };
 
 /// The response to a failed GL call: an assertion report, unless one failure was allowed.

@@ -1,0 +1,402 @@
+#include "driver/opengl/gl_shading_scene.h"
+#include "driver/opengl/gl_texture_units.h"
+#include "driver/opengl/gl_triangle_submission.h"
+#include "support/open_library.h"
+
+#include <qvs/driver/opengl/gl_texture_caches.h>
+#include <qvs/element/shading_attributes.h>
+#include <qvs/platform/window/displist.h>
+#include <qvs/render/renderer.h>
+#include <qvs/tblock/triangle_block.h>
+#include <qvs/texture/projection_generators.h>
+#include <qvs/texture/tex_coords.h>
+#include <qvs/texture/texture.h>
+#include <qvs/texture/texture_flag.h>
+
+#include <GL/gl.h>
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr int size = 4;
+
+/// A square from (16, 8) to (80, 72) in pixels, lit by nothing, on the OpenGL driver. A plane
+/// generator puts s = -0.5 at its left side and 1.5 at its right, t likewise, so that every wrap
+/// shows: the 4 by 4 texels fall 8 pixels apart.
+class GLTexturing : public OpenLibrary {
+protected:
+    static constexpr double low = 16, high = 80, bottom = 8, top = 72;
+
+    GLTexturing() {
+        for (int j = 0; j < size; ++j)
+            for (int i = 0; i < size; ++i)
+                texels->set_pixel(i, j, static_cast<unsigned char>(20 + 60 * i),
+                                  static_cast<unsigned char>(30 + 60 * j),
+                                  static_cast<unsigned char>(40 + 25 * (i + j)),
+                                  static_cast<unsigned char>(10 + 15 * (4 * i + j)));
+    }
+
+    void set_up_frame(int unit = 0) {
+        scene.begin();
+        driver.shading_method(qvFLAT_SHADING);
+        driver.reflection_model(qvREFLECTION_NONE);
+        driver.surf_colour(gsColour(surface[0], surface[1], surface[2]));
+        driver.texture_flag(qvTextureFlag(1, unit));
+        driver.texture_coord_gen(plane(unit));
+    }
+
+    static qvTextureCoordGenPlane plane(int unit) {
+        const giWorkplane3 centred({(low + high) / 2, (bottom + top) / 2, 0}, {0, 0, 1}, {0, 1, 0});
+        return qvTextureCoordGenPlane(centred, (high - low) / 2, (top - bottom) / 2, nullptr, unit);
+    }
+
+    static bool has_extension(const char* name) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        return text && std::strstr(text, name);
+    }
+
+    /// The column or row of a coordinate by GL's nearest-texel rules; -1 for the border.
+    static int texel_index(double coordinate, qvTextureWrapType wrap) {
+        const int i = int(std::floor(size * coordinate));
+        switch (wrap) {
+        case qvTEXTURE_REPEAT:
+            return ((i % size) + size) % size;
+        case qvTEXTURE_NO_WRAP:
+            return i < 0 || i >= size ? -1 : i;
+        default:
+            return std::clamp(i, 0, size - 1);
+        }
+    }
+
+    /// The colour of pixel (x, y) by GL's texture environment, or false where its centre lies too
+    /// near a texel edge to tell.
+    bool expected(int x, int y, const qvTexture& texture, bool combine, double colour[3]) const {
+        const double s = (x + 0.5 - low) / (high - low) * 2 - 0.5;
+        const double t = (y + 0.5 - bottom) / (top - bottom) * 2 - 0.5;
+        for (const double c : {s, t}) {
+            if (std::abs(size * c - std::round(size * c)) < 0.05)
+                return false;
+        }
+        // Outside the image the border is transparent black.
+        double texel[4] = {0, 0, 0, 0};
+        const int i = texel_index(s, texture.wrap()), j = texel_index(t, texture.wrap());
+        if (i >= 0 && j >= 0) {
+            gsRGB rgb;
+            unsigned char alpha = 0;
+            texels->get_pixel(i, j, rgb, alpha);
+            texel[0] = rgb.red() / 255.0;
+            texel[1] = rgb.green() / 255.0;
+            texel[2] = rgb.blue() / 255.0;
+            texel[3] = texture.texture_image_format() == qvTEXTURE_IMAGE_RGBA ? alpha / 255.0 : 1;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const double f = surface[k];
+            switch (texture.composition()) {
+            case qvTEXTURE_COMPOSITION_DECAL:
+                colour[k] = f * (1 - texel[3]) + texel[k] * texel[3];
+                break;
+            case qvTEXTURE_COMPOSITION_COMBINE:
+                if (combine) {
+                    const double weight = texture.combine_factor();
+                    colour[k] = weight * texel[k] + (1 - weight) * f;
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                colour[k] = f * texel[k];
+                break;
+            }
+        }
+        return true;
+    }
+
+    void draw_square() { scene.driver.triangle_block(square); }
+
+    const double surface[3] = {0.8, 0.6, 0.4};
+    qvHandle<qvVellImage> texels{new qvVellImage("texels", size, size)};
+    OffScreenWindow window{GLShadingScene::width, GLShadingScene::height};
+    // A renderer's driver, so that blocks may be kept in display lists.
+    qvHandle<qvRenderer> renderer{new qvRenderer(window, qvGL_DRIVER)};
+    qvGLDriver& driver = dynamic_cast<qvGLDriver&>(*renderer->driver(-1));
+    GLShadingScene scene{driver};
+    qvTriangleBlock square = block_of(square_mesh(low, bottom, high, top));
+};
+
+int byte(double value) {
+    return int(std::lround(value * 255));
+}
+
+TEST_F(GLTexturing, PaintsTheTexelsOfEachWrapAndCompositionOntoASquare) {
+    const qvTextureWrapType wraps[] = {qvTEXTURE_CLAMP, qvTEXTURE_REPEAT, qvTEXTURE_NO_WRAP,
+                                       qvTEXTURE_CLAMP_TO_EDGE};
+    const qvTextureCompositionType compositions[] = {
+        qvTEXTURE_COMPOSITION_DECAL, qvTEXTURE_COMPOSITION_MODULATE, qvTEXTURE_COMPOSITION_COMBINE};
+    for (const qvTextureImageFormat format : {qvTEXTURE_IMAGE_RGB, qvTEXTURE_IMAGE_RGBA}) {
+        for (const qvTextureWrapType wrap : wraps) {
+            for (const qvTextureCompositionType composition : compositions) {
+                const qvTexture texture(texels.get(), format, qvTEXTURE_FILTER_NEAREST, wrap,
+                                        composition, 0, 0.25);
+                set_up_frame();
+                const bool combine = has_extension("GL_EXT_texture_env_combine");
+                driver.texture(texture);
+                draw_square();
+                int checked = 0;
+                for (int y = int(bottom); y < int(top); ++y) {
+                    for (int x = int(low); x < int(high); ++x) {
+                        double colour[3];
+                        if (!expected(x, y, texture, combine, colour))
+                            continue;
+                        const std::array<int, 3> p = GLShadingScene::pixel(x, y);
+                        for (int k = 0; k < 3; ++k)
+                            ASSERT_NEAR(p[std::size_t(k)], byte(colour[k]), 2)
+                                << "format " << format << ", wrap " << int(wrap) << ", composition "
+                                << int(composition) << " at " << x << ", " << y << " channel " << k;
+                        ++checked;
+                    }
+                }
+                scene.end();
+                EXPECT_GT(checked, 3000);
+            }
+        }
+    }
+}
+
+/// The s or t of a pixel centre's coordinate on the square.
+double coordinate(int pixel, double from, double to) {
+    return (pixel + 0.5 - from) / (to - from) * 2 - 0.5;
+}
+
+TEST_F(GLTexturing, TwoUnitsOnOneMeshMultiplyTheirTexels) {
+    qvHandle<qvVellImage> second(new qvVellImage("second", size, size));
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i)
+            second->set_pixel(i, j, static_cast<unsigned char>(255 - 50 * j),
+                              static_cast<unsigned char>(100 + 40 * i), 200, 255);
+    set_up_frame(0);
+    driver.texture_flag(qvTextureFlag(1, 1));
+    driver.texture_coord_gen(plane(1));
+    for (int unit = 0; unit < 2; ++unit)
+        driver.texture(qvTexture(unit ? second.get() : texels.get(), qvTEXTURE_IMAGE_RGB,
+                                 qvTEXTURE_FILTER_NEAREST, qvTEXTURE_REPEAT,
+                                 qvTEXTURE_COMPOSITION_MODULATE, unit, 1.0));
+    draw_square();
+    int checked = 0;
+    for (int y = int(bottom); y < int(top); y += 3) {
+        for (int x = int(low); x < int(high); x += 3) {
+            const double s = coordinate(x, low, high), t = coordinate(y, bottom, top);
+            if (std::abs(size * s - std::round(size * s)) < 0.05 ||
+                std::abs(size * t - std::round(size * t)) < 0.05)
+                continue;
+            const int i = texel_index(s, qvTEXTURE_REPEAT), j = texel_index(t, qvTEXTURE_REPEAT);
+            const gsRGB a = texels->get_pixel_rgb(i, j), b = second->get_pixel_rgb(i, j);
+            const double expected[3] = {surface[0] * a.red() * b.red() / 65025.0,
+                                        surface[1] * a.green() * b.green() / 65025.0,
+                                        surface[2] * a.blue() * b.blue() / 65025.0};
+            const std::array<int, 3> p = GLShadingScene::pixel(x, y);
+            for (int k = 0; k < 3; ++k)
+                ASSERT_NEAR(p[std::size_t(k)], byte(expected[k]), 2) << x << ", " << y;
+            ++checked;
+        }
+    }
+    scene.end();
+    EXPECT_GT(checked, 300);
+}
+
+TEST_F(GLTexturing, LayersTakeGLUnitsInTurnFromTheLowestLogicalUnit) {
+    set_up_frame(1);
+    driver.texture_flag(qvTextureFlag(1, 4));
+    driver.texture_coord_gen(plane(4));
+    qvTexture::Layers layers;
+    layers.append(texels.get());
+    layers.append(texels.get());
+    qvTexture::LayerTypes roles;
+    roles.append(qvTX_LAYER_COLOUR);
+    roles.append(qvTX_LAYER_BUMP);
+    driver.texture(qvTexture(layers, roles, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 1, 1.0));
+    driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 4, 1.0));
+    {
+        const qvOGLTextureUnits units(driver, square, qvNORMALS_OF_NODES);
+        EXPECT_THAT(units.physical_units(1), testing::ElementsAre(0, 1));
+        EXPECT_THAT(units.physical_units(4), testing::ElementsAre(2));
+        EXPECT_EQ(units.colour_unit(), 2);
+        EXPECT_EQ(units.bump_unit(), 1);
+        EXPECT_EQ(units.environment_unit(), -1);
+    }
+    // With a bump layer, the coordinates of nodes with normals carry bitangents.
+    const gsTexCoordsCache* cache = square.feature_pool().get<gsNodeTexCoordsCache>();
+    ASSERT_NE(cache, nullptr);
+    ASSERT_NE(cache->coords(1), nullptr);
+    EXPECT_NE(cache->coords(1)->bi_tangents(), nullptr);
+
+    // Coordinates of one component, for an image of one row, have no t to derive them from.
+    qvHandle<qvVellImage> row(new qvVellImage("row", size, 1));
+    qvTexture::Layers rows;
+    rows.append(row.get());
+    rows.append(row.get());
+    driver.texture(qvTexture(rows, roles, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 1, 1.0));
+    draw_square();
+    ASSERT_EQ(cache->coords(1)->num_dimensions(), 1);
+    EXPECT_EQ(cache->coords(1)->bi_tangents(), nullptr);
+    scene.end();
+}
+
+TEST_F(GLTexturing, KeepsCoordinatesOnTheBlockUntilTheGeneratorOrTheirShapeChanges) {
+    const qvTexture flat(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                         qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0);
+    const auto coords = [&] {
+        const gsTexCoordsCache* cache = square.feature_pool().get<gsNodeTexCoordsCache>();
+        return cache ? cache->coords(0) : nullptr;
+    };
+    set_up_frame();
+    driver.texture(flat);
+    draw_square();
+    const gsTexCoords* made = coords();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->num_dimensions(), 3);
+    draw_square();
+    EXPECT_EQ(coords(), made);
+    scene.end();
+
+    // A one-row image wants one component: the coordinates are made again, and the row is
+    // drawn by s alone.
+    qvHandle<qvVellImage> row(new qvVellImage("row", size, 1));
+    for (int i = 0; i < size; ++i)
+        row->set_pixel(i, 0, static_cast<unsigned char>(40 + 60 * i), 90, 10, 255);
+    set_up_frame();
+    driver.texture(qvTexture(row.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0));
+    draw_square();
+    ASSERT_NE(coords(), nullptr);
+    EXPECT_EQ(coords()->num_dimensions(), 1);
+    for (const int x : {18, 30, 42, 54, 66, 78}) {
+        const int i = texel_index(coordinate(x, low, high), qvTEXTURE_REPEAT);
+        EXPECT_EQ(GLShadingScene::pixel(x, 40)[0], 40 + 60 * i) << x;
+    }
+    scene.end();
+
+    // Another generator gives new coordinates.
+    set_up_frame();
+    driver.texture(flat);
+    draw_square();
+    const gsTexCoords* again = coords();
+    driver.texture_coord_gen(
+        qvTextureCoordGenPlane(giWorkplane3({0, 0, 0}, {0, 0, 1}, {0, 1, 0}), 10, 10, nullptr, 0));
+    draw_square();
+    EXPECT_NE(coords(), again);
+    scene.end();
+}
+
+TEST_F(GLTexturing, AListKeptWithCachedCoordinatesIsReplayedAndOneWithStaleCoordinatesIsNot) {
+    renderer->enable_ogl_displist(1);
+    driver.set_displist_share_id(1);
+    square.enable_ogl_displist(1);
+    const qvTexture flat(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                         qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0);
+    const auto picture = [&](const qvTextureCoordGen& generator) {
+        set_up_frame();
+        driver.texture(flat);
+        driver.texture_coord_gen(generator);
+        draw_square();
+        std::vector<unsigned char> drawn = GLShadingScene::image();
+        scene.end();
+        return drawn;
+    };
+    const std::vector<unsigned char> compiled = picture(plane(0));
+    ASSERT_NE(square.displist(), nullptr);
+    const jxDisplist* list = square.displist();
+    EXPECT_TRUE(picture(plane(0)) == compiled);
+    EXPECT_EQ(square.displist(), list);
+
+    // Texels twice as large: a replayed list would still show the old ones.
+    const qvTextureCoordGenPlane larger(
+        giWorkplane3({(low + high) / 2, (bottom + top) / 2, 0}, {0, 0, 1}, {0, 1, 0}), high - low,
+        top - bottom, nullptr, 0);
+    const std::vector<unsigned char> recompiled = picture(larger);
+    EXPECT_FALSE(recompiled == compiled);
+    ASSERT_NE(square.displist(), nullptr);
+    // Pixel (20, 12) lies at s = t = 0.0703 of the larger mapping, in texel (0, 0).
+    const gsRGB corner = texels->get_pixel_rgb(0, 0);
+    const std::size_t at = 3 * (std::size_t(12) * GLShadingScene::width + 20);
+    EXPECT_NEAR(recompiled[at], corner.red(), 1);
+    EXPECT_NEAR(recompiled[at + 1], corner.green(), 1);
+}
+
+TEST_F(GLTexturing, ASphereMappedUnitLeavesItsCoordinatesToGL) {
+    qvHandle<qvVellImage> red(new qvVellImage("red", size, size));
+    red->set_all(gsColour(1, 0, 0));
+    set_up_frame();
+    driver.texture_coord_gen(qvTextureCoordGenSphere(0));
+    driver.texture(qvTexture(red.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0));
+    draw_square();
+    // Wherever GL's coordinates fall, the texel is red.
+    EXPECT_THAT(GLShadingScene::pixel(48, 40), testing::ElementsAre(byte(surface[0]), 0, 0));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    const gsTexCoordsCache* cache = square.feature_pool().get<gsNodeTexCoordsCache>();
+    EXPECT_TRUE(!cache || !cache->coords(0));
+    scene.end();
+}
+
+TEST_F(GLTexturing, AFilterChangeReachesATextureObjectThatIsShared) {
+    for (const qvTextureFilterType filter : {qvTEXTURE_FILTER_NEAREST, qvTEXTURE_FILTER_LINEAR}) {
+        set_up_frame();
+        driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, filter, qvTEXTURE_REPEAT,
+                                 qvTEXTURE_COMPOSITION_DECAL, 0, 1.0));
+        draw_square();
+        EXPECT_EQ(driver.tex_object_cache()->num_objects(), 1);
+        // Pixel (33, 25) lies at s = t = 0.0703: between texel centres -1 and 0 (wrapped to 3).
+        const double s = coordinate(33, low, high) * size - 0.5;
+        const double a = s - std::floor(s);
+        const auto blend = [&](int k) {
+            double c = 0;
+            for (int dj = 0; dj < 2; ++dj)
+                for (int di = 0; di < 2; ++di) {
+                    double rgb[3];
+                    texels->get_pixel((3 + di) % size, (3 + dj) % size, rgb);
+                    c += (di ? a : 1 - a) * (dj ? a : 1 - a) * rgb[k];
+                }
+            return c;
+        };
+        double nearest[3];
+        texels->get_pixel(0, 0, nearest);
+        const std::array<int, 3> p = GLShadingScene::pixel(33, 25);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(p[std::size_t(k)],
+                        byte(filter == qvTEXTURE_FILTER_LINEAR ? blend(k) : nearest[k]), 2)
+                << filter << " channel " << k;
+        scene.end();
+    }
+}
+
+TEST_F(GLTexturing, OneByteFormatsUploadRowsOfAnyWidth) {
+    // Three texels a row: rows of one-byte texels are not four-byte aligned.
+    constexpr int odd = 3;
+    qvHandle<qvVellImage> grey(new qvVellImage("grey", odd, odd));
+    for (int j = 0; j < odd; ++j)
+        for (int i = 0; i < odd; ++i) {
+            const auto v = static_cast<unsigned char>(30 + 70 * i + 20 * j);
+            grey->set_pixel(i, j, v, v, v, 255);
+        }
+    set_up_frame();
+    driver.texture(qvTexture(grey.get(), qvTEXTURE_IMAGE_LUMINANCE, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0));
+    draw_square();
+    for (const auto& [x, y] : {std::pair{34, 26}, {44, 36}, {54, 46}, {40, 50}, {58, 28}}) {
+        const double s = coordinate(x, low, high), t = coordinate(y, bottom, top);
+        const int i = int(std::floor(odd * s)), j = int(std::floor(odd * t));
+        EXPECT_NEAR(GLShadingScene::pixel(x, y)[0],
+                    byte(surface[0] * (30 + 70 * i + 20 * j) / 255.0), 2)
+            << x << ", " << y;
+    }
+    scene.end();
+}
+
+} // namespace
