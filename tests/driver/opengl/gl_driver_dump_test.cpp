@@ -112,6 +112,27 @@ TEST_F(GLDump, OutsideAFrameBeginsAndEndsAFrameOfItsOwn) {
                   0u);
 }
 
+TEST_F(GLDump, EndsWithGLUsNurbsPropertiesAndTheTextureCaches) {
+    const auto lines = dump();
+    const long state_end = position(lines, "Rest of GL State {");
+    ASSERT_GE(state_end, 0);
+    const std::vector<std::string> tail(lines.begin() + state_end, lines.end());
+    const long order[] = {
+        starting(tail, "the_gl_nurbs_renderer is 0x"),
+        starting(tail, "GLU_CULLING is GL_"),
+        starting(tail, "GLU_SAMPLING_TOLERANCE is "),
+        position(tail, "GLU_DISPLAY_MODE is GLU_FILL"),
+        starting(tail, "GLU_AUTO_LOAD_MATRIX is GL_"),
+        position(tail, "qvOGLTexObjectCache {"),
+        position(tail, "qvOGLTexImageCache {"),
+    };
+    EXPECT_GE(order[0], 0);
+    EXPECT_TRUE(std::is_sorted(std::begin(order), std::end(order)));
+    EXPECT_EQ(order[4], order[0] + 4);
+    EXPECT_EQ(tail[std::size_t(order[4]) + 1], "}");
+    EXPECT_EQ(count(lines, "surf_approx_set is 0"), 1);
+}
+
 TEST_F(GLDump, InsideAFrameLeavesTheFrameAsItIs) {
     driver.begin();
     driver.push_modelling_stack();
