@@ -133,10 +133,11 @@ void qvRenderer::bez_surf(const qvBezSurf& surface) {
     the_driver->bez_surf(surface);
 }
 
-void qvRenderer::point_cloud(const qvPointCloud&) {
+void qvRenderer::point_cloud(const qvPointCloud& cloud) {
     install_deferred_mark_attributes();
     install_deferred_line_attributes();
     install_deferred_shade_attributes();
+    the_driver->point_cloud(cloud);
 }
 
 void qvRenderer::triangle_block(const qvTriangleBlock& block) {

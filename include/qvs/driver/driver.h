@@ -25,6 +25,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -76,6 +77,7 @@ class qvMarkers;
 class qvNewPlot;
 class qvNurbCurve;
 class qvNurbSurf;
+class qvPointCloud;
 class qvPointCloudAtts;
 class qvPolygonMode;
 class qvPolyline3;
@@ -278,6 +280,10 @@ public:
     virtual void annotation_text3d(const qvAnnotationText& text);
     /// A marker at each point of the element; see `polymark3_page`.
     virtual void markers3d(const qvMarkers& markers);
+    /// The cloud's points as dots one pixel high in the surface colour, or in the points' own
+    /// colours where the accessor has them, through `polymark3_page`; a run of points of one
+    /// colour goes as one polymarker. The marker attributes are left as they were.
+    virtual void point_cloud(const qvPointCloud& cloud);
     /// One page of a longer polyline. A middle or last page starts from the last point of the
     /// page before, so that the pages join.
     virtual void polyline3_page(qvDataPageId page, const giPoint3* points, int n);
@@ -918,6 +924,16 @@ private:
     void draw_glyph_outline(qvCharacter& character, double tolerance);
     /// The glyph's hatch lines, while hatching is on.
     void draw_glyph_hatches(qvCharacter& character, const qvFontBase& font);
+    /// What every marker of a call shares: its glyph, the cell that centres it, its height in
+    /// world units over the font's, and the outline tolerance in font units.
+    struct MarkerShape {
+        qvCharacter* character;
+        giBox2 cell;
+        double scale;
+        double tolerance;
+    };
+    /// The shape of the current marker; none, after reporting why, when it cannot be drawn.
+    std::optional<MarkerShape> marker_shape() const;
     /// Triangulates the surface or face for the surface approximation and shades the mesh.
     void shade_triangulation(const qvTessellatedSurface& surface);
     /// The soft routes' rule for the polyline that a Bezier or conic element keeps: made for
@@ -928,6 +944,8 @@ private:
     /// The markers at n points; `point(i)` gives point i.
     template <class Points>
     void draw_markers(const Points& point, int n);
+    /// Set while a point cloud draws a batch, whose pages then share one marker shape.
+    const MarkerShape* the_batch_marker_shape = nullptr;
 
     using PageFunction = void (qvDriver::*)(qvDataPageId, const giPoint3*, int);
 

@@ -81,6 +81,8 @@ class qvPipeContextStack;
 class qvPipelineContext;
 class qvPickID;
 class qvPointCloud;
+class gsPointSelection;
+class gsRGB;
 class qvPointCloudAtts;
 class qvPolygonMode;
 class qvPolyline3;
@@ -565,6 +567,11 @@ public:
     /// \{
     /// The current driver when it draws through OpenGL, else null.
     qvGLDriver* get_opengl_driver() const;
+    /// Inside a frame of their own, the OpenGL driver's highlighting of the cloud's selected points
+    /// in the colour, and its removal; nothing for another driver.
+    void highlight_point_cloud(qvPointCloud& cloud, const gsPointSelection& selection,
+                               const gsRGB& colour);
+    void unhighlight_point_cloud(qvPointCloud& cloud);
     /// The GL state at `index` of the parameter, read inside a frame of the driver: 0, -1 and
     /// -1.0 for any other driver.
     int get_driver_bool(qvDriverParam param, int index) const;
