@@ -1,8 +1,10 @@
 #include <qvs/driver/opengl/gl_driver.h>
 
+#include <qvs/driver/opengl/gl_texture_caches.h>
 #include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/driver/window.h>
 #include <qvs/platform/utility/stream_format.h>
+#include <qvs/platform/window/window.h>
 #include <qvs/render/camera.h>
 
 #include <GL/glew.h>
@@ -655,6 +657,30 @@ void qvGLDriver::print_gl_state(std::ostream& out, qvGLState part) const {
     }
 }
 
+namespace {
+
+/// The NURBS renderer and the properties that GLU gives for it.
+void print_nurbs_renderer(const StateWriter& w, std::ostream& out, GLUnurbs* nurbs) {
+    w.line("the_gl_nurbs_renderer is ", static_cast<const void*>(nurbs));
+    if (nurbs) {
+        const auto property = [nurbs](GLenum name) {
+            GLfloat value = 0;
+            gluGetNurbsProperty(nurbs, name, &value);
+            return value;
+        };
+        const auto truth = [](GLfloat value) { return value != 0 ? "GL_TRUE" : "GL_FALSE"; };
+        w.line("GLU_CULLING is ", truth(property(GLU_CULLING)));
+        w.line("GLU_SAMPLING_TOLERANCE is ", property(GLU_SAMPLING_TOLERANCE));
+        out << "GLU_DISPLAY_MODE is ";
+        print_glu_display_mode(out, unsigned(property(GLU_DISPLAY_MODE)));
+        w.line();
+        w.line("GLU_AUTO_LOAD_MATRIX is ", truth(property(GLU_AUTO_LOAD_MATRIX)));
+    }
+    w.line("}");
+}
+
+} // namespace
+
 void qvGLDriver::print(std::ostream& out, int depth) const {
     // The dump asks GL, so it needs the window current.
     const FrameOfItsOwn frame(const_cast<qvGLDriver&>(*this));
@@ -665,7 +691,10 @@ void qvGLDriver::print(std::ostream& out, int depth) const {
     w.line("qvGLDriver {");
     w.line("OpenGL driver");
     w.line("widget window is ", static_cast<const void*>(the_widget_window));
-    w.line("jxWindow is ", static_cast<const void*>(widget ? widget->jx_window() : nullptr));
+    const jxWindow* jx = widget ? widget->jx_window() : nullptr;
+    w.line("jxWindow is ", static_cast<const void*>(jx));
+    if (jx)
+        jx->print(out);
     w.line("white_pixel is ", white_pixel);
     for (const auto& [name, camera] :
          {std::pair{"pick_camera is ", pick_camera}, std::pair{"copy_camera is ", copy_camera}}) {
@@ -681,6 +710,7 @@ void qvGLDriver::print(std::ostream& out, int depth) const {
     }
     w.line("material_changed is ", material_changed);
     w.line("back_face_material_changed is ", back_face_material_changed);
+    w.line("surf_approx_set is ", surf_approx_set);
     w.line("zbuffer_cleared is ", zbuffer_cleared);
     w.line("the_z_buffer_min is ", the_z_buffer_min);
     w.line("the_z_buffer_max is ", the_z_buffer_max);
@@ -714,6 +744,7 @@ void qvGLDriver::print(std::ostream& out, int depth) const {
     w.line("the_marker_scale_list is ", static_cast<const void*>(the_marker_scale_list.get()));
     w.line("the_hm_font_index is ", the_hm_font_index);
     w.line("the_hm_scale_changed is ", the_hm_scale_changed);
+    w.line("the_gl_nurbs_renderer is ", static_cast<const void*>(the_gl_nurbs_renderer));
     w.line("line_style_display_list is ");
     for (int i = 0; i < 6; ++i)
         w.line("line_style_display_list[", i, "] is ", line_style_display_list[i]);
@@ -737,5 +768,10 @@ void qvGLDriver::print(std::ostream& out, int depth) const {
     w.line("OpenGL state is {");
     print_gl_state(out, qvGL_ALL_STATE);
     w.line("}");
+    print_nurbs_renderer(w, out, the_gl_nurbs_renderer);
+    if (the_tex_object_cache)
+        the_tex_object_cache->print(out);
+    if (the_tex_image_cache)
+        the_tex_image_cache->print(out);
     w.line("}");
 }

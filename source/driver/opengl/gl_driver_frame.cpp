@@ -153,7 +153,7 @@ void qvGLDriver::reset_frame_state() {
     material_changed = 1;
     back_face_material_changed = 1;
     the_tri_prim_count = 0;
-    glDisable(GL_CULL_FACE);
+    set_up_face_culling();
     if (the_has_rescale_normal)
         glDisable(GL_RESCALE_NORMAL);
     glDepthFunc(the_depth_func);
@@ -230,7 +230,15 @@ void qvGLDriver::set_view_port_and_scissor_box(const giBox2& box) {
         viewport[0] != x || viewport[1] != y || viewport[2] != w || viewport[3] != h;
     if (changed)
         glViewport(x, y, width, height);
-    glScissor(x, y, changed ? width : w, changed ? height : h);
+    const int scissor_w = changed ? width : w;
+    const int scissor_h = changed ? height : h;
+    if (the_renderer && the_renderer->always_reset_scissor_box())
+        glScissor(0, 0, 0, 0);
+    // A view's border is drawn on the box's outermost pixels, which the view's drawing leaves.
+    if (the_renderer && the_renderer->border_hint_set())
+        glScissor(x + 1, y + 1, scissor_w - 2, scissor_h - 2);
+    else
+        glScissor(x, y, scissor_w, scissor_h);
 }
 
 void qvGLDriver::erase(const giBox2& dc_box, const gsColour& colour, qvEraseZbuffer and_zbuffer) {
@@ -264,6 +272,10 @@ void qvGLDriver::erase_area(const giBox2& dc_box, const gsColour& colour, int er
         } else {
             clear_zbuffer(dc_box);
         }
+    }
+    if (the_renderer && the_renderer->get_erase_stencil_buffer()) {
+        glClearStencil(0);
+        mask |= GL_STENCIL_BUFFER_BIT;
     }
     glClear(mask);
     if (turn_writes_off)
@@ -383,6 +395,24 @@ void qvGLDriver::set_colour(const gsColour& colour) {
     if (the_shading_context->reflection_model() == qvREFLECTION_NONE ||
         the_shading_context->shading_method() == qvFLAT_SHADING)
         material_changed = 1;
+}
+
+void qvGLDriver::turn_gl_lighting_off() {
+    if (!the_gl_lights_on)
+        return;
+    glDisable(GL_LIGHTING);
+    the_gl_lights_on = 0;
+}
+
+void qvGLDriver::set_up_face_culling() {
+    const int face = the_renderer ? int(the_renderer->cull_face()) : 3;
+    if (face < 0 || face > 2) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    constexpr GLenum faces[3] = {GL_FRONT, GL_BACK, GL_FRONT_AND_BACK};
+    glCullFace(faces[face]);
+    glEnable(GL_CULL_FACE);
 }
 
 void qvGLDriver::set_up_clip_plane_capping() {

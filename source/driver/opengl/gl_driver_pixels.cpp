@@ -178,9 +178,9 @@ int qvGLDriver::free_pixels(gsPixelRectangle* rectangle) {
 }
 
 void qvGLDriver::raster_position(const giPoint3& point) {
+    // Unlit, GL takes the current colour for the raster colour, which must be sent again.
     if (the_gl_lights_on) {
-        glDisable(GL_LIGHTING);
-        the_gl_lights_on = 0;
+        turn_gl_lighting_off();
         if (current_colour) {
             const gsColour colour = *current_colour;
             set_colour(colour);

@@ -8,8 +8,11 @@
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/platform/window/gl_window.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/renderer.h>
 
 #include <qvs/platform/window/vbo.h>
+
+#include "driver/opengl/gl_version.h"
 
 #include <GL/glew.h>
 
@@ -51,8 +54,9 @@ void load_gl_entry_points() {
     }
 }
 
-/// The version text's major and minor numbers, when it starts "major.minor".
-bool parse_version(const char* text, int& major, int& minor) {
+} // namespace
+
+bool parse_gl_version(const char* text, int& major, int& minor) {
     if (!text || text[0] < '0' || text[0] > '9')
         return false;
     int first = 0;
@@ -66,7 +70,10 @@ bool parse_version(const char* text, int& major, int& minor) {
     return true;
 }
 
-} // namespace
+bool has_rescale_normal(std::string_view extensions, int major, int minor) {
+    return extensions.find("GL_EXT_rescale_normal") != std::string_view::npos || major > 1 ||
+           (major == 1 && minor >= 2);
+}
 
 qvGLDriver::qvGLDriver(qvWindow* window)
     : qvDriver(window, qvGL_DRIVER), the_widget_window(window),
@@ -79,9 +86,8 @@ qvGLDriver::qvGLDriver(qvWindow* window)
 
     begin();
     load_gl_entry_points();
-    glGetString(GL_VENDOR);
-    the_gl_vendor = qvGL_NT_VENDOR;
-    probe_version();
+    find_vendor();
+    find_major_and_minor_gl_versions();
     if (the_gl_major_version >= 2)
         the_slp_ctx_id = qvSLPCtxMan::singleton().add_driver(*this, *window);
     end();
@@ -153,9 +159,14 @@ void qvGLDriver::take_window_settings(double& line_style_length_mm) {
         line_style_length_mm = the_wx_window->winargs()->line_style_length_mm();
 }
 
-void qvGLDriver::probe_version() {
+void qvGLDriver::find_vendor() {
+    glGetString(GL_VENDOR);
+    the_gl_vendor = qvGL_NT_VENDOR;
+}
+
+void qvGLDriver::find_major_and_minor_gl_versions() {
     const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (text && !parse_version(text, the_gl_major_version, the_gl_minor_version))
+    if (text && !parse_gl_version(text, the_gl_major_version, the_gl_minor_version))
         qvSerr(qvERR_GL_VERSION_NOT_DECODED);
 }
 
@@ -189,8 +200,7 @@ void qvGLDriver::probe_extensions() {
     the_has_fbo = has("GL_ARB_framebuffer_object") || has("GL_EXT_framebuffer_object");
     the_has_texture_float = has("GL_ARB_texture_float") || has("GL_ATI_texture_float");
     the_has_texture_array = has("GL_EXT_texture_array") || major >= 3;
-    the_has_rescale_normal =
-        has("GL_EXT_rescale_normal") || major > 1 || (major == 1 && minor >= 2);
+    the_has_rescale_normal = has_rescale_normal(extensions, major, minor);
 }
 
 void qvGLDriver::build_stipple_lists(double line_style_length_mm) {
@@ -305,6 +315,10 @@ const char* qvGLDriver::get_string(qvDriverString which) {
     if (begin_here)
         end();
     return text;
+}
+
+int qvGLDriver::displist_enabled() const {
+    return the_displist_share_id != 0 && the_renderer && the_renderer->ogl_displist_enabled();
 }
 
 int qvGLDriver::vertical_sync(int on) {

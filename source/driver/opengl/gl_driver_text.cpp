@@ -68,10 +68,7 @@ void qvGLDriver::start_markers(double size_in_pixels) {
         the_marker_font_defs->get_font_info(the_hm_font_info);
         the_hm_scale_changed = 0;
     }
-    if (the_gl_lights_on) {
-        glDisable(GL_LIGHTING);
-        the_gl_lights_on = 0;
-    }
+    turn_gl_lighting_off();
     if (!the_mono_output && !the_white_background && !in_xor_mode)
         send_rgb(the_m_colour);
     else
@@ -164,10 +161,7 @@ void qvGLDriver::markers3d(const qvMarkers& markers) {
 }
 
 void qvGLDriver::annotation_text3d(const qvAnnotationText& text) {
-    if (the_gl_lights_on) {
-        glDisable(GL_LIGHTING);
-        the_gl_lights_on = 0;
-    }
+    turn_gl_lighting_off();
     if (the_font && the_precision != qvSTRING_PRECISION) {
         qvDriver::annotation_text3d(text);
         return;

@@ -88,6 +88,9 @@ TEST_F(GLDump, OutsideAFrameBeginsAndEndsAFrameOfItsOwn) {
     // The driver's members, its qvDriver part, GL's strings, GL's state, in that order; GL's
     // strings are there, so the window was current while the dump asked.
     const long order[] = {
+        starting(lines, "jxWindow is "),
+        position(lines, "has_context() is 1"),
+        position(lines, "white_pixel is -1"),
         position(lines, "the_gl_matrix_stack.size() is 1"),
         starting(lines, "the_max_texture_units is "),
         position(lines, "qvDriver {"),
@@ -101,12 +104,33 @@ TEST_F(GLDump, OutsideAFrameBeginsAndEndsAFrameOfItsOwn) {
     };
     EXPECT_GE(order[0], 0);
     EXPECT_TRUE(std::is_sorted(std::begin(order), std::end(order)));
-    EXPECT_EQ(order[4], order[3] + 1);
+    EXPECT_EQ(order[7], order[6] + 1);
     EXPECT_EQ(count(lines, "line_style_display_list is "), 1);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(lines[position(lines, "line_style_display_list is ") + 1 + i].rfind(
                       "line_style_display_list[" + std::to_string(i) + "] is ", 0),
                   0u);
+}
+
+TEST_F(GLDump, EndsWithGLUsNurbsPropertiesAndTheTextureCaches) {
+    const auto lines = dump();
+    const long state_end = position(lines, "Rest of GL State {");
+    ASSERT_GE(state_end, 0);
+    const std::vector<std::string> tail(lines.begin() + state_end, lines.end());
+    const long order[] = {
+        starting(tail, "the_gl_nurbs_renderer is 0x"),
+        starting(tail, "GLU_CULLING is GL_"),
+        starting(tail, "GLU_SAMPLING_TOLERANCE is "),
+        position(tail, "GLU_DISPLAY_MODE is GLU_FILL"),
+        starting(tail, "GLU_AUTO_LOAD_MATRIX is GL_"),
+        position(tail, "qvOGLTexObjectCache {"),
+        position(tail, "qvOGLTexImageCache {"),
+    };
+    EXPECT_GE(order[0], 0);
+    EXPECT_TRUE(std::is_sorted(std::begin(order), std::end(order)));
+    EXPECT_EQ(order[4], order[0] + 4);
+    EXPECT_EQ(tail[std::size_t(order[4]) + 1], "}");
+    EXPECT_EQ(count(lines, "surf_approx_set is 0"), 1);
 }
 
 TEST_F(GLDump, InsideAFrameLeavesTheFrameAsItIs) {

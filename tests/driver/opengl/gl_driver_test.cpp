@@ -2,12 +2,16 @@
 #include "support/gl_window.h"
 #include "support/open_library.h"
 
+#include "driver/opengl/gl_version.h"
+
 #include <qvs/driver/capability.h>
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/window/gl_window.h>
+#include <qvs/platform/window/win_args.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/renderer.h>
 
 #include <GL/gl.h>
 
@@ -16,6 +20,8 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -123,6 +129,41 @@ TEST_F(GLDriver, AnswersCapabilitiesFromTheContextsLimits) {
     EXPECT_EQ(units, 8);
     EXPECT_EQ(driver.vertical_sync(), qvVSYNC_UNAVAILABLE);
     EXPECT_EQ(driver.vertical_sync(1), 0);
+}
+
+TEST(GLVersion, ReadsMajorDotMinorAndLeavesOtherTextsAlone) {
+    struct Case {
+        const char* text;
+        bool read;
+        int major, minor;
+    };
+    const Case cases[] = {
+        {"2.1.2 Vendor 9.0", true, 2, 1},
+        {"1.5", true, 1, 5},
+        {"4.5 (Compatibility)", true, 4, 5},
+        {"Mesa 4.5", false, 7, 7},
+        {"3,0", false, 7, 7},
+        {"0.9", false, 7, 7},
+        {"2.", false, 7, 7},
+        {nullptr, false, 7, 7},
+    };
+    for (const Case& c : cases) {
+        int major = 7, minor = 7;
+        EXPECT_EQ(parse_gl_version(c.text, major, minor), c.read) << (c.text ? c.text : "null");
+        EXPECT_EQ(std::pair(major, minor), std::pair(c.major, c.minor))
+            << (c.text ? c.text : "null");
+    }
+}
+
+TEST(GLVersion, RescalesNormalsFromVersion12OnOrByExtension) {
+    const std::tuple<std::string_view, int, int, bool> cases[] = {
+        {"", 1, 1, false}, {"GL_EXT_rescale_normal", 1, 1, true},
+        {"", 1, 2, true},  {"", 2, 0, true},
+        {"", 2, 1, true},  {"", 3, 0, true},
+        {"", 4, 5, true},
+    };
+    for (const auto& [extensions, major, minor, rescale] : cases)
+        EXPECT_EQ(has_rescale_normal(extensions, major, minor), rescale) << major << '.' << minor;
 }
 
 TEST_F(GLDriver, DescribesItsCapabilities) {
@@ -286,6 +327,12 @@ TEST_F(GLDriver, NestsDeeperThanGLsMatrixStack) {
         driver.set_modelling(step, qvXFORM_POST_CONCATENATE);
     }
     expect_near(gl_modelview(), expected_modelview({giXformTranslate, levels, 0, 0}));
+    // A camera change loads every level again, those that GL's stack has no room for among them.
+    qvCamera turned;
+    turned.normal(giVector3(1, 1, 1));
+    turned.view_plane(3.0);
+    driver.camera(&turned);
+    expect_near(gl_modelview(), expected_modelview({giXformTranslate, levels, 0, 0}));
     for (int i = levels; i > 0; --i) {
         driver.pop_modelling_stack();
         ASSERT_TRUE(
@@ -390,9 +437,26 @@ TEST_F(GLDriver, ReportsGLErrorsToTheErrorLog) {
     EXPECT_EQ(named.str(), "GL_INVALID_VALUE");
     glLineWidth(-1.0f);
     {
-        const CapturedOutput out;
+        CapturedOutput out;
         driver.check_gl_error();
+        EXPECT_EQ(out.take(),
+                  "OpenGL error from qvGLDriver::check_gl_error is \"GL_INVALID_VALUE\"\n");
+        driver.check_gl_error();
+        EXPECT_EQ(out.take(), "");
     }
+
+    // The platform's error response, at the place that the utilities name.
+    CapturedOutput err(std::cerr);
+    EXPECT_EQ(qvOGLUtils::report_ogl_error("ignored.cpp", 1), 1);
+    EXPECT_EQ(err.take(), "");
+    glEnable(GL_LINE_WIDTH);
+    EXPECT_EQ(qvOGLUtils::report_ogl_error("ignored.cpp", 1), 0);
+    const std::string reported = err.take();
+    EXPECT_NE(reported.find("qvOGLUtils"), std::string::npos) << reported;
+    EXPECT_NE(reported.find("290"), std::string::npos) << reported;
+    EXPECT_NE(reported.find("Graphics error 1280"), std::string::npos) << reported;
+    EXPECT_EQ(reported.find("ignored"), std::string::npos) << reported;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     driver.end();
     qvOGLLogs::set_error_log_stream(nullptr);
 }
@@ -461,6 +525,59 @@ TEST_F(GLDrivers, TwoLiveAndDieWithNoGLErrorAndLeaveNoListBehind) {
     b.reset();
     EXPECT_EQ(lists_alive(b_lists), 0);
     EXPECT_EQ(qvWindow::current(), nullptr);
+}
+
+TEST_F(GLDrivers, KeepDisplayListsOnlyInAShareGroupWhenTheRendererLetsThem) {
+    SharedCanvas shared;
+    OffScreenWindow alone(8, 8);
+    for (qvWindow* window :
+         {static_cast<qvWindow*>(shared.widget), static_cast<qvWindow*>(alone)}) {
+        auto* renderer = new qvRenderer(window, qvGL_DRIVER);
+        renderer->reference();
+        const auto& driver = dynamic_cast<const qvGLDriver&>(*renderer->driver(-1));
+        const int share_id = window == shared.widget ? 3 : 0;
+        EXPECT_EQ(driver.displist_share_id(), share_id);
+        for (const int enabled : {0, 1}) {
+            renderer->enable_ogl_displist(enabled);
+            EXPECT_EQ(driver.displist_enabled(), enabled && share_id != 0) << share_id;
+        }
+        renderer->unreference();
+    }
+    ListProbe unrendered(shared.widget);
+    EXPECT_EQ(unrendered.displist_enabled(), 0);
+}
+
+TEST_F(GLDrivers, TakeTheSettingsOfTheApplicationsCanvas) {
+    jxWinArgs args;
+    args.black_foreground(1);
+    args.white_background(1);
+    args.line_width_scaling(2.5);
+    args.line_style_length_mm(32);
+    args.pixel_size_mm(0.5);
+    jxPixelBuffer canvas(16, 16, 4);
+    jxWindowQt qt(&canvas, &args);
+    jxWindowWX wx(&canvas, 4, &args);
+    // The stipple of a short dash repeats each bit for a sixteenth of the style's length, in
+    // whole pixels of 0.5 mm: 32 mm / 8 mm on a wxWidgets canvas, which alone gives the length,
+    // and 10 mm / 8 mm on the other.
+    const std::pair<jxCanvasWindow*, int> cases[] = {{&qt, 1}, {&wx, 4}};
+    for (const auto& [jx, repeat] : cases) {
+        auto* widget = new qvWidgetWindow(jx);
+        widget->reference();
+        {
+            qvGLDriver driver(widget);
+            EXPECT_EQ(driver.mono_output(), 1);
+            EXPECT_EQ(driver.white_background(), 1);
+            EXPECT_EQ(driver.line_width_scaling(), 2.5);
+            EXPECT_EQ(driver.displist_share_id(), jx == &wx ? 4 : 0);
+            driver.begin();
+            driver.line_style(qvSHORT_DASH_LINE);
+            EXPECT_EQ(driver.get_int(qvDP_LINE_STIPPLE_REPEAT, 0), repeat);
+            EXPECT_EQ(driver.get_int(qvDP_LINE_STIPPLE_PATTERN, 0), 0x9999);
+            driver.end();
+        }
+        widget->unreference();
+    }
 }
 
 TEST(GLFailure, OneAllowedFailurePassesSilently) {

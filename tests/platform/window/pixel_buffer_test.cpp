@@ -1,3 +1,4 @@
+#include <qvs/platform/window/displist.h>
 #include <qvs/platform/window/gl_window.h>
 
 #include <GL/gl.h>
@@ -56,6 +57,49 @@ TEST(PixelBuffer, SharesDisplayListsWithinAShareIdOnly) {
     // The group lives on in the contexts that are left.
     jxPixelBuffer third(4, 4, 7);
     EXPECT_TRUE(list_is_shared(third, second));
+}
+
+/// One empty list compiled in the buffer's context.
+GLuint new_list(jxPixelBuffer& buffer) {
+    EXPECT_TRUE(buffer.make_current());
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glEndList();
+    buffer.done_current();
+    return list;
+}
+
+bool is_list(jxPixelBuffer& buffer, GLuint list) {
+    EXPECT_TRUE(buffer.make_current());
+    const bool alive = glIsList(list);
+    buffer.done_current();
+    return alive;
+}
+
+TEST(Displist, ReleasedOutsideItsShareGroupGoesWhenTheGroupIsNextCurrent) {
+    jxPixelBuffer group(4, 4, 11);
+    jxPixelBuffer stranger(4, 4, 12);
+    const GLuint ours = new_list(group);
+    const GLuint theirs = new_list(stranger);
+    ASSERT_EQ(ours, theirs); // each group counts its names from the same start
+
+    // Released while another group is current: that group's list of the same name stays.
+    auto* list = new jxDisplist({int(ours)}, 11);
+    ASSERT_TRUE(stranger.make_current());
+    jx_delete_displist(&list);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_TRUE(glIsList(theirs));
+    stranger.done_current();
+    EXPECT_FALSE(is_list(group, ours));
+    EXPECT_TRUE(is_list(stranger, theirs));
+
+    // Released while the group is current: at once.
+    const GLuint again = new_list(group);
+    list = new jxDisplist({int(again)}, 11);
+    ASSERT_TRUE(group.make_current());
+    jx_delete_displist(&list);
+    EXPECT_FALSE(glIsList(again));
+    group.done_current();
 }
 
 TEST(CanvasWindow, ForwardsToTheApplicationsCanvasAndKeepsItsSettings) {

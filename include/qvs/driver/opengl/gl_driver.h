@@ -110,6 +110,8 @@ public:
     /// 0 means that the context makes no display lists.
     int displist_share_id() const { return the_displist_share_id; }
     void set_displist_share_id(int id) { the_displist_share_id = id; }
+    /// 1 when the context makes display lists and the renderer lets blocks keep them.
+    int displist_enabled() const;
     void enable_displists_with_clip_planes(int on) { the_displists_with_clip_planes = on; }
 
     /// 1 when the window took the setting.
@@ -602,6 +604,8 @@ protected:
     void end_markers();
     /// The clip planes of the frame, or null.
     const qvClipPlanes* clip_planes() const;
+    /// Disables GL lighting when it is on, as lines, markers, text and raster positions need.
+    void turn_gl_lighting_off();
 
     int zbuffer_was_enabled_before_begin_write_image = 0;
     std::unique_ptr<gsOGLFontDefs> the_text_font_defs;
@@ -661,9 +665,12 @@ private:
     /// One pass of the surface through GLU, each trim curve a loop of its own; errors 2440 and
     /// 2450 skip a trim curve that is not a plane NURBS or polyline.
     void draw_nurb_surf(const qvNurbSurf& surface);
-    /// Reads the window's settings and builds the stipple lists.
+    /// Reads the canvas's settings, the line-style length among them.
     void take_window_settings(double& line_style_length_mm);
-    void probe_version();
+    /// Every vendor is taken as the one whose pixel offsets the driver uses.
+    void find_vendor();
+    /// Error 2810 when GL's version text is there but cannot be read.
+    void find_major_and_minor_gl_versions();
     void probe_extensions();
     /// Takes the texture-image cache of the driver's GL generation and makes its object cache.
     void set_up_texture_caches();
@@ -733,6 +740,8 @@ private:
     int haptic_shape_id(const giTriBlock& mesh, bool& newly_shaped) const;
     void begin_haptic_shape(int shape_id, const giTriBlock* new_block) const;
     void end_haptic_shape() const;
+    /// Culls the faces that the renderer asks to, or none.
+    void set_up_face_culling();
     /// Takes the renderer's clip planes for the frame and sets the stencil for capping.
     void set_up_clip_plane_capping();
     /// Gives GL the clip planes that are on, from world coordinates under the camera's view.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 class jxWinArgs;
 
 /// A surface of the window system that can be drawn on: a window on screen, or an image in memory.
@@ -18,6 +20,8 @@ public:
     virtual void end() = 0;
     /// Shows what was drawn, on a double-buffered window; 0 when that failed.
     virtual int swap_buffers() { return 1; }
+    /// The window's answers below, for a debugging dump.
+    virtual void print(std::ostream& out) const;
 
     /// Whether the two stand for the same surface. By default only a window is itself.
     virtual int equal(const jxWindow& other) const { return this == &other; }
