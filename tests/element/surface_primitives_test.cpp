@@ -168,15 +168,22 @@ TEST_F(SurfacePrimitives, KeepAFailureAndEndForEveryTolerance) {
                  {sphere_octant(1), -1},
                  {sphere_octant(1), std::numeric_limits<double>::infinity()},
                  {sphere_octant(1), std::numeric_limits<double>::quiet_NaN()}};
-    for (const auto& c : cases) {
+    const auto fails_once = [&](const qvTessellatedSurface& element, double tolerance) {
         failures = 0;
-        const qvSurf surface(c.surface);
-        const qvHandle<qvSurfApprox> asked = approx(c.tolerance);
-        surface.triangulate(*asked);
-        EXPECT_EQ(failures, 1) << c.tolerance;
-        ASSERT_NE(surface.tri_cache(), nullptr);
-        EXPECT_EQ(surface.tri_cache()->triangle_block(), nullptr);
-    }
+        const qvHandle<qvSurfApprox> asked = approx(tolerance);
+        element.triangulate(*asked);
+        EXPECT_EQ(failures, 1) << element.class_name() << " " << tolerance;
+        ASSERT_NE(element.tri_cache(), nullptr);
+        EXPECT_EQ(element.tri_cache()->triangle_block(), nullptr);
+    };
+    for (const auto& c : cases)
+        fails_once(qvSurf(c.surface), c.tolerance);
+    // A face also retries with a finer 2-D tolerance, and ends as surely.
+    const topTopologyPtr topology(new topTopology);
+    topFace& disc = topology->add_face(sphere_octant(1));
+    disc.add_loop().add_halfedge(param_circle({0.5, 0.5}, 0.2));
+    for (const double tolerance : {0.0, std::numeric_limits<double>::infinity()})
+        fails_once(qvFace(disc, topology), tolerance);
     // The failure is kept: an equal approximation does not try again.
     const qvSurf unbounded(plane);
     const qvHandle<qvSurfApprox> first = approx(50), same = approx(50);
