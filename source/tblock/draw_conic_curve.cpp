@@ -35,8 +35,7 @@ std::unique_ptr<csPolyline3> room_for(int count) {
 } // namespace
 
 qvDrawConicCurve::qvDrawConicCurve(const qvConicCurve& conic, double tolerance, int max_spans)
-    : the_conic(&conic), the_tolerance(tolerance), the_max_spans(max_spans),
-      the_can_split(the_can_split_conic_flag != 0) {}
+    : the_conic(&conic), the_tolerance(tolerance), the_max_spans(max_spans) {}
 
 int qvDrawConicCurve::nspans_for_conic(const qvConicCurve& conic, double tol) const {
     // The deviation of a chord of parameter length 1/n is at most an eighth of the second
@@ -68,7 +67,8 @@ int qvDrawConicCurve::nspans_for_conic(const qvConicCurve& conic, double tol) co
 csPolyline3* qvDrawConicCurve::polyline() {
     if (!(the_tolerance > 0))
         return nullptr;
-    if (the_can_split && the_conic->bulge_factor() > split_bulge && the_conic->circular()) {
+    if (the_can_split_conic_flag && the_conic->bulge_factor() > split_bulge &&
+        the_conic->circular()) {
         qvConicCurve *first = nullptr, *second = nullptr;
         the_conic->split(&first, &second);
         const qvHandle<qvConicCurve> first_half(first), second_half(second);

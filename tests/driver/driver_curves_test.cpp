@@ -168,6 +168,13 @@ TEST_F(CurveDrawing, DrawsOnlyCubicsInSoftware) {
     driver.bez_curve(quadratic);
     EXPECT_TRUE(driver.calls.empty());
     EXPECT_EQ(quartic.polyline(), nullptr);
+
+    // Nor a cubic so fine that its points would not fit in a polyline.
+    KeptBezier cubic(4, control);
+    tolerance(1e-300);
+    driver.bez_curve(cubic);
+    EXPECT_TRUE(driver.calls.empty());
+    EXPECT_EQ(cubic.polyline(), nullptr);
 }
 
 TEST_F(CurveDrawing, HandsBezierCurvesToTheDevicesNurbs) {

@@ -5,6 +5,7 @@
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/curve/wbx_nurb_surf.h>
 #include <qvs/platform/curve/wbx_plane.h>
+#include <qvs/platform/curve/wbx_polyline.h>
 #include <qvs/tblock/triangle_block.h>
 #include <qvs/wbx/tess_surf.h>
 
@@ -168,15 +169,22 @@ TEST_F(SurfacePrimitives, KeepAFailureAndEndForEveryTolerance) {
                  {sphere_octant(1), -1},
                  {sphere_octant(1), std::numeric_limits<double>::infinity()},
                  {sphere_octant(1), std::numeric_limits<double>::quiet_NaN()}};
-    for (const auto& c : cases) {
+    const auto fails_once = [&](const qvTessellatedSurface& element, double tolerance) {
         failures = 0;
-        const qvSurf surface(c.surface);
-        const qvHandle<qvSurfApprox> asked = approx(c.tolerance);
-        surface.triangulate(*asked);
-        EXPECT_EQ(failures, 1) << c.tolerance;
-        ASSERT_NE(surface.tri_cache(), nullptr);
-        EXPECT_EQ(surface.tri_cache()->triangle_block(), nullptr);
-    }
+        const qvHandle<qvSurfApprox> asked = approx(tolerance);
+        element.triangulate(*asked);
+        EXPECT_EQ(failures, 1) << element.class_name() << " " << tolerance;
+        ASSERT_NE(element.tri_cache(), nullptr);
+        EXPECT_EQ(element.tri_cache()->triangle_block(), nullptr);
+    };
+    for (const auto& c : cases)
+        fails_once(qvSurf(c.surface), c.tolerance);
+    // A face also retries with a finer 2-D tolerance, and ends as surely.
+    const topTopologyPtr topology(new topTopology);
+    topFace& disc = topology->add_face(sphere_octant(1));
+    disc.add_loop().add_halfedge(param_circle({0.5, 0.5}, 0.2));
+    for (const double tolerance : {0.0, std::numeric_limits<double>::infinity()})
+        fails_once(qvFace(disc, topology), tolerance);
     // The failure is kept: an equal approximation does not try again.
     const qvSurf unbounded(plane);
     const qvHandle<qvSurfApprox> first = approx(50), same = approx(50);
@@ -191,6 +199,39 @@ TEST_F(SurfacePrimitives, KeepAFailureAndEndForEveryTolerance) {
     const qvHandle<qvSurfApprox> asked = approx(1);
     surface.triangulate(*asked);
     EXPECT_EQ(errors.take(), std::vector<int>{2820});
+}
+
+/// A parameter polyline that counts how often its breaks are asked for: once for each attempt
+/// at meshing the face that it bounds.
+class CountingPolyline2 : public wbxPolyline2 {
+public:
+    CountingPolyline2(std::initializer_list<giPoint2> points, int* count)
+        : wbxPolyline2(points), the_count(count) {}
+    std::vector<double> breaks() const override {
+        ++*the_count;
+        return wbxPolyline2::breaks();
+    }
+    CountingPolyline2* copy() const override { return new CountingPolyline2(*this); }
+
+private:
+    int* the_count;
+};
+
+TEST_F(SurfacePrimitives, TryAFaceAtThreeTolerancesEachWithACoarseAndAFineTwoDimensionalOne) {
+    // A loop whose ends miss each other by more than either 2-D tolerance never closes.
+    int attempts = 0;
+    const topTopologyPtr topology(new topTopology);
+    topFace& face = topology->add_face(sphere_octant(1));
+    topLoop& loop = face.add_loop();
+    loop.add_halfedge(wbxCurvePtr2(new CountingPolyline2({{0, 0}, {1, 0}, {1, 1}}, &attempts)));
+    loop.add_halfedge(wbxCurvePtr2(new wbxPolyline2({{1, 1.001}, {0, 1}, {0, 0.001}})));
+    const qvFace element(face, topology);
+    const int before = attempts;
+    const qvHandle<qvSurfApprox> asked = approx(0.1);
+    element.triangulate(*asked);
+    EXPECT_EQ(attempts - before, 6);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(mesh_of(element), nullptr);
 }
 
 TEST_F(SurfacePrimitives, MeshAPlateWithAHoleAndLeaveTheHoleEmpty) {

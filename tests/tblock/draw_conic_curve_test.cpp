@@ -200,17 +200,15 @@ TEST_F(DrawConicCurve, DrawsAStronglyBulgingCircularArcAsTwoHalves) {
     EXPECT_THAT(whole->point(1), IsNear(arc.evaluate(1.0 / spans), 1e-12));
 }
 
-TEST_F(DrawConicCurve, FollowsTheSplitFlagThatItWasMadeUnder) {
+TEST_F(DrawConicCurve, FollowsTheSplitFlagAsItIsWhenItDraws) {
     const qvConicCurve arc = bulge_sixty();
     const int whole = spans_of(arc, 0.01) + 1;
-    std::unique_ptr<csPolyline3> polyline;
+    qvDrawConicCurve drawer(arc, 0.01);
     {
-        qvDrawConicCurve splitting(arc, 0.01);
         const SplitFlag no_split(0);
-        polyline.reset(splitting.polyline());
-        EXPECT_EQ(polygonise(arc, 0.01)->num_points(), whole);
+        EXPECT_EQ(std::unique_ptr<csPolyline3>(drawer.polyline())->num_points(), whole);
     }
-    EXPECT_NE(polyline->num_points(), whole);
+    EXPECT_NE(std::unique_ptr<csPolyline3>(drawer.polyline())->num_points(), whole);
 }
 
 TEST_F(DrawConicCurve, SharesAMaximumBetweenTheHalvesInProportion) {

@@ -15,8 +15,7 @@ public:
     /// The most spans that a count may give.
     static constexpr int max_span_count = 2147483646;
 
-    /// Whether strongly bulging circular arcs may be cut in two; 1 at first. A drawer follows the
-    /// value that the flag had when it was made.
+    /// Whether strongly bulging circular arcs may be cut in two; 1 at first. Read by `polyline`.
     static inline int the_can_split_conic_flag = 1;
 
     /// The conic is not held: it must outlive the drawer. The tolerance is in the conic's units.
@@ -42,5 +41,4 @@ private:
     const qvConicCurve* the_conic;
     double the_tolerance;
     int the_max_spans;
-    bool the_can_split;
 };

@@ -163,6 +163,7 @@ void qvGLDriver::surf_approx(const qvSurfApprox& approx) {
 void qvGLDriver::nurb_curve(const qvNurbCurve& element) {
     if (skip_line_drawing())
         return;
+    install_fixed_pipe();
     note_curve_tolerance(element, curve_tolerance());
     sort_out_line_drawing_colour();
     register_close_function();
@@ -190,6 +191,8 @@ void qvGLDriver::nurb_surf(const qvNurbSurf& element) {
     }
     if (the_pick_mode == qvPICK_SECOND_TIME)
         return;
+    // GLU's evaluators feed the fixed pipeline; a shader program in use would colour them.
+    install_fixed_pipe();
 
     switch (the_interior_style->interior_type()) {
     case qvINTERIOR_HOLLOW:

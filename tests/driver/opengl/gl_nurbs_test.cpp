@@ -3,6 +3,8 @@
 
 #include <qvs/base/error_codes.h>
 #include <qvs/base/handle.h>
+#include <qvs/driver/opengl/gl_utils.h>
+#include <qvs/driver/opengl/program_contexts.h>
 #include <qvs/element/curve_primitives.h>
 #include <qvs/element/polygon_attributes.h>
 #include <qvs/element/surface_attributes.h>
@@ -275,3 +277,59 @@ TEST_F(GLNurbs, ReportsSurfacesAndTrimCurvesThatItCannotDraw) {
 }
 
 } // namespace
+
+namespace {
+
+/// An OpenGL driver made once shader programs are on, so that it can select them.
+class GLNurbsAfterAProgram : public OpenLibrary {
+protected:
+    static bool programs_on() {
+        qvSLPCtxMan::singleton().enable_slp();
+        return true;
+    }
+    /// Makes a program of one colour current in the driver's context.
+    void use_a_program() {
+        const qvSLPId id = qvSLPSrcStore::singleton().add_program_source(
+            *qvOGLUtils::read_program("shader_start\nvoid main() {\ngl_Position = ftransform();\n}"
+                                      "\nshader_end\nshader_start\nvoid main() {\ngl_FragColor = "
+                                      "vec4(1.0, 0.0, 0.0, 1.0);\n}\nshader_end\n"));
+        unsigned int program = 0;
+        utStringcoSet missing;
+        qvSLPCtxMan::singleton()
+            .context(driver.slp_ctx_id())
+            ->use_program(id, nullptr, program, missing);
+    }
+    static GLint current_program() {
+        GLint current = -1;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        return current;
+    }
+
+    bool on = programs_on();
+    OffScreenWindow window{16, 16};
+    qvGLDriver driver{window};
+};
+
+} // namespace
+
+TEST_F(GLNurbsAfterAProgram, DrawsCurvesAndSurfacesInTheFixedPipeline) {
+    ASSERT_TRUE(window.ok());
+    ASSERT_NE(driver.slp_ctx_id(), -1);
+    const giPoint3 points[] = {{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+    const double knots[] = {0, 0, 0, 1, 1, 1};
+    const qvNurbCurve arc(3, 3, points, knots);
+    const qvHandle<qvInteriorStyle> solid = new qvInteriorStyle(qvINTERIOR_SOLID);
+    driver.interior_style(*solid);
+    driver.begin();
+    for (const bool surface : {false, true}) {
+        use_a_program();
+        ASSERT_NE(current_program(), 0);
+        if (surface)
+            driver.nurb_surf(octant_element(1));
+        else
+            driver.nurb_curve(arc);
+        EXPECT_EQ(current_program(), 0) << surface;
+    }
+    driver.end();
+    errors.take();
+}
