@@ -141,7 +141,10 @@ protected:
             plain_text_attributes();
             driver->char_height(qvCharHeight(24.0));
             driver->text_alignment(qvTextAlignment(GetParam().first, GetParam().second));
+            const int alignment = dc().text_align();
             driver->text2d(qvText2D(giPoint2(100, 75), "HEH"));
+            // Device characters are drawn from their origins, and the alignment comes back.
+            EXPECT_EQ(dc().text_align(), alignment);
         });
         return inked_box();
     }
