@@ -63,6 +63,12 @@ public:
     GDIDriverAtFourPixelsPerMm() : GDIDriver(quarter_millimetre_pixels()) {}
 };
 
+jxWinArgs inverted_about(int height) {
+    jxWinArgs arguments;
+    arguments.invert_height(height);
+    return arguments;
+}
+
 /// A window of the window system that has no device context.
 class OtherWindow : public jxWindow {
 public:
@@ -118,6 +124,20 @@ TEST_F(GDIDriver, TakesItsResolutionFromTheWindow) {
     }
 }
 
+TEST_F(GDIDriver, DrawsFromTheRenderersOriginOnTheSurface) {
+    jxWinArgs arguments = inverted_about(100);
+    arguments.set_renderer_origin(20, 5);
+    jxWindowW surface(100, 100, arguments);
+    qvHandle<qvWidgetWindow> on(new qvWidgetWindow(&surface));
+    const qvHandle<OpenGDIDriver> gdi(new OpenGDIDriver(on.get(), nullptr));
+    EXPECT_EQ(surface.hdc()->viewport_origin(), (gdPoint{20, 5}));
+    gdi->line_colour(black);
+    giPoint3 a(10, 10, 0), b(20, 10, 0);
+    gdi->line_dc(a, b);
+    EXPECT_EQ(surface.hdc()->pixel(30, 100 - 10 - 1 + 5), gd_rgb(0, 0, 0));
+    EXPECT_EQ(surface.hdc()->pixel(10, 100 - 10 - 1), gd_rgb(255, 255, 255));
+}
+
 TEST_F(GDIDriver, IsAVectorDeviceOnlyOnAPlotter) {
     for (const gdTechnology technology : {gdPLOTTER, gdRASTER_DISPLAY, gdRASTER_PRINTER}) {
         jxWindowW surface(10, 10, {}, technology);
@@ -129,18 +149,33 @@ TEST_F(GDIDriver, IsAVectorDeviceOnlyOnAPlotter) {
 
 TEST_F(GDIDriverAtFourPixelsPerMm, BuildsItsDashesFromThePatternTable) {
     const struct {
+        double length_mm;
         qvLineStyleType style;
         std::vector<std::uint32_t> dashes;
     } cases[] = {
-        {qvSOLID_LINE, {}},          {qvDOTTED_LINE, {1, 4}},     {qvDASH_DOT_LINE, {16, 8, 2, 8}},
-        {qvSHORT_DASH_LINE, {8, 8}}, {qvLONG_DASH_LINE, {32, 8}}, {qvCENTRE_LINE, {80, 8, 2, 8}},
+        {24.5, qvSOLID_LINE, {}},
+        {24.5, qvDOTTED_LINE, {1, 4}},
+        {24.5, qvDASH_DOT_LINE, {16, 8, 2, 8}},
+        {24.5, qvSHORT_DASH_LINE, {8, 8}},
+        {24.5, qvLONG_DASH_LINE, {32, 8}},
+        {24.5, qvCENTRE_LINE, {80, 8, 2, 8}},
+        // Half the length halves every pattern but the dots; the shortest entry is 1.
+        {12.25, qvDOTTED_LINE, {1, 4}},
+        {12.25, qvDASH_DOT_LINE, {8, 4, 1, 4}},
+        {6.125, qvCENTRE_LINE, {20, 2, 1, 2}},
     };
     for (const auto& c : cases) {
-        driver->line_style(c.style);
-        driver->set_pen();
-        ASSERT_TRUE(driver->current_pen());
-        const auto dashes = driver->current_pen()->dashes();
-        EXPECT_EQ(std::vector<std::uint32_t>(dashes.begin(), dashes.end()), c.dashes) << c.style;
+        jxWinArgs arguments = quarter_millimetre_pixels();
+        arguments.line_style_length_mm(c.length_mm);
+        jxWindowW surface(10, 10, arguments);
+        qvHandle<qvWidgetWindow> on(new qvWidgetWindow(&surface));
+        const qvHandle<OpenGDIDriver> gdi(new OpenGDIDriver(on.get(), nullptr));
+        gdi->line_style(c.style);
+        gdi->set_pen();
+        ASSERT_TRUE(gdi->current_pen());
+        const auto dashes = gdi->current_pen()->dashes();
+        EXPECT_EQ(std::vector<std::uint32_t>(dashes.begin(), dashes.end()), c.dashes)
+            << c.length_mm << " mm, style " << c.style;
     }
 }
 
@@ -335,12 +370,6 @@ TEST_F(GDIDriver, TurnsDeviceYOverTheRenderersHeight) {
     segment(10, 0, 20, 0);
     driver->end();
     EXPECT_EQ(dc().pixel(10, height - 1), gd_rgb(0, 0, 0));
-}
-
-jxWinArgs inverted_about(int height) {
-    jxWinArgs arguments;
-    arguments.invert_height(height);
-    return arguments;
 }
 
 class GDIDriverInvertedAbout100 : public GDIDriver {
