@@ -280,6 +280,16 @@ TEST_F(GDIDriver, RebuildsThePenOnlyForAChange) {
     EXPECT_EQ(driver->current_pen()->colour(), gd_rgb(0, 255, 0));
 }
 
+TEST_F(GDIDriver, DrawsWithItsOwnPenInEveryFrame) {
+    // The end of a frame gives the device context back the pen it had before.
+    frame([&] {
+        driver->line_colour(gsColour(1, 0, 0));
+        segment(10, 30, 190, 30);
+    });
+    frame([&] { segment(10, 60, 190, 60); });
+    EXPECT_EQ(dc().pixel(100, height - 1 - 60), gd_rgb(255, 0, 0));
+}
+
 TEST_F(GDIDriver, DrawsTheSegmentsOfABatchAsJoinedRunsAndNeverBridgesAGap) {
     frame([&] {
         driver->line_colour(black);
@@ -384,6 +394,27 @@ TEST_F(GDIDriverInvertedAbout100, TurnsDeviceYOverTheWindowsHeight) {
     segment(10, 0, 20, 0);
     driver->end();
     EXPECT_EQ(dc().pixel(10, 99), gd_rgb(0, 0, 0));
+}
+
+TEST_F(GDIDriver, TurnsNoYOverUnderAMappingThatCountsUp) {
+    // A logical unit of 0.1 mm is a pixel, and logical y runs up from the foot of the surface.
+    jxWinArgs arguments;
+    arguments.gdi_mapping_mode(gdMAP_LOMETRIC);
+    arguments.pixel_size_mm(0.1);
+    arguments.set_renderer_origin(0, 99);
+    jxWindowW surface(100, 100, arguments);
+    qvHandle<qvWidgetWindow> on(new qvWidgetWindow(&surface));
+    qvHandle<qvRenderer> drawing(new qvRenderer(on.get(), qvDRIVER));
+    drawing->size(100, 100);
+    auto* gdi = new OpenGDIDriver(on.get(), nullptr);
+    ASSERT_EQ(drawing->select_driver(drawing->add_driver(gdi, nullptr)), 1);
+    gdi->begin();
+    EXPECT_EQ(gdi->invert_height(), 0);
+    gdi->line_colour(black);
+    giPoint3 a(10, 10, 0), b(20, 10, 0);
+    gdi->line_dc(a, b);
+    gdi->end();
+    EXPECT_EQ(surface.hdc()->pixel(10, 99 - 10), gd_rgb(0, 0, 0));
 }
 
 TEST_F(GDIDriver, WritesPixelRowsAsTheyArePacked) {
