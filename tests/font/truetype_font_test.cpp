@@ -72,6 +72,7 @@ TEST_F(TrueTypeFonts, MakeTheCapitalHOneUnitHighAndMeasureAsTheFontFilesSay) {
         EXPECT_NEAR(h_box.min.y, 0, 1e-3) << name;
         EXPECT_NEAR(h_box.max.y, 1, 1e-3) << name;
         EXPECT_NEAR(font->top(), file.ascent / unit, 3e-3) << name;
+        EXPECT_NEAR(font->bottom(), (file.ascent - file.cell) / unit, 3e-3) << name;
 
         for (const char32_t code : {U'H', U'a', U'g', U'W', U'o', U'1', U'\u00e9', U'&'}) {
             const double advance = file.metrics(code).horiAdvance / unit;
@@ -216,6 +217,17 @@ TEST_F(TrueTypeBitmaps, ComeFromTheDeviceOnlyForTrueTypeTextFonts) {
     };
     EXPECT_GE(row_bits(height - 1), width - 1);
     EXPECT_LE(row_bits(0), width / 3);
+    EXPECT_EQ(gdObject::live(), live);
+
+    // No letter height asks for the largest font that the height map measures.
+    ASSERT_NE(font->bitmap(renderer.get(), 'H', 0, width, height, x, y, nbytes, 0), nullptr);
+    {
+        const auto largest = gdDeviceContext::create(1, 1);
+        largest->select_font(gdFont::create({"Liberation Sans", 500}));
+        gdGlyphBitmap h;
+        ASSERT_TRUE(largest->glyph_bitmap(U'H', {}, h));
+        EXPECT_EQ(height, h.metrics.black_box_y);
+    }
     EXPECT_EQ(gdObject::live(), live);
 
     EXPECT_EQ(stick->bitmap(renderer.get(), 'T', 20, width, height, x, y, nbytes, 0), nullptr);
