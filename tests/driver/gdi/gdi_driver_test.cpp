@@ -486,7 +486,7 @@ TEST_F(GDIDriverOnAWhitePrinter, ErasesNothingAndDrawsWhiteInBlack) {
     EXPECT_EQ(dc().pixel(50, height - 1 - 30), gd_rgb(0, 0, 0));
 }
 
-TEST_F(GDIDriverInBlack, DrawsEveryLineBlackAndErasesWhite) {
+TEST_F(GDIDriverInBlack, DrawsEveryLineAndTextBlackAndErasesWhite) {
     driver->erase(giBox2(0, 0, width, height), gsColour(0, 0, 1), qvDO_NOT_ERASE_ZBUFFER);
     EXPECT_EQ(dc().pixel(5, 5), gd_rgb(255, 255, 255));
     frame([&] {
@@ -494,6 +494,8 @@ TEST_F(GDIDriverInBlack, DrawsEveryLineBlackAndErasesWhite) {
         segment(10, 30, 190, 30);
     });
     EXPECT_EQ(dc().pixel(50, height - 1 - 30), gd_rgb(0, 0, 0));
+    driver->text_colour(gsColour(0.2, 0.9, 0.3));
+    EXPECT_EQ(dc().text_colour(), gd_rgb(0, 0, 0));
 }
 
 } // namespace
