@@ -173,9 +173,12 @@ TEST_F(TrueTypeFonts, LeaveTheContoursOfStickFontsOpenOnEveryPage) {
 }
 
 TEST_F(TrueTypeFonts, AreNotFoundWhenTheDeviceGivesAnotherFace) {
-    const qvHandle<qvTextFont> missing = truetype("No Such Face Anywhere");
-    EXPECT_EQ(missing->status(), qvFONT_NOT_FOUND);
-    EXPECT_EQ(errors.take(), std::vector<int>{qvERR_FONT_FILE_NOT_FOUND});
+    // The device puts another face in place of an unknown or empty name.
+    for (const char* name : {"No Such Face Anywhere", ""}) {
+        const qvHandle<qvTextFont> missing = truetype(name);
+        EXPECT_EQ(missing->status(), qvFONT_NOT_FOUND) << '"' << name << '"';
+        EXPECT_EQ(errors.take(), std::vector<int>{qvERR_FONT_FILE_NOT_FOUND});
+    }
 
     // A name too long for the device is taken by the family it starts with.
     const qvHandle<qvTextFont> long_name = truetype("DejaVu Sans, as on the old drawings");
