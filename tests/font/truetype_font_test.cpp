@@ -266,6 +266,19 @@ TEST_F(TrueTypeFonts, MapLetterHeightsToTheLargestFontThatFits) {
     map.estimate_large_heights(0);
     EXPECT_EQ(map.letter_to_text_height(most + 1), -1);
 
+    // Font heights are logical units, letters pixels: at 4 pixels a millimetre a hundredth of a
+    // millimetre is a 25th of a pixel, and the map comes out as it does in pixels.
+    auto metric = gdDeviceContext::create(10, 10, gdRASTER_DISPLAY, 4.0);
+    ASSERT_TRUE(metric->map_mode(gdMAP_HIMETRIC));
+    gsTextHeightMap in_pixels("DejaVu Sans", static_cast<void*>(dc.get()));
+    gsTextHeightMap in_hundredths("DejaVu Sans", static_cast<void*>(metric.get()));
+    for (gsTextHeightMap* small : {&in_pixels, &in_hundredths})
+        small->maximum_text_height(40);
+    for (const int letter : {5, 12, 20})
+        EXPECT_EQ(in_hundredths.letter_to_text_height(letter),
+                  in_pixels.letter_to_text_height(letter))
+            << letter;
+
     std::ostringstream out;
     out << map;
     EXPECT_EQ(out.str().rfind("gsTextHeightMap {\n face name DejaVu Sans\n", 0), 0u);
