@@ -11,8 +11,14 @@
 
 namespace {
 
-constexpr int picture_width = 820;
-constexpr int picture_height = 560;
+constexpr int picture_width = 1024;
+constexpr int picture_height = 768;
+
+/// The sheet that the drawing is laid out on, in drawing units; it fills the picture at 1.25
+/// pixels a unit, with room left above and below.
+constexpr double sheet_width = 820;
+constexpr double sheet_height = 560;
+constexpr double pixels_per_unit = 1.25;
 
 const gsColour ink(0.08, 0.12, 0.22);
 const gsColour centre_ink(0.75, 0.2, 0.15);
@@ -114,8 +120,8 @@ void add_drawing(qvStructure& s) {
     s.add(qvTextColour(ink));
     s.add(qvTextAlignment(qvH_ALIGN_LEFT, qvV_ALIGN_BASE));
     s.add(qvText2D(giPoint2(bore1.x + 48, bore1.y + 58), "Ø120 H7"));
-    s.add(qvText2D(giPoint2(bore2.x + 34, bore2.y + 40), "Ø80 ±0.05"));
-    s.add(qvText2D(giPoint2(right - 16, top + 12), "R30 (4×)"));
+    s.add(qvText2D(giPoint2(bore2.x + 12, bore2.y + 54), "Ø80 ±0.05"));
+    s.add(qvText2D(giPoint2(right - 62, top + 12), "R30 (4×)"));
     s.add(qvCharHeight(22.0));
     s.add(qvText2D(giPoint2(left, 500), "MOUNTING PLATE  —  AlMg3, t = 12"));
     s.add(qvCharHeight(13.0));
@@ -163,8 +169,11 @@ int main(int argc, char** argv) {
         qvHandle<qvRenderer> renderer(new qvRenderer(window.get(), qvGDI_DRIVER));
         renderer->size(picture_width, picture_height);
         renderer->background_colour(gsColour(0.98, 0.97, 0.93));
-        renderer->camera(0)->view_bounding_box(giBox3(0, 0, -1, picture_width, picture_height, 1),
-                                               qvBOUNDING_VIEW_BOX);
+        const double shown_width = picture_width / pixels_per_unit;
+        const double shown_height = picture_height / pixels_per_unit;
+        const double x0 = (sheet_width - shown_width) / 2, y0 = (sheet_height - shown_height) / 2;
+        renderer->camera(0)->view_bounding_box(
+            giBox3(x0, y0, -1, x0 + shown_width, y0 + shown_height, 1), qvBOUNDING_VIEW_BOX);
         renderer->erase(qvERASE_ZBUFFER);
         renderer->render_network(root.get());
         saved = save(*paper.hdc(), argv[1]);

@@ -72,6 +72,7 @@ TEST_F(TrueTypeFonts, MakeTheCapitalHOneUnitHighAndMeasureAsTheFontFilesSay) {
         EXPECT_NEAR(h_box.min.y, 0, 1e-3) << name;
         EXPECT_NEAR(h_box.max.y, 1, 1e-3) << name;
         EXPECT_NEAR(font->top(), file.ascent / unit, 3e-3) << name;
+        EXPECT_NEAR(font->bottom(), (file.ascent - file.cell) / unit, 3e-3) << name;
 
         for (const char32_t code : {U'H', U'a', U'g', U'W', U'o', U'1', U'\u00e9', U'&'}) {
             const double advance = file.metrics(code).horiAdvance / unit;
@@ -172,9 +173,12 @@ TEST_F(TrueTypeFonts, LeaveTheContoursOfStickFontsOpenOnEveryPage) {
 }
 
 TEST_F(TrueTypeFonts, AreNotFoundWhenTheDeviceGivesAnotherFace) {
-    const qvHandle<qvTextFont> missing = truetype("No Such Face Anywhere");
-    EXPECT_EQ(missing->status(), qvFONT_NOT_FOUND);
-    EXPECT_EQ(errors.take(), std::vector<int>{qvERR_FONT_FILE_NOT_FOUND});
+    // The device puts another face in place of an unknown or empty name.
+    for (const char* name : {"No Such Face Anywhere", ""}) {
+        const qvHandle<qvTextFont> missing = truetype(name);
+        EXPECT_EQ(missing->status(), qvFONT_NOT_FOUND) << '"' << name << '"';
+        EXPECT_EQ(errors.take(), std::vector<int>{qvERR_FONT_FILE_NOT_FOUND});
+    }
 
     // A name too long for the device is taken by the family it starts with.
     const qvHandle<qvTextFont> long_name = truetype("DejaVu Sans, as on the old drawings");
@@ -218,6 +222,17 @@ TEST_F(TrueTypeBitmaps, ComeFromTheDeviceOnlyForTrueTypeTextFonts) {
     EXPECT_LE(row_bits(0), width / 3);
     EXPECT_EQ(gdObject::live(), live);
 
+    // No letter height asks for the largest font that the height map measures.
+    ASSERT_NE(font->bitmap(renderer.get(), 'H', 0, width, height, x, y, nbytes, 0), nullptr);
+    {
+        const auto largest = gdDeviceContext::create(1, 1);
+        largest->select_font(gdFont::create({"Liberation Sans", 500}));
+        gdGlyphBitmap h;
+        ASSERT_TRUE(largest->glyph_bitmap(U'H', {}, h));
+        EXPECT_EQ(height, h.metrics.black_box_y);
+    }
+    EXPECT_EQ(gdObject::live(), live);
+
     EXPECT_EQ(stick->bitmap(renderer.get(), 'T', 20, width, height, x, y, nbytes, 0), nullptr);
     qvHandle<qvTestWindow> elsewhere(new qvTestWindow);
     qvHandle<qvRenderer> image(new qvRenderer(elsewhere.get(), qvIMAGE_DRIVER));
@@ -250,6 +265,19 @@ TEST_F(TrueTypeFonts, MapLetterHeightsToTheLargestFontThatFits) {
     EXPECT_NEAR(map.letter_to_text_height(2 * most), 400, 2);
     map.estimate_large_heights(0);
     EXPECT_EQ(map.letter_to_text_height(most + 1), -1);
+
+    // Font heights are logical units, letters pixels: at 4 pixels a millimetre a hundredth of a
+    // millimetre is a 25th of a pixel, and the map comes out as it does in pixels.
+    auto metric = gdDeviceContext::create(10, 10, gdRASTER_DISPLAY, 4.0);
+    ASSERT_TRUE(metric->map_mode(gdMAP_HIMETRIC));
+    gsTextHeightMap in_pixels("DejaVu Sans", static_cast<void*>(dc.get()));
+    gsTextHeightMap in_hundredths("DejaVu Sans", static_cast<void*>(metric.get()));
+    for (gsTextHeightMap* small : {&in_pixels, &in_hundredths})
+        small->maximum_text_height(40);
+    for (const int letter : {5, 12, 20})
+        EXPECT_EQ(in_hundredths.letter_to_text_height(letter),
+                  in_pixels.letter_to_text_height(letter))
+            << letter;
 
     std::ostringstream out;
     out << map;

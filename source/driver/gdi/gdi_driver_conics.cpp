@@ -31,8 +31,8 @@ DeviceHalf device_half(const qvConicCurve& half, const giPoint3& centre, const g
     return out;
 }
 
-/// Whether a half's start, middle and end all lie as far from its centre in device x and y,
-/// within a unit: a circle that unequal scaling has made an ellipse does not.
+/// How much the distances in device x and y from each half's centre to its start, middle and end
+/// differ: a circle stays within a unit, one that unequal scaling has made an ellipse does not.
 double spread_of_radii(const DeviceHalf& a, const DeviceHalf& b) {
     double least = HUGE_VAL, most = -HUGE_VAL;
     for (const DeviceHalf* half : {&a, &b})

@@ -83,12 +83,19 @@ TEST_F(GDIArcsDrawn, LeavesToSoftwareWhatDeviceArcsCannotDraw) {
         {"an arc of 8 degrees", arc(10, 18), giXform3(giXformIdentity), qvGDI_ARC_SHORT},
         {"a circle less than a pixel across", arc(0, 90), giXform3(giXformScale, 0.008, 0.008, 1.0),
          qvGDI_ARC_SMALL},
+        {"a circle wider than device arcs reach", arc(0, 90), giXform3(giXformScale, 1e7, 1e7, 1.0),
+         qvGDI_ARC_RADIUS},
+        {"a circle centred beyond device arcs", arc(0, 90),
+         giXform3(giXformTranslate, 1e9, 0.0, 0.0), qvGDI_ARC_CENTRE},
     };
     for (const auto& c : cases) {
         const Drawn drawn = draw(c.conic, c.modelling);
         EXPECT_EQ(drawn.reason, c.reason) << c.what;
-        // The small circle lies at the foot of the view, which its clip leaves out.
-        EXPECT_TRUE(drawn.pixels > 0 || c.reason == qvGDI_ARC_SMALL) << c.what;
+        // The small circle lies at the foot of the view, which its clip leaves out, and the
+        // others out of it.
+        EXPECT_TRUE(drawn.pixels > 0 || c.reason == qvGDI_ARC_SMALL ||
+                    c.reason == qvGDI_ARC_RADIUS || c.reason == qvGDI_ARC_CENTRE)
+            << c.what;
     }
 }
 

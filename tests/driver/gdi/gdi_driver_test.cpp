@@ -63,6 +63,12 @@ public:
     GDIDriverAtFourPixelsPerMm() : GDIDriver(quarter_millimetre_pixels()) {}
 };
 
+jxWinArgs inverted_about(int height) {
+    jxWinArgs arguments;
+    arguments.invert_height(height);
+    return arguments;
+}
+
 /// A window of the window system that has no device context.
 class OtherWindow : public jxWindow {
 public:
@@ -118,6 +124,20 @@ TEST_F(GDIDriver, TakesItsResolutionFromTheWindow) {
     }
 }
 
+TEST_F(GDIDriver, DrawsFromTheRenderersOriginOnTheSurface) {
+    jxWinArgs arguments = inverted_about(100);
+    arguments.set_renderer_origin(20, 5);
+    jxWindowW surface(100, 100, arguments);
+    qvHandle<qvWidgetWindow> on(new qvWidgetWindow(&surface));
+    const qvHandle<OpenGDIDriver> gdi(new OpenGDIDriver(on.get(), nullptr));
+    EXPECT_EQ(surface.hdc()->viewport_origin(), (gdPoint{20, 5}));
+    gdi->line_colour(black);
+    giPoint3 a(10, 10, 0), b(20, 10, 0);
+    gdi->line_dc(a, b);
+    EXPECT_EQ(surface.hdc()->pixel(30, 100 - 10 - 1 + 5), gd_rgb(0, 0, 0));
+    EXPECT_EQ(surface.hdc()->pixel(10, 100 - 10 - 1), gd_rgb(255, 255, 255));
+}
+
 TEST_F(GDIDriver, IsAVectorDeviceOnlyOnAPlotter) {
     for (const gdTechnology technology : {gdPLOTTER, gdRASTER_DISPLAY, gdRASTER_PRINTER}) {
         jxWindowW surface(10, 10, {}, technology);
@@ -129,18 +149,33 @@ TEST_F(GDIDriver, IsAVectorDeviceOnlyOnAPlotter) {
 
 TEST_F(GDIDriverAtFourPixelsPerMm, BuildsItsDashesFromThePatternTable) {
     const struct {
+        double length_mm;
         qvLineStyleType style;
         std::vector<std::uint32_t> dashes;
     } cases[] = {
-        {qvSOLID_LINE, {}},          {qvDOTTED_LINE, {1, 4}},     {qvDASH_DOT_LINE, {16, 8, 2, 8}},
-        {qvSHORT_DASH_LINE, {8, 8}}, {qvLONG_DASH_LINE, {32, 8}}, {qvCENTRE_LINE, {80, 8, 2, 8}},
+        {24.5, qvSOLID_LINE, {}},
+        {24.5, qvDOTTED_LINE, {1, 4}},
+        {24.5, qvDASH_DOT_LINE, {16, 8, 2, 8}},
+        {24.5, qvSHORT_DASH_LINE, {8, 8}},
+        {24.5, qvLONG_DASH_LINE, {32, 8}},
+        {24.5, qvCENTRE_LINE, {80, 8, 2, 8}},
+        // Half the length halves every pattern but the dots; the shortest entry is 1.
+        {12.25, qvDOTTED_LINE, {1, 4}},
+        {12.25, qvDASH_DOT_LINE, {8, 4, 1, 4}},
+        {6.125, qvCENTRE_LINE, {20, 2, 1, 2}},
     };
     for (const auto& c : cases) {
-        driver->line_style(c.style);
-        driver->set_pen();
-        ASSERT_TRUE(driver->current_pen());
-        const auto dashes = driver->current_pen()->dashes();
-        EXPECT_EQ(std::vector<std::uint32_t>(dashes.begin(), dashes.end()), c.dashes) << c.style;
+        jxWinArgs arguments = quarter_millimetre_pixels();
+        arguments.line_style_length_mm(c.length_mm);
+        jxWindowW surface(10, 10, arguments);
+        qvHandle<qvWidgetWindow> on(new qvWidgetWindow(&surface));
+        const qvHandle<OpenGDIDriver> gdi(new OpenGDIDriver(on.get(), nullptr));
+        gdi->line_style(c.style);
+        gdi->set_pen();
+        ASSERT_TRUE(gdi->current_pen());
+        const auto dashes = gdi->current_pen()->dashes();
+        EXPECT_EQ(std::vector<std::uint32_t>(dashes.begin(), dashes.end()), c.dashes)
+            << c.length_mm << " mm, style " << c.style;
     }
 }
 
@@ -245,6 +280,16 @@ TEST_F(GDIDriver, RebuildsThePenOnlyForAChange) {
     EXPECT_EQ(driver->current_pen()->colour(), gd_rgb(0, 255, 0));
 }
 
+TEST_F(GDIDriver, DrawsWithItsOwnPenInEveryFrame) {
+    // The end of a frame gives the device context back the pen it had before.
+    frame([&] {
+        driver->line_colour(gsColour(1, 0, 0));
+        segment(10, 30, 190, 30);
+    });
+    frame([&] { segment(10, 60, 190, 60); });
+    EXPECT_EQ(dc().pixel(100, height - 1 - 60), gd_rgb(255, 0, 0));
+}
+
 TEST_F(GDIDriver, DrawsTheSegmentsOfABatchAsJoinedRunsAndNeverBridgesAGap) {
     frame([&] {
         driver->line_colour(black);
@@ -337,12 +382,6 @@ TEST_F(GDIDriver, TurnsDeviceYOverTheRenderersHeight) {
     EXPECT_EQ(dc().pixel(10, height - 1), gd_rgb(0, 0, 0));
 }
 
-jxWinArgs inverted_about(int height) {
-    jxWinArgs arguments;
-    arguments.invert_height(height);
-    return arguments;
-}
-
 class GDIDriverInvertedAbout100 : public GDIDriver {
 public:
     GDIDriverInvertedAbout100() : GDIDriver(inverted_about(100)) {}
@@ -355,6 +394,27 @@ TEST_F(GDIDriverInvertedAbout100, TurnsDeviceYOverTheWindowsHeight) {
     segment(10, 0, 20, 0);
     driver->end();
     EXPECT_EQ(dc().pixel(10, 99), gd_rgb(0, 0, 0));
+}
+
+TEST_F(GDIDriver, TurnsNoYOverUnderAMappingThatCountsUp) {
+    // A logical unit of 0.1 mm is a pixel, and logical y runs up from the foot of the surface.
+    jxWinArgs arguments;
+    arguments.gdi_mapping_mode(gdMAP_LOMETRIC);
+    arguments.pixel_size_mm(0.1);
+    arguments.set_renderer_origin(0, 99);
+    jxWindowW surface(100, 100, arguments);
+    qvHandle<qvWidgetWindow> on(new qvWidgetWindow(&surface));
+    qvHandle<qvRenderer> drawing(new qvRenderer(on.get(), qvDRIVER));
+    drawing->size(100, 100);
+    auto* gdi = new OpenGDIDriver(on.get(), nullptr);
+    ASSERT_EQ(drawing->select_driver(drawing->add_driver(gdi, nullptr)), 1);
+    gdi->begin();
+    EXPECT_EQ(gdi->invert_height(), 0);
+    gdi->line_colour(black);
+    giPoint3 a(10, 10, 0), b(20, 10, 0);
+    gdi->line_dc(a, b);
+    gdi->end();
+    EXPECT_EQ(surface.hdc()->pixel(10, 99 - 10), gd_rgb(0, 0, 0));
 }
 
 TEST_F(GDIDriver, WritesPixelRowsAsTheyArePacked) {
@@ -426,7 +486,7 @@ TEST_F(GDIDriverOnAWhitePrinter, ErasesNothingAndDrawsWhiteInBlack) {
     EXPECT_EQ(dc().pixel(50, height - 1 - 30), gd_rgb(0, 0, 0));
 }
 
-TEST_F(GDIDriverInBlack, DrawsEveryLineBlackAndErasesWhite) {
+TEST_F(GDIDriverInBlack, DrawsEveryLineAndTextBlackAndErasesWhite) {
     driver->erase(giBox2(0, 0, width, height), gsColour(0, 0, 1), qvDO_NOT_ERASE_ZBUFFER);
     EXPECT_EQ(dc().pixel(5, 5), gd_rgb(255, 255, 255));
     frame([&] {
@@ -434,6 +494,8 @@ TEST_F(GDIDriverInBlack, DrawsEveryLineBlackAndErasesWhite) {
         segment(10, 30, 190, 30);
     });
     EXPECT_EQ(dc().pixel(50, height - 1 - 30), gd_rgb(0, 0, 0));
+    driver->text_colour(gsColour(0.2, 0.9, 0.3));
+    EXPECT_EQ(dc().text_colour(), gd_rgb(0, 0, 0));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -109,22 +110,37 @@ TEST_F(GDIText, KeepsTheTenFontsUsedLast) {
     // One pixel a world unit.
     frame([] {});
     driver->camera(renderer->camera(0));
+    const auto ask = [&](double height) {
+        driver->char_height(qvCharHeight(height));
+        EXPECT_NE(driver->change_font(), nullptr);
+        return driver->font_request().height();
+    };
+    const auto cached = [&] {
+        std::vector<int> heights;
+        for (const gsFontDet& entry : driver->font_cache())
+            heights.push_back(entry.properties().height());
+        return heights;
+    };
+    std::vector<int> asked;
     for (int i = 0; i < 11; ++i) {
-        driver->char_height(qvCharHeight(10.0 + i));
-        ASSERT_NE(driver->change_font(), nullptr);
-        EXPECT_EQ(driver->last_created_font().height(), driver->font_request().height());
+        asked.push_back(ask(10.0 + i));
+        EXPECT_EQ(driver->last_created_font().height(), asked.back());
     }
-    EXPECT_EQ(driver->font_cache().size(), 10u);
+    // Newest first, the eleventh in place of the first.
+    EXPECT_EQ(cached(), std::vector<int>(asked.rbegin(), asked.rend() - 1));
     EXPECT_EQ(gdObject::live(), live + 10);
-    const int first = driver->font_cache().back().properties().height();
-    // The second request is still there, the first is gone.
-    driver->char_height(qvCharHeight(11.0));
-    const gsTTProps made = driver->last_created_font();
-    ASSERT_NE(driver->change_font(), nullptr);
-    EXPECT_TRUE(driver->last_created_font().equal(made));
-    EXPECT_EQ(driver->font_cache().size(), 10u);
-    for (const gsFontDet& entry : driver->font_cache())
-        EXPECT_NE(entry.properties().height(), first - 1);
+
+    // The second is found without making a font; used now, it outlasts the third when a new
+    // request needs room.
+    ask(11.0);
+    EXPECT_EQ(driver->last_created_font().height(), asked[10]);
+    EXPECT_EQ(gdObject::live(), live + 10);
+    const int newest = ask(30.0);
+    std::vector<int> expected{newest};
+    expected.insert(expected.end(), asked.rbegin(), asked.rend() - 3);
+    expected.push_back(asked[1]);
+    EXPECT_EQ(cached(), expected);
+    EXPECT_EQ(gdObject::live(), live + 10);
 }
 
 /// Text in the face, drawn by the device or as outlines, at each alignment.
@@ -141,7 +157,10 @@ protected:
             plain_text_attributes();
             driver->char_height(qvCharHeight(24.0));
             driver->text_alignment(qvTextAlignment(GetParam().first, GetParam().second));
+            const int alignment = dc().text_align();
             driver->text2d(qvText2D(giPoint2(100, 75), "HEH"));
+            // Device characters are drawn from their origins, and the alignment comes back.
+            EXPECT_EQ(dc().text_align(), alignment);
         });
         return inked_box();
     }
