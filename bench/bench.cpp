@@ -146,6 +146,8 @@ bool check_scenes() {
 }
 
 bool quick = false;
+/// Whether the command line sets the least time of a case itself.
+bool min_time_given = false;
 
 void timed(const char* name, std::function<void()> frame) {
     benchmark::internal::Benchmark* bench =
@@ -156,7 +158,7 @@ void timed(const char* name, std::function<void()> frame) {
     bench->Unit(benchmark::kMillisecond)->UseRealTime();
     if (quick)
         bench->Iterations(1);
-    else
+    else if (!min_time_given)
         bench->MinTime(1.0);
 }
 
@@ -297,11 +299,15 @@ void print_also() {
 
     const double array_bytes = double(s.mesh_shape.num_nodes()) * 6 * sizeof(double) +
                                double(s.mesh_shape.num_triangles()) * 3 * 4;
+    // The driver settles on a frame of nothing first, so that what earlier scenes left it counts
+    // for none.
+    s.gl.lists(Lists::off);
+    s.gl.frame(qvHandle<qvClientStructure>(new qvClientStructure).get());
     const double before_mesh = heap_bytes();
     {
         const qvHandle<qvClientStructure> root = mesh_network(new giTriBlock(s.mesh_shape));
         const double built = heap_bytes() - before_mesh;
-        s.gl.lists(Lists::off);
+        s.gl.frame(root.get());
         s.gl.frame(root.get());
         const double drawn = heap_bytes() - before_mesh;
         std::printf("The mesh takes %.1f MB, %.2f times its arrays as doubles and 32-bit indices "
@@ -318,14 +324,16 @@ void print_also() {
                 allocations, assembly_parts + 2, double(allocations) / assembly_parts);
 }
 
-/// Takes --quick out of the arguments.
+/// Takes --quick out of the arguments, and sees whether they set a least time.
 void read_quick(int& argc, char** argv) {
     int kept = 1;
     for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--quick") == 0)
+        if (std::strcmp(argv[k], "--quick") == 0) {
             quick = true;
-        else
-            argv[kept++] = argv[k];
+            continue;
+        }
+        min_time_given |= std::strncmp(argv[k], "--benchmark_min_time", 20) == 0;
+        argv[kept++] = argv[k];
     }
     argc = kept;
 }
