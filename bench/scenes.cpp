@@ -144,6 +144,8 @@ qvHandle<qvClientStructure> lines_network(const std::vector<std::vector<giPoint3
 
 qvHandle<qvClientStructure> cloud_network(const Cloud& cloud) {
     qvHandle<qvClientStructure> root(new qvClientStructure);
+    // Points of one pixel each, as plain GL draws them.
+    root->add_last(new qvMarkerScale(1.0, qvA_CHAR_HEIGHT_UNITS_PIXELS));
     root->add_last(new qvPointCloud(gsPrf<gsPointCloudAcc>(new gsContainerPointCloudAcc(
         0, &cloud.points, nullptr, &cloud.colours, nullptr, {}, gsRGB(255, 255, 0), 65536))));
     return root;

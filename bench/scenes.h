@@ -74,7 +74,7 @@ qvHandle<qvClientStructure> assembly_network(int columns, int rows, bool zones);
 /// The polylines, unlit, in one colour.
 qvHandle<qvClientStructure> lines_network(const std::vector<std::vector<giPoint3>>& lines);
 
-/// The points with their colours, unlit. The cloud must outlive the network.
+/// The points with their colours, unlit, a pixel each. The cloud must outlive the network.
 qvHandle<qvClientStructure> cloud_network(const Cloud& cloud);
 
 /// The radii of an assembly's torus.
