@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace {
@@ -191,15 +192,24 @@ void register_cases() {
         timed("cloud/gl", gl(s.cloud.get(), Lists::off));
 }
 
-/// Keeps the wall-clock time of each case, in milliseconds, as the console shows it.
+/// Keeps the wall-clock time of each case, in milliseconds, as the console shows it: the median
+/// of the repetitions where there are several.
 class KeepingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration &&
+                           !medians.contains(run.run_name.function_name)))
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (median)
+                medians.insert(run.run_name.function_name);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
+    std::set<std::string> medians;
     std::map<std::string, double> times;
 };
 
