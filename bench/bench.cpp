@@ -104,7 +104,7 @@ bool same_coverage(const char* name, long pixels, long baseline) {
 /// Draws every case once, compares its coverage and makes every pick.
 bool check_scenes() {
     Scenes& s = *scenes;
-    std::printf("Checking the scenes:\n");
+    std::printf("GL: %s\nChecking the scenes:\n", s.raw.describe().c_str());
     bool ok = true;
     const long raw_mesh =
         covered([&] { s.raw_mesh_frame(); }, [&] { return s.raw.covered_pixels(); });

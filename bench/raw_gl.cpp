@@ -74,6 +74,17 @@ long RawContext::covered_pixels() {
     return covered;
 }
 
+std::string RawContext::describe() {
+    make_current();
+    const auto text = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string("?");
+    };
+    std::string description = text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
+    done_current();
+    return description;
+}
+
 RawMesh::RawMesh(const giTriBlock& mesh) {
     const giBoxArrPoint3& nodes = mesh.nodes();
     const giNormArr& normals = *mesh.get<giNodeNorm>();

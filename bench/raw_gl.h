@@ -9,6 +9,7 @@
 #include <qvs/platform/window/gl_window.h>
 
 #include <span>
+#include <string>
 
 /// A frame-sized off-screen context of its own, apart from the library's.
 class RawContext {
@@ -26,6 +27,8 @@ public:
     void end_frame();
     /// Pixels of the last frame that are not the background.
     long covered_pixels();
+    /// What GL calls its renderer and version.
+    std::string describe();
 
 private:
     jxPixelBuffer the_buffer;
