@@ -28,8 +28,16 @@ void qvDriver::push_modelling_stack() {
 void qvDriver::pop_modelling_stack() {
     if (the_matrix_stack.size() < 2)
         return;
-    if (the_matrix_stack.back().is_local)
+    const gsMatrixStackElement& top = the_matrix_stack.back();
+    if (top.is_local) {
         modelling_or_camera_changed();
+        // Levels come and go in stack order, so the matrix of the level that leaves is the last
+        // one handed out; giving it back keeps the pool as deep as the stack, not as long as the
+        // walk.
+        if (the_working_xforms_position > 0 &&
+            the_working_xforms[std::size_t(the_working_xforms_position - 1)].get() == top.matrix)
+            --the_working_xforms_position;
+    }
     the_matrix_stack.pop_back();
 }
 

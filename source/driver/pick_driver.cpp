@@ -244,6 +244,17 @@ int in_front(const giPoint4 (&corner)[3], giPoint4 (&out)[4]) {
     return n;
 }
 
+/// The sides of the box beyond which a point lies: below and above in x, y and depth, a bit
+/// each.
+unsigned char sides_beyond(const giPoint3& point, const giBox3& box) {
+    unsigned sides = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        sides |= unsigned(point[axis] < box.min[axis]) << (2 * axis);
+        sides |= unsigned(point[axis] > box.max[axis]) << (2 * axis + 1);
+    }
+    return static_cast<unsigned char>(sides);
+}
+
 } // namespace
 
 void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
@@ -264,17 +275,32 @@ void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
     // Each node once, into homogeneous DC.
     const giBoxArrPoint3& nodes = mesh->nodes();
     const giXform3& model2dc = get_model2dc();
-    the_dc_nodes.resize(static_cast<std::size_t>(nodes.size()));
-    for (int i = 0; i < nodes.size(); ++i)
-        the_dc_nodes[std::size_t(i)] = model2dc * giPoint4(nodes[i]);
+    // A w of exactly 1, which every parallel view gives, divides nothing: the division is left
+    // out, and the quotients are the same.
     const auto seen = [&](const giPoint4& h) {
+        if (h.w == 1.0)
+            return giPoint3(h.x, h.y, zmin + h.z * (zmax - zmin));
         return giPoint3(h.x / h.w, h.y / h.w, zmin + h.z / h.w * (zmax - zmin));
     };
+    // A node behind the eye lies beyond no side here: only the full test can place its triangles.
+    the_dc_nodes.clear();
+    the_dc_sides.clear();
+    the_dc_nodes.reserve(static_cast<std::size_t>(nodes.size()));
+    the_dc_sides.reserve(static_cast<std::size_t>(nodes.size()));
+    for (const giPoint3& position : nodes) {
+        const giPoint4 node = model2dc * giPoint4(position);
+        the_dc_nodes.push_back(node);
+        the_dc_sides.push_back(node.w >= in_front_of_eye ? sides_beyond(seen(node), box) : 0);
+    }
 
     double best = -1.0;
+    const int node_count = nodes.size();
     for (const giTriangle& triangle : mesh->triangles()) {
-        if (std::ranges::any_of(triangle,
-                                [&](int node) { return node < 0 || node >= nodes.size(); }))
+        if (std::ranges::any_of(triangle, [&](int node) { return node < 0 || node >= node_count; }))
+            continue;
+        // Corners all beyond one side miss the box, as the test of the whole triangle would find.
+        if (the_dc_sides[std::size_t(triangle[0])] & the_dc_sides[std::size_t(triangle[1])] &
+            the_dc_sides[std::size_t(triangle[2])])
             continue;
         const giPoint4 corner[3] = {the_dc_nodes[std::size_t(triangle[0])],
                                     the_dc_nodes[std::size_t(triangle[1])],

@@ -832,7 +832,8 @@ protected:
     /// \{
     giXform3 the_identity;
     std::vector<gsMatrixStackElement> the_matrix_stack;
-    /// Matrices handed to levels at their first `set_modelling`; they come back at `begin`.
+    /// Matrices handed to levels at their first `set_modelling`; they come back as their levels are
+    /// popped, and all at `begin`.
     std::vector<std::unique_ptr<giXform3>> the_working_xforms;
     int the_working_xforms_position = 0;
     /// \}

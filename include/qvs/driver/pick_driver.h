@@ -102,4 +102,6 @@ private:
     /// The nodes of the block being tested, in homogeneous DC; kept from block to block, so that
     /// they grow only for a larger block.
     std::vector<giPoint4> the_dc_nodes;
+    /// For each of those nodes, the sides of the aperture's box that it lies beyond, a bit each.
+    std::vector<unsigned char> the_dc_sides;
 };

@@ -1,0 +1,378 @@
+// How fast the library draws, picks and builds its scenes, against the best plain OpenGL for the
+// same pictures, measured in one run on one machine. Before timing anything it checks that every
+// drawing covers as many pixels as its plain GL twin, within 2%, and that every pick hits.
+//
+//     qvs_bench [--quick] [Google Benchmark's flags]
+//
+// With --quick each case runs once, to show that it works; the ratios then mean little.
+
+#include "raw_gl.h"
+#include "scenes.h"
+
+#include "support/allocations.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr int assembly_columns = 200;
+constexpr int assembly_rows = 100;
+constexpr int assembly_parts = assembly_columns * assembly_rows;
+
+/// Everything that the cases draw, made once.
+struct Scenes {
+    RawContext raw;
+    LibraryGL gl;
+    LibraryImage image;
+    LibraryPicker picker;
+
+    giTriBlock mesh_shape = torus(0.6, 0.3, 1000, 500);
+    std::optional<RawMesh> raw_mesh;
+    qvHandle<qvClientStructure> mesh;
+
+    giTriBlock part_shape = torus(part_big_radius, part_tube_radius, 6, 4);
+    std::vector<giPoint3> centres = part_centres(assembly_columns, assembly_rows);
+    std::vector<gsColour> colours;
+    std::optional<RawMesh> raw_part;
+    qvHandle<qvClientStructure> assembly = assembly_network(assembly_columns, assembly_rows, false);
+    qvHandle<qvClientStructure> zoned_assembly =
+        assembly_network(assembly_columns, assembly_rows, true);
+
+    std::vector<std::vector<giPoint3>> line_paths = wavy_lines(1000, 1000);
+    std::optional<RawLines> raw_lines;
+    qvHandle<qvClientStructure> lines = lines_network(line_paths);
+
+    Cloud cloud_points = random_cloud(5'000'000);
+    std::optional<RawCloud> raw_cloud;
+    qvHandle<qvClientStructure> cloud = cloud_network(cloud_points);
+    /// Whether the OpenGL driver draws point clouds at all.
+    bool cloud_drawn = false;
+
+    Scenes() : mesh(mesh_network(new giTriBlock(mesh_shape))) {
+        for (int k = 0; k < assembly_parts; ++k)
+            colours.push_back(part_colour(k, assembly_columns, assembly_rows));
+        raw.make_current();
+        raw_mesh.emplace(mesh_shape);
+        raw_part.emplace(part_shape);
+        raw_lines.emplace(line_paths);
+        raw_cloud.emplace(cloud_points);
+        raw.done_current();
+    }
+
+    void raw_mesh_frame() { ::raw_mesh_frame(raw, *raw_mesh); }
+    void raw_assembly_frame() { ::raw_assembly_frame(raw, *raw_part, centres, colours); }
+};
+
+Scenes* scenes = nullptr;
+
+/// Where the picks aim: on the mesh's ring, and on a part near the middle of the assembly.
+giPoint2 mesh_target() {
+    return device_point(0.75, 0.0);
+}
+giPoint2 part_target() {
+    const giPoint3& c = scenes->centres[std::size_t(assembly_rows / 2 * assembly_columns + 77)];
+    return device_point(c.x, c.y);
+}
+
+/// The pixels that a frame covers, after drawing it.
+long covered(const std::function<void()>& frame, const std::function<long()>& count) {
+    frame();
+    return count();
+}
+
+/// Prints how a case covers against its baseline; false beyond 2%.
+bool same_coverage(const char* name, long pixels, long baseline) {
+    const double off = baseline > 0 ? std::abs(double(pixels - baseline)) / double(baseline) : 1;
+    std::printf("  %-18s %8ld pixels, plain GL %8ld (%.2f%% off)\n", name, pixels, baseline,
+                100 * off);
+    return baseline > 0 && off <= 0.02;
+}
+
+/// Draws every case once, compares its coverage and makes every pick.
+bool check_scenes() {
+    Scenes& s = *scenes;
+    std::printf("GL: %s\nChecking the scenes:\n", s.raw.describe().c_str());
+    bool ok = true;
+    const long raw_mesh =
+        covered([&] { s.raw_mesh_frame(); }, [&] { return s.raw.covered_pixels(); });
+    const long raw_assembly =
+        covered([&] { s.raw_assembly_frame(); }, [&] { return s.raw.covered_pixels(); });
+    const long raw_lines =
+        covered([&] { s.raw_lines->frame(s.raw); }, [&] { return s.raw.covered_pixels(); });
+    const long raw_cloud =
+        covered([&] { s.raw_cloud->frame(s.raw); }, [&] { return s.raw.covered_pixels(); });
+    const auto gl = [&](qvStructure* root, Lists lists) {
+        s.gl.lists(lists);
+        return covered([&] { s.gl.frame(root); }, [&] { return s.gl.covered_pixels(); });
+    };
+    const auto image = [&](qvStructure* root) {
+        return covered([&] { s.image.frame(root); }, [&] { return s.image.covered_pixels(); });
+    };
+    ok &= same_coverage("mesh/gl_lists", gl(s.mesh.get(), Lists::on), raw_mesh);
+    ok &= same_coverage("mesh/gl", gl(s.mesh.get(), Lists::off), raw_mesh);
+    ok &= same_coverage("mesh/image", image(s.mesh.get()), raw_mesh);
+    ok &= same_coverage("assembly/gl_lists", gl(s.assembly.get(), Lists::on), raw_assembly);
+    ok &= same_coverage("assembly/gl", gl(s.assembly.get(), Lists::off), raw_assembly);
+    ok &= same_coverage("assembly/image", image(s.assembly.get()), raw_assembly);
+    ok &= same_coverage("lines/gl", gl(s.lines.get(), Lists::off), raw_lines);
+    const long cloud = gl(s.cloud.get(), Lists::off);
+    s.cloud_drawn = cloud > 0;
+    if (s.cloud_drawn)
+        ok &= same_coverage("cloud/gl", cloud, raw_cloud);
+    else
+        std::printf("  %-18s the OpenGL driver draws no point clouds yet\n", "cloud/gl");
+
+    const auto pick = [&](const char* name, qvStructure* root, const giPoint2& where) {
+        const int hits = s.picker.pick(root, where);
+        std::printf("  %-18s %d hits at (%.1f, %.1f)\n", name, hits, where.x, where.y);
+        return hits > 0;
+    };
+    ok &= pick("mesh/pick", s.mesh.get(), mesh_target());
+    ok &= pick("assembly/pick", s.assembly.get(), part_target());
+    ok &= pick("assembly/pick_zones", s.zoned_assembly.get(), part_target());
+    return ok;
+}
+
+bool quick = false;
+/// Whether the command line sets the least time of a case itself.
+bool min_time_given = false;
+
+void timed(const char* name, std::function<void()> frame) {
+    benchmark::internal::Benchmark* bench =
+        benchmark::RegisterBenchmark(name, [frame = std::move(frame)](benchmark::State& state) {
+            for (auto _ : state)
+                frame();
+        });
+    bench->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (quick)
+        bench->Iterations(1);
+    else if (!min_time_given)
+        bench->MinTime(1.0);
+}
+
+void register_cases() {
+    Scenes& s = *scenes;
+    const auto gl = [&](qvStructure* root, Lists lists) {
+        return [&s, root, lists] {
+            s.gl.lists(lists);
+            s.gl.frame(root);
+        };
+    };
+    timed("mesh/raw_gl", [&s] { s.raw_mesh_frame(); });
+    timed("mesh/gl_lists", gl(s.mesh.get(), Lists::on));
+    timed("mesh/gl", gl(s.mesh.get(), Lists::off));
+    timed("mesh/image", [&s] { s.image.frame(s.mesh.get()); });
+    timed("mesh/pick", [&s] { s.picker.pick(s.mesh.get(), mesh_target()); });
+    timed("assembly/raw_gl", [&s] { s.raw_assembly_frame(); });
+    timed("assembly/gl_lists", gl(s.assembly.get(), Lists::on));
+    timed("assembly/gl", gl(s.assembly.get(), Lists::off));
+    timed("assembly/image", [&s] { s.image.frame(s.assembly.get()); });
+    timed("assembly/pick", [&s] { s.picker.pick(s.assembly.get(), part_target()); });
+    timed("assembly/pick_zones", [&s] { s.picker.pick(s.zoned_assembly.get(), part_target()); });
+    timed("assembly/build", [] {
+        benchmark::DoNotOptimize(assembly_network(assembly_columns, assembly_rows, false));
+    });
+    timed("lines/raw_gl", [&s] { s.raw_lines->frame(s.raw); });
+    timed("lines/gl", gl(s.lines.get(), Lists::off));
+    timed("cloud/raw_gl", [&s] { s.raw_cloud->frame(s.raw); });
+    if (s.cloud_drawn)
+        timed("cloud/gl", gl(s.cloud.get(), Lists::off));
+}
+
+/// Keeps the wall-clock time of each case, in milliseconds, as the console shows it: the median
+/// of the repetitions where there are several.
+class KeepingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median || (run.run_type == Run::RT_Iteration &&
+                           !medians.contains(run.run_name.function_name)))
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (median)
+                medians.insert(run.run_name.function_name);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::set<std::string> medians;
+    std::map<std::string, double> times;
+};
+
+void print_table(const std::map<std::string, double>& times) {
+    struct Row {
+        const char* name;
+        double at_most;
+        const char* of;
+        const char* how;
+    };
+    const Row rows[] = {
+        {"mesh/gl_lists", 1.05, "mesh/raw_gl", "display lists on"},
+        {"mesh/gl", 1.2, "mesh/raw_gl", "default settings"},
+        {"mesh/image", 0.75, "mesh/raw_gl", "software, one thread"},
+        {"mesh/pick", 0.02, "mesh/raw_gl", "software, one point"},
+        {"assembly/gl", 1.1, "assembly/raw_gl", "the faster of lists on and off"},
+        {"assembly/image", 1.0, "assembly/raw_gl", ""},
+        {"assembly/pick", 0.08, "assembly/raw_gl", "software, no zone boxes"},
+        {"assembly/pick_zones", 0.01, "assembly/raw_gl", "a zone box on each part"},
+        {"assembly/build", 0.1, "assembly/raw_gl", "create and release"},
+        {"lines/gl", 1.2, "lines/raw_gl", ""},
+        {"cloud/gl", 1.2, "cloud/raw_gl", ""},
+    };
+    const auto time_of = [&](const std::string& name) -> std::optional<double> {
+        if (name == "assembly/gl") {
+            const auto off = times.find("assembly/gl"), on = times.find("assembly/gl_lists");
+            if (off == times.end() || on == times.end())
+                return std::nullopt;
+            return std::min(off->second, on->second);
+        }
+        const auto found = times.find(name);
+        return found == times.end() ? std::nullopt : std::optional(found->second);
+    };
+    std::printf("\n| case | at most | of | measured | ms | |\n|---|---|---|---|---|---|\n");
+    for (const Row& row : rows) {
+        const std::optional<double> time = time_of(row.name), base = time_of(row.of);
+        const std::string label =
+            std::string("`") + row.name + "`" + (*row.how ? std::string(" (") + row.how + ")" : "");
+        if (!time || !base) {
+            // Only the OpenGL driver's point clouds can be missing from a full run.
+            const bool unbuilt = std::strcmp(row.name, "cloud/gl") == 0 && !scenes->cloud_drawn;
+            std::printf("| %s | %.2f | `%s` | %s | | |\n", label.c_str(), row.at_most, row.of,
+                        unbuilt ? "not built yet" : "not run");
+            continue;
+        }
+        const double ratio = *time / *base;
+        std::printf("| %s | %.2f | `%s` | %.3f | %.1f of %.1f | %s |\n", label.c_str(), row.at_most,
+                    row.of, ratio, *time, *base, ratio <= row.at_most ? "met" : "missed");
+    }
+}
+
+/// Bytes that the heap holds now, whoever allocated them.
+double heap_bytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+/// The least wall-clock seconds of a few runs.
+double seconds(const std::function<void()>& run) {
+    double best = 1e300;
+    for (int k = 0; k < (quick ? 1 : 3); ++k) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+/// Build, draw with the OpenGL driver's default settings, and pick a part, as one run.
+double assembly_cost(int columns, int rows) {
+    Scenes& s = *scenes;
+    return seconds([&] {
+        qvHandle<qvClientStructure> root = assembly_network(columns, rows, false);
+        s.gl.lists(Lists::off);
+        s.gl.frame(root.get());
+        s.picker.pick(root.get(), part_target());
+    });
+}
+
+void print_also() {
+    Scenes& s = *scenes;
+    std::printf("\n");
+    const double small = assembly_cost(assembly_columns, assembly_rows);
+    const double large = assembly_cost(400, 500);
+    std::printf("Ten times the assembly (400 by 500 parts) costs %.2f times as much to build, draw "
+                "and pick (at most 12): %.0f ms against %.0f ms\n",
+                large / small, 1000 * large, 1000 * small);
+
+    const double before_parts = heap_bytes();
+    {
+        const qvHandle<qvClientStructure> root =
+            assembly_network(assembly_columns, assembly_rows, false);
+        const double part = (heap_bytes() - before_parts) / assembly_parts;
+        std::printf("A part of the assembly takes %.0f bytes (at most 1024)\n", part);
+    }
+
+    const double array_bytes = double(s.mesh_shape.num_nodes()) * 6 * sizeof(double) +
+                               double(s.mesh_shape.num_triangles()) * 3 * 4;
+    // The driver settles on a frame of nothing first, so that what earlier scenes left it counts
+    // for none.
+    s.gl.lists(Lists::off);
+    s.gl.frame(qvHandle<qvClientStructure>(new qvClientStructure).get());
+    const double before_mesh = heap_bytes();
+    {
+        const qvHandle<qvClientStructure> root = mesh_network(new giTriBlock(s.mesh_shape));
+        const double built = heap_bytes() - before_mesh;
+        s.gl.frame(root.get());
+        s.gl.frame(root.get());
+        const double drawn = heap_bytes() - before_mesh;
+        std::printf("The mesh takes %.1f MB, %.2f times its arrays as doubles and 32-bit indices "
+                    "(%.1f MB; at most 1.25); after a frame without display lists the heap holds "
+                    "%.1f MB for it, %.2f times, GL's own copies included\n",
+                    built / 1e6, built / array_bytes, array_bytes / 1e6, drawn / 1e6,
+                    drawn / array_bytes);
+    }
+
+    s.image.frame(s.assembly.get());
+    const long allocations = allocations_during([&] { s.image.frame(s.assembly.get()); });
+    std::printf("A steady redraw of the assembly on the image driver makes %ld allocations for "
+                "%d structures (%.4f a structure; at most none per structure)\n",
+                allocations, assembly_parts + 2, double(allocations) / assembly_parts);
+}
+
+/// Takes --quick out of the arguments, and sees whether they set a least time.
+void read_quick(int& argc, char** argv) {
+    int kept = 1;
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--quick") == 0) {
+            quick = true;
+            continue;
+        }
+        min_time_given |= std::strncmp(argv[k], "--benchmark_min_time", 20) == 0;
+        argv[kept++] = argv[k];
+    }
+    argc = kept;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    read_quick(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    qvSopen();
+    int status = 0;
+    {
+        Scenes built;
+        scenes = &built;
+        if (!built.raw.ok() || !built.gl.ok()) {
+            std::printf("No off-screen GL context could be made\n");
+            status = 1;
+        } else if (!check_scenes()) {
+            std::printf("A case does not draw or pick what its baseline does\n");
+            status = 1;
+        } else {
+            register_cases();
+            KeepingReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            print_table(reporter.times);
+            print_also();
+        }
+        scenes = nullptr;
+    }
+    qvSclose();
+    return status;
+}
