@@ -7,6 +7,7 @@
 #include "support/open_library.h"
 
 #include <qvs/driver/opengl/gl_display_list_compiler.h>
+#include <qvs/element/application_primitive.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/line_attributes.h>
@@ -165,6 +166,106 @@ TEST_F(NetworkOnGL, ACompiledDisplayListDrawsAsTheNetworkDoesAndLeavesTheSameSta
     EXPECT_TRUE(picture({frame({listed.get(), next.get()})}) == expected);
     EXPECT_TRUE(picture({frame({listed.get(), listed.get(), next.get()})}) ==
                 picture({frame({root.get(), root.get(), next.get()})}));
+}
+
+TEST_F(NetworkOnGL, AFlattenerMakesDisplayListsOfMarkedCallsThatDrawAsTheCallsDo) {
+    const Picture expected = plain();
+    renderer->enable_ogl_displist(1);
+    driver().set_displist_share_id(1);
+    const qvHandle<qvStructure> marked = structure({});
+    for (int i = 0; i < 3; ++i) {
+        auto* call = new qvStructureCall(
+            static_cast<const qvStructureCall*>(static_cast<qvClientStructure&>(*root).element(i))
+                ->structure());
+        call->set_property(qvSTRUCTURE_CALL_PROPERTY_FLATTEN_AS_DISPLIST, 1);
+        marked->add(call);
+    }
+    const qvHandle<qvStructure> flat(new qvClientStructure);
+    {
+        gsStructureFlattener flattener(marked.get(), flat.get(), 1e9);
+        picture({frame({marked.get()}, &flattener)});
+        EXPECT_EQ(flattener.flat_root_matches(), 0);
+    }
+    int lists = 0;
+    for (int i = 0; i < flat->nelements(); ++i)
+        lists +=
+            static_cast<qvClientStructure&>(*flat).element(i)->type() == qvAPPLICATION_PRIMITIVE;
+    EXPECT_EQ(lists, 3);
+    EXPECT_EQ(renderer->ogl_displist_enabled(), 1);
+    EXPECT_TRUE(picture({frame({flat.get(), next.get()})}) == expected);
+
+    // Refused by the application, the calls are flattened as any other.
+    gsStructureFlattener::set_flatten_to_displist_callback(
+        [](qvStructure&, int& refuse) -> qvDispListAppElement* {
+            refuse = 1;
+            return nullptr;
+        });
+    const qvHandle<qvStructure> refused(new qvClientStructure);
+    {
+        gsStructureFlattener flattener(marked.get(), refused.get(), 1e9);
+        picture({frame({marked.get()}, &flattener)});
+        EXPECT_EQ(flattener.flat_root_matches(), 1);
+    }
+    gsStructureFlattener::set_flatten_to_displist_callback(nullptr);
+    EXPECT_TRUE(picture({frame({refused.get(), next.get()})}) == expected);
+}
+
+TEST_F(ActionsOnGL, ADisplayListIsCompiledWithTheBlocksOwnListsOffAndReplaysUntilDeleted) {
+    renderer->enable_ogl_displist(1);
+    driver().set_displist_share_id(1);
+    static int flag_while_compiling = -1;
+    auto* probe = new qvAppCallbackPrimitive(
+        [](qvRenderer* r, const qvAppCallbackPrimitive*) {
+            flag_while_compiling = r->ogl_displist_enabled();
+        },
+        nullptr, nullptr);
+    const qvHandle<qvStructure> compiled = structure(
+        {new qvSurfColour(gsColour(1, 0.5, 0)), material(0), square(20, 20, 60, 50), probe});
+    gsStructureToDispList compiler(compiled.get());
+    qvDispListAppElement* element = compiler.create(*renderer);
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(flag_while_compiling, 0);
+    EXPECT_EQ(renderer->ogl_displist_enabled(), 1);
+    EXPECT_EQ(element->structure_mask(), 0u);
+    const qvHandle<qvStructure> listed = structure({element});
+    const Picture blank = picture({});
+    const Picture replayed = picture({frame({listed.get()})});
+    EXPECT_TRUE(replayed == picture({frame({compiled.get()})}));
+    EXPECT_FALSE(replayed == blank);
+    element->delete_displist();
+    EXPECT_EQ(element->displist(), nullptr);
+    EXPECT_TRUE(picture({frame({listed.get()})}) == blank);
+}
+
+TEST_F(ActionsOnGL, AReplayLeavesTheLineStyleWidthAndMaterialAsTheyWere) {
+    renderer->enable_ogl_displist(1);
+    driver().set_displist_share_id(1);
+    // Lines alone, and lines with a block, take the two ways of replaying.
+    for (const bool with_block : {false, true}) {
+        const qvHandle<qvStructure> compiled =
+            structure({new qvLineWidth(5), new qvLineStyle(qvDOTTED_LINE),
+                       polyline({{5, 10, 0}, {90, 10, 0}}), new qvSurfColour(gsColour(1, 0, 0)),
+                       material(0)});
+        if (with_block)
+            compiled->add(square(5, 60, 20, 75));
+        gsStructureToDispList compiler(compiled.get());
+        const qvHandle<qvStructure> listed = structure({compiler.create(*view)});
+        // The lines and blocks before and after it take the defaults, which the driver already
+        // holds when the list is called.
+        const qvHandle<qvStructure> before =
+            structure({polyline({{5, 30, 0}, {90, 30, 0}}), square(30, 55, 35, 75)});
+        const qvHandle<qvStructure> after =
+            structure({polyline({{5, 40, 0}, {90, 40, 0}}), square(40, 50, 80, 75)});
+        const qvHandle<qvStructure> through_list =
+            structure({new qvStructureCall(before.get()), new qvStructureCall(listed.get()),
+                       new qvStructureCall(after.get())});
+        const qvHandle<qvStructure> through_network =
+            structure({new qvStructureCall(before.get()), new qvStructureCall(compiled.get()),
+                       new qvStructureCall(after.get())});
+        EXPECT_TRUE(picture({frame({through_list.get()})}) ==
+                    picture({frame({through_network.get()})}))
+            << with_block;
+    }
 }
 
 TEST_F(NetworkOnGL, SlicesTogetherDrawTheWholeNetwork) {
