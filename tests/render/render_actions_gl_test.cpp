@@ -409,4 +409,84 @@ TEST_F(ActionsOnGL, ComparingTwoOffsetBoxesShowsWhatEachHasAloneAndWhatTheyShare
     EXPECT_EQ(neither, (std::array<int, 3>{0, 0, 0}));
 }
 
+TEST_F(ActionsOnGL, CullDebuggingShowsWhatCullingRemovedInItsColourOverTheCullingField) {
+    // The middle half of the window, pixels 24 to 72 across and 20 to 60 up, is kept.
+    qvDriver::set_npc_cull_extents(giBox2(-0.5, -0.5, 0.5, 0.5));
+    const auto zoned = [](qvClientStructure* s, const giBox3& zone) {
+        s->zone(zone);
+        return s;
+    };
+    const qvHandle<qvStructure> kept =
+        zoned(structure({new qvSurfColour(gsColour(0, 1, 0)), material(0), square(40, 30, 56, 50)}),
+              giBox3(giPoint3(40, 30, 0), giPoint3(56, 50, 0)));
+    const qvHandle<qvStructure> culled =
+        zoned(structure({new qvSurfColour(gsColour(0, 1, 0)), material(0), square(2, 2, 14, 14)}),
+              giBox3(giPoint3(2, 2, 0), giPoint3(14, 14, 0)));
+    const qvHandle<qvViewRNACullDebug> action(new qvViewRNACullDebug(gsColour(1, 0, 1)));
+    view->render_network_action(action.get());
+    for (const bool with_culled : {false, true}) {
+        const qvHandle<qvStructure> root =
+            with_culled
+                ? structure({new qvStructureCall(kept.get()), new qvStructureCall(culled.get())})
+                : structure({new qvStructureCall(kept.get())});
+        renderer->set_culling_mode(qvCULLING_DRAW_MODE_DISABLED);
+        view->erase(qvERASE_ZBUFFER);
+        view->render_network(root.get());
+        EXPECT_EQ(renderer->culling_mode(), qvCULLING_DRAW_MODE_DISABLED);
+        view->begin();
+        const auto field = GLShadingScene::pixel(30, 25);
+        const auto outside = GLShadingScene::pixel(90, 75);
+        const auto kept_pixel = GLShadingScene::pixel(48, 40);
+        const auto culled_pixel = GLShadingScene::pixel(8, 8);
+        view->end();
+        EXPECT_EQ(field[0] + field[1], 0) << with_culled;
+        EXPECT_NEAR(field[2], 0.3 * 255, 1) << with_culled;
+        EXPECT_EQ(outside, (std::array<int, 3>{0, 0, 0})) << with_culled;
+        EXPECT_EQ(kept_pixel[0], 0);
+        EXPECT_GT(kept_pixel[1], 100);
+        if (with_culled) {
+            // Drawn in the debugging colour, whatever its own.
+            EXPECT_GT(culled_pixel[0], 100);
+            EXPECT_LT(culled_pixel[1], 3);
+            EXPECT_GT(culled_pixel[2], 100);
+        } else {
+            EXPECT_EQ(culled_pixel, (std::array<int, 3>{0, 0, 0}));
+        }
+    }
+    view->render_network_action(nullptr);
+    qvDriver::set_npc_cull_extents(giBox2(-1, -1, 1, 1));
+}
+
+TEST_F(ActionsOnGL, AModelComparisonCallsAWireOnlyWhenItIsShownAndGiven) {
+    static int wire_drawn = 0;
+    const auto wire = [] {
+        return structure({new qvAppCallbackPrimitive(
+            [](qvRenderer*, const qvAppCallbackPrimitive*) { ++wire_drawn; }, nullptr, nullptr)});
+    };
+    const qvHandle<qvStructure> old_model = structure({square(10, 10, 50, 50)});
+    const qvHandle<qvStructure> new_model = structure({square(30, 30, 80, 70)});
+    const qvHandle<qvStructure> old_wire = wire();
+    const qvHandle<qvStructure> new_wire = wire();
+    const qvHandle<qvStructure> ignored = structure({});
+    struct Case {
+        bool give_old, give_new;
+        int show_old, show_new, calls;
+    };
+    // The old wire is drawn in passes 1 and 5, the new one in passes 2 and 4.
+    for (const Case c : {Case{true, true, 0, 0, 0}, Case{true, true, 1, 0, 2},
+                         Case{true, true, 1, 1, 4}, Case{false, true, 1, 0, 0}}) {
+        const qvHandle<qvViewRenderNetworkActionModelCompare> compare(
+            new qvViewRenderNetworkActionModelCompare(
+                old_model.get(), new_model.get(), c.give_old ? old_wire.get() : nullptr,
+                c.give_new ? new_wire.get() : nullptr, 0.01, 0.1, renderer.get()));
+        compare->show_old_wire(c.show_old);
+        compare->show_new_wire(c.show_new);
+        view->render_network_action(compare.get());
+        wire_drawn = 0;
+        view->render_network(ignored.get());
+        view->render_network_action(nullptr);
+        EXPECT_EQ(wire_drawn, c.calls) << c.give_old << c.show_old << c.show_new;
+    }
+}
+
 } // namespace
