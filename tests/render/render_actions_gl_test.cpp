@@ -194,20 +194,26 @@ TEST_F(NetworkOnGL, AFlattenerMakesDisplayListsOfMarkedCallsThatDrawAsTheCallsDo
     EXPECT_EQ(renderer->ogl_displist_enabled(), 1);
     EXPECT_TRUE(picture({frame({flat.get(), next.get()})}) == expected);
 
-    // Refused by the application, the calls are flattened as any other.
-    gsStructureFlattener::set_flatten_to_displist_callback(
-        [](qvStructure&, int& refuse) -> qvDispListAppElement* {
-            refuse = 1;
-            return nullptr;
-        });
-    const qvHandle<qvStructure> refused(new qvClientStructure);
-    {
-        gsStructureFlattener flattener(marked.get(), refused.get(), 1e9);
-        picture({frame({marked.get()}, &flattener)});
-        EXPECT_EQ(flattener.flat_root_matches(), 1);
+    // Refused by the application, or not allowed, the calls are flattened as any other.
+    for (const bool refuse : {true, false}) {
+        if (refuse)
+            gsStructureFlattener::set_flatten_to_displist_callback(
+                [](qvStructure&, int& refused) -> qvDispListAppElement* {
+                    refused = 1;
+                    return nullptr;
+                });
+        else
+            gsStructureFlattener::allow_flattening_as_displists(0);
+        const qvHandle<qvStructure> plain_flat(new qvClientStructure);
+        {
+            gsStructureFlattener flattener(marked.get(), plain_flat.get(), 1e9);
+            picture({frame({marked.get()}, &flattener)});
+            EXPECT_EQ(flattener.flat_root_matches(), 1) << refuse;
+        }
+        gsStructureFlattener::set_flatten_to_displist_callback(nullptr);
+        gsStructureFlattener::allow_flattening_as_displists(1);
+        EXPECT_TRUE(picture({frame({plain_flat.get(), next.get()})}) == expected) << refuse;
     }
-    gsStructureFlattener::set_flatten_to_displist_callback(nullptr);
-    EXPECT_TRUE(picture({frame({refused.get(), next.get()})}) == expected);
 }
 
 TEST_F(ActionsOnGL, ADisplayListIsCompiledWithTheBlocksOwnListsOffAndReplaysUntilDeleted) {

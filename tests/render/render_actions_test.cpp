@@ -299,6 +299,28 @@ TEST_F(RenderActions, TheCompilerCountsAStructureCalledTwiceAtBothCalls) {
     EXPECT_TRUE(text.ends_with("counts[qvCONTAINS_SURFACE_PRIMITIVE] = 0\n}\n"));
 }
 
+TEST_F(RenderActions, TheCompilerClassifiesASharedStructureOnceAndAddsItAtEveryCall) {
+    struct Asking : gsStructureToDispList {
+        using gsStructureToDispList::gsStructureToDispList;
+        void app_contains(qvStructure* s, const qvGraphicalElement* e,
+                          std::int32_t* counts) const override {
+            ++asked;
+            gsStructureToDispList::app_contains(s, e, counts);
+        }
+        mutable int asked = 0;
+    };
+    qvClientStructure* shared = structure({numbered(0)});
+    qvClientStructure* middle =
+        structure({new qvStructureCall(shared), new qvStructureCall(shared)});
+    Asking compiler(structure({new qvStructureCall(middle), new qvStructureCall(shared)}));
+    gsStructureToDispList::Counts counts{};
+    compiler.contains(counts.data());
+    EXPECT_EQ(compiler.asked, 1);
+    EXPECT_EQ(counts[qvCONTAINS_APPLICATION_PRIMITIVE], 3);
+    EXPECT_EQ(counts[qvCONTAINS_STRUCTURE_CALL], 4);
+    EXPECT_EQ(compiler.contains_application_data(), 1);
+}
+
 TEST_F(RenderActions, TheCompilerChoosesWhatAReplaySavesFromWhatTheNetworkHolds) {
     const auto translate = [] {
         return new qvLocalTransform(giXform3(giXformTranslate, 1, 2, 3), qvXFORM_PRE_CONCATENATE);

@@ -328,11 +328,11 @@ void gsStructureToDispList::end_make_displist(qvRenderer& renderer, int pop_mode
 
 qvDispListAppElement* gsStructureToDispList::create_app_element(qvRenderer& renderer,
                                                                 intcoDList* ids) {
-    Counts fresh{};
-    std::int32_t npoints = 0;
-    contains(the_structure, fresh.data(), npoints);
-    const unsigned push_mask = get_attrib_bitfield(fresh.data());
-    const unsigned structure_mask = get_qvs_structure_bitfield(fresh.data());
+    // A compiler serves one compilation, so the counts made before the list opened still hold:
+    // the network is classified once.
+    const Counts& made = counts();
+    const unsigned push_mask = get_attrib_bitfield(made.data());
+    const unsigned structure_mask = get_qvs_structure_bitfield(made.data());
     const giBox3 box = the_structure ? the_structure->bounding_box() : giBox3();
     const qvGLDriver* driver = gl_driver_of(renderer);
     auto* list = new jxDisplist(std::move(*ids), driver ? driver->displist_share_id() : 0);
