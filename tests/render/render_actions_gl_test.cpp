@@ -112,15 +112,22 @@ protected:
     qvLightSet lights;
 };
 
-/// Polylines of their own colours and widths, shaded blocks under a local transform, and a call
+/// Polylines of their own colours and widths, some moved in view space, shaded blocks under a
+/// local transform, and a call
 /// used twice; `next` has no attributes, so it shows whatever the network left in force.
 class NetworkOnGL : public ActionsOnGL {
 protected:
     NetworkOnGL() {
-        qvClientStructure* lines = structure(
-            {new qvLineColour(gsColour(1, 0, 0)), new qvLineWidth(3),
-             polyline({{5, 5, 10}, {90, 70, 10}}), new qvLineColour(gsColour(0, 1, 0)),
-             polyline({{5, 70, 10}, {90, 5, 10}}), polyline({{48, 2, 10}, {48, 78, 10}})});
+        // Called where the view-space move is in force, it undoes its own transform into it.
+        qvClientStructure* inner = structure(
+            {new qvLocalTransform(giXform3(giXformTranslate, 0, -9, 0), qvXFORM_PRE_CONCATENATE),
+             polyline({{20, 30, 12}, {70, 30, 12}})});
+        qvClientStructure* lines =
+            structure({new qvLineColour(gsColour(1, 0, 0)), new qvLineWidth(3),
+                       polyline({{5, 5, 10}, {90, 70, 10}}),
+                       new qvLocalTransform(qvLOCAL_TRANSFORM_VIEW_SPACE, giVector3(4, 3, 0)),
+                       new qvLineColour(gsColour(0, 1, 0)), polyline({{5, 70, 10}, {90, 5, 10}}),
+                       new qvStructureCall(inner), polyline({{48, 2, 10}, {48, 78, 10}})});
         qvClientStructure* blocks = structure(
             {new qvSurfColour(gsColour(0.2, 0.4, 1)), material(0),
              new qvShadingMethod(qvGOURAUD_SHADING), new qvReflectionModel(qvREFLECTION_SPECULAR),
@@ -190,7 +197,9 @@ TEST_F(NetworkOnGL, AFlattenerMakesDisplayListsOfMarkedCallsThatDrawAsTheCallsDo
     for (int i = 0; i < flat->nelements(); ++i)
         lists +=
             static_cast<qvClientStructure&>(*flat).element(i)->type() == qvAPPLICATION_PRIMITIVE;
-    EXPECT_EQ(lists, 3);
+    // Both calls of the blocks; the lines move in view space, which a list cannot hold, so they
+    // are flattened.
+    EXPECT_EQ(lists, 2);
     EXPECT_EQ(renderer->ogl_displist_enabled(), 1);
     EXPECT_TRUE(picture({frame({flat.get(), next.get()})}) == expected);
 
@@ -288,8 +297,8 @@ TEST_F(NetworkOnGL, SlicesTogetherDrawTheWholeNetwork) {
             view->end();
             ++walks;
         } while (slicer.another_slice_needed() && walks < 20);
-        // Eight primitives: two blocks twice and three polylines, then `next` on its own.
-        EXPECT_EQ(walks, (7 + size - 1) / size) << size;
+        // Eight primitives: two blocks twice and four polylines, then `next` on its own.
+        EXPECT_EQ(walks, (8 + size - 1) / size) << size;
         view->begin();
         view->execute_structure(next.get());
         const Picture sliced = GLShadingScene::image();

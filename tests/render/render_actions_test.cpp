@@ -353,6 +353,11 @@ TEST_F(RenderActions, TheCompilerChoosesWhatAReplaySavesFromWhatTheNetworkHolds)
             << c.name;
         EXPECT_EQ(compiler.can_make_displist(), 1) << c.name;
     }
+    std::ostringstream printed;
+    gsStructureToDispList::print_qvs_structure_bitfield(printed, 0x0B);
+    EXPECT_EQ(printed.str(), "print_qvs_structure_bitfield() {\nQVS_ONLY_LINE_BIT set\n"
+                             "QVS_LINE_WIDTH_BIT set\nQVS_MARKER_BIT unset\n"
+                             "QVS_LOCAL_TRANSFORM_BIT set\n}\n");
     qvClientStructure* in_view = structure(
         {new qvLocalTransform(qvLOCAL_TRANSFORM_VIEW_SPACE, giVector3(0, 0, 1)), polyline()});
     gsStructureToDispList compiler(structure({new qvStructureCall(in_view)}));
