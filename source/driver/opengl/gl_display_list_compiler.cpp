@@ -122,12 +122,10 @@ qvGLDriver* gl_driver_of(qvRenderer& renderer) {
     return driver && driver->type() == qvGL_DRIVER ? static_cast<qvGLDriver*>(driver) : nullptr;
 }
 
-/// The counts of each structure already met in one count, so that a structure called from several
-/// places is walked once.
-struct CountMemo {
-    std::unordered_map<const qvStructure*, std::pair<gsStructureToDispList::Counts, std::int32_t>>
-        done;
-};
+/// The counts and cached points of each structure already met in one count, so that a structure
+/// called from several places is walked once.
+using CountMemo =
+    std::unordered_map<const qvStructure*, std::pair<gsStructureToDispList::Counts, std::int32_t>>;
 
 } // namespace
 
@@ -163,13 +161,12 @@ bool gsStructureToDispList::expand_app_element(const qvGraphicalElement*,
 
 namespace {
 
-void count_structure(const gsStructureToDispList& compiler, qvStructure* structure,
-                     std::int32_t* counts, std::int32_t& npoints, CountMemo& memo,
-                     const auto& app_contains) {
+void count_structure(qvStructure* structure, std::int32_t* counts, std::int32_t& npoints,
+                     CountMemo& memo, const auto& app_contains) {
     const auto* client = dynamic_cast<const qvClientStructure*>(structure);
     if (!client)
         return;
-    if (const auto found = memo.done.find(structure); found != memo.done.end()) {
+    if (const auto found = memo.find(structure); found != memo.end()) {
         for (int i = 0; i < qvNUM_CONTENT_CATEGORIES; ++i)
             counts[i] += found->second.first[i];
         npoints += found->second.second;
@@ -186,7 +183,7 @@ void count_structure(const gsStructureToDispList& compiler, qvStructure* structu
         if (type == qvSTRUCTURE_CALL) {
             ++own[qvCONTAINS_STRUCTURE_CALL];
             if (qvStructure* called = static_cast<const qvStructureCall*>(element)->structure())
-                count_structure(compiler, called, own.data(), own_points, memo, app_contains);
+                count_structure(called, own.data(), own_points, memo, app_contains);
         } else if (type == qvLOCAL_TRANSFORM) {
             ++own[qvCONTAINS_LOCAL_TRANSFORM];
             if (!standard(static_cast<const qvLocalTransform&>(*element)))
@@ -205,7 +202,7 @@ void count_structure(const gsStructureToDispList& compiler, qvStructure* structu
             }
         }
     }
-    memo.done.emplace(structure, std::pair(own, own_points));
+    memo.emplace(structure, std::pair(own, own_points));
     for (int i = 0; i < qvNUM_CONTENT_CATEGORIES; ++i)
         counts[i] += own[i];
     npoints += own_points;
@@ -216,7 +213,7 @@ void count_structure(const gsStructureToDispList& compiler, qvStructure* structu
 void gsStructureToDispList::contains(qvStructure* structure, std::int32_t* counts,
                                      std::int32_t& npoints) const {
     CountMemo memo;
-    count_structure(*this, structure, counts, npoints, memo,
+    count_structure(structure, counts, npoints, memo,
                     [this](qvStructure* s, const qvGraphicalElement* e, std::int32_t* c) {
                         app_contains(s, e, c);
                     });
