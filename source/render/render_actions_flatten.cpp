@@ -59,8 +59,6 @@ gsStructureFlattener::gsStructureFlattener(qvStructure* source, qvStructure* fla
 gsStructureFlattener::~gsStructureFlattener() {
     if (the_shader_program_flag && the_flat)
         the_flat->add(new qvSLP(-1, nullptr));
-    if (the_builder)
-        the_builder.reset();
     the_context->unreference();
     if (the_flat)
         the_flat->unreference();
