@@ -5,6 +5,7 @@
 
 #include <qvs/driver/opengl/gl_display_list_compiler.h>
 #include <qvs/element/application_primitive.h>
+#include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/draw_quality.h>
 #include <qvs/element/element_store.h>
@@ -297,6 +298,21 @@ TEST_F(RenderActions, TheCompilerCountsAStructureCalledTwiceAtBothCalls) {
     // A heading, eighteen categories and the closing brace.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 20);
     EXPECT_TRUE(text.ends_with("counts[qvCONTAINS_SURFACE_PRIMITIVE] = 0\n}\n"));
+}
+
+TEST_F(RenderActions, TheCompilerCountsACalledCurveAndThePointsItHasCached) {
+    qvClientStructure* curve = structure({new qvConicCurve({0, 0, 0}, {1, 1, 0}, {2, 0, 0}, 0.5)});
+    qvClientStructure* root = structure({new qvStructureCall(curve)});
+    gsStructureToDispList compiler(root);
+    gsStructureToDispList::Counts counts{};
+    std::int32_t npoints = 0;
+    compiler.contains(root, counts.data(), npoints);
+    EXPECT_EQ(counts[qvCONTAINS_STRUCTURE_CALL], 1);
+    EXPECT_EQ(counts[qvCONTAINS_CURVE_PRIMITIVE], 1);
+    // Nothing has drawn the curve, so nothing is cached.
+    EXPECT_EQ(npoints, 0);
+    EXPECT_EQ(compiler.npoints_in_cached_polylines(), 0);
+    EXPECT_EQ(gsStructureToDispList::get_qvs_structure_bitfield(counts.data()), QVS_ONLY_LINE_BIT);
 }
 
 TEST_F(RenderActions, TheCompilerClassifiesASharedStructureOnceAndAddsItAtEveryCall) {
