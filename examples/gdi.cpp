@@ -2,7 +2,6 @@
 // memory: the outline with rounded corners and two bores as device arcs, dashed centre lines,
 // dimension lines and notes in a TrueType face, whose characters the device fills.
 
-#include <qvs/driver/gdi/gdi_driver.h>
 #include <qvs/platform/window/window_w.h>
 #include <qvs/qvs.h>
 
@@ -89,6 +88,13 @@ void add_drawing(qvStructure& s) {
     add_line(s, {{right, bottom + corner, 0}, {right, top - corner, 0}});
     add_line(s, {{right - corner, top, 0}, {left + corner, top, 0}});
     add_line(s, {{left, top - corner, 0}, {left, bottom + corner, 0}});
+    // The corners and the bores as arcs, which the device draws itself.
+    const std::vector<Arc> arcs = plate_arcs();
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+        if (i == 4)
+            s.add(qvLineWidth(1.5));
+        s.add(new qvConicCurve(arcs[i].start, arcs[i].middle, arcs[i].end, 1));
+    }
     s.add(qvLineWidth(1.0));
 
     add_centre_lines(s, bore1, bore1_radius);
@@ -114,21 +120,6 @@ void add_drawing(qvStructure& s) {
     s.add(qvText2D(giPoint2(left, 500), "MOUNTING PLATE  —  AlMg3, t = 12"));
     s.add(qvCharHeight(13.0));
     s.add(qvText2D(giPoint2(left, 476), "Scale 1:1   Ra ≤ 3.2 µm   Edges broken 0.5 × 45°"));
-}
-
-/// The arcs go straight to the driver, inside a frame of its own, with the view's camera.
-void draw_arcs(qvRenderer& renderer) {
-    auto* driver = static_cast<qvGDIDriver*>(renderer.driver(-1));
-    driver->begin();
-    driver->camera(renderer.camera(0));
-    driver->line_style(qvSOLID_LINE);
-    driver->line_colour(ink);
-    const std::vector<Arc> arcs = plate_arcs();
-    for (std::size_t i = 0; i < arcs.size(); ++i) {
-        driver->line_width(i < 4 ? 2.0 : 1.5);
-        driver->conic_curve_hard(qvConicCurve(arcs[i].start, arcs[i].middle, arcs[i].end, 1));
-    }
-    driver->end();
 }
 
 bool save(const gdDeviceContext& dc, const char* path) {
@@ -176,7 +167,6 @@ int main(int argc, char** argv) {
                                                qvBOUNDING_VIEW_BOX);
         renderer->erase(qvERASE_ZBUFFER);
         renderer->render_network(root.get());
-        draw_arcs(*renderer);
         saved = save(*paper.hdc(), argv[1]);
     }
     qvSclose();

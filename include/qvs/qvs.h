@@ -19,12 +19,14 @@
 #include <qvs/element/client_structure.h>
 #include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/curve_primitives.h>
 #include <qvs/element/line.h>
 #include <qvs/element/point_cloud.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/shader_program.h>
 #include <qvs/element/structure_store.h>
 #include <qvs/element/structure_utils.h>
+#include <qvs/element/surface_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/font/font_base.h>
 #include <qvs/platform/geometry/plane.h>

@@ -241,6 +241,9 @@ void qvDriver::print_members(std::ostream& out) const {
     dump_line(out, "the_draw_quality is ", pointer(&the_draw_quality));
     dump_line(out, "the_software_zbuffer is ", pointer(the_software_zbuffer));
     dump_line(out, "the_observer_lights_invalid_flag is ", the_observer_lights_invalid_flag);
+    dump_line(out, "cached_nurb_curve is ", pointer(cached_nurb_curve.get()));
+    dump_line(out, "cached_conic_nurb_curve is ", pointer(cached_conic_nurb_curve.get()));
+    dump_line(out, "cached_nurb_surf is ", pointer(cached_nurb_surf.get()));
     dump_line(out, "has_begun is ", has_begun);
     dump_line(out, "  e.g ",
               has_begun ? "between calls to begin() and end()"
@@ -304,6 +307,12 @@ void qvDriver::print_held_objects(std::ostream& out, int depth) const {
         out << std::endl;
         the_software_zbuffer->print(out, depth - 1);
     });
+    held_object(out, "cached_nurb_curve is ", cached_nurb_curve.get(),
+                [&] { out << *cached_nurb_curve; });
+    held_object(out, "cached_conic_nurb_curve is ", cached_conic_nurb_curve.get(),
+                [&] { out << *cached_conic_nurb_curve; });
+    held_object(out, "cached_nurb_surf is ", cached_nurb_surf.get(),
+                [&] { out << *cached_nurb_surf; });
     held_object(out, "Colour approximation is ", the_colour_approximation,
                 [&] { the_colour_approximation->print(out); });
     if (the_pixel_colour_approximation == the_colour_approximation &&

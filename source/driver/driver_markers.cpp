@@ -58,25 +58,20 @@ void qvDriver::polymark3_page(qvDataPageId, const giPoint3* points, int n) {
     draw_markers([&](int i) { return points[i]; }, n);
 }
 
-template <class Points>
-void qvDriver::draw_markers(const Points& point, int n) {
+std::optional<qvDriver::MarkerShape> qvDriver::marker_shape() const {
     if (the_m_precision == qvHARDWARE_MARKER_PRECISION) {
         qvSerr(qvERR_HARDWARE_MARKERS_UNSUPPORTED);
-        return;
+        return std::nullopt;
     }
     if (!the_m_font) {
         qvSerr(qvERR_NO_SOFTWARE_MARKER_FONT);
-        return;
+        return std::nullopt;
     }
     const double mw = height_in_world(the_m_scale, the_m_scale_units);
-    if (!(mw > 0) || n <= 0)
-        return;
+    if (!(mw > 0))
+        return std::nullopt;
     const qvMarkerFont& font = *the_m_font;
     const double fm = font.height();
-    const giXform3 facing = screen_aligned_frame(point(0));
-    const ScopedLocalFrame frame(*this, true);
-    const ScopedCharacterLines lines(*this, the_m_colour, marker_line_width);
-    const double tc = std::abs(text_curve_tolerance() / (the_m_scale / fm));
 
     // The cell of the one symbol, centred on the local origin. The dot's code would end its
     // string at once and measure as nothing, so its cell is centred by its glyph's width.
@@ -85,22 +80,43 @@ void qvDriver::draw_markers(const Points& point, int n) {
                                    qvV_ALIGN_HALF, nullptr);
     if (code[0] == 0)
         cell.min.x = -font.char_width(0) * mw / fm / 2;
+    return MarkerShape{font.character(the_m_type), cell, mw / fm,
+                       std::abs(text_curve_tolerance() / (the_m_scale / fm))};
+}
+
+template <class Points>
+void qvDriver::draw_markers(const Points& point, int n) {
+    std::optional<MarkerShape> found;
+    const MarkerShape* shape = the_batch_marker_shape;
+    if (!shape) {
+        found = marker_shape();
+        if (!found)
+            return;
+        shape = &*found;
+    }
+    if (n <= 0)
+        return;
+    const giXform3 facing = screen_aligned_frame(point(0));
+    const ScopedLocalFrame frame(*this, true);
+    const ScopedCharacterLines lines(*this, the_m_colour, marker_line_width);
+
+    const double k = shape->scale;
     const giXform3 scaling(
-        giMatrix4({mw / fm, 0, 0, cell.min.x, 0, mw / fm, 0, cell.min.y, 0, 0, 1, 0, 0, 0, 0, 1}),
+        giMatrix4({k, 0, 0, shape->cell.min.x, 0, k, 0, shape->cell.min.y, 0, 0, 1, 0, 0, 0, 0, 1}),
         giKindGeneral);
     const giXform3 placed = facing * scaling;
     set_modelling(placed, qvXFORM_PRE_CONCATENATE);
     const giXform3 inverse = placed.inverse();
 
-    qvCharacter* const character = font.character(the_m_type);
+    qvCharacter* const character = shape->character;
     for (int i = 0; i < n; ++i) {
         // The frame's origin moves onto the next point: the move, a vector, in local units.
         if (i > 0)
             set_modelling(giXform3(giXformTranslate, inverse * (point(i) - point(i - 1))),
                           qvXFORM_PRE_CONCATENATE);
         if (character) {
-            draw_glyph_outline(*character, tc);
-            draw_glyph_hatches(*character, font);
+            draw_glyph_outline(*character, shape->tolerance);
+            draw_glyph_hatches(*character, *the_m_font);
         }
     }
 }

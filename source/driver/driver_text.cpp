@@ -5,11 +5,13 @@
 
 #include <qvs/driver/driver.h>
 
+#include <qvs/element/curve_primitives.h>
 #include <qvs/element/text_attributes.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/font/character.h>
 #include <qvs/font/font_base.h>
 #include <qvs/font/font_base_iterator.h>
+#include <qvs/platform/curve/wbx_nurb_curve.h>
 #include <qvs/platform/geometry/angle.h>
 #include <qvs/render/camera.h>
 #include <qvs/render/renderer.h>
@@ -310,13 +312,19 @@ void qvDriver::draw_glyph_hatches(qvCharacter& character, const qvFontBase& font
 void qvDriver::draw_outline_parts(qvCharacter* character, double tolerance) {
     if (character->num_contours() == 0)
         return draw_glyph_outline(*character, tolerance);
-    // Only the line segments are drawn here: curved ones need the driver's curve operation.
     for (int c = 0; c < character->num_contours(); ++c) {
         const qvContour& contour = character->contour(c);
         for (int s = 0; s < contour.num_segments(); ++s) {
             const qvContourSegment& segment = contour.contour_segment(s);
-            if (segment.type() == qvCT_LINE)
+            if (segment.type() == qvCT_LINE) {
                 polyline(*segment.polyline());
+            } else if (segment.type() == qvCT_QSPLINE || segment.type() == qvCT_BEZIER) {
+                // Curved segments go through the curve operation as kernel Bezier curves.
+                const csBezCurve3& bezier = *segment.bezier();
+                const qvCurve piece(
+                    wbxCurvePtr3(new wbxBezCurve3(bezier.degree(), bezier.points().data())));
+                curve(piece);
+            }
         }
     }
 }

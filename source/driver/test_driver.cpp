@@ -1,5 +1,6 @@
 #include <qvs/driver/test_driver.h>
 
+#include <qvs/element/curve_primitives.h>
 #include <qvs/platform/utility/stream_format.h>
 
 #include <algorithm>
@@ -14,6 +15,10 @@ qvTestDriver::qvTestDriver(qvWindow* window)
 qvTestDriver::qvTestDriver(qvWindow* window, std::ostream& stream)
     : qvDriver(window, qvTEST_DRIVER), the_stream(&stream), the_print_flag(1) {
     constructed();
+}
+
+const csPolyline3* qvTestDriver::bezcurve_polyline(const qvBezCurve& curve) {
+    return curve.polyline();
 }
 
 template <class... Values>

@@ -5,11 +5,13 @@
 #include <qvs/element/attributes.h>
 #include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/curve_primitives.h>
 #include <qvs/element/line.h>
 #include <qvs/element/point_cloud.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/shader_program.h>
 #include <qvs/element/structure.h>
+#include <qvs/element/surface_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/render/renderer.h>
@@ -181,6 +183,30 @@ void qvTriangleBlock::draw(qvRenderer* renderer) const {
 }
 void qvConicCurve::draw(qvRenderer* renderer) const {
     renderer->conic_curve(*this);
+}
+void qvCurve::draw(qvRenderer* renderer) const {
+    renderer->curve(*this);
+}
+void qvCurveOnSurf::draw(qvRenderer* renderer) const {
+    renderer->curve_on_surf(*this);
+}
+void qvSurf::draw(qvRenderer* renderer) const {
+    renderer->surf(*this);
+}
+void qvFace::draw(qvRenderer* renderer) const {
+    renderer->face(*this);
+}
+void qvNurbCurve::draw(qvRenderer* renderer) const {
+    renderer->nurb_curve(*this);
+}
+void qvNurbSurf::draw(qvRenderer* renderer) const {
+    renderer->nurb_surf(*this);
+}
+void qvBezCurve::draw(qvRenderer* renderer) const {
+    renderer->bez_curve(*this);
+}
+void qvBezSurf::draw(qvRenderer* renderer) const {
+    renderer->bez_surf(*this);
 }
 void qvText2D::draw(qvRenderer* renderer) const {
     renderer->text2d(*this);

@@ -188,9 +188,8 @@ void qvHighlightPickPath::reset_primitive_highlight(qvStructure* structure,
             qvSerr(qvERR_HIGHLIGHT_EDIT_LIST_CORRUPT);
             continue;
         }
-        const int block = record == 0 ? (the_colour ? 1 : 0) + (the_line_style ? 1 : 0) : 2;
-        for (int i = 0; i <= block; ++i)
-            structure->remove();
+        remove_tag_and_block(*structure,
+                             record == 0 ? (the_colour ? 1 : 0) + (the_line_style ? 1 : 0) : 2);
     }
 }
 

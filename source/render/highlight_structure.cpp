@@ -51,9 +51,18 @@ bool to_edit(const qvStructure* structure, const std::vector<const qvStructure*>
            std::ranges::find(visited, structure) == visited.end();
 }
 
-bool is_restorable(qvGraphicalElementType type) {
+/// The kinds of attribute that a highlight puts in and replaces.
+bool is_highlight_kind(qvGraphicalElementType type) {
     return type == qvLINE_COLOUR || type == qvMARKER_COLOUR || type == qvTEXT_COLOUR ||
            type == qvLINE_STYLE;
+}
+
+/// The element at `at`, with the cursor on it, or null past the end, where the cursor stays.
+const qvGraphicalElement* element_at(qvStructure& structure, int at) {
+    if (at >= structure.nelements())
+        return nullptr;
+    structure.position(at);
+    return structure.read();
 }
 
 } // namespace
@@ -131,6 +140,18 @@ void qvHighlightStructure::unedit() {
         return qvSerr(qvERR_HIGHLIGHT_NOT_EDITED);
     reset_structure_highlight(the_structure.get(), the_change_list.get());
     end_edit();
+}
+
+void qvHighlightStructure::remove_tag_and_block(qvStructure& structure, int count) {
+    const int at = structure.position();
+    structure.remove();
+    for (int i = 0; i < count; ++i) {
+        const qvGraphicalElement* element = element_at(structure, at);
+        if (!element || !is_highlight_kind(element->type()))
+            return qvSerr(qvERR_HIGHLIGHT_EDIT_LIST_CORRUPT);
+        structure.remove();
+    }
+    element_at(structure, at);
 }
 
 qvStructure* qvHighlightStructure::add_to_change_list(qvStructure* change_list, std::intptr_t datum,
@@ -238,26 +259,32 @@ void qvHighlightStructure::reset_structure_highlight(qvStructure* structure,
             qvSerr(qvERR_HIGHLIGHT_EDIT_LIST_CORRUPT);
             continue;
         }
-        structure->remove();
         if (k == 0) {
             int block = 1;
             if (the_colour)
                 block += (the_text_flag ? 1 : 0) + (the_marker_flag ? 1 : 0);
-            for (int i = 0; i < block; ++i)
-                structure->remove();
-        } else if (k == 1 && the_colour && the_line_style) {
-            structure->remove();
-        } else if (is_restorable(saved->type())) {
-            replace_at_cursor(*structure, saved->copy());
-        } else if (saved->type() == qvSTRUCTURE_CALL) {
-            const qvGraphicalElement* call = structure->read();
-            // The application may have taken the call out since the edit.
-            if (!call || call->type() != qvSTRUCTURE_CALL) {
-                qvSerr(qvERR_HIGHLIGHT_EDIT_LIST_CORRUPT);
-                continue;
-            }
-            reset_structure_highlight(static_cast<const qvStructureCall&>(*call).structure(),
-                                      static_cast<const qvStructureCall&>(*saved).structure());
+            remove_tag_and_block(*structure, block);
+            continue;
         }
+        if (k == 1 && the_colour && the_line_style) {
+            remove_tag_and_block(*structure, 1);
+            continue;
+        }
+        const int at = structure->position();
+        structure->remove();
+        const qvGraphicalElementType kind = saved->type();
+        if (kind != qvSTRUCTURE_CALL && !is_highlight_kind(kind))
+            continue;
+        // The application may have taken out the replaced attribute or the call since the edit.
+        const qvGraphicalElement* current = element_at(*structure, at);
+        if (!current || current->type() != kind) {
+            qvSerr(qvERR_HIGHLIGHT_EDIT_LIST_CORRUPT);
+            continue;
+        }
+        if (kind == qvSTRUCTURE_CALL)
+            reset_structure_highlight(static_cast<const qvStructureCall&>(*current).structure(),
+                                      static_cast<const qvStructureCall&>(*saved).structure());
+        else
+            replace_at_cursor(*structure, saved->copy());
     }
 }

@@ -68,10 +68,11 @@ int qvPickPathList::sort_by_z_nearest() {
     keys.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const auto* path = static_cast<const qvPickPath*>(element(i));
-        const gsPickPathElement& last = path->element(path->num_elements() - 1);
-        if (!last.got_z_npc_values())
+        // A path without levels has no depths either.
+        const int levels = path->num_elements();
+        if (levels == 0 || !path->element(levels - 1).got_z_npc_values())
             return 0;
-        keys.emplace_back(i, last.z_npc_nearest());
+        keys.emplace_back(i, path->element(levels - 1).z_npc_nearest());
     }
     std::ranges::stable_sort(
         keys, [](const gsIndexDouble& a, const gsIndexDouble& b) { return a.compare(b) < 0; });

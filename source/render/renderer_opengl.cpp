@@ -12,6 +12,25 @@ qvGLDriver* qvRenderer::get_opengl_driver() const {
                                                            : nullptr;
 }
 
+void qvRenderer::highlight_point_cloud(qvPointCloud& cloud, const gsPointSelection& selection,
+                                       const gsRGB& colour) {
+    qvGLDriver* driver = get_opengl_driver();
+    if (!driver)
+        return;
+    begin();
+    driver->highlight_point_cloud(cloud, selection, colour);
+    end();
+}
+
+void qvRenderer::unhighlight_point_cloud(qvPointCloud& cloud) {
+    qvGLDriver* driver = get_opengl_driver();
+    if (!driver)
+        return;
+    begin();
+    driver->unhighlight_point_cloud(cloud);
+    end();
+}
+
 namespace {
 
 /// A state of GL, read with the driver's window current: inside the renderer's frame, or in one

@@ -2,8 +2,11 @@
 
 #include <qvs/base/error.h>
 #include <qvs/driver/driver.h>
+#include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/curve_primitives.h>
 #include <qvs/element/polyline_primitives.h>
+#include <qvs/element/surface_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/tblock/triangle_block.h>
 
@@ -72,15 +75,69 @@ void qvRenderer::polymark3(const qvFloatPolymark3& polymark) {
     the_driver->polymark3(polymark);
 }
 
-void qvRenderer::conic_curve(const qvConicCurve&) {
+void qvRenderer::conic_curve(const qvConicCurve& curve) {
     install_deferred_line_attributes();
     install_deferred_surf_attributes();
+    the_driver->conic_curve(curve);
 }
 
-void qvRenderer::point_cloud(const qvPointCloud&) {
+void qvRenderer::curve(const qvCurve& curve) {
+    install_deferred_line_attributes();
+    install_deferred_surf_attributes();
+    the_driver->curve(curve);
+}
+
+void qvRenderer::curve_on_surf(const qvCurveOnSurf& curve) {
+    install_deferred_line_attributes();
+    install_deferred_surf_attributes();
+    the_driver->curve_on_surf(curve);
+}
+
+void qvRenderer::nurb_curve(const qvNurbCurve& curve) {
+    install_deferred_line_attributes();
+    install_deferred_surf_attributes();
+    the_driver->nurb_curve(curve);
+}
+
+void qvRenderer::bez_curve(const qvBezCurve& curve) {
+    install_deferred_line_attributes();
+    install_deferred_surf_attributes();
+    the_driver->bez_curve(curve);
+}
+
+void qvRenderer::surf(const qvSurf& surface) {
+    install_deferred_line_attributes();
+    install_deferred_surf_attributes();
+    install_deferred_shade_attributes();
+    the_driver->surf(surface);
+}
+
+void qvRenderer::face(const qvFace& face) {
+    install_deferred_line_attributes();
+    install_deferred_surf_attributes();
+    install_deferred_shade_attributes();
+    the_driver->face(face);
+}
+
+void qvRenderer::nurb_surf(const qvNurbSurf& surface) {
+    install_deferred_line_attributes();
+    install_deferred_shade_attributes();
+    install_deferred_surf_attributes();
+    the_driver->nurb_surf(surface);
+}
+
+void qvRenderer::bez_surf(const qvBezSurf& surface) {
+    install_deferred_line_attributes();
+    install_deferred_shade_attributes();
+    install_deferred_surf_attributes();
+    the_driver->bez_surf(surface);
+}
+
+void qvRenderer::point_cloud(const qvPointCloud& cloud) {
     install_deferred_mark_attributes();
     install_deferred_line_attributes();
     install_deferred_shade_attributes();
+    the_driver->point_cloud(cloud);
 }
 
 void qvRenderer::triangle_block(const qvTriangleBlock& block) {

@@ -51,8 +51,8 @@ csDrawBezCurve3FD::csDrawBezCurve3FD(const csBezCurve3& curve, double tolerance)
 csDrawBezCurve3FD::csDrawBezCurve3FD(const csBezCurve3& curve, double tolerance, int max_spans)
     : csDrawBezCurve3FD(curve, std::min(spans_for(curve, tolerance), max_spans)) {}
 
-int csDrawBezCurve3FD::nspans_for_bez(const csBezCurve3& curve, double tolerance) const {
-    return spans_for(curve, tolerance);
+int csDrawBezCurve3FD::nspans_for_bez(const csBezCurve3& curve, double tol) const {
+    return spans_for(curve, tol);
 }
 
 void csDrawBezCurve3FD::build_table() {

@@ -38,14 +38,14 @@ qvDrawConicCurve::qvDrawConicCurve(const qvConicCurve& conic, double tolerance, 
     : the_conic(&conic), the_tolerance(tolerance), the_max_spans(max_spans),
       the_can_split(the_can_split_conic_flag != 0) {}
 
-int qvDrawConicCurve::nspans_for_conic(const qvConicCurve& conic, double tolerance) const {
+int qvDrawConicCurve::nspans_for_conic(const qvConicCurve& conic, double tol) const {
     // The deviation of a chord of parameter length 1/n is at most an eighth of the second
     // derivative's bound over n^2; that bound grows with |P0 - 2 P1 + P2| and with the bulge.
     const double bulge = std::max(conic.bulge_factor(), 1.0);
     const double second =
         ((conic.start() - conic.middle()) + (conic.end() - conic.middle())).length();
-    double s = std::sqrt(4 * bulge * second / (8 * tolerance)) + 1;
-    if (!(tolerance > 0))
+    double s = std::sqrt(4 * bulge * second / (8 * tol)) + 1;
+    if (!(tol > 0))
         s = second > 0 ? std::numeric_limits<double>::infinity() : 1.0;
     if (s > max_span_count)
         return max_span_count;

@@ -60,3 +60,15 @@ int qv_check_bbox(const double box[6]) {
     }
     return 1;
 }
+
+void gsCurveUtils::find_tangent_breaks(const wbxCurve3& curve, const giAngle& angle,
+                                       doublecoDList& out) {
+    const std::vector<double> breaks = curve.breaks();
+    for (std::size_t i = 1; i + 1 < breaks.size(); ++i) {
+        const giVector3 below = curve.tangent(wbxT(breaks[i], 0));
+        const giVector3 above = curve.tangent(wbxT(breaks[i], 1));
+        // Parallel accepts opposite directions, but a curve that turns back has a corner.
+        if (!below.parallel(above, angle) || dot(below, above) < 0)
+            out.push_back(breaks[i]);
+    }
+}

@@ -1,13 +1,26 @@
 #include <qvs/wbx/tess_tolerance_table.h>
 
+#include <qvs/base/close_functions.h>
 #include <qvs/base/print.h>
+#include <qvs/platform/utility/report.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 int curve_cache_size = 2;
 int surf_cache_size = 1;
+
+/// The marks of the sanity check, one for each slot number; freed when the library closes.
+std::vector<int>& sanity_marks() {
+    static std::vector<int> marks;
+    return marks;
+}
+
+void free_sanity_marks() {
+    std::vector<int>().swap(sanity_marks());
+}
 
 } // namespace
 
@@ -111,4 +124,21 @@ int qv_tess_surf_cache_size() {
 void qv_tess_surf_cache_size(int slots) {
     if (slots >= 1)
         surf_cache_size = slots;
+}
+
+int gsTessToleranceTable::check_sanity() const {
+    ut_report_assert_failure(__FILE_NAME__, 412,
+                             "Debug code called in release build | Testing tolerance table sanity");
+    if (std::ssize(the_slots) != the_size)
+        return 0;
+    static const bool registered = (qv_add_close_function(free_sanity_marks), true);
+    (void)registered;
+    std::vector<int>& marks = sanity_marks();
+    marks.assign(std::max<std::size_t>(marks.size(), the_size), 0);
+    for (const gsTessToleranceTableSlot& slot : the_slots) {
+        if (slot.the_slot_number < 0 || slot.the_slot_number >= the_size ||
+            marks[slot.the_slot_number]++)
+            return 0;
+    }
+    return 1;
 }

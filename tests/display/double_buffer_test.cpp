@@ -47,13 +47,11 @@ protected:
     void SetUp() override {
         // GLFW stays up for the process: closing it unloads GL's window-system libraries.
         static const bool display = glfwInit() == GLFW_TRUE;
-        if (!display)
-            GTEST_SKIP() << "no display";
+        ASSERT_TRUE(display) << "these tests need a display";
         glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
         glfwWindowHint(GLFW_DEPTH_BITS, 24);
         the_glfw_window = glfwCreateWindow(width, height, "double buffer", nullptr, nullptr);
-        if (!the_glfw_window)
-            GTEST_SKIP() << "no window";
+        ASSERT_NE(the_glfw_window, nullptr) << "no double-buffered window on this display";
         canvas = std::make_unique<GlfwCanvas>(the_glfw_window);
         jx_window = std::make_unique<jxWindowQt>(canvas.get());
         window = qvHandle<qvWidgetWindow>(new qvWidgetWindow(jx_window.get()));

@@ -307,6 +307,51 @@ TEST_F(SoftwareText, HatchesStayInsideTheGlyphOutline) {
     driver.set_text_font(nullptr);
 }
 
+/// A font of one glyph, 'D': a stem from (0, 0) up to (0, 1) and a cubic bowl back down.
+qvFontStatus bowl_font(char*, char*, double&, double&, double&, double&, double&, double& max_width,
+                       int&, int&, qvFontBaseCharList& glyphs) {
+    max_width = 1;
+    auto* d = new qvCharacter(1);
+    const csPolyline3 stem{{0, 0, 0}, {0, 1, 0}};
+    const csBezCurve3 bowl{{0, 1, 0}, {1.2, 1, 0}, {1.2, 0, 0}, {0, 0, 0}};
+    d->add_segment(&stem);
+    d->add_segment(&bowl);
+    glyphs.add(new qvFontBaseChar('D', d, 0, 1));
+    return qvFONT_OK;
+}
+
+TEST_F(SoftwareText, DrawsTheCurvesOfAnOutlineThroughTheCurveOperation) {
+    const auto font_of_d = application_font(bowl_font);
+    driver.set_text_font(font_of_d.get());
+    driver.the_height = 100;
+    driver.the_h_alignment = qvH_ALIGN_LEFT;
+    driver.the_v_alignment = qvV_ALIGN_BASE;
+    driver.hatch_style(qvHatchStyle(qvHATCH_STYLE_OFF));
+    driver.draw_quality().text_rendering_outline_style(qvTEXT_RENDERING_OUTLINE_CURVE);
+    driver.text2d(qvText2D({100, 100}, "D"));
+
+    // The stem is one segment; the bowl, 100 pixels high, is polygonised to within a pixel.
+    const giPoint3 bowl[] = {{0, 1, 0}, {1.2, 1, 0}, {1.2, 0, 0}, {0, 0, 0}};
+    ASSERT_GT(driver.segments.size(), 8u);
+    for (std::size_t i = 1; i < driver.segments.size(); ++i) {
+        const DrawnSegment& s = driver.segments[i];
+        for (const giPoint3& end : {s.from, s.to}) {
+            double nearest = HUGE_VAL;
+            for (int k = 0; k <= 1000; ++k) {
+                const double t = k / 1000.0, u = 1 - t;
+                const giPoint3 p(
+                    (bowl[0].vector() * (u * u * u) + bowl[1].vector() * (3 * u * u * t) +
+                     bowl[2].vector() * (3 * u * t * t) + bowl[3].vector() * (t * t * t)) *
+                        100 +
+                    giVector3(100, 100, 0));
+                nearest = std::min(nearest, std::hypot(p.x - end.x, p.y - end.y));
+            }
+            EXPECT_LT(nearest, 1.0) << end;
+        }
+    }
+    driver.set_text_font(nullptr);
+}
+
 /// A driver that draws bitmaps, and notes each one with the pixel height and turn it was asked
 /// for.
 class BitmapDriver : public CharacterDriver {

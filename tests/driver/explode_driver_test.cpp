@@ -1,4 +1,5 @@
 #include "driver/probe_driver.h"
+#include "support/kernel_shapes.h"
 #include "support/open_library.h"
 #include "support/temporary_file.h"
 
@@ -7,11 +8,14 @@
 #include <qvs/driver/explode_window.h>
 #include <qvs/driver/plot_window.h>
 #include <qvs/element/client_structure.h>
+#include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/curve_primitives.h>
 #include <qvs/element/line.h>
 #include <qvs/element/local_transform.h>
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/structure_store.h>
+#include <qvs/element/surface_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/curve/wbx_polyline.h>
@@ -213,6 +217,88 @@ TEST_F(Explode, KeepsTextAndMarkersInWorldCoordinatesWhenTheirFlagsAreOff) {
     ASSERT_EQ(elements[4]->type(), qvMARKERS);
     expect_points(points_of(*elements[4]), {{0, 1, 1}, {0, 0, 3}});
     expect_points(points_of(markers), {{1, 0, 0}, {0, 0, 2}});
+}
+
+TEST_F(Explode, KeepsCurvesAndSurfacesInWorldCoordinatesWhenTheirFlagsAreOff) {
+    const qvGraphicalElementType types[] = {qvCURVE,     qvCURVE_ON_SURF, qvSURF,
+                                            qvFACE,      qvNURB_CURVE,    qvNURB_SURF,
+                                            qvBEZ_CURVE, qvBEZ_SURF,      qvCONIC_CURVE};
+    for (const qvGraphicalElementType type : types)
+        window->do_explode(type, 0);
+    const wbxSurfPtr octant = sphere_octant(1);
+    const topTopologyPtr topology(new topTopology);
+    topology->add_face(octant);
+    topFace& face = topology->add_face(octant);
+    face.add_loop().add_halfedge(param_circle({0.5, 0.5}, 0.25));
+    const giPoint3 points[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+    const double knots[] = {0, 0, 0, 1, 1, 1};
+    const qvCurve curve(circle(1));
+    const qvCurveOnSurf on_surface(circle(1), octant);
+    const qvSurf surface(octant);
+    const qvFace trimmed(face, topology);
+    const qvNurbCurve nurb(3, 3, points, knots);
+    const qvNurbSurf nurb_net(2, 2, 2, 2, points, knots + 1, knots + 1);
+    const qvBezCurve bezier(4, points);
+    const qvBezSurf bezier_net(2, 2, points);
+    const qvConicCurve conic(points[0], points[1], points[2], 1);
+
+    driver->begin();
+    driver->push_modelling_stack();
+    driver->set_modelling(giXform3(giXformTranslate, 5, 0, 0), qvXFORM_REPLACE);
+    driver->curve(curve);
+    driver->curve_on_surf(on_surface);
+    driver->surf(surface);
+    driver->face(trimmed);
+    driver->nurb_curve(nurb);
+    driver->nurb_surf(nurb_net);
+    driver->bez_curve(bezier);
+    driver->bez_surf(bezier_net);
+    driver->conic_curve(conic);
+    driver->end();
+
+    const std::vector<qvGraphicalElement*> elements = kept();
+    ASSERT_EQ(elements.size(), std::size(types));
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        EXPECT_EQ(elements[i]->type(), types[i]) << i;
+    EXPECT_NEAR(elements[0]->bounding_box().min.x, 4, 1e-12);
+    const auto& kept_on_surface = static_cast<const qvCurveOnSurf&>(*elements[1]);
+    EXPECT_EQ(kept_on_surface.wbx_surf(), octant) << "its surface stays as it is";
+    EXPECT_NEAR(elements[2]->bounding_box().min.x, 5, 1e-12);
+    // The face moves in a topology of its own; the one drawn stays.
+    const auto& kept_face = static_cast<const qvFace&>(*elements[3]);
+    EXPECT_NE(kept_face.topology(), topology);
+    EXPECT_EQ(kept_face.topology()->index_of(*kept_face.wbx_face()), 1);
+    EXPECT_NEAR(kept_face.bounding_box().min.x, trimmed.bounding_box().min.x + 5, 1e-9);
+    EXPECT_LT(trimmed.bounding_box().max.x, 1.01);
+    EXPECT_EQ(static_cast<const qvNurbCurve&>(*elements[4]).curve().point(1), giPoint3(6, 1, 0));
+    EXPECT_EQ(static_cast<const qvNurbSurf&>(*elements[5]).surface().point(1, 1),
+              giPoint3(8, 1, 0));
+    EXPECT_EQ(static_cast<const qvBezCurve&>(*elements[6]).curve().point(3), giPoint3(8, 1, 0));
+    EXPECT_EQ(static_cast<const qvBezSurf&>(*elements[7]).surface().point(0, 0), giPoint3(5, 0, 0));
+    const auto& kept_conic = static_cast<const qvConicCurve&>(*elements[8]);
+    expect_points({kept_conic.start(), kept_conic.middle(), kept_conic.end()},
+                  {{5, 0, 0}, {6, 1, 0}, {7, 0, 0}});
+    EXPECT_EQ(bezier.curve().point(3), giPoint3(3, 1, 0));
+}
+
+TEST_F(Explode, ExplodesCurvesIntoPolylinesByDefault) {
+    driver->begin();
+    driver->conic_curve(qvConicCurve({0, 0, 0}, {1, 1, 0}, {2, 0, 0}, 1));
+    driver->curve(qvCurve(circle(1)));
+    window->do_explode(qvNURB_CURVE, 1);
+    const double knots[] = {0, 0, 0, 1, 1, 1};
+    const giPoint3 points[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+    driver->nurb_curve(qvNurbCurve(3, 3, points, knots));
+    driver->end();
+    EXPECT_EQ(errors.take(), std::vector<int>{170});
+    const std::vector<qvGraphicalElement*> elements = kept();
+    ASSERT_EQ(elements.size(), 2u);
+    for (const qvGraphicalElement* element : elements) {
+        ASSERT_EQ(element->type(), qvPOLYLINE3);
+        EXPECT_GT(points_of(*element).size(), 2u);
+    }
+    for (const giPoint3& p : points_of(*elements[0]))
+        EXPECT_NEAR(p.distance(giPoint3(1, 0, 0)), 1, 1e-9);
 }
 
 TEST_F(Explode, CopiesTextThatIsKeptAndExplodesTheRest) {

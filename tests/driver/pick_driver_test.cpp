@@ -197,6 +197,22 @@ TEST_F(PickDriver, PicksOnlyThePartOfAPerspectiveLineBeforeTheFrontPlane) {
     }
 }
 
+TEST_F(PickDriver, PicksPerspectiveMarkersWhereTheyAreSeen) {
+    // At z = 100 the marker at x = 45 is seen at x = 40, where a parallel view would not see it.
+    in_perspective();
+    driver->set_aperture(gsDCPickAperture(giPoint2(40, 50), 2.0));
+    driver->markers3d(qvMarkers({45, 50, 100}));
+    ASSERT_EQ(picked(), 1);
+    EXPECT_EQ(line_clip.clip_status(), giClipInside);
+    expect_point(line_clip.start(), {45, 50, 100});
+    expect_point(line_clip.end(), {45, 50, 100});
+    driver->markers3d(qvMarkers({40, 50, 100}));
+    EXPECT_EQ(picked(), 0);
+    // At z = 160, beyond the front plane, x = 48 would be seen at 40.
+    driver->markers3d(qvMarkers({48, 50, 160}));
+    EXPECT_EQ(picked(), 0);
+}
+
 TEST_F(PickDriver, PicksMarkersAsThePolylineJoiningThem) {
     // A single marker is a segment without length, with proportions 0, in world coordinates.
     move_by(5, 0, 0);

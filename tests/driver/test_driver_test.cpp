@@ -4,6 +4,9 @@
 
 #include <qvs/driver/test_driver.h>
 #include <qvs/driver/window.h>
+#include <qvs/element/curve_primitives.h>
+#include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/render/camera.h>
 #include <qvs/shading/zbuffer.h>
 
 #include <sstream>
@@ -103,6 +106,26 @@ TEST_F(TestDriver, HooksReplaceTheStoringOfLineAttributes) {
     driver.line_style(qvCENTRE_LINE);
     EXPECT_EQ(driver.the_line_colour.type(), qvRGB_COLOUR);
     EXPECT_EQ(driver.the_line_style, qvCENTRE_LINE);
+}
+
+TEST_F(TestDriver, HandsOutThePolylineThatABezierCurveKeeps) {
+    qvTestDriver driver(window, trace);
+    qvCamera camera(0, 0);
+    camera.window_size({0, 0, 400, 300});
+    camera.view_window({-20, -15, 20, 15});
+    driver.window_size({0, 0, 400, 300});
+    driver.camera(&camera);
+    const giPoint3 control[] = {{-10, 0, 0}, {-5, 10, 0}, {5, -10, 0}, {10, 0, 0}};
+    const qvBezCurve curve(4, control);
+    EXPECT_EQ(qvTestDriver::bezcurve_polyline(curve), nullptr);
+    driver.begin();
+    driver.bez_curve(curve);
+    driver.end();
+    const csPolyline3* kept = qvTestDriver::bezcurve_polyline(curve);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_GT(kept->num_points(), 4);
+    EXPECT_EQ(kept->point(0), control[0]);
+    EXPECT_LT(kept->point(kept->num_points() - 1).distance(control[3]), 1e-9);
 }
 
 } // namespace

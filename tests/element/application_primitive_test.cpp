@@ -1,6 +1,7 @@
 #include <qvs/element/application_primitive.h>
 #include <qvs/element/point_cloud.h>
 #include <qvs/platform/geometry/xform.h>
+#include <qvs/platform/window/vbo.h>
 
 #include "support/open_library.h"
 #include "support/printed.h"
@@ -103,9 +104,10 @@ public:
 
 TEST_F(ApplicationPrimitives, PointCloudCopiesLeaveTheVertexBufferBehind) {
     DrawnCloud cloud{gsPrf<gsPointCloudAcc>()};
-    int buffer = 0;
-    cloud.vbo(reinterpret_cast<jxVBO*>(&buffer));
-    EXPECT_EQ(cloud.vbo(), reinterpret_cast<jxVBO*>(&buffer));
+    // The cloud releases its buffer set when it goes.
+    auto* buffer = new jxVBO(1, 0, 0, nullptr);
+    cloud.vbo(buffer);
+    EXPECT_EQ(cloud.vbo(), buffer);
 
     const std::unique_ptr<qvPointCloud> copy(static_cast<qvPointCloud*>(cloud.copy()));
     EXPECT_EQ(copy->vbo(), nullptr);

@@ -240,6 +240,71 @@ TEST_F(Highlighting, ReportsMisuseAndUndoesWhatItStillCan) {
     EXPECT_EQ(shown(*root), "prim");
 }
 
+TEST_F(Highlighting, UndoesNoMoreThanItsOwnElementsWhereTheApplicationTookSomeOut) {
+    struct Case {
+        const char* name;
+        std::vector<qvGraphicalElement*> elements;
+        std::function<qvHighlightPickPath*(qvPickPath*)> make;
+        qvHighlightMode mode;
+        const char* edited;
+        int taken_out;
+        const char* restored;
+    };
+    const auto in_red = [&](qvPickPath* path) {
+        return new qvHighlightPickPath(&store, renderer.get(), path, red, 0, 0);
+    };
+    // Each time the element after a tag is gone, so that what follows the tag is the
+    // application's: the primitive, or nothing at all.
+    const Case cases[] = {
+        {"a replaced colour",
+         {new qvLineColour(0.25, 0, 0), across(0)},
+         in_red,
+         qvHIGHLIGHT_STRUCTURE,
+         "tag LC100 tag LC100 prim",
+         3,
+         "prim"},
+        {"a replaced colour at the end",
+         {across(0), new qvLineColour(0.25, 0, 0)},
+         in_red,
+         qvHIGHLIGHT_STRUCTURE,
+         "tag LC100 prim tag LC100",
+         4,
+         "prim"},
+        {"the style block's style",
+         {across(0)},
+         [&](qvPickPath* path) {
+             return new qvHighlightPickPath(&store, renderer.get(), path, qvSOLID_LINE, red, 0, 0);
+         },
+         qvHIGHLIGHT_STRUCTURE,
+         "tag LC100 tag LS0 prim",
+         3,
+         "prim"},
+        {"the opening block's colour",
+         {new qvLineColour(0.25, 0, 0), across(0)},
+         in_red,
+         qvHIGHLIGHT_PRIMITIVE,
+         "LC25 tag LC100 prim tag LC25 LS0",
+         2,
+         "LC25 prim"},
+    };
+    for (const Case& c : cases) {
+        qvClientStructure* s = structure({});
+        for (qvGraphicalElement* element : c.elements)
+            s->add_last(element);
+        qvPickStatus status = qvNO_PICK;
+        qvHandle<qvPickPath> path(renderer->pick_one(s, qvPICK_FIRST, around(0, 0), &status));
+        ASSERT_NE(path.get(), nullptr) << c.name;
+        const qvHandle<qvHighlightPickPath> highlighter(c.make(path.get()));
+        highlighter->edit(c.mode);
+        ASSERT_EQ(shown(*s), c.edited) << c.name;
+        s->position(c.taken_out);
+        s->remove();
+        highlighter->unedit();
+        EXPECT_EQ(errors.take(), std::vector<int>{qvERR_HIGHLIGHT_EDIT_LIST_CORRUPT}) << c.name;
+        EXPECT_EQ(shown(*s), c.restored) << c.name;
+    }
+}
+
 TEST_F(Highlighting, UndoesAnEditLeftInPlaceWhenItGoes) {
     qvClientStructure* s = structure({new qvLineColour(0.25, 0, 0), across(0)});
     auto* highlighter = new qvHighlightStructure(&store, renderer.get(), s, red, 0, 0);

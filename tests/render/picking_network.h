@@ -28,16 +28,23 @@ namespace picking_network {
 constexpr double eye = 400;
 constexpr double half = 100;
 
-/// A scale and then a move, which is all the network's transforms do.
+/// A scale, a turn about the z axis and then a move: what the network's transforms do, worked
+/// out by hand. Flat triangles stay flat.
 struct Placement {
     double scale = 1;
+    double turn = 0; // degrees, anticlockwise seen from +z
     giVector3 offset{0, 0, 0};
 
+    bool is_identity() const { return scale == 1 && turn == 0 && offset == giVector3(0, 0, 0); }
     giPoint3 operator()(const giPoint3& p) const {
-        return {p.x * scale + offset.x, p.y * scale + offset.y, p.z * scale + offset.z};
+        const double a = turn * giPI / 180, c = std::cos(a), s = std::sin(a);
+        return {(p.x * c - p.y * s) * scale + offset.x, (p.x * s + p.y * c) * scale + offset.y,
+                p.z * scale + offset.z};
     }
+    /// The inner placement first, then this one: turns about one axis add up.
     Placement then(const Placement& inner) const {
-        return {scale * inner.scale, inner.offset * scale + offset};
+        const giPoint3 moved = (*this)(giPoint3(inner.offset.x, inner.offset.y, inner.offset.z));
+        return {scale * inner.scale, turn + inner.turn, {moved.x, moved.y, moved.z}};
     }
 };
 
@@ -74,12 +81,12 @@ inline std::vector<Part> network() {
          {pick_id(1), line({-90, -60, 20}, {80, 70, -30}), line({-70, 40, 35}, {60, 40, 35}),
           call(1), pick_id(2), triangle({-60, -70, -40}, {70, -50, -40}, {-10, 80, -40}), call(2),
           line({30, -90, 50}, {30, 85, 0})}},
-        {{1.5, {-30, 10, 5}},
+        {{1.5, 20, {-30, 10, 5}},
          {pick_id(3), line({-20, -30, 10}, {40, 20, 30}),
           triangle({-30, -20, 15}, {30, -25, 15}, {0, 35, 15}), call(3),
           line({-40, 10, -5}, {30, 10, -5})}},
-        {{1, {40, 40, 0}}, {pick_id(4), line({-80, -20, 45}, {10, -20, 45}), call(3)}},
-        {{0.8, {20, -25, -8}},
+        {{1, 0, {40, 40, 0}}, {pick_id(4), line({-80, -20, 45}, {10, -20, 45}), call(3)}},
+        {{0.8, -35, {20, -25, -8}},
          {line({-50, 0, 25}, {50, 10, 40}), triangle({-20, -20, 60}, {20, -20, 60}, {0, 15, 60}),
           line({0, -50, 5}, {0, 50, 5})}},
     };
@@ -196,11 +203,15 @@ public:
 private:
     void build(const Part& part, qvClientStructure& into) {
         const Placement& placement = part.placement;
-        if (placement.scale != 1 || placement.offset != giVector3(0, 0, 0))
+        if (!placement.is_identity()) {
+            const giXform3 turn(giXformRotate, giAngle(giAngleDegrees, placement.turn),
+                                giVector3(0, 0, 1));
+            const giXform3 scale(giXformScale, placement.scale, placement.scale, placement.scale);
             into.add_last(new qvLocalTransform(
                 giXform3(giXformProduct, giXform3(giXformTranslate, placement.offset),
-                         giXform3(giXformScale, placement.scale, placement.scale, placement.scale)),
+                         giXform3(giXformProduct, turn, scale)),
                 qvXFORM_PRE_CONCATENATE));
+        }
         for (const Item& item : part.items) {
             switch (item.kind) {
             case Item::PICK_ID:
@@ -226,8 +237,7 @@ private:
                 const Square& box, bool perspective, std::vector<Hit>& hits) const {
         const Part& part = parts[std::size_t(index)];
         const qvStructure* structure = structures[std::size_t(index)];
-        int position =
-            part.placement.scale != 1 || part.placement.offset != giVector3(0, 0, 0) ? 1 : 0;
+        int position = part.placement.is_identity() ? 0 : 1;
         const Placement here = placement.then(part.placement);
         for (const Item& item : part.items) {
             std::vector<Level> path = above;

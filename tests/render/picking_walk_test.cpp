@@ -10,6 +10,7 @@
 #include <qvs/element/index_attributes.h>
 #include <qvs/element/line.h>
 #include <qvs/element/line_attributes.h>
+#include <qvs/element/local_transform.h>
 #include <qvs/element/name_set_attributes.h>
 #include <qvs/render/pick_path.h>
 
@@ -113,6 +114,53 @@ TEST_F(PickingWalk, KeepsTheFirstHitAfterAPickIdOrInAStructure) {
     EXPECT_EQ(picked.positions(), (std::vector<int>{0, 0}));
 }
 
+/// A driver that picks by itself: each primitive it draws is hit, at the depth of the next value
+/// of `depths`, none where that is NaN. With two passes, the first hits nothing and reports
+/// `count` hits.
+class PickingDriver : public RecordingDriver {
+public:
+    PickingDriver(qvWindow* window, std::vector<double> depths, int passes = 1, int count = 0)
+        : RecordingDriver(window), the_depths(std::move(depths)), the_count(count) {
+        two_pick_passes = passes == 2;
+        the_pixels_per_mm = 3.5;
+    }
+
+    int operator()(qvDriverCapability capability, int value) const override {
+        return capability == qvCAN_PICK ? 1 : RecordingDriver::operator()(capability, value);
+    }
+    void draw_line(const qvLine&) override {
+        ++drawn;
+        ++lines_drawn;
+    }
+    int picked(gsPickDetLineClip& line_clip, gsPickDetZRange& z_range, intcoPageArr&) override {
+        line_clip = gsPickDetLineClip();
+        z_range = gsPickDetZRange();
+        max_hits_seen = max_pick_hits();
+        if (!drawn || (two_pass_picking() && qvDriver::pick_mode() == qvPICK_FIRST_TIME))
+            return drawn = 0;
+        const double z = the_depths[std::size_t(next++) % the_depths.size()];
+        if (!std::isnan(z))
+            z_range.merge(z);
+        drawn = 0;
+        return 1;
+    }
+    void pick_mode(qvPickModeType mode) override {
+        modes.push_back(mode);
+        qvDriver::pick_mode(mode);
+    }
+    int last_pick_count() const override { return the_count; }
+
+    std::vector<qvPickModeType> modes;
+    int lines_drawn = 0;
+    int max_hits_seen = 0;
+
+private:
+    std::vector<double> the_depths;
+    int the_count;
+    int drawn = 0;
+    int next = 0;
+};
+
 int peeks = 0;
 int peeks_before_abort = 0;
 int peek() {
@@ -139,6 +187,15 @@ TEST_F(PickingWalk, APickPeekThatAbortsEndsThePickWithNothing) {
         EXPECT_EQ(picked.more, qvNO_MORE_HITS);
         EXPECT_EQ(peeks, c.peeks);
     }
+    // Nothing more is drawn once the first called structure aborts, in it or above it.
+    auto& picking = static_cast<PickingDriver&>(use(new PickingDriver(window, {-0.5})));
+    peeks = 0;
+    peeks_before_abort = 1;
+    EXPECT_EQ(
+        pick_all(structure({middle_line(), new qvStructureCall(lines(1)), middle_line()})).count,
+        0);
+    EXPECT_EQ(picking.lines_drawn, 1);
+    renderer->set_use_software_picking(1);
     peeks = 0;
     peeks_before_abort = 0;
     EXPECT_EQ(pick_one(lines(1)), nullptr);
@@ -170,46 +227,6 @@ TEST_F(PickingWalk, FindsOnlyWhatThePickNameSetsLetThrough) {
     EXPECT_EQ(pick_all(root).positions(), (std::vector<int>{1, 4}));
 }
 
-/// A driver that picks by itself: each primitive it draws is hit, at the depth of the next value
-/// of `depths`, none where that is NaN. With two passes, the first hits nothing and reports
-/// `count` hits.
-class PickingDriver : public RecordingDriver {
-public:
-    PickingDriver(qvWindow* window, std::vector<double> depths, int passes = 1, int count = 0)
-        : RecordingDriver(window), the_depths(std::move(depths)), the_count(count) {
-        two_pick_passes = passes == 2;
-    }
-
-    int operator()(qvDriverCapability capability, int value) const override {
-        return capability == qvCAN_PICK ? 1 : RecordingDriver::operator()(capability, value);
-    }
-    void draw_line(const qvLine&) override { ++drawn; }
-    int picked(gsPickDetLineClip& line_clip, gsPickDetZRange& z_range, intcoPageArr&) override {
-        line_clip = gsPickDetLineClip();
-        z_range = gsPickDetZRange();
-        if (!drawn || (two_pass_picking() && qvDriver::pick_mode() == qvPICK_FIRST_TIME))
-            return drawn = 0;
-        const double z = the_depths[std::size_t(next++) % the_depths.size()];
-        if (!std::isnan(z))
-            z_range.merge(z);
-        drawn = 0;
-        return 1;
-    }
-    void pick_mode(qvPickModeType mode) override {
-        modes.push_back(mode);
-        qvDriver::pick_mode(mode);
-    }
-    int last_pick_count() const override { return the_count; }
-
-    std::vector<qvPickModeType> modes;
-
-private:
-    std::vector<double> the_depths;
-    int the_count;
-    int drawn = 0;
-    int next = 0;
-};
-
 TEST_F(PickingWalk, PicksWithADriverThatCanAndStandsInForOneThatCannot) {
     qvDriver* before = renderer->driver(-1);
     const int index = renderer->current_driver_index();
@@ -224,9 +241,53 @@ TEST_F(PickingWalk, PicksWithADriverThatCanAndStandsInForOneThatCannot) {
     qvClientStructure* root = structure({side_line()});
     EXPECT_EQ(pick_all(root).count, 1);
     EXPECT_EQ(picking.modes, std::vector<qvPickModeType>{qvPICK_FIRST_TIME});
+
+    // Picking one with an empty inclusion set, the driver is asked for one hit for that pass.
+    struct Case {
+        bool one, named;
+        int max_hits;
+    };
+    const int max_hits = picking.max_pick_hits();
+    renderer->everything_pickable(0);
+    root = structure({new qvAddToNameSet(5), middle_line()});
+    for (const Case& c :
+         {Case{true, false, 1}, Case{false, false, max_hits}, Case{true, true, max_hits}}) {
+        if (c.named)
+            renderer->name_set(4).add(5);
+        if (c.one)
+            pick_one(root);
+        else
+            pick_all(root);
+        EXPECT_EQ(picking.max_hits_seen, c.max_hits) << c.one << c.named;
+        EXPECT_EQ(picking.max_pick_hits(), max_hits);
+    }
+    errors.take();
     renderer->set_use_software_picking(1);
+    root = structure({side_line()});
     EXPECT_EQ(pick_all(root).count, 0);
     EXPECT_EQ(renderer->driver(-1), &picking);
+}
+
+const qvRenderer* peeked_renderer = nullptr;
+qvDriverType peeked_type = qvMAX_DRIVER_TYPE;
+double peeked_pixels_per_mm = 0;
+int peek_at_driver() {
+    const qvDriver* driver = peeked_renderer->driver(-1);
+    peeked_type = driver->type();
+    peeked_pixels_per_mm = driver->pixels_per_mm();
+    return 0;
+}
+
+TEST_F(PickingWalk, TheStandInPicksWithTheDensityOfTheDriverItReplaces) {
+    use(new PickingDriver(window, {-0.5}));
+    renderer->set_use_software_picking(1);
+    peeked_renderer = renderer.get();
+    renderer->set_pick_peekCB(peek_at_driver);
+    renderer->enable_pick_peek();
+    EXPECT_EQ(pick_all(lines(1)).count, 1);
+    renderer->set_pick_peekCB(nullptr);
+    EXPECT_EQ(peeked_type, qvPICK_DRIVER);
+    EXPECT_EQ(peeked_pixels_per_mm, 3.5);
 }
 
 TEST_F(PickingWalk, MakesTheSecondPassThatADriverAsksFor) {
@@ -244,6 +305,37 @@ TEST_F(PickingWalk, MakesTheSecondPassThatADriverAsksFor) {
     EXPECT_TRUE(picking.modes.empty());
 }
 
+TEST_F(PickingWalk, CullsToTheApertureAndGivesTheWholeViewBackAfterwards) {
+    // Both zones lie in view, the second beside the aperture, though its line is under it.
+    const auto zoned = [this](const giBox3& zone) {
+        qvClientStructure* made = structure({middle_line()});
+        made->zone(zone);
+        return made;
+    };
+    qvClientStructure* root = structure({new qvStructureCall(zoned({-1, -1, -1, 1, 1, 1})),
+                                         new qvStructureCall(zoned({10, 10, -1, 12, 12, 1}))});
+    const giBox2 whole_view(-1, -1, 1, 1);
+    struct Case {
+        qvCullingMode mode;
+        std::vector<int> calls;
+    };
+    for (const bool own_driver : {false, true}) {
+        if (own_driver)
+            use(new PickingDriver(window, {-0.5}));
+        for (const Case& c :
+             {Case{qvCULLING_DRAW_MODE_DISABLED, {0, 1}}, Case{qvCULLING_DRAW_MODE_ENABLED, {0}}}) {
+            renderer->set_culling_mode(c.mode);
+            const AllPicked picked = pick_all(root);
+            std::vector<int> calls;
+            if (picked.list)
+                for (qvPickPathListIterator it(*picked.list, 0); ++it;)
+                    calls.push_back(it()->element(0).pos());
+            EXPECT_EQ(calls, c.calls) << own_driver;
+            EXPECT_EQ(qvDriver::npc_cull_extents(), whole_view) << own_driver;
+        }
+    }
+}
+
 TEST_F(PickingWalk, SortsByNearestDepthOnlyWhenEveryPathHasOne) {
     use(new PickingDriver(window, {-0.5, -0.2, -0.9, -0.2}));
     AllPicked picked = pick_all(lines(4));
@@ -256,6 +348,9 @@ TEST_F(PickingWalk, SortsByNearestDepthOnlyWhenEveryPathHasOne) {
     EXPECT_EQ(picked.list->sort_by_z_nearest(), 0);
     EXPECT_EQ(picked.positions(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(qvPickPathList().sort_by_z_nearest(), 1);
+    qvPickPathList without_levels;
+    without_levels.add(new qvPickPath);
+    EXPECT_EQ(without_levels.sort_by_z_nearest(), 0);
 }
 
 TEST_F(PickingWalk, PrintsPathsAndLists) {
@@ -303,9 +398,16 @@ double red_in_force(const qvRenderer& renderer) {
     return colour ? colour->colour().red() : -1;
 }
 
+/// How much the modelling transform in force stretches.
+double stretch_in_force(qvRenderer& renderer) {
+    return renderer.driver(-1)->get_modelling().magnification();
+}
+
 TEST_F(PickingWalk, ReplaysTheAttributesAlongAPath) {
+    // The doubling is replayed as it is met, so each time it is met shows.
     qvClientStructure* leaf =
-        structure({new qvLineColour(0.5, 0, 0), new qvLineColour(0.75, 0, 0), middle_line()});
+        structure({new qvLocalTransform(giXform3(giXformScale, 2, 2, 2), qvXFORM_PRE_CONCATENATE),
+                   new qvLineColour(0.5, 0, 0), new qvLineColour(0.75, 0, 0), middle_line()});
     qvClientStructure* root =
         structure({new qvLineColour(0.25, 0, 0), new qvStructureCall(leaf), side_line()});
     const std::unique_ptr<qvPickPath> path = pick_one(root);
@@ -324,12 +426,13 @@ TEST_F(PickingWalk, ReplaysTheAttributesAlongAPath) {
     struct Case {
         qvAccumulateMode mode;
         int leaf_left; // elements of the leaf left when the path is replayed
-        double red;
+        double red, stretch;
     };
-    // A leaf shortened since the pick is replayed to its end.
+    // A leaf shortened since the pick is replayed to its end, once.
     for (const Case& c :
-         {Case{qvACCUMULATE_TO_PRIMITIVE, 3, 0.75}, Case{qvACCUMULATE_TO_STRUCTURE, 3, 0.25},
-          Case{qvACCUMULATE_TO_PRIMITIVE, 1, 0.5}, Case{qvACCUMULATE_TO_PRIMITIVE, 0, 0.25}}) {
+         {Case{qvACCUMULATE_TO_PRIMITIVE, 4, 0.75, 2}, Case{qvACCUMULATE_TO_STRUCTURE, 4, 0.25, 1},
+          Case{qvACCUMULATE_TO_PRIMITIVE, 2, 0.5, 2}, Case{qvACCUMULATE_TO_PRIMITIVE, 1, 0.25, 2},
+          Case{qvACCUMULATE_TO_PRIMITIVE, 0, 0.25, 1}}) {
         while (leaf->nelements() > c.leaf_left) {
             leaf->last();
             leaf->remove();
@@ -337,6 +440,7 @@ TEST_F(PickingWalk, ReplaysTheAttributesAlongAPath) {
         renderer->begin();
         renderer->accumulate_state(path.get(), c.mode);
         EXPECT_DOUBLE_EQ(red_in_force(*renderer), c.red) << c.leaf_left;
+        EXPECT_DOUBLE_EQ(stretch_in_force(*renderer), c.stretch) << c.leaf_left;
         renderer->end();
     }
 

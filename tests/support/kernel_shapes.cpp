@@ -13,9 +13,11 @@ const double quadratic_knots[] = {0, 0, 0, 1, 1, 1};
 
 } // namespace
 
-wbxSurfPtr sphere_octant(double r) {
-    // Each profile point (distance from the axis, height) swept through a quarter turn.
-    const double rho[] = {r, r, 0}, z[] = {0, r, r};
+namespace {
+
+/// The quarter circle of profile points (distance from the z axis, height) swept through a
+/// quarter turn about the axis, from +x to +y: a rational biquadratic.
+wbxSurfPtr quarter_turn(const double (&rho)[3], const double (&z)[3]) {
     const double ring_weights[] = {1, root_half, 1};
     giPoint3 points[9];
     double weights[9];
@@ -29,6 +31,12 @@ wbxSurfPtr sphere_octant(double r) {
     }
     return wbxSurfPtr(
         new wbxNurbSurf(csNurbSurf(3, 3, 3, 3, points, quadratic_knots, quadratic_knots, weights)));
+}
+
+} // namespace
+
+wbxSurfPtr sphere_octant(double r) {
+    return quarter_turn({r, r, 0}, {0, r, r});
 }
 
 wbxSurfPtr quarter_cylinder(double r, double height) {
@@ -75,4 +83,75 @@ wbxCurvePtr2 param_circle(const giPoint2& centre, double r) {
 
 wbxCurvePtr2 param_rectangle(const giPoint2& low, const giPoint2& high) {
     return wbxCurvePtr2(new wbxPolyline2({low, {high.x, low.y}, high, {low.x, high.y}, low}));
+}
+
+wbxSurfPtr torus_patch(double major, double minor) {
+    return quarter_turn({major + minor, major + minor, major}, {0, minor, minor});
+}
+
+wbxCurvePtr3 circle(double r) {
+    const double x[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, y[] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+    giPoint3 points[9];
+    double weights[9];
+    for (int k = 0; k < 9; ++k) {
+        points[k] = {r * x[k], r * y[k], 0};
+        weights[k] = k % 2 ? root_half : 1;
+    }
+    const double knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+    return wbxCurvePtr3(new wbxNurbCurve3(csNurbCurve3(9, 3, points, knots, weights)));
+}
+
+namespace {
+
+class CountingSurface : public wbxNurbSurf {
+public:
+    CountingSurface(const wbxNurbSurf& surface, int* count)
+        : wbxNurbSurf(surface), the_count(count) {}
+
+    wbxCurvePtr3 extract_u_curve(wbxT v) const override {
+        return wbxCurvePtr3(new CountingCurve(wbxNurbSurf::extract_u_curve(v), the_count));
+    }
+    wbxCurvePtr3 extract_v_curve(wbxT u) const override {
+        return wbxCurvePtr3(new CountingCurve(wbxNurbSurf::extract_v_curve(u), the_count));
+    }
+    CountingSurface* copy() const override { return new CountingSurface(*this); }
+
+private:
+    int* the_count;
+};
+
+} // namespace
+
+wbxSurfPtr counting_surface(const wbxSurfPtr& surface, int* count) {
+    return wbxSurfPtr(new CountingSurface(*wbxNurbSurf::ut_dynamic_cast(surface.get()), count));
+}
+
+namespace {
+
+/// A curve whose polygons hold no points.
+class EmptyPolygonCurve : public CountingCurve {
+public:
+    using CountingCurve::CountingCurve;
+    void polygonize_range(const wbxPolygonizer&, double, double,
+                          std::vector<giPoint3>&) const override {}
+    EmptyPolygonCurve* copy() const override { return new EmptyPolygonCurve(*this); }
+};
+
+class EmptyUCurvesSurface : public wbxNurbSurf {
+public:
+    explicit EmptyUCurvesSurface(const wbxNurbSurf& surface) : wbxNurbSurf(surface) {}
+
+    wbxCurvePtr3 extract_u_curve(wbxT v) const override {
+        return wbxCurvePtr3(new EmptyPolygonCurve(wbxNurbSurf::extract_u_curve(v), &the_count));
+    }
+    EmptyUCurvesSurface* copy() const override { return new EmptyUCurvesSurface(*this); }
+
+private:
+    mutable int the_count = 0;
+};
+
+} // namespace
+
+wbxSurfPtr surface_with_empty_u_curves(const wbxSurfPtr& surface) {
+    return wbxSurfPtr(new EmptyUCurvesSurface(*wbxNurbSurf::ut_dynamic_cast(surface.get())));
 }

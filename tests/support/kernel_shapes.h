@@ -29,3 +29,45 @@ wbxCurvePtr2 param_circle(const giPoint2& centre, double r);
 /// The rectangle with corners `low` and `high` in the parameters, counter-clockwise as a closed
 /// polyline from `low`.
 wbxCurvePtr2 param_rectangle(const giPoint2& low, const giPoint2& high);
+
+/// A quarter of the torus about the z axis with radii `major` and `minor`, u round the axis from
+/// +x to +y and v round the tube from its outer equator up to its top. The normal points
+/// outward. Its area is minor pi / 2 (major pi / 2 + minor).
+wbxSurfPtr torus_patch(double major, double minor);
+
+/// The circle of radius `r` about the origin in the xy plane, as four rational quadratic arcs.
+wbxCurvePtr3 circle(double r);
+
+/// A curve that counts how often it is polygonised, and is otherwise the curve it holds.
+class CountingCurve : public wbxCurve3 {
+public:
+    explicit CountingCurve(wbxCurvePtr3 curve, int* count)
+        : the_curve(std::move(curve)), the_count(count) {}
+
+    using wbxCurve3::box;
+    double start() const override { return the_curve->start(); }
+    double end() const override { return the_curve->end(); }
+    giPoint3 point(wbxT t) const override { return the_curve->point(t); }
+    giVector3 derivative(wbxT t) const override { return the_curve->derivative(t); }
+    std::vector<double> breaks() const override { return the_curve->breaks(); }
+    giBox3 box(double from, double to) const override { return the_curve->box(from, to); }
+    int usable() const override { return the_curve->usable(); }
+    void polygonize_range(const wbxPolygonizer& polygonizer, double from, double to,
+                          std::vector<giPoint3>& points) const override {
+        ++*the_count;
+        the_curve->polygonize_range(polygonizer, from, to, points);
+    }
+    void transform(const giXform3& xform) override { the_curve->transform(xform); }
+    CountingCurve* copy() const override { return new CountingCurve(*this); }
+    void print(std::ostream& out) const override { the_curve->print(out); }
+
+private:
+    wbxCurvePtr3 the_curve;
+    int* the_count;
+};
+
+/// A surface whose iso-curves count their polygonisations into `count`.
+wbxSurfPtr counting_surface(const wbxSurfPtr& surface, int* count);
+
+/// The surface, but its iso-curves at fixed v polygonise to nothing, as a degenerate curve may.
+wbxSurfPtr surface_with_empty_u_curves(const wbxSurfPtr& surface);

@@ -198,11 +198,7 @@ TEST_F(TripolatorOnOpenGL, DrawsItsIndexImageThroughTheDriversIndexColours) {
     qvTripolator map(new giTriBlock(irregular_mesh(6)), 0, 96);
     CapturedOutput quiet(std::cerr);
     const qvVellImage* image = map.make_image();
-    if (std::string(image->name()) == "jxWindowDIB failed") {
-        errors.take();
-        qvTripolator::delete_cached_renderer();
-        GTEST_SKIP() << "no OpenGL driver to draw the index image";
-    }
+    ASSERT_STRNE(image->name(), "jxWindowDIB failed") << "no OpenGL window to draw the index image";
     for (const giPoint2& p : std::vector<giPoint2>{{10, -5}, {30, 5}, {21.3, 0.7}, {12, 4.4}}) {
         EXPECT_THAT(map.interpolate(p), IsNear(affine(p), 1e-9));
         EXPECT_THAT(map.interpolate_nearest(p), IsNear(affine(p), 1e-9));

@@ -11,6 +11,8 @@
 #include <qvs/base/texture_enums.h>
 #include <qvs/element/draw_quality.h>
 #include <qvs/platform/container/page_arr.h>
+#include <qvs/platform/curve/cs_nurb_curve.h>
+#include <qvs/platform/curve/cs_nurb_surf.h>
 #include <qvs/platform/geometry/box.h>
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/vector.h>
@@ -23,11 +25,14 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 class csPolyline3;
 class gsCapability;
+class gsTessCurve;
+class gsTessSurf;
 class gsPickAperture;
 class gsPickDetLineClip;
 class gsPickDetZRange;
@@ -35,6 +40,13 @@ class gsPixelRectangle;
 class gsPointList3;
 class gsZbuffer;
 class qvAnnotationText;
+class qvBezCurve;
+class qvBezSurf;
+class qvConicCurve;
+class qvCurve;
+class qvCurveOnSurf;
+class qvFace;
+class qvGraphicalElement;
 class qvACharHeight;
 class qvATextStyle;
 class qvCamera;
@@ -65,6 +77,7 @@ class qvMarkers;
 class qvNewPlot;
 class qvNurbCurve;
 class qvNurbSurf;
+class qvPointCloud;
 class qvPointCloudAtts;
 class qvPolygonMode;
 class qvPolyline3;
@@ -74,7 +87,9 @@ class qvRenderer;
 class qvSLP;
 class qvSoftwareShader;
 class qvStructure;
+class qvSurf;
 class qvSurfApprox;
+class qvTessellatedSurface;
 class qvSurfCharacteristic;
 class qvSurfDrawStyle;
 class qvText;
@@ -235,6 +250,23 @@ public:
     virtual void nurb_curve(const qvNurbCurve& curve);
     /// Error 170.
     virtual void nurb_surf(const qvNurbSurf& surface);
+    /// The polygon that the curve's cache holds for the curve tolerance; see `draw_curve`.
+    virtual void curve(const qvCurve& curve);
+    virtual void curve_on_surf(const qvCurveOnSurf& curve);
+    /// By the interior style: nothing when empty, the wireframe that the surface draw style asks
+    /// for when hollow, the triangulation for the surface approximation when solid.
+    virtual void surf(const qvSurf& surface);
+    virtual void face(const qvFace& face);
+    /// Each through the routine that the draw quality chose: the device's NURBS operations, or
+    /// polygonised in software to the curve tolerance and kept in the element while the tolerance
+    /// stays within 0.99 to 2 times the one it was made for.
+    virtual void bez_curve(const qvBezCurve& curve);
+    virtual void bez_surf(const qvBezSurf& surface);
+    virtual void conic_curve(const qvConicCurve& curve);
+    /// Draws a curve cache: a polyline as it is, else the polygon for the curve tolerance, made
+    /// when none close enough is held. With curves not to be regenerated, the polygon held is
+    /// drawn whatever the tolerance.
+    void draw_curve(gsTessCurve& curve);
     /// Text at a point of the modelling xy plane, in the text font, drawn as lines: the glyph
     /// outlines, and their hatch lines while hatching is on. The height is in modelling units;
     /// nothing is drawn without a text font.
@@ -248,6 +280,10 @@ public:
     virtual void annotation_text3d(const qvAnnotationText& text);
     /// A marker at each point of the element; see `polymark3_page`.
     virtual void markers3d(const qvMarkers& markers);
+    /// The cloud's points as dots one pixel high in the surface colour, or in the points' own
+    /// colours where the accessor has them, through `polymark3_page`; a run of points of one
+    /// colour goes as one polymarker. The marker attributes are left as they were.
+    virtual void point_cloud(const qvPointCloud& cloud);
     /// One page of a longer polyline. A middle or last page starts from the last point of the
     /// page before, so that the pages join.
     virtual void polyline3_page(qvDataPageId page, const giPoint3* points, int n);
@@ -567,6 +603,31 @@ protected:
     double calculate_curve_tolerance(double dc_tolerance) const;
     /// \}
 
+    /// \name Curves and surfaces
+    /// \{
+    void tess_prim(const qvGraphicalElement& element);
+    /// The wireframe of a surface or a face.
+    void draw_elem(const qvGraphicalElement& element);
+    /// The curve kinds that the surface draw style shows, loops last, each in its own line
+    /// attributes or in those in force before the surface, which it leaves in force.
+    void draw_surf(gsTessSurf& surface);
+    /// The triangulation of a surface or a face.
+    void shade_elem(const qvGraphicalElement& element);
+    void shade_surf(const qvSurf& surface);
+    void shade_face(const qvFace& face);
+    /// Through `nurb_curve` and `nurb_surf`, on NURBS that the driver keeps and reuses.
+    virtual void bez_curve_hard(const qvBezCurve& curve);
+    virtual void bez_surf_hard(const qvBezSurf& surface);
+    virtual void conic_curve_hard(const qvConicCurve& curve);
+    /// Cubic Bezier curves by forward differences; others draw nothing.
+    virtual void bez_curve_soft(const qvBezCurve& curve);
+    /// Error 170.
+    virtual void bez_surf_soft(const qvBezSurf& surface);
+    virtual void conic_curve_soft(const qvConicCurve& curve);
+    /// Notes the tolerance that a device drew the curve at, as the soft routes note theirs.
+    static void note_curve_tolerance(const qvNurbCurve& curve, double tolerance);
+    /// \}
+
     /// \name Triangle blocks
     /// \{
     /// Shades every triangle in software through the software shader, flat, Gouraud or Phong as
@@ -783,6 +844,11 @@ protected:
     gsZbuffer* the_software_zbuffer = nullptr;
     int the_observer_lights_invalid_flag = 0;
 
+    /// The NURBS forms of the last Bezier curve, Bezier surface and conic drawn by the device.
+    std::unique_ptr<csNurbCurve3> cached_nurb_curve;
+    std::unique_ptr<csNurbSurf> cached_nurb_surf;
+    std::unique_ptr<csNurbCurve3> cached_conic_nurb_curve;
+
     Routine the_bez_curve_routine = SOFT_ROUTINE;
     Routine the_bez_surf_routine = SOFT_ROUTINE;
     Routine the_conic_curve_routine = SOFT_ROUTINE;
@@ -858,9 +924,28 @@ private:
     void draw_glyph_outline(qvCharacter& character, double tolerance);
     /// The glyph's hatch lines, while hatching is on.
     void draw_glyph_hatches(qvCharacter& character, const qvFontBase& font);
+    /// What every marker of a call shares: its glyph, the cell that centres it, its height in
+    /// world units over the font's, and the outline tolerance in font units.
+    struct MarkerShape {
+        qvCharacter* character;
+        giBox2 cell;
+        double scale;
+        double tolerance;
+    };
+    /// The shape of the current marker; none, after reporting why, when it cannot be drawn.
+    std::optional<MarkerShape> marker_shape() const;
+    /// Triangulates the surface or face for the surface approximation and shades the mesh.
+    void shade_triangulation(const qvTessellatedSurface& surface);
+    /// The soft routes' rule for the polyline that a Bezier or conic element keeps: made for
+    /// tolerance t0, it serves t from 0.99 t0 to 2 t0; outside that it is remade, unless curves
+    /// are not to be regenerated. `make` gives a new polyline, or null.
+    template <class Element, class Make>
+    void keep_or_remake(const Element& element, double t, Make make) const;
     /// The markers at n points; `point(i)` gives point i.
     template <class Points>
     void draw_markers(const Points& point, int n);
+    /// Set while a point cloud draws a batch, whose pages then share one marker shape.
+    const MarkerShape* the_batch_marker_shape = nullptr;
 
     using PageFunction = void (qvDriver::*)(qvDataPageId, const giPoint3*, int);
 

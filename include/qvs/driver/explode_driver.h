@@ -48,6 +48,18 @@ public:
     /// are.
     void annotation_text3d(const qvAnnotationText& text) override;
     void markers3d(const qvMarkers& markers) override;
+    /// Kept as copies, carried into world coordinates: a kernel curve or surface is transformed,
+    /// a curve on a surface keeps its surface as it is, a face gets a transformed copy of its
+    /// topology of its own, and the control points of the others become world points.
+    void curve(const qvCurve& curve) override;
+    void curve_on_surf(const qvCurveOnSurf& curve) override;
+    void surf(const qvSurf& surface) override;
+    void face(const qvFace& face) override;
+    void nurb_curve(const qvNurbCurve& curve) override;
+    void nurb_surf(const qvNurbSurf& surface) override;
+    void bez_curve(const qvBezCurve& curve) override;
+    void bez_surf(const qvBezSurf& surface) override;
+    void conic_curve(const qvConicCurve& curve) override;
     /// Gathered as the pages of a polyline are, into a polymarker.
     void polymark3_page(qvDataPageId page, const giPoint3* points, int n) override;
     /// Pixels are dropped.
@@ -82,6 +94,8 @@ private:
     /// Adds a page to the point-list element of kind `List` that the gatherer is putting together.
     template <class List>
     void gather_page(Gatherer& gatherer, qvDataPageId page, const giPoint3* points, int n);
+    /// Carries the points of a control net into world coordinates.
+    void to_world(std::span<giPoint3> points) const;
     /// Drops what is being gathered.
     void drop_gathered();
 

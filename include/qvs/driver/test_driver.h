@@ -4,6 +4,9 @@
 
 #include <iosfwd>
 
+class csPolyline3;
+class qvBezCurve;
+
 /// A driver for checking what reaches a device: it draws nowhere of its own, writes a line of text
 /// for each of a few operations, and lets a test replace three of them by functions of its own.
 class qvTestDriver : public qvDriver {
@@ -27,6 +30,10 @@ public:
     void line_dc_function(LineDCFunction function, void* user_data);
     void line_colour_function(LineColourFunction function, void* user_data);
     void line_style_function(LineStyleFunction function, void* user_data);
+
+    /// The polyline that the curve keeps from its last software drawing, which it owns; null when
+    /// it has none.
+    static const csPolyline3* bezcurve_polyline(const qvBezCurve& curve);
 
     void begin() override;
     void end() override;

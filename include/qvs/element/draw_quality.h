@@ -118,6 +118,9 @@ public:
     qvTextRenderingOutlineStyle text_rendering_outline_style() const {
         return get<qvTextRenderingOutlineStyle>(qvDQ_FLAG_TEXT_RENDERING_OUTLINE_STYLE);
     }
+    void text_rendering_outline_style(qvTextRenderingOutlineStyle value) {
+        store(qvDQ_FLAG_TEXT_RENDERING_OUTLINE_STYLE, value);
+    }
 
     void print_attrs(std::ostream& out) const;
 

@@ -4,10 +4,13 @@
 #include <qvs/base/handle.h>
 #include <qvs/base/instance_counter.h>
 #include <qvs/element/graphical_element.h>
+#include <qvs/platform/container/set.h>
 #include <qvs/platform/utility/copy.h>
 #include <qvs/platform/utility/string.h>
 
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 
 class giXform3;
 
@@ -70,6 +73,9 @@ private:
     qvArray<int> the_ints;
 };
 
+/// The locations of the uniforms of one linked program, by name; -1 for a name it lacks.
+using qvSLPUniformLocations = std::unordered_map<std::string, int>;
+
 /// Uniform values in the order in which they are set, so that of two with one name the later one
 /// wins. Several sets may share a uniform.
 class qvSLPUniforms : public qvBase {
@@ -77,6 +83,14 @@ public:
     /// Also when the set already has a uniform of that name.
     void add(const qvCHandle<qvSLPUniform>& uniform) { the_uniforms.append(uniform); }
     const qvArray<qvCHandle<qvSLPUniform>>& uniforms() const { return the_uniforms; }
+
+    /// Sets every uniform, in order, in a linked GL program that is current, and adds the names
+    /// that the program lacks to `missing`. Floating values go in single precision with no GL
+    /// check; 0 when an integer or matrix uniform leaves a GL error, which ends the setting.
+    /// With `locations`, the locations are looked up there and what GL is asked is kept: the
+    /// caller clears it when the program is linked again.
+    int install(unsigned int program, utStringcoSet& missing,
+                qvSLPUniformLocations* locations = nullptr) const;
 
 private:
     qvArray<qvCHandle<qvSLPUniform>> the_uniforms;

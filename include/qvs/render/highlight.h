@@ -77,6 +77,10 @@ protected:
     /// nested change list, which it returns.
     qvStructure* add_to_change_list(qvStructure* change_list, std::intptr_t datum,
                                     const qvGraphicalElement* element, int make_nested);
+    /// Removes the tag under the cursor and the `count` attributes of its block after it, leaving
+    /// the cursor on what followed them. An element of another kind, or none, means that the
+    /// application took the block apart: what is left of it stays, with error 660.
+    static void remove_tag_and_block(qvStructure& structure, int count);
     /// Begins an edit: the change list is made and held. False when the store makes none.
     bool begin_edit();
     /// Ends an unedit, letting the change list go.

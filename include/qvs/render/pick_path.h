@@ -104,9 +104,10 @@ public:
     qvPickPath* read() const { return static_cast<qvPickPath*>(qvBaseList::read()); }
 
     /// Orders the paths by the nearest z of their last levels, nearest first, keeping the order of
-    /// equal ones, and returns 1; an empty list also returns 1. When a last level has no depths it
-    /// returns 0 and leaves the list as it is. The comparison is that of `gsIndexDouble`: of
-    /// magnitudes unless signed comparison is on, which puts the nearest first since z <= 0.
+    /// equal ones, and returns 1; an empty list also returns 1. When a last level has no depths, or
+    /// a path has no levels, it returns 0 and leaves the list as it is. The comparison is that of
+    /// `gsIndexDouble`: of magnitudes unless signed comparison is on, which puts the nearest first
+    /// since z <= 0.
     int sort_by_z_nearest();
 
     void print(std::ostream& out) const;

@@ -50,7 +50,15 @@ class qvCharUpVector;
 class qvClientStructure;
 class qvClipPlanes;
 class qvColourApproximationIndex;
+class qvBezCurve;
+class qvBezSurf;
 class qvConicCurve;
+class qvCurve;
+class qvCurveOnSurf;
+class qvFace;
+class qvNurbCurve;
+class qvNurbSurf;
+class qvSurf;
 class qvCurveApprox;
 class qvFloatPolyline3;
 class qvFloatPolymark3;
@@ -73,6 +81,8 @@ class qvPipeContextStack;
 class qvPipelineContext;
 class qvPickID;
 class qvPointCloud;
+class gsPointSelection;
+class gsRGB;
 class qvPointCloudAtts;
 class qvPolygonMode;
 class qvPolyline3;
@@ -337,6 +347,14 @@ public:
     void text3d(const qvText& text);
     void annotation_text3d(const qvAnnotationText& text);
     void conic_curve(const qvConicCurve& curve);
+    void curve(const qvCurve& curve);
+    void curve_on_surf(const qvCurveOnSurf& curve);
+    void nurb_curve(const qvNurbCurve& curve);
+    void bez_curve(const qvBezCurve& curve);
+    void surf(const qvSurf& surface);
+    void face(const qvFace& face);
+    void nurb_surf(const qvNurbSurf& surface);
+    void bez_surf(const qvBezSurf& surface);
     void point_cloud(const qvPointCloud& cloud);
     void triangle_block(const qvTriangleBlock& block);
     void new_plot(const qvNewPlot& mark);
@@ -549,6 +567,11 @@ public:
     /// \{
     /// The current driver when it draws through OpenGL, else null.
     qvGLDriver* get_opengl_driver() const;
+    /// Inside a frame of their own, the OpenGL driver's highlighting of the cloud's selected points
+    /// in the colour, and its removal; nothing for another driver.
+    void highlight_point_cloud(qvPointCloud& cloud, const gsPointSelection& selection,
+                               const gsRGB& colour);
+    void unhighlight_point_cloud(qvPointCloud& cloud);
     /// The GL state at `index` of the parameter, read inside a frame of the driver: 0, -1 and
     /// -1.0 for any other driver.
     int get_driver_bool(qvDriverParam param, int index) const;
@@ -700,6 +723,7 @@ protected:
     void draw_quality(const qvDrawQuality* quality);
 
 private:
+    friend class qvDriver;
     friend class qvDrawQuality;
     friend class qvNameSetStack;
     friend class qvPipeContextStack;

@@ -35,8 +35,8 @@ public:
 
     /// The spans needed for the tolerance, at most 2147483647. Short counts are raised to 4 when an
     /// end tangent turns away from the curve's general direction (a loop, a cusp, or a point
-    /// repeated at an end). A tolerance is taken by its size.
-    int nspans_for_bez(const csBezCurve3& curve, double tolerance) const;
+    /// repeated at an end). The tolerance `tol` is taken by its size.
+    int nspans_for_bez(const csBezCurve3& curve, double tol) const;
     int nspans() const { return the_nspans; }
 
     /// The `nspans() + 1` points from the start of the curve to its end, or null when that many

@@ -28,7 +28,7 @@ public:
     /// The spans that the conic needs for the tolerance: at least 4 unless the curve leaves both
     /// ends heading along its chord, and at most `max_span_count`. A tolerance that is not above 0
     /// asks for the most, unless the conic is straight.
-    int nspans_for_conic(const qvConicCurve& conic, double tolerance) const;
+    int nspans_for_conic(const qvConicCurve& conic, double tol) const;
 
     /// A new polyline from the conic's start to its end, which the caller owns. Null when the
     /// tolerance is not above 0 or there is no memory for the points.

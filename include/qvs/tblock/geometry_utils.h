@@ -1,5 +1,8 @@
 #pragma once
 
+#include <qvs/platform/container/list.h>
+#include <qvs/platform/curve/wbx_curve.h>
+#include <qvs/platform/geometry/angle.h>
 #include <qvs/platform/geometry/box.h>
 
 class gsGeometry {
@@ -18,3 +21,12 @@ public:
 /// Whether x min, x max, y min, y max, z min and z max are in order, and close enough for the
 /// sides to be squared.
 int qv_check_bbox(const double box[6]);
+
+class gsCurveUtils {
+public:
+    /// Appends the interior breaks of the curve at which its direction jumps: where the tangents
+    /// from below and from above are not parallel within the angle, or run opposite ways, as at a
+    /// cusp.
+    static void find_tangent_breaks(const wbxCurve3& curve, const giAngle& angle,
+                                    doublecoDList& out);
+};

@@ -64,6 +64,10 @@ public:
 private:
     gsTessToleranceTable(const gsTessToleranceTable&) = default;
 
+    /// A debugging aid that nothing calls: reports that it ran, then checks that every slot
+    /// number occurs once. Returns 1 when it does.
+    int check_sanity() const;
+
     int the_size;
     mutable std::uint32_t the_use_counter = 0;
     /// In decreasing order of tolerance.

@@ -52,10 +52,7 @@ qvGDIArcReason qvGDIDriver::arc_reason() {
 
 void qvGDIDriver::conic_curve_in_software(const qvConicCurve& conic, qvGDIArcReason reason) {
     s_arc_reason = reason;
-    qvDrawConicCurve drawer(conic, curve_tolerance());
-    const std::unique_ptr<csPolyline3> points(drawer.polyline());
-    if (points)
-        polyline(*points);
+    conic_curve_soft(conic);
 }
 
 void qvGDIDriver::conic_curve_hard(const qvConicCurve& conic) {

@@ -196,10 +196,19 @@ void qvGLDriver::end() {
 }
 
 int qvGLDriver::begin_window() {
-    return the_widget_window->begin();
+    const int begun = the_widget_window->begin();
+    if (!begun || the_selected_fbo == 0)
+        return begun;
+    // A selected framebuffer that is not registered leaves drawing in the window.
+    const auto found = the_fbos.find(the_selected_fbo);
+    return found == the_fbos.end() ? begun : found->second->bind();
 }
 
 void qvGLDriver::end_window() {
+    if (the_selected_fbo != 0) {
+        if (const auto found = the_fbos.find(the_selected_fbo); found != the_fbos.end())
+            found->second->unbind();
+    }
     the_widget_window->end();
 }
 

@@ -112,11 +112,14 @@ void qvGLDriver::sync_attributes(qvSyncAttributesType what) {
     }
 }
 
+// A light numbered beyond GL's lights has no GL name, and naming it would leave a GL error
+// pending for whoever asks next.
 template <class Wanted>
 void qvGLDriver::define_lights(Wanted wanted) {
     const qvLightSet& lights = the_shading_context->light_set();
     const gsOGLDisableModelXform world(*this);
-    for (int i = 0; i < lights.nelements(); ++i)
+    const int count = std::min(lights.nelements(), the_gl_max_lights);
+    for (int i = 0; i < count; ++i)
         if (const qvLight* light = lights[i]; light && wanted(i, *light))
             set_light(i, light);
 }
@@ -129,10 +132,15 @@ void qvGLDriver::lightset(qvLightSet* set) {
         define_lights([](int, const qvLight& light) { return light.type() != qvOBSERVER_LIGHT; });
 }
 
+// Every light whose direction the camera gives goes to GL again: a sky or environment light of a
+// light set given while lighting is on has no direction until this has run.
 void qvGLDriver::reinstall_observer_lights() {
     qvDriver::reinstall_observer_lights();
     if (the_gl_lights_on || the_gl_lighting_wanted)
-        define_lights([](int, const qvLight& light) { return light.type() == qvOBSERVER_LIGHT; });
+        define_lights([](int, const qvLight& light) {
+            const qvLightType type = light.type();
+            return type == qvOBSERVER_LIGHT || type == qvSKY_LIGHT || type == qvENV_LIGHT;
+        });
 }
 
 void qvGLDriver::sort_out_shading() {

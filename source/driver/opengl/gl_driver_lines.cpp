@@ -67,6 +67,7 @@ void qvGLDriver::draw_polyprim3(const qvFloatPolyPrim3& primitive) {
 bool qvGLDriver::begin_lines(int points, int least, unsigned int mode) {
     if (skip_line_drawing())
         return false;
+    install_fixed_pipe();
     sort_out_line_drawing_colour();
     if (points < least)
         return false;
@@ -119,6 +120,8 @@ void qvGLDriver::polyline3_page(qvDataPageId page, const giPoint3* points, int n
     const bool first = page == qvFIRST_PAGE || page == qvONLY_PAGE;
     const bool last = page == qvLAST_PAGE || page == qvONLY_PAGE;
     if (first) {
+        // Not on a later page: a strip is open then, and GL takes no query inside one.
+        install_fixed_pipe();
         sort_out_line_drawing_colour();
         glBegin(GL_LINE_STRIP);
     }

@@ -3,12 +3,17 @@
 
 #include <qvs/base/error.h>
 #include <qvs/driver/capability.h>
+#include <qvs/driver/opengl/program_contexts.h>
 #include <qvs/driver/window.h>
 #include <qvs/platform/utility/saturate.h>
 #include <qvs/platform/window/gl_window.h>
 #include <qvs/render/camera.h>
 
+#include <qvs/platform/window/vbo.h>
+
 #include <GL/glew.h>
+
+#include <GL/glu.h>
 
 #include <cstdio>
 #include <cstring>
@@ -77,6 +82,8 @@ qvGLDriver::qvGLDriver(qvWindow* window)
     glGetString(GL_VENDOR);
     the_gl_vendor = qvGL_NT_VENDOR;
     probe_version();
+    if (the_gl_major_version >= 2)
+        the_slp_ctx_id = qvSLPCtxMan::singleton().add_driver(*this, *window);
     end();
 
     begin();
@@ -101,6 +108,7 @@ qvGLDriver::qvGLDriver(qvWindow* window)
     GLint lights = 0;
     glGetIntegerv(GL_MAX_LIGHTS, &lights);
     the_gl_max_lights = lights;
+    the_gl_nurbs_renderer = gluNewNurbsRenderer();
     the_zbuffer_bit_planes = depth_bits;
     can_read_write_zbuffer = 1;
     the_has_bitmap_rendering_flag = 1;
@@ -138,6 +146,9 @@ void qvGLDriver::take_window_settings(double& line_style_length_mm) {
         the_line_width_scaling = args.line_width_scaling();
     }
     the_displist_share_id = the_wx_window ? the_wx_window->glc_share_id() : 0;
+    // A window that shares nothing keeps its buffer sets to itself.
+    static int unshared_groups = 0;
+    the_vbo_group = the_displist_share_id != 0 ? the_displist_share_id : -++unshared_groups;
     if (the_wx_window && the_wx_window->winargs())
         line_style_length_mm = the_wx_window->winargs()->line_style_length_mm();
 }
@@ -200,7 +211,35 @@ void qvGLDriver::build_stipple_lists(double line_style_length_mm) {
 }
 
 qvGLDriver::~qvGLDriver() {
+    if (the_gl_nurbs_renderer)
+        gluDeleteNurbsRenderer(the_gl_nurbs_renderer);
     const jxWindow* jx = jx_window_of(the_widget_window);
+    // Buffers that only this driver drew with go now, from its own context.
+    const bool own_vbo_group = the_vbo_group < 0;
+    const bool vbos_waiting = own_vbo_group && jx_gl_vbo_group_waiting(the_vbo_group);
+    if ((!the_fbos.empty() || vbos_waiting) && jx && jx->has_context()) {
+        const bool begin_here = !has_begun;
+        if (begin_here)
+            begin();
+        fbo_remove_all();
+        if (vbos_waiting) {
+            jx_gl_vbo_group_current(the_vbo_group);
+            jx_gl_vbo_group_current(0);
+        }
+        if (begin_here)
+            end();
+    }
+    if (own_vbo_group)
+        jx_gl_vbo_group_closed(the_vbo_group);
+    // The last driver of a share group takes the group's programs with it, from its own context.
+    if (the_slp_ctx_id != -1) {
+        const bool begin_here = !has_begun && jx && jx->has_context();
+        if (begin_here)
+            begin();
+        qvSLPCtxMan::singleton().remove_driver(*this, the_slp_ctx_id);
+        if (begin_here)
+            end();
+    }
     if (line_style_display_list[0] && jx && jx->has_context()) {
         const bool begin_here = !has_begun;
         if (begin_here)

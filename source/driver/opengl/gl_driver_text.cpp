@@ -58,6 +58,7 @@ void qvGLDriver::marker_scale(const qvMarkerScale& scale) {
 }
 
 void qvGLDriver::start_markers(double size_in_pixels) {
+    install_fixed_pipe();
     if (the_hm_scale_changed) {
         int index = the_marker_scale_list->best_scale(static_cast<int>(std::trunc(size_in_pixels)));
         if (index < 0 || index >= the_marker_scale_list->count())
@@ -110,6 +111,7 @@ void qvGLDriver::draw_hardware_markers(int n, const Vertex& vertex, bool glyphs_
 }
 
 void qvGLDriver::polymark3(const qvFloatPolymark3& polymark) {
+    install_fixed_pipe();
     if (the_m_precision == qvSOFTWARE_MARKER_PRECISION) {
         qvDriver::polymark3(polymark);
         return;
@@ -193,6 +195,7 @@ void qvGLDriver::annotation_text3d(const qvAnnotationText& text) {
             polyline(leader);
         }
     }
+    install_fixed_pipe();
     if (!the_mono_output && !the_white_background && !in_xor_mode)
         send_rgb(the_text_colour);
     else

@@ -36,6 +36,8 @@ public:
     int colour_unit() const { return the_colour_unit; }
     int bump_unit() const { return the_bump_unit; }
     int environment_unit() const { return the_environment_unit; }
+    /// Where the program in use takes each vertex's bitangent; -1 for nowhere.
+    void bitangent_location(int location) { the_bitangent_location = location; }
     /// The GL units that serve a logical unit, in layer order.
     std::vector<int> physical_units(int unit) const;
 

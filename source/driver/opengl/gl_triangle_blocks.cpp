@@ -3,6 +3,7 @@
 #include "driver/opengl/gl_texture_units.h"
 #include "driver/opengl/gl_triangle_submission.h"
 
+#include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/driver/window.h>
 #include <qvs/element/polygon_attributes.h>
 #include <qvs/element/reflection_attributes.h>
@@ -104,8 +105,14 @@ bool names_only_nodes(const giTriArr& triangles, int nodes) {
     return true;
 }
 
+/// The block's triangle colours, unless there are fewer than its triangles.
+const giColourcoPageArr* triangle_colours(const giTriBlock& mesh) {
+    const giColourcoPageArr* colours = gsTriUtils::get_tri_cols(mesh);
+    return colours && colours->size() >= mesh.num_triangles() ? colours : nullptr;
+}
+
 /// The arrays that a block's vertices are sent from, and where their normals and colours come
-/// from. Normals and colours fewer than the nodes are not used.
+/// from. Normals and colours fewer than the nodes or triangles are not used.
 qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShading& shading,
                               bool lit) {
     qvOGLTriangleData data;
@@ -115,7 +122,7 @@ qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShadi
     data.normals = mesh.get<giNodeNorm>();
     if (data.normals && data.normals->size() < nodes)
         data.normals = nullptr;
-    data.tri_colours = gsTriUtils::get_tri_cols(mesh);
+    data.tri_colours = triangle_colours(mesh);
     data.masks = gsTriUtils::get_masks(mesh);
     if (shading.normal_data() == qvDO_USE_NORMAL_DATA && data.normals)
         data.normal_source = qvNORMALS_OF_NODES;
@@ -233,6 +240,18 @@ void qvGLDriver::end_haptic_shape() const {
 
 namespace {
 
+/// Leaves whatever program a block drew with, on every way out.
+class ScopedFixedPipe {
+public:
+    explicit ScopedFixedPipe(qvGLDriver& driver) : the_driver(driver) {}
+    ScopedFixedPipe(const ScopedFixedPipe&) = delete;
+    ScopedFixedPipe& operator=(const ScopedFixedPipe&) = delete;
+    ~ScopedFixedPipe() { the_driver.install_fixed_pipe(); }
+
+private:
+    qvGLDriver& the_driver;
+};
+
 /// What a block changes of the driver and of GL, given back on every way out.
 class BlockState {
 public:
@@ -265,8 +284,8 @@ public:
         the_depth_test = glIsEnabled(GL_DEPTH_TEST);
         the_depth_test_known = true;
     }
-    template <class Width>
-    void line_width_changed(Width width) {
+    /// `width` gives the driver's line width back to GL.
+    void give_line_width_back(void (*width)(qvGLDriver&)) {
         the_line_width_changed = true;
         the_line_width = width;
     }
@@ -321,6 +340,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     const qvReflectionAttributes& material = context.reflection_attributes();
     const bool capped = capping();
     BlockState state(*this);
+    const ScopedFixedPipe fixed_pipe_after(*this);
 
     if (the_two_pass_trans_mode != qvTPT_MODE_OFF) {
         const bool transparent =
@@ -359,6 +379,9 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     state.remember_depth_test();
 
     const bool capping_edges = capped && the_clip_planes->show_edge();
+    const auto driver_line_width = [](qvGLDriver& driver) {
+        driver.line_width(driver.the_line_width);
+    };
     if (capping_edges) {
         glPolygonMode(GL_FRONT, GL_LINE);
         glPolygonMode(GL_BACK, GL_LINE);
@@ -375,13 +398,11 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         glPolygonMode(GL_FRONT, face_mode(the_polygon_mode->front_mode()));
         glPolygonMode(GL_BACK, face_mode(the_polygon_mode->back_mode()));
         glEdgeFlag(GL_TRUE);
-        state.line_width_changed(
-            [](qvGLDriver& driver) { driver.line_width(driver.the_line_width); });
+        state.give_line_width_back(driver_line_width);
     }
 
-    bool colour_material =
-        the_polygon_mode->honour_tri_cols() &&
-        ((gsTriUtils::get_tri_cols(*mesh) && the_gl_lights_on) || tuning.colour_prims);
+    bool colour_material = the_polygon_mode->honour_tri_cols() &&
+                           ((triangle_colours(*mesh) && the_gl_lights_on) || tuning.colour_prims);
     if (capping_edges) {
         glDisable(GL_LIGHTING);
         the_gl_lights_on = 0;
@@ -390,6 +411,8 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
                                   : the_clip_planes->edge_colour();
         glColor3f(GLfloat(edge.red()), GLfloat(edge.green()), GLfloat(edge.blue()));
         glLineWidth(GLfloat(the_clip_planes->edge_width()));
+        // Lines drawn after the block are as wide as the driver says, not as the edges.
+        state.give_line_width_back(driver_line_width);
         colour_material = true;
     }
     const int combine = context.reflection_model() != qvREFLECTION_NONE &&
@@ -406,9 +429,10 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     const bool index_colours = data.colour_source == qvCOLOURS_OF_INDICES;
     const qvOGLTriColDrawer drawer(combine, material.diffuse(), material.transmission());
     const bool combined = combine && tri_colours;
-    if (data.colour_source == qvCOLOURS_OF_NODES && the_gl_lights_on)
-        compile = false;
-    if (index_colours)
+    const bool node_colours = data.colour_source == qvCOLOURS_OF_NODES;
+    // Node colours that colour material turns into the material are drawn at once, not compiled.
+    const bool colouring_wanted = colour_material || (node_colours && the_gl_lights_on);
+    if ((node_colours && colouring_wanted) || index_colours)
         compile = false;
 
     // Textures are drawn outside picking, and never over the colours that name triangles.
@@ -425,6 +449,19 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
                               combined ? material.diffuse() : 0.0,
                               combined ? material.transmission() : 0.0,
                               textures.has_value()};
+    // The block's program, told which GL units hold its textures and where its bitangents go.
+    const auto install_program = [&] {
+        if (the_pick_mode != qvPICK_OFF)
+            return;
+        qvOGLUtils::check_ogl_ok(__FILE_NAME__, __LINE__);
+        unsigned int program = 0;
+        install_the_slp(textures ? textures->colour_unit() : -1,
+                        textures ? textures->bump_unit() : -1,
+                        textures ? textures->environment_unit() : -1, program);
+        if (textures)
+            textures->bitangent_location(program ? glGetAttribLocation(program, "qvBiTangent")
+                                                 : -1);
+    };
 
     if (use_lists && !index_colours && block.displist() &&
         block.displist()->share_id() == the_displist_share_id &&
@@ -443,6 +480,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
                     colouring.emplace(material_face, material_mode);
                 if (textures)
                     textures->install();
+                install_program();
                 begin_haptic_shape(shape_id, newly_shaped ? mesh : nullptr);
                 glCallList(block.displist()->root_displist_id());
                 end_haptic_shape();
@@ -463,10 +501,11 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         textures->install();
         data.textures = &*textures;
     }
+    install_program();
     state.back_faces_on_again();
 
     std::optional<ScopedColourMaterial> colouring;
-    if (colour_material || (data.colour_source == qvCOLOURS_OF_NODES && the_gl_lights_on))
+    if (colouring_wanted)
         colouring.emplace(material_face, material_mode);
 
     begin_haptic_shape(shape_id, newly_shaped ? mesh : nullptr);
@@ -508,11 +547,7 @@ void qvGLDriver::draw_triangle_block(const qvTriangleBlock& block) {
         return;
     if (!names_only_nodes(*triangles, positions->size()))
         return;
-    if (the_gl_lights_on) {
-        glDisable(GL_LIGHTING);
-        the_gl_lights_on = 0;
-    }
-    set_colour(the_line_colour);
+    sort_out_line_drawing_colour();
     const auto send = [positions](int node) {
         const giPoint3& p = (*positions)[node];
         glVertex3d(p.x, p.y, p.z);

@@ -88,7 +88,10 @@ std::vector<csBezierPieceOf<Point>> csNurbCurveOf<Point>::bezier_pieces(double f
 template <class Point>
 void csNurbCurveOf<Point>::transform(
     const giXform3& xform) requires std::is_same_v<Point, giPoint3> {
-    csPointsOf<Point>::transform(xform, the_weights);
+    // Spelled out for the plane case too, which the constraint never admits, since some
+    // compilers instantiate a constrained member with its class.
+    if constexpr (std::is_same_v<Point, giPoint3>)
+        csPointsOf<Point>::transform(xform, the_weights);
 }
 
 template <class Point>

@@ -369,7 +369,10 @@ std::vector<gdKerningPair> gdDeviceContext::kerning_pairs() const {
     const double scale = the_impl->font_scale(*font);
     const auto& codes = face.codes();
     auto codes_of = [&](FT_UInt glyph) {
-        return std::ranges::equal_range(codes, glyph, {}, &std::pair<FT_UInt, char16_t>::first);
+        const auto [from, to] =
+            std::equal_range(codes.begin(), codes.end(), std::pair<FT_UInt, char16_t>(glyph, 0),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+        return std::span(from, to);
     };
     std::vector<gdKerningPair> pairs;
     for (const gdGlyphKern& kern : face.kerning()) {

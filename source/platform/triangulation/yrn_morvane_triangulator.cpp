@@ -28,8 +28,7 @@ struct Cells {
 
 /// Drops points that repeat the one before, the last included.
 void drop_repeats(topPolygon2& polygon) {
-    const auto last = std::ranges::unique(polygon);
-    polygon.erase(last.begin(), last.end());
+    polygon.erase(std::unique(polygon.begin(), polygon.end()), polygon.end());
     while (polygon.size() > 1 && polygon.back() == polygon.front())
         polygon.pop_back();
 }

@@ -40,8 +40,8 @@ protected:
 
     /// The quad drawn again, and its colour against the equation with the directional light at
     /// the cosine given (0 when it is off).
-    void expect_lit(double cosine, const char* when) {
-        scene.driver.triangle_block(quad);
+    void expect_lit(double cosine, const char* when, const qvTriangleBlock* drawn = nullptr) {
+        scene.driver.triangle_block(drawn ? *drawn : quad);
         const auto p = GLShadingScene::pixel(30, 30);
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(p[k], expected_byte(channels[k], 0.3, 0.7, 0.2, cosine), 2)
@@ -79,7 +79,26 @@ TEST_F(GLLitQuad, IsLitAgainAfterALineBetweenTwoBlocks) {
     scene.lights.set(1, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
     scene.driver.lightset(&scene.lights);
     expect_lit(1.0, "after a new light set");
+    // An observer light given then is placed by the next block, though a line has lighting off.
+    driver.draw_triangle_block(block_of(square_mesh(70.5, 10.5, 90.5, 30.5)));
+    scene.lights.set(1, new qvObserverLight(gsColour(1, 1, 1), giVector3(0, -0.6, -0.8)));
+    scene.driver.lightset(&scene.lights);
+    expect_lit(0.8, "after an observer light");
     EXPECT_TRUE(scene.driver.verify_ogl_state());
+    scene.end();
+}
+
+TEST_F(GLLitQuad, IsLitByASkyLightGivenWhileLightingIsOn) {
+    set_up();
+    expect_lit(0.8, "first drawn");
+    // A sky light shines down on the viewer's scene: on normals tilted up by cos 0.6.
+    giTriBlock tilted = square_mesh(10, 10, 60, 50);
+    for (giVector3& n : *gsTriUtils::check_out_normals(tilted))
+        n = giVector3(0, 0.6, 0.8);
+    const qvTriangleBlock tilted_quad = block_of(tilted);
+    scene.lights.set(1, new qvSkyLight(giVector3(0, 0, -1), gsColour(1, 1, 1)));
+    scene.driver.lightset(&scene.lights);
+    expect_lit(0.6, "sky light", &tilted_quad);
     scene.end();
 }
 
@@ -196,11 +215,40 @@ TEST_F(GLLighting, TurnsShadingSettingsIntoGLState) {
     GLfloat shininess = 0;
     glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
     EXPECT_FLOAT_EQ(shininess, 128);
+    // With back faces on, each face has a material of its own.
+    scene.driver.back_face_flag(1);
+    scene.driver.back_face_surf_colour(gsColour(0, 1, 0));
+    scene.driver.back_face_reflection_attributes(
+        qvReflectionAttributes(0.5, 0.5, 0, 0.5, 10, gsColour(1, 1, 1), gsColour(0.1, 0.2, 0.3)));
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    expect_near(material_value(GL_FRONT, GL_DIFFUSE), {0.8f, 0.4f, 0, 0.75f}, "front diffuse");
+    expect_near(material_value(GL_BACK, GL_DIFFUSE), {0, 0.5f, 0, 1}, "back diffuse");
+    expect_near(material_value(GL_BACK, GL_EMISSION), {0.1f, 0.2f, 0.3f, 1}, "back emission");
 
     scene.driver.shading_method(qvShadingMethodType(3));
     EXPECT_EQ(errors.take(), (std::vector<int>{470}));
     glGetIntegerv(GL_SHADE_MODEL, &model);
     EXPECT_EQ(model, GL_FLAT);
+    scene.end();
+}
+
+TEST_F(GLLighting, LeavesOutLightsBeyondThoseOfGL) {
+    scene.begin();
+    GLint lights = 0;
+    glGetIntegerv(GL_MAX_LIGHTS, &lights);
+    ASSERT_EQ(lights, 8);
+    scene.lights.set(0, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
+    scene.lights.set(9, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
+    scene.driver.lightset(&scene.lights);
+    const int on[] = {0, 9};
+    scene.driver.light_state(qvLightState(2, on, 0, nullptr));
+    scene.driver.reflection_model(qvREFLECTION_SPECULAR);
+    scene.driver.shading_method(qvGOURAUD_SHADING);
+    scene.driver.lightset(&scene.lights);
+    // Reported by number, and no GL light is named that GL lacks.
+    EXPECT_EQ(errors.take(), (std::vector<int>{720, 720}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
     scene.end();
 }
 
@@ -227,6 +275,28 @@ TEST_F(GLLighting, FogsByTheDepthCueControl) {
     EXPECT_TRUE(glIsEnabled(GL_FOG));
     EXPECT_EQ(mode, GL_EXP);
     scene.end();
+
+    // Linear fogs run in distances from the front plane at 50, whose back plane is at -50.
+    struct Linear {
+        qvDepthCueControl control;
+        float start, end;
+    };
+    const Linear linear[] = {
+        {qvDepthCueControl(qvDEPTH_CUE_LINEAR_FRONT_BACK, gsColour(0, 0, 1)), 0, 100},
+        {qvDepthCueControl(qvDEPTH_CUE_LINEAR, gsColour(0, 0, 1), 20, -10), 30, 60},
+    };
+    for (const Linear& c : linear) {
+        scene.driver.depth_cueing(c.control);
+        scene.begin();
+        GLfloat start = -1, end = -1;
+        glGetIntegerv(GL_FOG_MODE, &mode);
+        glGetFloatv(GL_FOG_START, &start);
+        glGetFloatv(GL_FOG_END, &end);
+        EXPECT_EQ(mode, GL_LINEAR);
+        EXPECT_FLOAT_EQ(start, c.start);
+        EXPECT_FLOAT_EQ(end, c.end);
+        scene.end();
+    }
 
     scene.driver.enable_depth_cueing(0);
     scene.begin();

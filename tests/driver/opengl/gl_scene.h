@@ -24,6 +24,7 @@ public:
     using qvGLDriver::the_a_upvector;
     using qvGLDriver::the_a_v_alignment;
     using qvGLDriver::the_gl_lights_on;
+    using qvGLDriver::the_gl_nurbs_renderer;
     using qvGLDriver::the_hm_font_info;
 };
 

@@ -11,8 +11,11 @@
 #include <qvs/tblock/node_colour.h>
 #include <qvs/tblock/tri_utils.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -234,6 +237,20 @@ TEST_F(GLTriangleBlocks, DrawsColoursOfNodesOverThoseOfTrianglesAndNamesTriangle
     EXPECT_EQ(qvGLDriver::rgb_to_indexes(black, block, triangle), 0);
     scene.end();
 
+    // Colours for fewer triangles than the block has are not used.
+    giTriBlock too_few = square_mesh(10, 10, 30, 30);
+    gsTriUtils::check_out_tri_cols(too_few)->push_back(giColour(255, 0, 0));
+    scene.begin();
+    scene.driver.reflection_model(qvREFLECTION_NONE);
+    scene.driver.shading_method(qvFLAT_SHADING);
+    scene.driver.surf_colour(gsColour(0, 0, 1));
+    scene.driver.triangle_block_shading(
+        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_NOT_USE_COLOUR_DATA));
+    scene.driver.triangle_block(block_of(too_few));
+    for (const auto& [x, y] : {std::pair{25, 15}, {15, 25}})
+        EXPECT_EQ(GLShadingScene::pixel(x, y), (std::array<int, 3>{0, 0, 255})) << x << ", " << y;
+    scene.end();
+
     unsigned char code[3] = {};
     qvGLDriver::indexes_to_rgb(3, 0, code);
     EXPECT_EQ(code[0], 0x00);
@@ -281,6 +298,9 @@ TEST_F(GLTriangleBlocks, DeletesAListThatNoLongerShowsTheBlock) {
     const std::vector<unsigned char> relit = lit_picture(listed, block);
     const std::vector<unsigned char> immediate = lit_picture(scene, block_of(grid));
     EXPECT_GT(lit_pixels(immediate), 1000);
+    // Lit by the normal of the plane z = 0.4 x, (-0.4, 0, 1), from (-0.3, -0.2, 1).
+    const double cosine = 1.12 / std::sqrt(1.16 * 1.13);
+    EXPECT_NEAR(immediate[3 * (25 * width + 40) + 1], 255 * 0.8 * 0.8 * cosine, 2);
     EXPECT_TRUE(relit == immediate);
     EXPECT_TRUE(lit_picture(listed, block) == immediate);
 
@@ -292,6 +312,120 @@ TEST_F(GLTriangleBlocks, DeletesAListThatNoLongerShowsTheBlock) {
     lit_picture(listed, block);
     EXPECT_EQ(block.displist(), nullptr);
     shared.renderer->set_clip_planes_hint(nullptr);
+}
+
+/// A grid whose nodes are coloured blue and yellow in turn.
+giTriBlock node_coloured_grid() {
+    giTriBlock grid = pixel_grid(30, 4);
+    gsArrRGBColour& node_colours = grid.check_out<gsNodeColour>();
+    for (int i = 0; i < grid.num_nodes(); ++i)
+        node_colours.push_back(i % 2 ? gsRGBColour(1, 1, 0) : gsRGBColour(0, 0, 1));
+    return grid;
+}
+
+/// The grid of coloured nodes, with orange triangles.
+giTriBlock coloured_grid() {
+    giTriBlock grid = node_coloured_grid();
+    giColourcoPageArr& triangle_colours = *gsTriUtils::check_out_tri_cols(grid);
+    for (int t = 0; t < grid.num_triangles(); ++t)
+        triangle_colours.push_back(giColour(255, 128, 0));
+    return grid;
+}
+
+/// Every pixel with its alpha, bottom row first.
+std::vector<unsigned char> rgba_image() {
+    std::vector<unsigned char> rgba(4 * width * height);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+}
+
+TEST_F(GLTriangleBlocks, AReplayedListShowsEveryEditMadeSinceItWasCompiled) {
+    // The driver holds polygon modes by reference.
+    const qvHandle<qvPolygonMode> filled(new qvPolygonMode(qvFACE_MODE_FILL, qvFACE_MODE_FILL, 1));
+    const qvHandle<qvPolygonMode> outlined(
+        new qvPolygonMode(qvFACE_MODE_LINE, qvFACE_MODE_LINE, 1));
+    struct Case {
+        const char* edit;
+        giTriBlock mesh;
+        /// The frame's settings before and after the edit.
+        std::function<void(GLShadingScene& on, bool edited)> settings;
+        /// Whether the list compiled first is replayed after the edit.
+        bool replays = true;
+        /// Whether the edit changes the picture.
+        bool shows = true;
+    };
+    const Case cases[] = {
+        {"surface colour", pixel_grid(30, 4),
+         [](GLShadingScene& on, bool edited) {
+             light_from_the_viewer(on);
+             if (edited)
+                 on.driver.surf_colour(gsColour(0.9, 0.1, 0.4));
+         }},
+        {"light", pixel_grid(30, 4),
+         [](GLShadingScene& on, bool edited) {
+             light_from_the_viewer(on);
+             if (edited)
+                 on.light({new qvDirectionalLight(gsColour(1, 0.5, 1), giVector3(-0.6, 0, -0.8))});
+         }},
+        {"polygon mode", pixel_grid(30, 4),
+         [&outlined](GLShadingScene& on, bool edited) {
+             light_from_the_viewer(on);
+             if (edited)
+                 on.driver.polygon_mode(*outlined);
+         }},
+        {"node colours to triangle colours", coloured_grid(),
+         [](GLShadingScene& on, bool edited) {
+             on.driver.reflection_model(qvREFLECTION_NONE);
+             on.driver.shading_method(qvGOURAUD_SHADING);
+             on.driver.triangle_block_shading(qvTriangleBlockShading(
+                 qvDO_USE_NORMAL_DATA, edited ? qvDO_NOT_USE_COLOUR_DATA : qvDO_USE_COLOUR_DATA));
+         },
+         false},
+        {"lit node colours", node_coloured_grid(),
+         [](GLShadingScene& on, bool) {
+             light_from_the_viewer(on);
+             on.driver.triangle_block_shading(
+                 qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
+         },
+         false, false},
+        {"transmission of combined triangle colours", coloured_grid(),
+         [](GLShadingScene& on, bool edited) {
+             light_from_the_viewer(on);
+             qvReflectionAttributes combined(0.2, 0.8, 0, 0, 1, gsColour(1, 1, 1),
+                                             gsColour(0, 0, 0));
+             combined.combine_tri_cols_with_material(1);
+             combined.transmission(edited ? 0.5 : 0.25);
+             on.driver.reflection_attributes(combined);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SharingWindow shared(1);
+        GLShadingScene listed(shared.driver());
+        qvTriangleBlock block = block_of(c.mesh);
+        block.enable_ogl_displist(1);
+        const auto picture = [&](GLShadingScene& on, const qvTriangleBlock& drawn, bool edited) {
+            on.begin();
+            on.driver.polygon_mode(*filled);
+            on.driver.triangle_block_shading(
+                qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_NOT_USE_COLOUR_DATA));
+            c.settings(on, edited);
+            on.driver.triangle_block(drawn);
+            std::vector<unsigned char> image = rgba_image();
+            on.end();
+            return image;
+        };
+        const std::vector<unsigned char> before = picture(listed, block, false);
+        const intcoDList compiled = block.displist() ? block.displist()->names() : intcoDList();
+        const std::vector<unsigned char> after = picture(scene, block_of(c.mesh), true);
+        EXPECT_GT(std::count_if(after.begin(), after.end(), [](unsigned char v) { return v > 0; }),
+                  3000)
+            << c.edit;
+        EXPECT_TRUE(picture(listed, block, true) == after) << c.edit;
+        EXPECT_TRUE(picture(listed, block, true) == after) << c.edit << ", drawn again";
+        EXPECT_EQ(before != after, c.shows) << c.edit;
+        EXPECT_EQ(block.displist() && block.displist()->names() == compiled, c.replays) << c.edit;
+    }
 }
 
 TEST_F(GLTriangleBlocks, DrawsIndexColoursAtOnceAndReplaysAListOnlyForTheColoursItHolds) {
@@ -387,6 +521,7 @@ TEST_F(GLTriangleBlocks, ClipPlanesCutBlocksAndShowTheirEdges) {
     planes->state(2, 1);
     clipped.renderer->set_clip_planes_hint(planes.get());
     const qvTriangleBlock quad = block_of(square_mesh(10.5, 10.5, 70.5, 30.5));
+    const qvTriangleBlock nothing(4, 0, 0);
     const auto draw = [&] {
         planes_scene.begin();
         planes_scene.driver.surf_colour(gsColour(1, 1, 1));
@@ -403,10 +538,24 @@ TEST_F(GLTriangleBlocks, ClipPlanesCutBlocksAndShowTheirEdges) {
     // left out.
     planes->show_edge(1);
     planes->set_edge_colour(gsColour(1, 0, 0));
+    planes->set_edge_width(3);
     draw();
     for (const auto& [x, y] : {std::pair{20, 20}, {10, 20}, {25, 10}})
         EXPECT_EQ(GLShadingScene::pixel(x, y), (std::array<int, 3>{0, 0, 0})) << x << ", " << y;
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    // The lines that follow have their own width again.
+    GLfloat line_width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &line_width);
+    EXPECT_EQ(line_width, 1.0f);
+    EXPECT_EQ(planes_scene.driver.verify_ogl_state(), 1);
+    // Edges drawn over everything leave the depth test as they found it, also for a block that
+    // turns out to have no triangles.
+    planes->zbuffer_edge(0);
+    for (const qvTriangleBlock* drawn : {&quad, &nothing}) {
+        glEnable(GL_DEPTH_TEST);
+        planes_scene.driver.triangle_block(*drawn);
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << drawn->num_triangles();
+    }
     planes_scene.end();
 
     // The wireframe action draws the edges of the triangles, where the plane leaves them.
@@ -439,6 +588,40 @@ TEST_F(GLTriangleBlocks, AListOfAnotherShareGroupIsReplacedAndItsNamesDeleted) {
     one.end();
 }
 
+/// How a driver cuts blocks up: the primitives of 240 separate triangles, by the hit records of
+/// GL's selection; the names of the lists of 750 separate triangles; and whether a strip of 60
+/// went into a list as a strip.
+struct Cutting {
+    int primitives, lists, strip;
+    bool operator==(const Cutting&) const = default;
+};
+
+Cutting cutting(GLShadingScene& scene) {
+    Cutting cut{};
+    std::vector<GLuint> hits(1024, 0);
+    scene.begin();
+    glSelectBuffer(GLsizei(hits.size()), hits.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    scene.driver.triangle_block(block_of(unstripped(pixel_grid(30, 4))));
+    cut.primitives = glRenderMode(GL_RENDER);
+    scene.end();
+
+    SharingWindow shared(1);
+    GLShadingScene listed(shared.driver());
+    qvTriangleBlock separate = block_of(unstripped(pixel_grid(25, 15)));
+    qvTriangleBlock strip = block_of(pixel_grid(30, 1));
+    separate.enable_ogl_displist(1);
+    strip.enable_ogl_displist(1);
+    listed.begin();
+    listed.driver.triangle_block(separate);
+    listed.driver.triangle_block(strip);
+    listed.end();
+    cut.lists = separate.displist() ? int(separate.displist()->names().size()) : 0;
+    cut.strip = strip.displist() ? strip.displist()->content_hint(1) : -1;
+    return cut;
+}
+
 TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // The settings are read once in a process, so each case runs in one of its own.
@@ -447,12 +630,24 @@ TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
         const char* value;
         const char* written;
         int prim, displist, strip;
+        /// Runs of 200, lists of 600 under a root, and strips of at least 50.
+        Cutting cut = {2, 3, 1};
     };
     const Case cases[] = {
-        {"QV_MAX_TRIS_PER_PRIM", "20", "s_max_tris_per_prim = 20\n", 20, 600, 50},
-        {"QV_MAX_TRIS_PER_DISPLIST", "1000", "s_max_tris_per_displist = 1000\n", 200, 1000, 50},
-        {"QV_MIN_STRIP_LENGTH", "1", "s_min_strip_length = 1\n", 200, 600, 1},
+        // A strip of 60 is cut at 20, too short to be one.
+        {"QV_MAX_TRIS_PER_PRIM", "20", "s_max_tris_per_prim = 20\n", 20, 600, 50, {12, 3, 0}},
+        {"QV_MAX_TRIS_PER_DISPLIST",
+         "1000",
+         "s_max_tris_per_displist = 1000\n",
+         200,
+         1000,
+         50,
+         {2, 1, 1}},
+        // The last triangle alone is a strip.
+        {"QV_MIN_STRIP_LENGTH", "1", "s_min_strip_length = 1\n", 200, 600, 1, {3, 3, 1}},
+        {"QV_MIN_STRIP_LENGTH", "100", "s_min_strip_length = 100\n", 200, 600, 100, {2, 3, 0}},
         {"QV_MAX_TRIS_PER_PRIM", "0", "", 200, 600, 50},
+        {"QV_MAX_TRIS_PER_DISPLIST", "-5", "", 200, 600, 50},
         {"QV_MAX_TRIS_PER_PRIM", "many", "", 200, 600, 50},
         {"QV_COLOUR_PRIMS", "", "Colouring OpenGL primitives\n", 200, 600, 50},
     };
@@ -465,15 +660,37 @@ TEST_F(GLTriangleBlocks, BoundsPrimitivesAndListsByTheEnvironment) {
                 scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
                 scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
                 scene.end();
-                const bool ok = output.take() == c.written &&
-                                qvGLDriver::max_tris_per_prim() == c.prim &&
-                                qvGLDriver::max_tris_per_displist() == c.displist &&
-                                qvGLDriver::min_strip_length() == c.strip;
+                const bool ok =
+                    output.take() == c.written && qvGLDriver::max_tris_per_prim() == c.prim &&
+                    qvGLDriver::max_tris_per_displist() == c.displist &&
+                    qvGLDriver::min_strip_length() == c.strip && cutting(scene) == c.cut;
                 std::_Exit(ok ? 0 : 1);
             },
             testing::ExitedWithCode(0), "")
             << c.variable << '=' << c.value;
     }
+}
+
+TEST_F(GLTriangleBlocks, TheSecondPickPassReadsNoSettings) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CapturedOutput output;
+            setenv("QV_MAX_TRIS_PER_PRIM", "20", 1);
+            driver.pick_on();
+            driver.pick_mode(qvPICK_SECOND_TIME);
+            scene.begin();
+            scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
+            scene.end();
+            driver.pick_off();
+            // Read at the first block drawn after it.
+            unsetenv("QV_MAX_TRIS_PER_PRIM");
+            scene.begin();
+            scene.driver.triangle_block(block_of(pixel_grid(3, 1)));
+            scene.end();
+            std::_Exit(output.take().empty() && qvGLDriver::max_tris_per_prim() == 200 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(GLTriangleBlocks, NamesTheTrianglesOfEachPrimitiveForSelection) {
@@ -578,6 +795,28 @@ TEST_F(GLTriangleBlocks, TwoPassTransparencyDrawsEachBlockInItsPhase) {
     EXPECT_EQ(line_width, 3.0f);
     scene.end();
     driver.two_pass_transparency_mode(qvTPT_MODE_OFF);
+}
+
+TEST_F(GLTriangleBlocks, PhongShadingHandsBlocksToTheSoftwareShaderUntilItEnds) {
+    SharingWindow shared(1);
+    GLShadingScene listed(shared.driver());
+    qvGLDriver& gl = shared.driver();
+    listed.begin();
+    light_from_the_viewer(listed);
+    for (const qvShadingMethodType method : {qvPHONG_SHADING, qvGOURAUD_SHADING}) {
+        qvTriangleBlock block = block_of(square_mesh(10, 10, 60, 50));
+        block.enable_ogl_displist(1);
+        gl.shading_method(method);
+        gl.triangle_block(block);
+        // Lit either way: a white light at 0.3, 0.2, -1 from the normal, and no ambient light.
+        const double cosine = 1 / std::sqrt(0.09 + 0.04 + 1);
+        const auto p = GLShadingScene::pixel(30, 30);
+        EXPECT_NEAR(p[1], 255 * 0.8 * 0.8 * cosine, 3) << method;
+        EXPECT_EQ(gl.draw_quality().triangle_block_rendering(), qvUSE_HARDWARE_TRIANGLE_BLOCK);
+        // Only GL's own path compiles a list.
+        EXPECT_EQ(block.displist() != nullptr, method != qvPHONG_SHADING) << method;
+    }
+    listed.end();
 }
 
 /// A haptic device that records what the driver tells it.

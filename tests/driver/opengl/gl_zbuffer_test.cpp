@@ -3,6 +3,7 @@
 
 #include <qvs/element/shading_attributes.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -76,6 +77,25 @@ TEST_F(GLZbuffer, WritesARowWhateverLiesNearerAndKeepsTheDepthTest) {
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     // The colour buffer is left alone.
     EXPECT_EQ(GLShadingScene::pixel(25, 10), (std::array<int, 3>{255, 255, 255}));
+    scene.end();
+}
+
+TEST_F(GLZbuffer, RowsWrittenWhileWritingAnImageLandAtTheirWindowRow) {
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    scene.begin();
+    driver.begin_write_image();
+    glDepthMask(GL_TRUE);
+    std::vector<qvLong> written(10);
+    for (int i = 0; i < 10; ++i)
+        written[std::size_t(i)] = qvLong(std::int64_t(nearest) + std::int64_t(i) * 400000000);
+    driver.write_zbuffer_row(20, 29, 12, written.data());
+    driver.end_write_image();
+    const std::vector<qvLong> read = row(12);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NEAR(double(read[std::size_t(i)]), double(written[std::size_t(i)]), 2.0 * step) << i;
+    for (const int y : {11, 13})
+        for (const qvLong depth : row(y))
+            EXPECT_EQ(depth, farthest) << y;
     scene.end();
 }
 

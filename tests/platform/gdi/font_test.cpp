@@ -119,9 +119,10 @@ TEST(Fonts, KerningPairsAreTheFontTablesOwn) {
                                           {u'V', u'a'},
                                           {u'Y', u'o'},
                                           {u'H', u'H'}}) {
-            const auto found = std::find_if(pairs.begin(), pairs.end(), [&](auto& p) {
-                return p.first == left && p.second == right;
-            });
+            const auto found =
+                std::find_if(pairs.begin(), pairs.end(), [&, l = left, r = right](auto& p) {
+                    return p.first == l && p.second == r;
+                });
             const int own = file.kerning(left, right);
             kerned += own != 0;
             EXPECT_EQ(found == pairs.end() ? 0 : found->amount, std::lround(own * scale))

@@ -112,7 +112,7 @@ public:
 
     /// A circular arc that faces the viewer of a parallel camera as two device arcs, any other
     /// conic in software; `arc_reason` says which and why.
-    void conic_curve_hard(const qvConicCurve& conic);
+    void conic_curve_hard(const qvConicCurve& conic) override;
     /// The reason for the last conic that a GDI driver drew, which is then forgotten.
     static qvGDIArcReason arc_reason();
 

@@ -2,10 +2,13 @@
 
 #include <qvs/base/instance_counter.h>
 #include <qvs/driver/driver.h>
+#include <qvs/driver/opengl/fbo.h>
 #include <qvs/driver/opengl/gl_bitmap_fonts.h>
 #include <qvs/driver/opengl/gl_pick_hit.h>
+#include <qvs/driver/pick_details.h>
 
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,7 +16,13 @@
 class giTriBlock;
 class jxWindowQt;
 class jxWindowWX;
+class gsPointCloudAcc;
+class gsPointSelection;
+class jxVBO;
 class qvClipPlanes;
+class qvFBO;
+class qvFBOTemplate;
+class qvTexture;
 class gsTexCoords;
 class gsTexCoordsCache;
 class qvOGLTexImage;
@@ -23,6 +32,7 @@ class qvOGLTextureUnits;
 class qvOGLTriColDrawer;
 class qvOGLTriangleSubmission;
 enum qvNormalSource : int;
+struct GLUnurbs;
 
 /// A part of GL's state for the driver's dump.
 enum qvGLState : int {
@@ -291,6 +301,69 @@ public:
     static void gl_stencil_op(unsigned int fail, unsigned int depth_fail, unsigned int pass);
     /// \}
 
+    /// \name Shader programs
+    /// \{
+    /// The driver's program context; -1 when shader programs were off when it was made, or GL is
+    /// older than 2.
+    int slp_ctx_id() const { return the_slp_ctx_id; }
+    /// Returns GL to the fixed pipeline when a program is current, with the driver current; every
+    /// line, marker and text operation, every point cloud and the end of every triangle block
+    /// call it.
+    void install_fixed_pipe();
+    /// Selects the current shader-program attribute's program, with the texture units that a
+    /// block uses (-1 for none) told to it as samplers; `program` is the GL program made current,
+    /// 0 for the fixed pipeline.
+    void install_the_slp(int colour_unit, int bump_unit, int environment_unit,
+                         unsigned int& program);
+    /// \}
+
+    /// \name Point clouds
+    /// The points go once into GL buffers, 1000 to a buffer, which a later draw uses again until
+    /// the accessor's generation changes; they are drawn as GL points of the marker size, lit
+    /// when the cloud has normals and shading is not flat.
+    /// \{
+    /// Picks through the accessor in a first pick pass without conventional picking; before GL 2
+    /// draws as the software driver does.
+    void point_cloud(const qvPointCloud& cloud) override;
+    /// Flags the selected points, to be drawn in the colour by the current program; nothing
+    /// without the cloud's buffers or a program that can highlight.
+    void highlight_point_cloud(qvPointCloud& cloud, const gsPointSelection& selection,
+                               const gsRGB& colour);
+    void unhighlight_point_cloud(qvPointCloud& cloud);
+    /// Whether the driver has a program context and the current shader-program attribute names a
+    /// program.
+    bool point_cloud_highlight_enabled() const;
+    /// The number of GL buffers that a cloud's buffer set is made with.
+    static constexpr int point_cloud_vbo_slots = 6;
+    /// \}
+
+    /// \name Framebuffer objects
+    /// A selected framebuffer object receives everything drawn between `begin_window` and
+    /// `end_window`, in place of the window.
+    /// \{
+    /// Builds and registers a framebuffer of the renderer's size; see the sized form.
+    int fbo_add(const qvFBOTemplate& fbo_template, unsigned int& id);
+    /// Builds a framebuffer object with the template's buffers, width by height pixels, and
+    /// registers it under its GL name in `id`; 0 when a buffer cannot be made or GL finds the
+    /// framebuffer incomplete.
+    int fbo_add(const qvFBOTemplate& fbo_template, unsigned int& id, int width, int height);
+    /// The framebuffer that drawing goes to from the next `begin_window`; 0 for the window.
+    void fbo_select(unsigned int id) { the_selected_fbo = id; }
+    /// Destroys a registered framebuffer object; nothing for another id.
+    void fbo_remove(unsigned int id);
+    /// Copies the buffers of the mask (1 colour, 2 depth, 4 stencil) over the renderer's size from
+    /// one framebuffer to another, 0 being the window; 1 on success.
+    int fbo_blt(unsigned int src, unsigned int dst, unsigned int mask, qvFBOFilterType filter);
+    /// Colour buffer i (0 to 3) of the framebuffer bound now, from (x, y) up and to the right.
+    void fbo_read_pixels(int x, int y, int w, int h, void* data, qvFBOColourFormat format,
+                         unsigned int i);
+    /// Leaves the framebuffer's list of draw buffers as it was.
+    void fbo_write_pixels(int x, int y, int w, int h, const void* data, qvFBOColourFormat format,
+                          unsigned int i);
+    /// The colour attachments that GL allows, at most 4; 0 when GL cannot say.
+    int fbo_max_colour_buffers();
+    /// \}
+
     /// \name Lines and line styles
     /// Lines take the line colour with lighting off. None is drawn in a second pick pass, nor in
     /// the transparent phase unless clip planes that leave wireframes whole are held.
@@ -360,6 +433,21 @@ public:
     void sync_attributes(qvSyncAttributesType what) override;
     void lightset(qvLightSet* set) override;
     void reinstall_observer_lights() override;
+    /// \}
+
+    /// \name NURBS curves and surfaces
+    /// Through GLU's NURBS renderer, in single precision. GLU's one sampling tolerance follows the
+    /// curve or the surface approximation, whichever applies to what is drawn next.
+    /// \{
+    /// A chordal size in pixels becomes GLU's sampling tolerance, at least 1.
+    void curve_approx(const qvCurveApprox& approx) override;
+    void surf_approx(const qvSurfApprox& approx) override;
+    /// Skipped as lines are.
+    void nurb_curve(const qvNurbCurve& curve) override;
+    /// By the interior style, its outline or filled, then by the surface characteristic, the
+    /// outlines of the polygons that GLU cuts it into. Error 2430 when the base surface is not a
+    /// NURBS one, 2710 for iso-parametric lines; nothing in a second pick pass.
+    void nurb_surf(const qvNurbSurf& surface) override;
     /// \}
 
     /// \name Hardware z-buffer
@@ -473,6 +561,8 @@ protected:
     double the_zclear_depth = 1.0;
     unsigned int the_selected_fbo = 0;
 
+    /// The program context of the driver's share group, or -1.
+    int the_slp_ctx_id = -1;
     /// \name Picking and feedback
     /// \{
     /// The view camera narrowed to the pick aperture, which the driver holds from its first pick
@@ -492,6 +582,10 @@ protected:
     std::vector<float> the_feedback_buffer;
     int the_feedback_count = 0;
     /// \}
+    /// GLU's NURBS renderer, made with the driver.
+    GLUnurbs* the_gl_nurbs_renderer = nullptr;
+    /// The surface approximation, rather than the curve one, was given to GLU last.
+    int surf_approx_set = 0;
 
     /// \name Lines, pixels, markers and annotation text
     /// \{
@@ -535,6 +629,11 @@ protected:
     /// Writes the depths whatever lies there, through the depth buffer alone.
     void write_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) override;
 
+    /// The share group of this driver's buffer sets: the display-list share id, or for a window
+    /// that shares nothing a group of this driver's own.
+    int the_vbo_group = 0;
+
+    std::map<unsigned int, gsPrfNC<qvFBO>> the_fbos;
     /// The coordinates of a logical texture unit of the block: its generator's, taken from the
     /// block's cache where they still hold (`from_cache` 1), or made anew and kept in the block's
     /// cache or, for a generator that caches none, in `local_cache`.
@@ -559,6 +658,9 @@ protected:
 
 private:
     friend class qvOGLTextureUnits;
+    /// One pass of the surface through GLU, each trim curve a loop of its own; errors 2440 and
+    /// 2450 skip a trim curve that is not a plane NURBS or polyline.
+    void draw_nurb_surf(const qvNurbSurf& surface);
     /// Reads the window's settings and builds the stipple lists.
     void take_window_settings(double& line_style_length_mm);
     void probe_version();
@@ -636,4 +738,19 @@ private:
     /// Gives GL the clip planes that are on, from world coordinates under the camera's view.
     void load_clip_planes(const qvCamera& camera);
     /// \}
+
+    /// \name Point clouds
+    /// \{
+    void pick_point_cloud(const gsPointCloudAcc& accessor);
+    void build_point_cloud_vbo(const qvPointCloud& cloud, const gsPointCloudAcc& accessor);
+    void draw_point_cloud_vbo(const jxVBO& vbo);
+    /// The uniforms of the point program, and the program selected with them.
+    void use_point_cloud_program(const jxVBO& vbo, bool lit, unsigned int& program);
+    /// \}
+
+    /// The GL texture name to attach for a render texture, whose storage is made the first time;
+    /// 0 on failure.
+    unsigned int fbo_initialise_texture(qvTexture* texture);
+    /// Binds, clears and unbinds every framebuffer object, and forgets them.
+    void fbo_remove_all();
 };

@@ -2,6 +2,7 @@
 
 #include <qvs/platform/container/hash.h>
 #include <qvs/platform/utility/copy.h>
+#include <qvs/platform/utility/string.h>
 
 #include <climits>
 #include <initializer_list>
@@ -48,6 +49,7 @@ public:
 };
 
 using intcoSet = coSet<int>;
+using utStringcoSet = coSet<utString>;
 
 /// Writes "{1, 2, 3}".
 std::ostream& operator<<(std::ostream& out, const intcoSet& set);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+/// GL buffer objects that one share group of contexts made for one element, kept in numbered
+/// slots, with whatever per-buffer counts their maker wants to keep beside them.
+class jxVBO {
+public:
+    /// Deletes `n` GL buffer names; called with a context of the group current.
+    using Deleter = void (*)(int n, const unsigned int* names);
+
+    /// `group` names the share group whose contexts may use the buffers; `generation` is the
+    /// generation of the data they were filled from.
+    jxVBO(int slots, int group, int generation, Deleter deleter)
+        : the_slots(slots > 0 ? slots : 0), the_group(group), the_generation(generation),
+          the_deleter(deleter) {}
+    jxVBO(const jxVBO&) = delete;
+    jxVBO& operator=(const jxVBO&) = delete;
+    /// Leaves the GL names alone: `jxDisplistMan::delete_vbo` deletes them.
+    ~jxVBO() = default;
+
+    int slot_count() const { return static_cast<int>(the_slots.size()); }
+    /// The buffer names of a slot; an empty list for a slot out of range.
+    std::vector<unsigned int>& vbos(int slot);
+    const std::vector<unsigned int>& vbos(int slot) const;
+    /// The maker's own numbers, such as the entries of each buffer.
+    std::vector<int>& driver_data() { return the_driver_data; }
+    const std::vector<int>& driver_data() const { return the_driver_data; }
+    /// Deletes the buffers of one slot, which must be used in a context of the group.
+    void delete_objects(int slot);
+
+    int share_id() const { return the_group; }
+    int generation_idx() const { return the_generation; }
+
+private:
+    friend class jxDisplistMan;
+
+    std::vector<std::vector<unsigned int>> the_slots;
+    std::vector<unsigned int> the_out_of_range;
+    std::vector<int> the_driver_data;
+    int the_group;
+    int the_generation;
+    Deleter the_deleter;
+};
+
+/// Releases buffer sets, also from outside their share group.
+class jxDisplistMan {
+public:
+    /// Deletes the set and clears the pointer; nothing for null. Its GL names go at once when the
+    /// set's group is current (`jx_gl_vbo_group_current`), otherwise when it next is.
+    static void delete_vbo(jxVBO** vbo);
+};
+
+/// Tells the window layer which group of buffer sets has a context current, 0 for none; buffers
+/// released for the group while it was not current are deleted now.
+void jx_gl_vbo_group_current(int group);
+/// Whether buffers released for the group wait for one of its contexts.
+bool jx_gl_vbo_group_waiting(int group);
+/// The group has lost its last context, and with it every GL name of its buffers: releasing
+/// one of its sets from now on deletes nothing.
+void jx_gl_vbo_group_closed(int group);

@@ -1,0 +1,258 @@
+// OpenGL NURBS curves and trimmed NURBS surfaces through GLU's NURBS renderer. GLU takes single
+// precision, so knots and control points go through scratch arrays that all drivers share; they
+// grow to the largest drawing seen and are freed when the library closes.
+
+#include <qvs/driver/opengl/gl_driver.h>
+
+#include <qvs/base/error.h>
+#include <qvs/element/curve_approx_attribute.h>
+#include <qvs/element/curve_primitives.h>
+#include <qvs/element/polygon_attributes.h>
+#include <qvs/element/surface_attributes.h>
+#include <qvs/element/surface_primitives.h>
+#include <qvs/platform/curve/cs_nurb_curve.h>
+#include <qvs/platform/curve/cs_nurb_surf.h>
+#include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/platform/curve/cs_trimmed_surf.h>
+#include <qvs/system/system.h>
+
+#include <GL/glew.h>
+
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+/// The single-precision knots and control points of one trim curve, (x, y, w) per point.
+struct qvGLFloatCurve {
+    std::vector<float> knots;
+    std::vector<float> control_points;
+};
+
+namespace {
+
+/// The scratch arrays. A vector is resized only when a drawing needs more than it holds, so a
+/// steady redraw allocates nothing.
+struct NurbsArrays {
+    std::vector<float> curve_knots;
+    std::vector<float> curve_points;
+    std::vector<float> u_knots;
+    std::vector<float> v_knots;
+    std::vector<float> surf_points;
+    std::vector<qvGLFloatCurve> trim_curves;
+};
+
+NurbsArrays& arrays() {
+    static NurbsArrays the_arrays;
+    return the_arrays;
+}
+
+bool close_function_registered = false;
+
+/// Frees the curve and surface arrays when the library closes; the trim curves' stay.
+void free_nurbs_arrays() {
+    NurbsArrays& a = arrays();
+    for (std::vector<float>* v :
+         {&a.curve_knots, &a.curve_points, &a.u_knots, &a.v_knots, &a.surf_points})
+        std::vector<float>().swap(*v);
+    close_function_registered = false;
+}
+
+void register_close_function() {
+    if (close_function_registered)
+        return;
+    qvS::add_close_function(free_nurbs_arrays);
+    close_function_registered = true;
+}
+
+/// The buffer, holding at least n floats.
+float* room_for(std::vector<float>& buffer, std::size_t n) {
+    if (buffer.size() < n)
+        buffer.resize(n);
+    return buffer.data();
+}
+
+float* float_knots(std::vector<float>& buffer, std::span<const double> knots) {
+    float* out = room_for(buffer, knots.size());
+    std::ranges::transform(knots, out, [](double k) { return static_cast<float>(k); });
+    return out;
+}
+
+/// x, y, z and w of a point for a stride of 4: multiplied by w when rational.
+void homogeneous(float* out, const giPoint3& p, double w, bool rational) {
+    const double s = rational ? w : 1.0;
+    out[0] = static_cast<float>(p.x * s);
+    out[1] = static_cast<float>(p.y * s);
+    out[2] = static_cast<float>(p.z * s);
+    out[3] = static_cast<float>(rational ? w : 1.0);
+}
+
+/// GLU's tolerance from a chordal size in pixels; other kinds of approximation leave it.
+void sampling_tolerance(GLUnurbs* renderer, bool chordal_size, double value) {
+    if (chordal_size)
+        gluNurbsProperty(renderer, GLU_SAMPLING_TOLERANCE,
+                         static_cast<float>(std::max(value, 1.0)));
+}
+
+void draw_nurbs_trim(GLUnurbs* renderer, const csNurbCurve2& curve, qvGLFloatCurve& buffer) {
+    const bool rational = !curve.is_polynomial();
+    float* knots = float_knots(buffer.knots, curve.knots().values());
+    const int n = curve.num_points();
+    float* points = room_for(buffer.control_points, 3 * std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const giPoint2& p = curve.point(i);
+        const double w = rational ? curve.weight(i) : 1.0;
+        points[3 * i] = static_cast<float>(p.x * w);
+        points[3 * i + 1] = static_cast<float>(p.y * w);
+        points[3 * i + 2] = static_cast<float>(w);
+    }
+    gluBeginTrim(renderer);
+    gluNurbsCurve(renderer, curve.knots().size(), knots, 3, points, curve.degree() + 1,
+                  rational ? GLU_MAP1_TRIM_3 : GLU_MAP1_TRIM_2);
+    gluEndTrim(renderer);
+}
+
+void draw_polyline_trim(GLUnurbs* renderer, const csPolyline2& polyline, qvGLFloatCurve& buffer) {
+    const int n = polyline.num_points();
+    float* points = room_for(buffer.control_points, 2 * std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        points[2 * i] = static_cast<float>(polyline.point(i).x);
+        points[2 * i + 1] = static_cast<float>(polyline.point(i).y);
+    }
+    gluBeginTrim(renderer);
+    gluPwlCurve(renderer, n, points, 2, GLU_MAP1_TRIM_2);
+    gluEndTrim(renderer);
+}
+
+/// Each trim curve is a loop of its own, drawn from buffer k for curve k.
+void draw_trim_curves(GLUnurbs* renderer, const csTrimmedSurf& surface) {
+    std::vector<qvGLFloatCurve>& buffers = arrays().trim_curves;
+    if (buffers.size() < std::size_t(surface.num_trim_curves()))
+        buffers.resize(surface.num_trim_curves());
+    for (int k = 0; k < surface.num_trim_curves(); ++k) {
+        const csCurve& curve = surface.trim_curve(k);
+        if (curve.dimension() != 2) {
+            qvSerr(qvERR_GL_TRIM_CURVE_NOT_2D);
+        } else if (curve.curve_type() == csNURB_CURVE) {
+            draw_nurbs_trim(renderer, static_cast<const csNurbCurve2&>(curve), buffers[k]);
+        } else if (curve.curve_type() == csPOLYLINE_CURVE) {
+            draw_polyline_trim(renderer, static_cast<const csPolyline2&>(curve), buffers[k]);
+        } else {
+            qvSerr(qvERR_GL_TRIM_CURVE_TYPE);
+        }
+    }
+}
+
+} // namespace
+
+void qvGLDriver::curve_approx(const qvCurveApprox& approx) {
+    qvDriver::curve_approx(approx);
+    surf_approx_set = 0;
+    sampling_tolerance(the_gl_nurbs_renderer,
+                       approx.approx_type() == qvCURVE_APPROX_DC_CHORDAL_SIZE, approx.value());
+}
+
+void qvGLDriver::surf_approx(const qvSurfApprox& approx) {
+    qvDriver::surf_approx(approx);
+    surf_approx_set = 1;
+    sampling_tolerance(the_gl_nurbs_renderer, approx.approx_type() == qvSURF_APPROX_DC_CHORDAL_SIZE,
+                       approx.u_value());
+}
+
+void qvGLDriver::nurb_curve(const qvNurbCurve& element) {
+    if (skip_line_drawing())
+        return;
+    note_curve_tolerance(element, curve_tolerance());
+    sort_out_line_drawing_colour();
+    register_close_function();
+    if (surf_approx_set)
+        curve_approx(*the_curve_approx);
+
+    const csNurbCurve3& curve = element.curve();
+    NurbsArrays& a = arrays();
+    gluBeginCurve(the_gl_nurbs_renderer);
+    float* knots = float_knots(a.curve_knots, curve.knots().values());
+    const bool rational = !curve.is_polynomial();
+    const int n = curve.num_points();
+    float* points = room_for(a.curve_points, 4 * std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        homogeneous(points + 4 * i, curve.point(i), curve.weight(i), rational);
+    gluNurbsCurve(the_gl_nurbs_renderer, curve.knots().size(), knots, 4, points, curve.degree() + 1,
+                  rational ? GL_MAP1_VERTEX_4 : GL_MAP1_VERTEX_3);
+    gluEndCurve(the_gl_nurbs_renderer);
+}
+
+void qvGLDriver::nurb_surf(const qvNurbSurf& element) {
+    if (element.t_surface().surface().surface_type() != csNURB_SURF) {
+        qvSerr(qvERR_GL_NOT_A_NURB_SURF);
+        return;
+    }
+    if (the_pick_mode == qvPICK_SECOND_TIME)
+        return;
+
+    switch (the_interior_style->interior_type()) {
+    case qvINTERIOR_HOLLOW:
+        gluNurbsProperty(the_gl_nurbs_renderer, GLU_DISPLAY_MODE, GLU_OUTLINE_PATCH);
+        draw_nurb_surf(element);
+        break;
+    case qvINTERIOR_SOLID: {
+        const bool normals_here = !glIsEnabled(GL_AUTO_NORMAL);
+        if (normals_here)
+            glEnable(GL_AUTO_NORMAL);
+        gluNurbsProperty(the_gl_nurbs_renderer, GLU_DISPLAY_MODE, GLU_FILL);
+        draw_nurb_surf(element);
+        if (normals_here)
+            glDisable(GL_AUTO_NORMAL);
+        break;
+    }
+    default:
+        break;
+    }
+
+    switch (the_surf_charac->characteristic_type()) {
+    case qvSURF_ISO_PARA_SPACING:
+        qvSerr(qvERR_GL_ISO_PARA_SPACING_UNSUPPORTED);
+        break;
+    case qvSURF_OUTLINE_POLY:
+        gluNurbsProperty(the_gl_nurbs_renderer, GLU_DISPLAY_MODE, GLU_OUTLINE_POLYGON);
+        draw_nurb_surf(element);
+        break;
+    default:
+        break;
+    }
+}
+
+void qvGLDriver::draw_nurb_surf(const qvNurbSurf& element) {
+    sort_out_line_drawing_colour();
+    if (!surf_approx_set)
+        surf_approx(*the_surf_approx);
+    if (material_changed)
+        sort_out_front_facing_material();
+    if (back_face_material_changed)
+        sort_out_back_facing_material();
+    if (the_gl_lighting_wanted && !the_gl_lights_on) {
+        the_gl_lights_on = 1;
+        glEnable(GL_LIGHTING);
+    }
+    register_close_function();
+
+    const csNurbSurf& surface = element.surface();
+    NurbsArrays& a = arrays();
+    float* u_knots = float_knots(a.u_knots, surface.u_knots().values());
+    float* v_knots = float_knots(a.v_knots, surface.v_knots().values());
+    const int nu = surface.num_u_points(), nv = surface.num_v_points();
+    const bool rational = !surface.is_polynomial();
+    float* points = room_for(a.surf_points, 4 * std::size_t(nu) * nv);
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j)
+            homogeneous(points + 4 * (i * nv + j), surface.point(i, j), surface.weight(i, j),
+                        rational);
+
+    gluBeginSurface(the_gl_nurbs_renderer);
+    gluNurbsSurface(the_gl_nurbs_renderer, surface.u_knots().size(), u_knots,
+                    surface.v_knots().size(), v_knots, 4 * nv, 4, points, surface.u_order(),
+                    surface.v_order(), rational ? GL_MAP2_VERTEX_4 : GL_MAP2_VERTEX_3);
+    draw_trim_curves(the_gl_nurbs_renderer, element.t_surface());
+    gluEndSurface(the_gl_nurbs_renderer);
+}

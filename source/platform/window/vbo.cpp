@@ -1,0 +1,85 @@
+#include <qvs/platform/window/vbo.h>
+
+#include <map>
+#include <set>
+#include <utility>
+
+namespace {
+
+int current_group = 0;
+
+struct Pending {
+    jxVBO::Deleter deleter;
+    std::vector<unsigned int> names;
+};
+
+/// Buffer names released while their group had no context current.
+std::multimap<int, Pending>& pending_deletions() {
+    static std::multimap<int, Pending> pending;
+    return pending;
+}
+
+/// Groups whose contexts are gone, and with them every GL name of their buffers.
+std::set<int>& closed_groups() {
+    static std::set<int> closed;
+    return closed;
+}
+
+} // namespace
+
+std::vector<unsigned int>& jxVBO::vbos(int slot) {
+    if (slot < 0 || slot >= slot_count()) {
+        the_out_of_range.clear();
+        return the_out_of_range;
+    }
+    return the_slots[slot];
+}
+
+const std::vector<unsigned int>& jxVBO::vbos(int slot) const {
+    return const_cast<jxVBO*>(this)->vbos(slot);
+}
+
+void jxVBO::delete_objects(int slot) {
+    std::vector<unsigned int>& names = vbos(slot);
+    if (!names.empty() && the_deleter)
+        the_deleter(static_cast<int>(names.size()), names.data());
+    names.clear();
+}
+
+void jxDisplistMan::delete_vbo(jxVBO** vbo) {
+    if (!vbo || !*vbo)
+        return;
+    jxVBO& set = **vbo;
+    const bool closed = closed_groups().contains(set.the_group);
+    for (int slot = 0; slot < set.slot_count() && !closed; ++slot) {
+        if (set.the_group != 0 && set.the_group == current_group)
+            set.delete_objects(slot);
+        else if (set.the_group != 0 && set.the_deleter && !set.the_slots[slot].empty())
+            pending_deletions().emplace(set.the_group,
+                                        Pending{set.the_deleter, std::move(set.the_slots[slot])});
+    }
+    delete *vbo;
+    *vbo = nullptr;
+}
+
+void jx_gl_vbo_group_current(int group) {
+    current_group = group;
+    if (group == 0)
+        return;
+    auto [first, last] = pending_deletions().equal_range(group);
+    for (auto it = first; it != last; ++it)
+        it->second.deleter(static_cast<int>(it->second.names.size()), it->second.names.data());
+    pending_deletions().erase(first, last);
+}
+
+bool jx_gl_vbo_group_waiting(int group) {
+    return pending_deletions().contains(group);
+}
+
+void jx_gl_vbo_group_closed(int group) {
+    pending_deletions().erase(group);
+    if (group != 0)
+        closed_groups().insert(group);
+    if (current_group == group)
+        current_group = 0;
+}
