@@ -3,7 +3,10 @@
 #include "render/render_action_walk.h"
 
 #include <qvs/element/conic_curve.h>
+#include <qvs/element/curve_primitives.h>
+#include <qvs/platform/curve/wbx_polyline.h>
 #include <qvs/platform/utility/clock.h>
+#include <qvs/wbx/tess_curve.h>
 
 #include <cmath>
 
@@ -130,17 +133,52 @@ qvStructure* gsStructureStack::pop(int& position) {
 
 // Cached curve data
 
+namespace {
+
+/// A kernel curve keeps polygons at several tolerances; its current one is counted.
+void count_polygons(const gsTessCurve& polygons, int& npoints, int& found, double& tol_min,
+                    double& tol_max) {
+    double tolerance = 0;
+    if (const wbxPolyline3* current = polygons.polygonization(tolerance))
+        npoints = current->num_points();
+    found = polygons.min_max_tolerances(tol_min, tol_max);
+}
+
+} // namespace
+
 void gsGraphicalStats::count_cached_data(const qvGraphicalElement* element, int& npoints,
                                          int& found, double& tol_min, double& tol_max) {
     npoints = 0;
     found = 0;
     tol_min = tol_max = 0;
-    if (!element || element->type() != qvCONIC_CURVE)
+    if (!element)
         return;
-    const auto& conic = static_cast<const qvConicCurve&>(*element);
-    if (const csPolyline3* polyline = conic.polyline()) {
+    // A conic or a curve of the evaluation library keeps one polyline with its tolerance; a NURBS
+    // curve counts as cached only with a tolerance above 0.
+    const auto count_polyline = [&](const auto& curve, bool need_tolerance) {
+        const csPolyline3* polyline = curve.polyline();
+        if (!polyline)
+            return;
         npoints = polyline->num_points();
+        if (need_tolerance && curve.tolerance() <= 0)
+            return;
         found = 1;
-        tol_min = tol_max = conic.tolerance();
+        tol_min = tol_max = curve.tolerance();
+    };
+    switch (element->type()) {
+    case qvCONIC_CURVE:
+        return count_polyline(static_cast<const qvConicCurve&>(*element), false);
+    case qvBEZ_CURVE:
+        return count_polyline(static_cast<const qvBezCurve&>(*element), false);
+    case qvNURB_CURVE:
+        return count_polyline(static_cast<const qvNurbCurve&>(*element), true);
+    case qvCURVE:
+        return count_polygons(static_cast<const qvCurve&>(*element).polygonizer(), npoints, found,
+                              tol_min, tol_max);
+    case qvCURVE_ON_SURF:
+        return count_polygons(static_cast<const qvCurveOnSurf&>(*element).polygonizer(), npoints,
+                              found, tol_min, tol_max);
+    default:
+        return;
     }
 }

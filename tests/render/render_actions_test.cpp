@@ -5,8 +5,8 @@
 
 #include <qvs/driver/opengl/gl_display_list_compiler.h>
 #include <qvs/element/application_primitive.h>
-#include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/curve_primitives.h>
 #include <qvs/element/draw_quality.h>
 #include <qvs/element/element_store.h>
 #include <qvs/element/line_attributes.h>
@@ -301,17 +301,30 @@ TEST_F(RenderActions, TheCompilerCountsAStructureCalledTwiceAtBothCalls) {
 }
 
 TEST_F(RenderActions, TheCompilerCountsACalledCurveAndThePointsItHasCached) {
-    qvClientStructure* curve = structure({new qvConicCurve({0, 0, 0}, {1, 1, 0}, {2, 0, 0}, 0.5)});
+    const giPoint3 points[4] = {{0, 0, 0}, {10, 20, 0}, {30, 20, 0}, {40, 0, 0}};
+    auto* bezier = new qvBezCurve(4, points);
+    qvClientStructure* curve = structure({bezier});
     qvClientStructure* root = structure({new qvStructureCall(curve)});
+    int npoints = -1, found = -1;
+    double low = -1, high = -1;
+    gsGraphicalStats::count_cached_data(bezier, npoints, found, low, high);
+    EXPECT_EQ(npoints + found, 0);
+    EXPECT_EQ(low + high, 0.0);
+
+    // Drawing a cubic in software leaves a polyline with the curve.
+    renderer->render_network(root);
+    gsGraphicalStats::count_cached_data(bezier, npoints, found, low, high);
+    EXPECT_GT(npoints, 2);
+    EXPECT_EQ(found, 1);
+    EXPECT_GT(low, 0.0);
+    EXPECT_EQ(low, high);
+
     gsStructureToDispList compiler(root);
     gsStructureToDispList::Counts counts{};
-    std::int32_t npoints = 0;
-    compiler.contains(root, counts.data(), npoints);
+    compiler.contains(counts.data());
     EXPECT_EQ(counts[qvCONTAINS_STRUCTURE_CALL], 1);
     EXPECT_EQ(counts[qvCONTAINS_CURVE_PRIMITIVE], 1);
-    // Nothing has drawn the curve, so nothing is cached.
-    EXPECT_EQ(npoints, 0);
-    EXPECT_EQ(compiler.npoints_in_cached_polylines(), 0);
+    EXPECT_EQ(compiler.npoints_in_cached_polylines(), npoints);
     EXPECT_EQ(gsStructureToDispList::get_qvs_structure_bitfield(counts.data()), QVS_ONLY_LINE_BIT);
 }
 
