@@ -3,6 +3,7 @@
 #include "base/enum_table.h"
 
 #include <qvs/render/renderer.h>
+#include <qvs/render/simple_axes.h>
 #include <qvs/render/view.h>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ qvViewShadingContext::qvViewShadingContext()
       the_back_face_flag(new qvBackFaceFlag(0)),
       the_back_face_colour(new qvBackFaceSurfColour(gsColour(1.0, 0.0, 0.0))),
       the_back_face_attributes(new qvBackFaceReflectionAttributes),
-      the_light_set_index(new qvLightSetIndex(0)) {
+      the_light_set_index(new qvLightSetIndex(0)), the_axes(new qvSimpleAxes) {
     constexpr int first_four_on[8] = {1, 1, 1, 1, 0, 0, 0, 0};
     the_light_state = new qvLightState(8, first_four_on);
 }
@@ -71,6 +72,8 @@ qvViewShadingContext& qvViewShadingContext::become(utCopy, const qvViewShadingCo
     the_antialias_lines = other.the_antialias_lines;
     the_antialias_lines_set = other.the_antialias_lines_set;
     the_background.become(utCOPY, other.the_background);
+    // Made again, in this context's colours, when it is next needed.
+    the_background_block = nullptr;
     the_view_env = other.the_view_env;
     if (other.the_axes)
         the_axes = other.the_axes->copy();
@@ -249,8 +252,15 @@ void qvViewShadingContext::post_view_erase() {
     // mode over the one that this erase saved.
     qvView* const view = the_view;
     const qvHLHSRMode saved_mode = the_saved_hlhsr_mode;
-    if (the_background.do_callback())
+    if (the_background.do_callback()) {
         the_background.execute_callback(view);
+    } else if (view && view->renderer() &&
+               (the_background.graduated_background() || the_background.background_image())) {
+        the_view = view;
+        is_drawing_itself = 1;
+        draw_background();
+        is_drawing_itself = 0;
+    }
     qvRenderer* r = view ? view->renderer() : nullptr;
     if (r && the_hlhsr_mode_set)
         r->set_hlhsr_mode(saved_mode);

@@ -12,6 +12,7 @@
 #include <qvs/shading/light_attributes.h>
 #include <qvs/shading/light_set.h>
 #include <qvs/shading/view_env.h>
+#include <qvs/tblock/triangle_block.h>
 
 #include <iosfwd>
 
@@ -97,23 +98,22 @@ public:
     /// What the view shows behind its scene after each erase; a callback registered with it
     /// draws instead of the context.
     /// \{
-    void complex_background(const qvComplexBackground& background) {
-        the_background.become(utCOPY, background);
-    }
+    void complex_background(const qvComplexBackground& background);
     qvComplexBackground& complex_background() { return the_background; }
     const qvComplexBackground& complex_background() const { return the_background; }
-    void top_colour(const gsColour& colour) { the_background.top_colour(colour); }
+    void top_colour(const gsColour& colour);
     const gsColour& top_colour() const { return the_background.top_colour(); }
-    void bottom_colour(const gsColour& colour) { the_background.bottom_colour(colour); }
+    void bottom_colour(const gsColour& colour);
     const gsColour& bottom_colour() const { return the_background.bottom_colour(); }
     void graduated_background(int on) { the_background.graduated_background(on); }
     int graduated_background() const { return the_background.graduated_background(); }
     /// \}
 
     /// Holds a copy of the axes, which are drawn over the view after each network render while
-    /// they are on. A new context has none.
+    /// they are on. A new context has simple axes that are off.
     void axes(const qvAxes& axes) { the_axes = axes.copy(); }
-    /// Null while the context has none.
+    qvAxes& axes() { return *the_axes; }
+    const qvAxes& axes() const { return *the_axes; }
     const qvAxes* held_axes() const { return the_axes.get(); }
 
     /// The environment map that each begin of the view applies to the renderer and its end
@@ -150,6 +150,14 @@ private:
     qvRenderer* renderer() const;
     /// Gives the renderer back the settings that the overrides replaced for a redraw.
     void restore_renderer_settings(qvRenderer& renderer) const;
+    /// Makes the background's four nodes and two triangles when there are none, and colours the
+    /// top nodes with the top colour and the bottom ones with the bottom colour.
+    void set_up_triangles();
+    /// The gradient, the background image and the logo, drawn across the view's window on its
+    /// view plane, unless the driver draws backgrounds itself.
+    void draw_background();
+    /// The logo, written in pixels at the place that its alignment names.
+    void draw_logo_image();
 
     qvHandle<qvLightSet> the_light_set;
     qvHandle<qvLightState> the_light_state;
@@ -181,6 +189,8 @@ private:
     qvDepthCueControl the_saved_depth_cue_control{qvDEPTH_CUE_LINEAR_FRONT_BACK};
     int the_saved_antialias_lines = 0;
     qvComplexBackground the_background;
+    /// Made on first use.
+    qvHandle<qvTriangleBlock> the_background_block;
     qvHandle<qvAxes> the_axes;
     qvHandle<qvViewEnv> the_view_env;
     int is_drawing_itself = 0;
