@@ -11,24 +11,12 @@
 #include <qvs/platform/window/gl_window.h>
 #include <qvs/render/simple_axes.h>
 #include <qvs/render/view.h>
-#include <qvs/render/view_render_network_action.h>
+#include <qvs/render/view_render_network_actions.h>
 #include <qvs/shading/view_shading_context.h>
 
 namespace {
 
 constexpr int width = 1024, height = 768;
-
-/// Every redraw in two passes: opaque surfaces, then the transparent ones over them.
-class TwoPassRedraw : public qvViewRenderNetworkAction {
-public:
-    void render_network(qvView& view, qvStructure& structure) override {
-        drew_second_pass = view.render_network_tpt(structure);
-    }
-    int contains_transparency() const override { return drew_second_pass; }
-
-private:
-    int drew_second_pass = 0;
-};
 
 /// The square from (-1, -1) to (1, 1) in the plane z = 0, facing +z.
 giTriBlock* new_sheet() {
@@ -93,7 +81,7 @@ bool draw(qvRenderer& renderer, const char* path) {
     view->root(root.get());
     view->light_set(new_lights());
     view->clip_planes_hint(new_cut());
-    view->render_network_action(new TwoPassRedraw);
+    view->render_network_action(new qvViewRenderNetworkActionTPT);
     qvViewShadingContext& context = *view->shading_context();
     context.set_hlhsr_mode(qvHL_HSR_ZBUFFER);
     context.graduated_background(1);

@@ -73,6 +73,7 @@ protected:
 
 private:
     friend class qvDriver;
+    friend class gsGraphicalStats;
 
     /// The numerators' coefficients (x, y and z of t^2, then of t, then of 1) and the
     /// denominator's t (t - 1) coefficient; the denominator's constant is the bulge factor.

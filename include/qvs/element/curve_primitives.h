@@ -98,6 +98,7 @@ protected:
 private:
     friend class qvDriver;
     friend class qvTestDriver;
+    friend class gsGraphicalStats;
 
     Curve* the_curve;
     int the_purge;
