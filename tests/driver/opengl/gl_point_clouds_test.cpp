@@ -317,6 +317,81 @@ TEST_F(GLHighlightedClouds, SelectedPointsTakeTheHighlightColourUntilUnhighlight
     scene->end();
 }
 
+/// What the point program gives a point of GL's current colour with the normal (0, 0, 1) facing
+/// the eye, by its formula, from the lights, material and colour that GL holds now: the sum over
+/// the first `lights` directional lights, the diffuse term scaled by f, and the whole by f again.
+std::array<double, 3> point_program_colour(bool lit, int lights, double f) {
+    GLfloat colour[4], scene_ambient[4], emission[4], ambient[4], specular[4], shininess = 0;
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, scene_ambient);
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    std::array<double, 3> result{};
+    for (int c = 0; c < 3; ++c) {
+        double value = colour[c] * f;
+        if (lit) {
+            double ambient_sum = 0, diffuse_sum = 0, specular_sum = 0;
+            for (int i = 0; i < lights; ++i) {
+                GLfloat position[4], la[4], ld[4], ls[4];
+                glGetLightfv(GL_LIGHT0 + i, GL_POSITION, position);
+                glGetLightfv(GL_LIGHT0 + i, GL_AMBIENT, la);
+                glGetLightfv(GL_LIGHT0 + i, GL_DIFFUSE, ld);
+                glGetLightfv(GL_LIGHT0 + i, GL_SPECULAR, ls);
+                const double length = std::hypot(position[0], position[1], position[2]);
+                const double d = std::max(0.0, position[2] / length);
+                // The half vector of a directional light and an eye at infinity.
+                const double hz = position[2] / length + 1;
+                const double h = hz / std::hypot(position[0] / length, position[1] / length, hz);
+                ambient_sum += la[c];
+                diffuse_sum += ld[c] * d;
+                specular_sum += ls[c] * (d == 0 ? 0 : std::pow(h, shininess));
+            }
+            const double scene = emission[c] + ambient[c] * scene_ambient[c];
+            value = (scene + ambient[c] * ambient_sum + colour[c] * diffuse_sum * f +
+                     specular[c] * specular_sum) *
+                    f;
+        }
+        result[c] = 255 * std::min(1.0, value);
+    }
+    return result;
+}
+
+TEST_F(GLHighlightedClouds, ThePointProgramFollowsItsFormulaWithTheCrossesHighlightFactor) {
+    for (int i = 0; i < 20; ++i)
+        points.append(giPoint3(30.5 + i, 30.5, 0));
+    giNormArr normals;
+    for (int i = 0; i < 20; ++i)
+        normals.append(giVector3(0, 0, 1));
+    const qvSLPId id = qvSLPSrcStore::singleton().add_program_source(
+        qvSLPPreDefs::program_source(qvSLP_POINT_SHADER));
+    driver->slp(*new qvSLP(id, nullptr));
+    struct Case {
+        bool lit;
+        qvMarkerSymbol type;
+        double factor;
+    };
+    for (const Case& c : {Case{false, qvMARKER_CROSS, 1.1}, Case{false, qvMARKER_DOT, 1.0},
+                          Case{true, qvMARKER_CROSS, 1.1}, Case{true, qvMARKER_DOT, 1.0}}) {
+        clouds.emplace_back(gsPrf<gsPointCloudAcc>(new gsContainerPointCloudAcc(
+            1, &points, c.lit ? &normals : nullptr, nullptr, nullptr, {}, {}, 8)));
+        begin();
+        scene->light({new qvDirectionalLight(gsColour(0.5, 0.4, 0.3), giVector3(0, -0.6, -0.8)),
+                      new qvDirectionalLight(gsColour(0.2, 0.3, 0.1), giVector3(0.8, 0, -0.6))});
+        driver->reflection_attributes(
+            qvReflectionAttributes(0.3, 0.6, 0, 0.4, 8, gsColour(1, 1, 1), gsColour(0, 0, 0)));
+        driver->marker_colour(gsColour(0.5, 0.25, 0.8));
+        driver->marker_type(qvMarkerType(c.type));
+        driver->point_cloud(clouds.back());
+        const auto drawn = GLShadingScene::pixel(35, 30);
+        const auto expected = point_program_colour(c.lit, 2, c.factor);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(drawn[k], expected[k], 1.5) << c.lit << " " << c.factor << " " << k;
+        scene->end();
+    }
+}
+
 TEST_F(GLHighlightedClouds, TheRenderersHighlightReachesTheDriverThatDrewTheCloud) {
     for (int i = 0; i < 10; ++i)
         points.append(giPoint3(0.1 * i, 0, 0));
