@@ -112,6 +112,28 @@ TEST_F(GLPointClouds, PointsLandOnTheirPixelsInTheMarkerColourOrTheirOwn) {
     scene.end();
 }
 
+TEST_F(GLPointClouds, AnotherShareGroupBuildsBuffersOfItsOwn) {
+    const std::vector<Pixel> at = {{7, 8}, {60, 33}};
+    for (const auto& [x, y] : at)
+        data.points.append(giPoint3(x + 0.5, y + 0.5, 0));
+    const qvPointCloud drawn = cloud(false, false);
+    // Two windows that share nothing are two groups.
+    OffScreenWindow other_window(GLShadingScene::width, GLShadingScene::height);
+    qvGLDriver other_driver(other_window);
+    GLShadingScene other_scene(other_driver);
+    for (int round = 0; round < 2; ++round) {
+        for (auto [d, s] : {std::pair(&driver, &scene), std::pair(&other_driver, &other_scene)}) {
+            s->begin();
+            d->marker_scale(qvMarkerScale(1.0, qvA_CHAR_HEIGHT_UNITS_PIXELS));
+            d->marker_colour(gsColour(1, 1, 0));
+            d->point_cloud(drawn);
+            ASSERT_NE(drawn.vbo(), nullptr);
+            EXPECT_EQ(lit_pixels(), std::set<Pixel>(at.begin(), at.end())) << round;
+            s->end();
+        }
+    }
+}
+
 TEST_F(GLPointClouds, BuffersHoldChunksOfAThousandPoints) {
     struct Case {
         int points;
