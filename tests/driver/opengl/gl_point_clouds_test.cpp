@@ -14,6 +14,7 @@
 #include <qvs/element/structure_store.h>
 #include <qvs/platform/window/vbo.h>
 #include <qvs/render/renderer.h>
+#include <qvs/system/system.h>
 #include <qvs/texture/point_cloud_acc.h>
 
 #include <gmock/gmock.h>
@@ -37,6 +38,7 @@ struct Peek : qvGLDriver {
     static int picked(qvGLDriver& d) { return d.*(&Peek::the_point_cloud_picked); }
     /// The pass of a pick, as the GL pick would set it.
     static void pick_pass(qvGLDriver& d, qvPickModeType mode) { d.*(&Peek::the_pick_mode) = mode; }
+    static int& gl_major_version(qvGLDriver& d) { return d.*(&Peek::the_gl_major_version); }
 };
 
 /// Points, normals and colours kept by the test, served in batches by a container accessor.
@@ -132,6 +134,36 @@ TEST_F(GLPointClouds, AnotherShareGroupBuildsBuffersOfItsOwn) {
             s->end();
         }
     }
+}
+
+TEST_F(GLPointClouds, AGLOfTheFirstVersionsDrawsThePointsAsMarkersWithoutBuffers) {
+    const std::vector<Pixel> at = {{7, 8}, {60, 33}, {90, 70}};
+    for (const auto& [x, y] : at)
+        data.points.append(giPoint3(x + 0.5, y + 0.5, 0));
+    const qvPointCloud drawn = cloud(false, false);
+    driver.set_marker_font(qvS::marker_font());
+    begin();
+    const int version = std::exchange(Peek::gl_major_version(driver), 1);
+    driver.point_cloud(drawn);
+    Peek::gl_major_version(driver) = version;
+    EXPECT_EQ(drawn.vbo(), nullptr);
+    // Dots of a pixel, each on or beside its point's pixel.
+    const std::set<Pixel> lit = lit_pixels();
+    for (const auto& [x, y] : at)
+        EXPECT_TRUE(std::any_of(lit.begin(), lit.end(),
+                                [&](const Pixel& p) {
+                                    return std::abs(p.first - x) <= 1 &&
+                                           std::abs(p.second - y) <= 1;
+                                }))
+            << x << " " << y;
+    for (const Pixel& p : lit)
+        EXPECT_TRUE(std::any_of(at.begin(), at.end(),
+                                [&](const Pixel& a) {
+                                    return std::abs(p.first - a.first) <= 1 &&
+                                           std::abs(p.second - a.second) <= 1;
+                                }))
+            << p.first << " " << p.second;
+    scene.end();
 }
 
 TEST_F(GLPointClouds, BuffersHoldChunksOfAThousandPoints) {
