@@ -34,7 +34,6 @@ using Pixel = std::pair<int, int>;
 
 /// The driver's protected state, read through member pointers.
 struct Peek : qvGLDriver {
-    static int material_changed_of(qvGLDriver& d) { return d.*(&Peek::material_changed); }
     static int picked(qvGLDriver& d) { return d.*(&Peek::the_point_cloud_picked); }
     /// The pass of a pick, as the GL pick would set it.
     static void pick_pass(qvGLDriver& d, qvPickModeType mode) { d.*(&Peek::the_pick_mode) = mode; }
@@ -232,8 +231,12 @@ TEST_F(GLPointClouds, ALitCloudFollowsTheLightingEquationAndLeavesTheMaterialToB
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(p[k], std::lround(255 * std::min(1.0, 0.3 * 0.2 * s[k] + 0.7 * 0.8 * m[k])), 2)
             << k;
-    EXPECT_EQ(Peek::material_changed_of(driver), 1);
     EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+    // A surface drawn next is lit in its own colour, not in the cloud's.
+    driver.triangle_block(block_of(square_mesh(10, 50, 30, 70)));
+    const auto q = GLShadingScene::pixel(20, 60);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(q[k], std::lround(255 * std::min(1.0, (0.3 * 0.2 + 0.7 * 0.8) * s[k])), 2) << k;
     scene.end();
 }
 
