@@ -176,8 +176,10 @@ TEST_F(GLFramebuffers, AFailedBuildLeavesNoBufferBehind) {
         EXPECT_EQ(id, 77u);
         scene.begin();
         // The context is new, so the failed builds' buffers had the first names.
-        for (GLuint name = 1; name < 5; ++name)
+        for (GLuint name = 1; name < 5; ++name) {
             EXPECT_FALSE(glIsRenderbufferEXT(name)) << size << " " << name;
+            EXPECT_FALSE(glIsFramebufferEXT(name)) << size << " " << name;
+        }
         GLint bound = -1;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
         EXPECT_EQ(bound, 0);
