@@ -306,15 +306,16 @@ TEST_F(Programs, BuiltInSurfaceProgramLightsByLightOneAsItsFormulaSays) {
     }
 }
 
-/// A texture of one texel on the texture unit.
-GLuint one_texel(GLenum unit, const std::array<unsigned char, 4>& rgba) {
+/// A texture of one row of texels on the texture unit.
+GLuint texel_row(GLenum unit, const std::vector<std::array<unsigned char, 4>>& row) {
     GLuint name = 0;
     glActiveTexture(unit);
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(row.size()), 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 row.data());
     glActiveTexture(GL_TEXTURE0);
     return name;
 }
@@ -326,37 +327,10 @@ TEST_F(Programs, BuiltInSurfaceProgramTakesItsColourFromTheTextureAndItsNormalFr
     const std::array<float, 4> light_ambient{0.1f, 0.1f, 0.1f, 1.0f};
     const std::array<float, 4> black{0.0f, 0.0f, 0.0f, 1.0f};
     const std::array<float, 4> ambient{0.2f, 0.3f, 0.4f, 1.0f};
-    const std::array<unsigned char, 4> colour{200, 100, 50, 255};
+    // Coordinate set 0 falls on the left texel, set 1 on the right one.
+    const std::vector<std::array<unsigned char, 4>> colours{{200, 100, 50, 255},
+                                                            {40, 180, 90, 255}};
     const std::array<unsigned char, 4> bump{230, 90, 200, 255};
-
-    driver.begin();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glLightfv(GL_LIGHT1, GL_POSITION, light_position.data());
-    glPopMatrix();
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, light_diffuse.data());
-    glLightfv(GL_LIGHT1, GL_AMBIENT, light_ambient.data());
-    glLightfv(GL_LIGHT1, GL_SPECULAR, black.data());
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black.data());
-    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient.data());
-    const GLuint textures[2] = {one_texel(GL_TEXTURE0, colour), one_texel(GL_TEXTURE1, bump)};
-    qvSLPUniforms uniforms;
-    for (const auto& [name, value] :
-         std::vector<std::pair<const char*, int>>{{"qvUniColourTextureEnabled", 1},
-                                                  {"qvUniBumpTextureEnabled", 1},
-                                                  {"qvUniEnvTextureEnabled", 0},
-                                                  {"qvUniTextureCoordIdx", 0},
-                                                  {"qvUniColourTexturePTUSampler", 0},
-                                                  {"qvUniBumpTexturePTUSampler", 1}})
-        uniforms.add(new qvSLPUniform(name, qvSLP_UNIFORM_INT, value));
-    ASSERT_EQ(use(qvSLP_TEX_COL_BUMP, &uniforms), 1);
-    glTexCoord2f(0.5f, 0.5f);
-    // The square's bitangent runs up the window.
-    glVertexAttrib3f(GLuint(glGetAttribLocation(program, "qvBiTangent")), 0, 1, 0);
-    const Colour drawn = square_colour();
-    glDeleteTextures(2, textures);
-    driver.end();
 
     // In the frame of t = (0, 1, 0), b = n x t = (-1, 0, 0) and n = (0, 0, 1).
     const double light[3] = {light_position[1], -light_position[0], light_position[2]};
@@ -366,10 +340,45 @@ TEST_F(Programs, BuiltInSurfaceProgramTakesItsColourFromTheTextureAndItsNormalFr
     const double length = std::hypot(normal[0], normal[1], normal[2]);
     const double nl = std::max(
         0.0, (normal[0] * light[0] + normal[1] * light[1] + normal[2] * light[2]) / length);
-    for (int c = 0; c < 3; ++c) {
-        const double value =
-            colour[c] / 255.0 * light_diffuse[c] * nl + ambient[c] * light_ambient[c];
-        EXPECT_NEAR(drawn[c], std::min(1.0, value) * 255, 1.5) << c;
+
+    for (const int coordinates : {0, 1}) {
+        driver.begin();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glLightfv(GL_LIGHT1, GL_POSITION, light_position.data());
+        glPopMatrix();
+        glLightfv(GL_LIGHT1, GL_DIFFUSE, light_diffuse.data());
+        glLightfv(GL_LIGHT1, GL_AMBIENT, light_ambient.data());
+        glLightfv(GL_LIGHT1, GL_SPECULAR, black.data());
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black.data());
+        glMaterialfv(GL_FRONT, GL_AMBIENT, ambient.data());
+        const GLuint textures[2] = {texel_row(GL_TEXTURE0, colours),
+                                    texel_row(GL_TEXTURE1, {bump})};
+        qvSLPUniforms uniforms;
+        for (const auto& [name, value] :
+             std::vector<std::pair<const char*, int>>{{"qvUniColourTextureEnabled", 1},
+                                                      {"qvUniBumpTextureEnabled", 1},
+                                                      {"qvUniEnvTextureEnabled", 0},
+                                                      {"qvUniTextureCoordIdx", coordinates},
+                                                      {"qvUniColourTexturePTUSampler", 0},
+                                                      {"qvUniBumpTexturePTUSampler", 1}})
+            uniforms.add(new qvSLPUniform(name, qvSLP_UNIFORM_INT, value));
+        ASSERT_EQ(use(qvSLP_TEX_COL_BUMP, &uniforms), 1);
+        glMultiTexCoord2f(GL_TEXTURE0, 0.25f, 0.5f);
+        glMultiTexCoord2f(GL_TEXTURE1, 0.75f, 0.5f);
+        // The square's bitangent runs up the window.
+        glVertexAttrib3f(GLuint(glGetAttribLocation(program, "qvBiTangent")), 0, 1, 0);
+        const Colour drawn = square_colour();
+        glDeleteTextures(2, textures);
+        driver.end();
+
+        const auto& colour = colours[std::size_t(coordinates)];
+        for (int c = 0; c < 3; ++c) {
+            const double value =
+                colour[c] / 255.0 * light_diffuse[c] * nl + ambient[c] * light_ambient[c];
+            EXPECT_NEAR(drawn[c], std::min(1.0, value) * 255, 1.5) << coordinates << " " << c;
+        }
     }
 }
 
