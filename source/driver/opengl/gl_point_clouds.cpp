@@ -195,16 +195,20 @@ void qvGLDriver::build_point_cloud_vbo(const qvPointCloud& cloud, const gsPointC
         } else if (run > 0) {
             std::memcpy(&chunk.positions[3 * to], batch_positions + 3 * from,
                         3 * sizeof(float) * static_cast<std::size_t>(run));
-            for (int k = 0; k < 3 * run && batch_normals; ++k)
-                chunk.normals[3 * to + k] = to_short(batch_normals[3 * from + k]);
+            if (batch_normals) {
+                for (int k = 0; k < 3 * run; ++k)
+                    chunk.normals[3 * to + k] = to_short(batch_normals[3 * from + k]);
+            }
             if (batch_colours)
                 std::memcpy(&chunk.colours[3 * to], batch_colours + 3 * from,
                             3 * static_cast<std::size_t>(run));
-            for (int k = 0; k < run && icp; ++k) {
-                // Code 0 would name no point, so point i takes code i + 1.
-                unsigned char* rgba = &chunk.index_colours[4 * (to + k)];
-                gs_int_rgb_encode(next_index + k + 1, rgba[0], rgba[1], rgba[3]);
-                rgba[2] = 0x7B;
+            if (icp) {
+                for (int k = 0; k < run; ++k) {
+                    // Code 0 would name no point, so point i takes code i + 1.
+                    unsigned char* rgba = &chunk.index_colours[4 * (to + k)];
+                    gs_int_rgb_encode(next_index + k + 1, rgba[0], rgba[1], rgba[3]);
+                    rgba[2] = 0x7B;
+                }
             }
             next_index += run;
         }

@@ -122,6 +122,15 @@ uniform int qvUniLighting;
 uniform int qvUniNumLights;
 uniform float qvUniHilightFactor;
 varying vec3 qv_normal;
+void add_light(gl_LightSourceParameters light, vec3 n, inout vec4 ambient, inout vec4 diffuse,
+               inout vec4 specular) {
+    float d = max(0.0, dot(n, normalize(light.position.xyz)));
+    float s = d == 0.0 ? 0.0 : pow(max(0.0, dot(n, light.halfVector.xyz)),
+                                   gl_FrontMaterial.shininess);
+    ambient += light.ambient;
+    diffuse += light.diffuse * d;
+    specular += light.specular * s;
+}
 void main() {
     float f = qvUniHilightFactor;
     if (qvUniLighting > 0) {
@@ -129,80 +138,22 @@ void main() {
         vec4 ambient = vec4(0.0);
         vec4 diffuse = vec4(0.0);
         vec4 specular = vec4(0.0);
-        float d;
-        float s;
-        if (qvUniNumLights > 0) {
-            d = max(0.0, dot(n, normalize(gl_LightSource[0].position.xyz)));
-            s = d == 0.0 ? 0.0
-                         : pow(max(0.0, dot(n, gl_LightSource[0].halfVector.xyz)),
-                               gl_FrontMaterial.shininess);
-            ambient += gl_LightSource[0].ambient;
-            diffuse += gl_LightSource[0].diffuse * d;
-            specular += gl_LightSource[0].specular * s;
-        }
-        if (qvUniNumLights > 1) {
-            d = max(0.0, dot(n, normalize(gl_LightSource[1].position.xyz)));
-            s = d == 0.0 ? 0.0
-                         : pow(max(0.0, dot(n, gl_LightSource[1].halfVector.xyz)),
-                               gl_FrontMaterial.shininess);
-            ambient += gl_LightSource[1].ambient;
-            diffuse += gl_LightSource[1].diffuse * d;
-            specular += gl_LightSource[1].specular * s;
-        }
-        if (qvUniNumLights > 2) {
-            d = max(0.0, dot(n, normalize(gl_LightSource[2].position.xyz)));
-            s = d == 0.0 ? 0.0
-                         : pow(max(0.0, dot(n, gl_LightSource[2].halfVector.xyz)),
-                               gl_FrontMaterial.shininess);
-            ambient += gl_LightSource[2].ambient;
-            diffuse += gl_LightSource[2].diffuse * d;
-            specular += gl_LightSource[2].specular * s;
-        }
-        if (qvUniNumLights > 3) {
-            d = max(0.0, dot(n, normalize(gl_LightSource[3].position.xyz)));
-            s = d == 0.0 ? 0.0
-                         : pow(max(0.0, dot(n, gl_LightSource[3].halfVector.xyz)),
-                               gl_FrontMaterial.shininess);
-            ambient += gl_LightSource[3].ambient;
-            diffuse += gl_LightSource[3].diffuse * d;
-            specular += gl_LightSource[3].specular * s;
-        }
-        if (qvUniNumLights > 4) {
-            d = max(0.0, dot(n, normalize(gl_LightSource[4].position.xyz)));
-            s = d == 0.0 ? 0.0
-                         : pow(max(0.0, dot(n, gl_LightSource[4].halfVector.xyz)),
-                               gl_FrontMaterial.shininess);
-            ambient += gl_LightSource[4].ambient;
-            diffuse += gl_LightSource[4].diffuse * d;
-            specular += gl_LightSource[4].specular * s;
-        }
-        if (qvUniNumLights > 5) {
-            d = max(0.0, dot(n, normalize(gl_LightSource[5].position.xyz)));
-            s = d == 0.0 ? 0.0
-                         : pow(max(0.0, dot(n, gl_LightSource[5].halfVector.xyz)),
-                               gl_FrontMaterial.shininess);
-            ambient += gl_LightSource[5].ambient;
-            diffuse += gl_LightSource[5].diffuse * d;
-            specular += gl_LightSource[5].specular * s;
-        }
-        if (qvUniNumLights > 6) {
-            d = max(0.0, dot(n, normalize(gl_LightSource[6].position.xyz)));
-            s = d == 0.0 ? 0.0
-                         : pow(max(0.0, dot(n, gl_LightSource[6].halfVector.xyz)),
-                               gl_FrontMaterial.shininess);
-            ambient += gl_LightSource[6].ambient;
-            diffuse += gl_LightSource[6].diffuse * d;
-            specular += gl_LightSource[6].specular * s;
-        }
-        if (qvUniNumLights > 7) {
-            d = max(0.0, dot(n, normalize(gl_LightSource[7].position.xyz)));
-            s = d == 0.0 ? 0.0
-                         : pow(max(0.0, dot(n, gl_LightSource[7].halfVector.xyz)),
-                               gl_FrontMaterial.shininess);
-            ambient += gl_LightSource[7].ambient;
-            diffuse += gl_LightSource[7].diffuse * d;
-            specular += gl_LightSource[7].specular * s;
-        }
+        if (qvUniNumLights > 0)
+            add_light(gl_LightSource[0], n, ambient, diffuse, specular);
+        if (qvUniNumLights > 1)
+            add_light(gl_LightSource[1], n, ambient, diffuse, specular);
+        if (qvUniNumLights > 2)
+            add_light(gl_LightSource[2], n, ambient, diffuse, specular);
+        if (qvUniNumLights > 3)
+            add_light(gl_LightSource[3], n, ambient, diffuse, specular);
+        if (qvUniNumLights > 4)
+            add_light(gl_LightSource[4], n, ambient, diffuse, specular);
+        if (qvUniNumLights > 5)
+            add_light(gl_LightSource[5], n, ambient, diffuse, specular);
+        if (qvUniNumLights > 6)
+            add_light(gl_LightSource[6], n, ambient, diffuse, specular);
+        if (qvUniNumLights > 7)
+            add_light(gl_LightSource[7], n, ambient, diffuse, specular);
         vec4 colour = gl_FrontLightModelProduct.sceneColor + gl_FrontMaterial.ambient * ambient +
                       gl_Color * diffuse * f + gl_FrontMaterial.specular * specular;
         gl_FragColor = min(colour * f, vec4(1.0));

@@ -17,12 +17,14 @@ constexpr std::string_view section_start = "shader_start";
 constexpr std::string_view section_end = "shader_end";
 constexpr std::string_view include_directive = "#include";
 
-/// Reads one line of at most `longest_line` characters; false at the end of the input, after a
-/// read error or for a longer line.
+/// Reads one line of at most `longest_line` characters, without the carriage return of a CR LF
+/// line end; false at the end of the input, after a read error or for a longer line.
 bool read_line(std::istream& in, std::string& line, bool& too_long) {
     too_long = false;
     if (!std::getline(in, line))
         return false;
+    if (line.ends_with('\r'))
+        line.pop_back();
     if (line.size() > longest_line) {
         too_long = true;
         return false;

@@ -5,7 +5,10 @@
 
 #include <qvs/driver/opengl/fbo.h>
 #include <qvs/driver/opengl/gl_texture_caches.h>
+#include <qvs/element/shading_attributes.h>
+#include <qvs/texture/projection_generators.h>
 #include <qvs/texture/texture.h>
+#include <qvs/texture/texture_flag.h>
 
 #include <gmock/gmock.h>
 
@@ -173,8 +176,10 @@ TEST_F(GLFramebuffers, AFailedBuildLeavesNoBufferBehind) {
         EXPECT_EQ(id, 77u);
         scene.begin();
         // The context is new, so the failed builds' buffers had the first names.
-        for (GLuint name = 1; name < 5; ++name)
+        for (GLuint name = 1; name < 5; ++name) {
             EXPECT_FALSE(glIsRenderbufferEXT(name)) << size << " " << name;
+            EXPECT_FALSE(glIsFramebufferEXT(name)) << size << " " << name;
+        }
         GLint bound = -1;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
         EXPECT_EQ(bound, 0);
@@ -182,10 +187,10 @@ TEST_F(GLFramebuffers, AFailedBuildLeavesNoBufferBehind) {
     }
 }
 
-TEST_F(GLFramebuffers, TwoFramebuffersOfOneRenderTextureShareItsPixels) {
+TEST_F(GLFramebuffers, ARenderTextureOfTwoFramebuffersKeepsItsPixelsForDrawingThroughEviction) {
     auto* texture =
         new qvRenderTexture("target", 16, 16, qvTEXTURE_IMAGE_RGBA, qvTEXTURE_FILTER_NEAREST,
-                            qvTEXTURE_CLAMP, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0);
+                            qvTEXTURE_CLAMP, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0);
     texture->reference();
     {
         qvFBOTemplate fbo_template;
@@ -216,6 +221,20 @@ TEST_F(GLFramebuffers, TwoFramebuffersOfOneRenderTextureShareItsPixels) {
         EXPECT_THAT(read, ElementsAre(255, 128, 0, testing::_));
         driver.end();
         driver.fbo_select(0);
+
+        // Painted onto a square in the window, the texture shows what the framebuffer drew.
+        scene.begin();
+        driver.shading_method(qvFLAT_SHADING);
+        driver.reflection_model(qvREFLECTION_NONE);
+        driver.surf_colour(gsColour(1, 1, 1));
+        driver.texture_flag(qvTextureFlag(1, 0));
+        const giWorkplane3 centred({48, 40, 0}, {0, 0, 1}, {0, 1, 0});
+        driver.texture_coord_gen(qvTextureCoordGenPlane(centred, 32, 32, nullptr, 0));
+        driver.texture(*texture);
+        driver.triangle_block(block_of(square_mesh(16, 8, 80, 72)));
+        EXPECT_EQ(GLShadingScene::pixel(48, 40), (std::array<int, 3>{255, 128, 0}));
+        scene.end();
+        EXPECT_EQ(driver.tex_object_cache()->num_objects(), 1);
         driver.fbo_remove(first);
         driver.fbo_remove(second);
     }

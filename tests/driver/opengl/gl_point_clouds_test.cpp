@@ -14,6 +14,7 @@
 #include <qvs/element/structure_store.h>
 #include <qvs/platform/window/vbo.h>
 #include <qvs/render/renderer.h>
+#include <qvs/system/system.h>
 #include <qvs/texture/point_cloud_acc.h>
 
 #include <gmock/gmock.h>
@@ -33,10 +34,10 @@ using Pixel = std::pair<int, int>;
 
 /// The driver's protected state, read through member pointers.
 struct Peek : qvGLDriver {
-    static int material_changed_of(qvGLDriver& d) { return d.*(&Peek::material_changed); }
     static int picked(qvGLDriver& d) { return d.*(&Peek::the_point_cloud_picked); }
     /// The pass of a pick, as the GL pick would set it.
     static void pick_pass(qvGLDriver& d, qvPickModeType mode) { d.*(&Peek::the_pick_mode) = mode; }
+    static int& gl_major_version(qvGLDriver& d) { return d.*(&Peek::the_gl_major_version); }
 };
 
 /// Points, normals and colours kept by the test, served in batches by a container accessor.
@@ -112,6 +113,58 @@ TEST_F(GLPointClouds, PointsLandOnTheirPixelsInTheMarkerColourOrTheirOwn) {
     scene.end();
 }
 
+TEST_F(GLPointClouds, AnotherShareGroupBuildsBuffersOfItsOwn) {
+    const std::vector<Pixel> at = {{7, 8}, {60, 33}};
+    for (const auto& [x, y] : at)
+        data.points.append(giPoint3(x + 0.5, y + 0.5, 0));
+    const qvPointCloud drawn = cloud(false, false);
+    // Two windows that share nothing are two groups.
+    OffScreenWindow other_window(GLShadingScene::width, GLShadingScene::height);
+    qvGLDriver other_driver(other_window);
+    GLShadingScene other_scene(other_driver);
+    for (int round = 0; round < 2; ++round) {
+        for (auto [d, s] : {std::pair(&driver, &scene), std::pair(&other_driver, &other_scene)}) {
+            s->begin();
+            d->marker_scale(qvMarkerScale(1.0, qvA_CHAR_HEIGHT_UNITS_PIXELS));
+            d->marker_colour(gsColour(1, 1, 0));
+            d->point_cloud(drawn);
+            ASSERT_NE(drawn.vbo(), nullptr);
+            EXPECT_EQ(lit_pixels(), std::set<Pixel>(at.begin(), at.end())) << round;
+            s->end();
+        }
+    }
+}
+
+TEST_F(GLPointClouds, AGLOfTheFirstVersionsDrawsThePointsAsMarkersWithoutBuffers) {
+    const std::vector<Pixel> at = {{7, 8}, {60, 33}, {90, 70}};
+    for (const auto& [x, y] : at)
+        data.points.append(giPoint3(x + 0.5, y + 0.5, 0));
+    const qvPointCloud drawn = cloud(false, false);
+    driver.set_marker_font(qvS::marker_font());
+    begin();
+    const int version = std::exchange(Peek::gl_major_version(driver), 1);
+    driver.point_cloud(drawn);
+    Peek::gl_major_version(driver) = version;
+    EXPECT_EQ(drawn.vbo(), nullptr);
+    // Dots of a pixel, each on or beside its point's pixel.
+    const std::set<Pixel> lit = lit_pixels();
+    for (const auto& [x, y] : at)
+        EXPECT_TRUE(std::any_of(lit.begin(), lit.end(),
+                                [&](const Pixel& p) {
+                                    return std::abs(p.first - x) <= 1 &&
+                                           std::abs(p.second - y) <= 1;
+                                }))
+            << x << " " << y;
+    for (const Pixel& p : lit)
+        EXPECT_TRUE(std::any_of(at.begin(), at.end(),
+                                [&](const Pixel& a) {
+                                    return std::abs(p.first - a.first) <= 1 &&
+                                           std::abs(p.second - a.second) <= 1;
+                                }))
+            << p.first << " " << p.second;
+    scene.end();
+}
+
 TEST_F(GLPointClouds, BuffersHoldChunksOfAThousandPoints) {
     struct Case {
         int points;
@@ -178,8 +231,12 @@ TEST_F(GLPointClouds, ALitCloudFollowsTheLightingEquationAndLeavesTheMaterialToB
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(p[k], std::lround(255 * std::min(1.0, 0.3 * 0.2 * s[k] + 0.7 * 0.8 * m[k])), 2)
             << k;
-    EXPECT_EQ(Peek::material_changed_of(driver), 1);
     EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+    // A surface drawn next is lit in its own colour, not in the cloud's.
+    driver.triangle_block(block_of(square_mesh(10, 50, 30, 70)));
+    const auto q = GLShadingScene::pixel(20, 60);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(q[k], std::lround(255 * std::min(1.0, (0.3 * 0.2 + 0.7 * 0.8) * s[k])), 2) << k;
     scene.end();
 }
 
@@ -315,6 +372,81 @@ TEST_F(GLHighlightedClouds, SelectedPointsTakeTheHighlightColourUntilUnhighlight
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(current, 0);
     scene->end();
+}
+
+/// What the point program gives a point of GL's current colour with the normal (0, 0, 1) facing
+/// the eye, by its formula, from the lights, material and colour that GL holds now: the sum over
+/// the first `lights` directional lights, the diffuse term scaled by f, and the whole by f again.
+std::array<double, 3> point_program_colour(bool lit, int lights, double f) {
+    GLfloat colour[4], scene_ambient[4], emission[4], ambient[4], specular[4], shininess = 0;
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, scene_ambient);
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    std::array<double, 3> result{};
+    for (int c = 0; c < 3; ++c) {
+        double value = colour[c] * f;
+        if (lit) {
+            double ambient_sum = 0, diffuse_sum = 0, specular_sum = 0;
+            for (int i = 0; i < lights; ++i) {
+                GLfloat position[4], la[4], ld[4], ls[4];
+                glGetLightfv(GL_LIGHT0 + i, GL_POSITION, position);
+                glGetLightfv(GL_LIGHT0 + i, GL_AMBIENT, la);
+                glGetLightfv(GL_LIGHT0 + i, GL_DIFFUSE, ld);
+                glGetLightfv(GL_LIGHT0 + i, GL_SPECULAR, ls);
+                const double length = std::hypot(position[0], position[1], position[2]);
+                const double d = std::max(0.0, position[2] / length);
+                // The half vector of a directional light and an eye at infinity.
+                const double hz = position[2] / length + 1;
+                const double h = hz / std::hypot(position[0] / length, position[1] / length, hz);
+                ambient_sum += la[c];
+                diffuse_sum += ld[c] * d;
+                specular_sum += ls[c] * (d == 0 ? 0 : std::pow(h, shininess));
+            }
+            const double scene = emission[c] + ambient[c] * scene_ambient[c];
+            value = (scene + ambient[c] * ambient_sum + colour[c] * diffuse_sum * f +
+                     specular[c] * specular_sum) *
+                    f;
+        }
+        result[c] = 255 * std::min(1.0, value);
+    }
+    return result;
+}
+
+TEST_F(GLHighlightedClouds, ThePointProgramFollowsItsFormulaWithTheCrossesHighlightFactor) {
+    for (int i = 0; i < 20; ++i)
+        points.append(giPoint3(30.5 + i, 30.5, 0));
+    giNormArr normals;
+    for (int i = 0; i < 20; ++i)
+        normals.append(giVector3(0, 0, 1));
+    const qvSLPId id = qvSLPSrcStore::singleton().add_program_source(
+        qvSLPPreDefs::program_source(qvSLP_POINT_SHADER));
+    driver->slp(*new qvSLP(id, nullptr));
+    struct Case {
+        bool lit;
+        qvMarkerSymbol type;
+        double factor;
+    };
+    for (const Case& c : {Case{false, qvMARKER_CROSS, 1.1}, Case{false, qvMARKER_DOT, 1.0},
+                          Case{true, qvMARKER_CROSS, 1.1}, Case{true, qvMARKER_DOT, 1.0}}) {
+        clouds.emplace_back(gsPrf<gsPointCloudAcc>(new gsContainerPointCloudAcc(
+            1, &points, c.lit ? &normals : nullptr, nullptr, nullptr, {}, {}, 8)));
+        begin();
+        scene->light({new qvDirectionalLight(gsColour(0.5, 0.4, 0.3), giVector3(0, -0.6, -0.8)),
+                      new qvDirectionalLight(gsColour(0.2, 0.3, 0.1), giVector3(0.8, 0, -0.6))});
+        driver->reflection_attributes(
+            qvReflectionAttributes(0.3, 0.6, 0, 0.4, 8, gsColour(1, 1, 1), gsColour(0, 0, 0)));
+        driver->marker_colour(gsColour(0.5, 0.25, 0.8));
+        driver->marker_type(qvMarkerType(c.type));
+        driver->point_cloud(clouds.back());
+        const auto drawn = GLShadingScene::pixel(35, 30);
+        const auto expected = point_program_colour(c.lit, 2, c.factor);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(drawn[k], expected[k], 1.5) << c.lit << " " << c.factor << " " << k;
+        scene->end();
+    }
 }
 
 TEST_F(GLHighlightedClouds, TheRenderersHighlightReachesTheDriverThatDrewTheCloud) {

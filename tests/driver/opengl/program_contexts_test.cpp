@@ -306,6 +306,82 @@ TEST_F(Programs, BuiltInSurfaceProgramLightsByLightOneAsItsFormulaSays) {
     }
 }
 
+/// A texture of one row of texels on the texture unit.
+GLuint texel_row(GLenum unit, const std::vector<std::array<unsigned char, 4>>& row) {
+    GLuint name = 0;
+    glActiveTexture(unit);
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(row.size()), 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 row.data());
+    glActiveTexture(GL_TEXTURE0);
+    return name;
+}
+
+TEST_F(Programs, BuiltInSurfaceProgramTakesItsColourFromTheTextureAndItsNormalFromTheBumps) {
+    // Light 1 from above and in front; no specular light, which the bumps would only scatter.
+    const std::array<float, 4> light_position{0.48f, 0.36f, 0.8f, 0.0f};
+    const std::array<float, 4> light_diffuse{0.9f, 0.8f, 0.7f, 1.0f};
+    const std::array<float, 4> light_ambient{0.1f, 0.1f, 0.1f, 1.0f};
+    const std::array<float, 4> black{0.0f, 0.0f, 0.0f, 1.0f};
+    const std::array<float, 4> ambient{0.2f, 0.3f, 0.4f, 1.0f};
+    // Coordinate set 0 falls on the left texel, set 1 on the right one.
+    const std::vector<std::array<unsigned char, 4>> colours{{200, 100, 50, 255},
+                                                            {40, 180, 90, 255}};
+    const std::array<unsigned char, 4> bump{230, 90, 200, 255};
+
+    // In the frame of t = (0, 1, 0), b = n x t = (-1, 0, 0) and n = (0, 0, 1).
+    const double light[3] = {light_position[1], -light_position[0], light_position[2]};
+    double normal[3];
+    for (int k = 0; k < 3; ++k)
+        normal[k] = k < 2 ? 2 * (bump[k] / 255.0 - 0.5) : bump[k] / 255.0;
+    const double length = std::hypot(normal[0], normal[1], normal[2]);
+    const double nl = std::max(
+        0.0, (normal[0] * light[0] + normal[1] * light[1] + normal[2] * light[2]) / length);
+
+    for (const int coordinates : {0, 1}) {
+        driver.begin();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glLightfv(GL_LIGHT1, GL_POSITION, light_position.data());
+        glPopMatrix();
+        glLightfv(GL_LIGHT1, GL_DIFFUSE, light_diffuse.data());
+        glLightfv(GL_LIGHT1, GL_AMBIENT, light_ambient.data());
+        glLightfv(GL_LIGHT1, GL_SPECULAR, black.data());
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black.data());
+        glMaterialfv(GL_FRONT, GL_AMBIENT, ambient.data());
+        const GLuint textures[2] = {texel_row(GL_TEXTURE0, colours),
+                                    texel_row(GL_TEXTURE1, {bump})};
+        qvSLPUniforms uniforms;
+        for (const auto& [name, value] :
+             std::vector<std::pair<const char*, int>>{{"qvUniColourTextureEnabled", 1},
+                                                      {"qvUniBumpTextureEnabled", 1},
+                                                      {"qvUniEnvTextureEnabled", 0},
+                                                      {"qvUniTextureCoordIdx", coordinates},
+                                                      {"qvUniColourTexturePTUSampler", 0},
+                                                      {"qvUniBumpTexturePTUSampler", 1}})
+            uniforms.add(new qvSLPUniform(name, qvSLP_UNIFORM_INT, value));
+        ASSERT_EQ(use(qvSLP_TEX_COL_BUMP, &uniforms), 1);
+        glMultiTexCoord2f(GL_TEXTURE0, 0.25f, 0.5f);
+        glMultiTexCoord2f(GL_TEXTURE1, 0.75f, 0.5f);
+        // The square's bitangent runs up the window.
+        glVertexAttrib3f(GLuint(glGetAttribLocation(program, "qvBiTangent")), 0, 1, 0);
+        const Colour drawn = square_colour();
+        glDeleteTextures(2, textures);
+        driver.end();
+
+        const auto& colour = colours[std::size_t(coordinates)];
+        for (int c = 0; c < 3; ++c) {
+            const double value =
+                colour[c] / 255.0 * light_diffuse[c] * nl + ambient[c] * light_ambient[c];
+            EXPECT_NEAR(drawn[c], std::min(1.0, value) * 255, 1.5) << coordinates << " " << c;
+        }
+    }
+}
+
 TEST_F(ProgramsOn, DriversShareAContextOnlyWithinAShareGroup) {
     jxPixelBuffer a(4, 4, 7), b(4, 4, 7), c(4, 4, 0), d(4, 4, 0);
     jxWindowWX wa(&a, 7), wb(&b, 7), wc(&c, 0), wd(&d, 0);

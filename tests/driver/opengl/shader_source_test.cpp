@@ -91,6 +91,25 @@ TEST(ShaderSource, ReadsAProgramOfTwoSections) {
     EXPECT_EQ(errors.text(), "");
 }
 
+TEST(ShaderSource, ReadsFilesWithCRLFLineEnds) {
+    ErrorMessages errors;
+    const qvHandle<qvSLPSrc> program = qvOGLUtils::read_program(
+        "header\r\nshader_start\r\nvertex;\r\nshader_end\r\nshader_start \r\n\r\n"
+        "fragment;\r\nshader_end\r\n");
+    ASSERT_TRUE(program) << errors.text();
+    EXPECT_EQ(text_of(program->shader_source(qvSLP_VERTEX_SHADER)), "vertex;\n");
+    EXPECT_EQ(text_of(program->shader_source(qvSLP_FRAGMENT_SHADER)), " \nfragment;\n");
+
+    const ShaderFolder folder("crlf");
+    folder.write("flat.vert", "void main() {\r\n}\r\n");
+    EXPECT_EQ(text_of(qvOGLUtils::load_shader(folder.path("flat.vert"))), "void main() {\n}\n");
+    // The carriage return is not one of a line's 1023 characters.
+    std::istringstream in("shader_start\r\n" + std::string(1023, 'x') + "\r\nshader_end\r\n");
+    utStringcoDList lines;
+    int count = 0;
+    EXPECT_EQ(qvOGLUtils::read_shader_lines(in, lines, count), 1);
+}
+
 TEST(ShaderSource, NeedsBothSectionsOfAProgram) {
     ErrorMessages errors;
     EXPECT_FALSE(qvOGLUtils::read_program("shader_start\nvertex\nshader_end\n"));
