@@ -183,6 +183,10 @@ TEST_F(Textures, EqualTheirCopiesAndDifferInEveryComparedField) {
     for (const auto& changed : different)
         EXPECT_FALSE(texture.texture_equal(*changed)) << printed(*changed);
     EXPECT_TRUE(layered.texture_equal(qvTexture(utCOPY, layered)));
+    EXPECT_TRUE(texture.texture_equal(qvTexture(row.get(), qvTEXTURE_IMAGE_RGBA,
+                                                qvTEXTURE_FILTER_LINEAR, qvTEXTURE_NO_WRAP,
+                                                qvTEXTURE_COMPOSITION_MODULATE, 7, 0.25 + 4e-6)))
+        << "combine factors within 1e-5 are equal";
     EXPECT_FALSE(layered.texture_equal(other_roles));
     EXPECT_FALSE(
         texture.equal(qvTexture(row.get(), qvTEXTURE_IMAGE_RGBA, qvTEXTURE_FILTER_LINEAR,
