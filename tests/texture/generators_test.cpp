@@ -149,6 +149,10 @@ TEST(ProjectionGenerators, GiveBackTheCoordinatesThatTheyInvert) {
                 EXPECT_NEAR(dot(normal, point - frame.origin()), 0, 1e-9);
             }
         }
+        // The seam, where rounding leaves the unwrapped angle a hair below 0.
+        const double sh = std::sin(half * degree), ch = std::cos(half * degree);
+        cone->invert(cone->cone_to_texture(2, {giAngleDegrees, 0}).xy(), point, normal);
+        EXPECT_THAT(point, IsNear(frame.to_world(giPoint3(2 * sh, 0, -2 * ch)), 1e-9)) << half;
     }
     plane.invert({0.5, 0.5}, point, normal);
     EXPECT_THAT(point, IsNear(frame.origin()));
