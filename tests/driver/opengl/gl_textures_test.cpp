@@ -328,6 +328,41 @@ TEST_F(GLTexturing, AListKeptWithCachedCoordinatesIsReplayedAndOneWithStaleCoord
     EXPECT_NEAR(recompiled[at + 1], corner.green(), 1);
 }
 
+TEST_F(GLTexturing, AListIsNotReplayedWhenAnyUnitsCoordinatesAreRemade) {
+    renderer->enable_ogl_displist(1);
+    driver.set_displist_share_id(1);
+    square.enable_ogl_displist(1);
+    qvHandle<qvVellImage> white(new qvVellImage("white", size, size));
+    white->set_all(gsColour(1, 1, 1));
+    // Unit 0 shows the texels; unit 1, the last, keeps its cached coordinates of a white image.
+    const auto picture = [&](const qvTextureCoordGen& generator) {
+        set_up_frame();
+        driver.texture_coord_gen(generator);
+        driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                                 qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0));
+        driver.texture_flag(qvTextureFlag(1, 1));
+        driver.texture_coord_gen(plane(1));
+        driver.texture(qvTexture(white.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                                 qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 1, 1.0));
+        draw_square();
+        std::vector<unsigned char> drawn = GLShadingScene::image();
+        scene.end();
+        return drawn;
+    };
+    const std::vector<unsigned char> compiled = picture(plane(0));
+    ASSERT_NE(square.displist(), nullptr);
+    const qvTextureCoordGenPlane larger(
+        giWorkplane3({(low + high) / 2, (bottom + top) / 2, 0}, {0, 0, 1}, {0, 1, 0}), high - low,
+        top - bottom, nullptr, 0);
+    const std::vector<unsigned char> recompiled = picture(larger);
+    // Pixel (20, 12) lies at s = t = 0.0703 of the larger mapping, in texel (0, 0).
+    const gsRGB corner = texels->get_pixel_rgb(0, 0);
+    const std::size_t at = 3 * (std::size_t(12) * GLShadingScene::width + 20);
+    EXPECT_NEAR(recompiled[at], corner.red(), 1);
+    EXPECT_NEAR(recompiled[at + 1], corner.green(), 1);
+    EXPECT_FALSE(recompiled == compiled);
+}
+
 TEST_F(GLTexturing, ASphereMappedUnitLeavesItsCoordinatesToGL) {
     qvHandle<qvVellImage> red(new qvVellImage("red", size, size));
     red->set_all(gsColour(1, 0, 0));
