@@ -1,7 +1,7 @@
-// Textures through OpenGL, with no display. From the left: a ball with a checker projected onto it
-// from the front; a ball with stripes wrapped around it by a cylinder; a ball with both at once,
-// one on each of two texture units; and a wavy surface coloured by its mean curvature, beside the
-// scale of colours that it uses.
+// Textures through OpenGL, with no display. Above, from the left: a ball with a checker projected
+// onto it from the front; a ball with stripes wrapped around it by a cylinder; a ball with both at
+// once, one on each of two texture units. Below: a wavy surface coloured by its mean curvature,
+// beside the scale of colours that it uses.
 //
 //     textures picture.png
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int width = 1280, height = 400;
+constexpr int width = 1024, height = 768;
 
 /// A square image of 8 by 8 cells in two colours.
 qvVellImage* new_checker(int size, const gsRGB& a, const gsRGB& b) {
@@ -107,10 +107,10 @@ qvTextureCoordGenCylinder around_the_poles(int unit) {
                                      2.0, nullptr, unit);
 }
 
-qvStructure* placed(qvStructureStore& store, double x) {
+qvStructure* placed(qvStructureStore& store, double x, double y) {
     qvStructure* structure = store.new_structure();
     structure->add(
-        qvLocalTransform(giXform3(giXformTranslate, x, 0.0, 0.0), qvXFORM_PRE_CONCATENATE));
+        qvLocalTransform(giXform3(giXformTranslate, x, y, 0.0), qvXFORM_PRE_CONCATENATE));
     return structure;
 }
 
@@ -136,21 +136,21 @@ void build(qvStructure& root, qvStructureStore& store, const qvVellImage& checke
     root.add(qvSurfColour(1.0, 1.0, 1.0));
     root.add(qvShadingMethod(qvGOURAUD_SHADING));
 
-    qvStructure* projected = placed(store, -4.5);
+    qvStructure* projected = placed(store, -2.5, 1.35);
     projected->add(qvTextureFlag(1, 0));
     projected->add(front_projection(0));
     projected->add(repeated(&checker, qvTEXTURE_COMPOSITION_MODULATE, 0));
     projected->add(new qvTriangleBlock(new_ball(), 1));
     root.add(qvStructureCall(projected));
 
-    qvStructure* wrapped = placed(store, -2.2);
+    qvStructure* wrapped = placed(store, 0.0, 1.35);
     wrapped->add(qvTextureFlag(1, 0));
     wrapped->add(around_the_poles(0));
     wrapped->add(repeated(&stripes, qvTEXTURE_COMPOSITION_MODULATE, 0));
     wrapped->add(new qvTriangleBlock(new_ball(), 1));
     root.add(qvStructureCall(wrapped));
 
-    qvStructure* both = placed(store, 0.1);
+    qvStructure* both = placed(store, 2.5, 1.35);
     both->add(qvTextureFlag(1, 0));
     both->add(front_projection(0));
     both->add(repeated(&checker, qvTEXTURE_COMPOSITION_MODULATE, 0));
@@ -169,7 +169,7 @@ void build(qvStructure& root, qvStructureStore& store, const qvVellImage& checke
     fount.minimum_value = -1.2;
     fount.maximum_value = 1.2;
     fount.growth_rate = 0.2;
-    qvStructure* curved = placed(store, 3.0);
+    qvStructure* curved = placed(store, -0.45, -1.45);
     curved->add(qvLocalTransform(giXform3(giXformRotate, giAngle(giAngleDegrees, -35.0), giAxisX),
                                  qvXFORM_PRE_CONCATENATE));
     curved->add(qvTextureFlag(1, 0));
@@ -180,7 +180,7 @@ void build(qvStructure& root, qvStructureStore& store, const qvVellImage& checke
     curved->add(new qvTriangleBlock(new_wave(64, 0.25), 1));
     root.add(qvStructureCall(curved));
 
-    qvStructure* legend = placed(store, 4.6);
+    qvStructure* legend = placed(store, 1.15, -1.45);
     qvCSTexImage* scale = fount.image(giAxisX, 16, 256);
     legend->add(qvTextureFlag(1, 0));
     legend->add(qvTextureCoordGenPlane(
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
         renderer->set_hlhsr_mode(qvHL_HSR_ZBUFFER);
         qvCamera& camera = *renderer->camera(0);
         camera.orientation(giORIGIN, giVector3(0, 0.1, 1), giVector3(0, 1, 0));
-        camera.view_bounding_box(giBox3(-5.7, -1.25, -1.5, 5.7, 1.25, 1.5), qvBOUNDING_VIEW_BOX);
+        camera.view_bounding_box(giBox3(-3.8, -2.85, -1.5, 3.8, 2.85, 1.5), qvBOUNDING_VIEW_BOX);
         renderer->erase(qvERASE_ZBUFFER);
         renderer->render_network(root.get());
         renderer->begin_read_image();

@@ -45,5 +45,6 @@
 #include <qvs/texture/projection_generators.h>
 #include <qvs/texture/texture.h>
 #include <qvs/texture/texture_flag.h>
+#include <qvs/texture/texture_units.h>
 #include <qvs/texture/vell_image_file.h>
 #include <qvs/texture/wrap_generator.h>

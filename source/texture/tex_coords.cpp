@@ -88,6 +88,7 @@ void gsTexCoordsCache::initialise(int unit, gsTexCoords* coords, const qvTexture
     // Each unit keeps its own transform: a transform shared by all units would let the others'
     // stale coordinates pass once one unit had made new ones.
     slot.model = model;
+    the_latest_model = model;
 }
 
 gsTexCoords* gsTexCoordsCache::reusable(int unit, const qvTextureCoordGen& gen,

@@ -173,7 +173,8 @@ int qvTexture::texture_equal(const qvTexture& other) const {
     if (the_texture_type != other.the_texture_type || num_layers() != other.num_layers() ||
         the_format != other.the_format || the_unit != other.the_unit ||
         the_filter != other.the_filter || the_wrap != other.the_wrap ||
-        the_composition != other.the_composition || the_combine_factor != other.the_combine_factor)
+        the_composition != other.the_composition ||
+        std::abs(the_combine_factor - other.the_combine_factor) > 1e-5)
         return 0;
     for (int layer = 0; layer < num_layers(); ++layer) {
         if (image(layer) != other.image(layer) || layer_type(layer) != other.layer_type(layer))

@@ -111,7 +111,7 @@ TEST(ConeGenerator, MapsPointsOfTheConeByTheirDistanceAndAngle) {
 /// Generating at the point that `invert` gives returns the coordinates inverted.
 TEST(ProjectionGenerators, GiveBackTheCoordinatesThatTheyInvert) {
     const giWorkplane3 frame({2, -1, 3}, {1, 1, 0}, {0, 0, 1});
-    const qvTextureCoordGenPlane plane(frame, 3, 5, nullptr, 0);
+    qvTextureCoordGenPlane plane(frame, 3, 5, nullptr, 0);
     const qvTextureCoordGenCylinder cylinder(frame, 6, nullptr, 0);
     std::vector<std::unique_ptr<qvTextureCoordGenCone>> cones;
     for (const double half : {10.0, 20.0, 30.0, 45.0, 60.0, 80.0})
@@ -124,6 +124,9 @@ TEST(ProjectionGenerators, GiveBackTheCoordinatesThatTheyInvert) {
         for (const double t : {0.1, 0.6, 0.95}) {
             plane.invert({s, t}, point, normal);
             EXPECT_NEAR(dot(normal, point - frame.origin()), 0, 1e-12);
+            const giTriBlock on_plane = nodes_at({point});
+            EXPECT_THAT(Generating(plane, on_plane).at(0).xy(), IsNear(giPoint2(s, t), 1e-9))
+                << s << ", " << t;
             cylinder.invert({s, t}, point, normal);
             cylinder.generate(point, 1e-5, str, on_axis);
             EXPECT_THAT(str.xy(), IsNear(giPoint2(s, t), 1e-9)) << s << ", " << t;
@@ -146,6 +149,10 @@ TEST(ProjectionGenerators, GiveBackTheCoordinatesThatTheyInvert) {
                 EXPECT_NEAR(dot(normal, point - frame.origin()), 0, 1e-9);
             }
         }
+        // The seam, where rounding leaves the unwrapped angle a hair below 0.
+        const double sh = std::sin(half * degree), ch = std::cos(half * degree);
+        cone->invert(cone->cone_to_texture(2, {giAngleDegrees, 0}).xy(), point, normal);
+        EXPECT_THAT(point, IsNear(frame.to_world(giPoint3(2 * sh, 0, -2 * ch)), 1e-9)) << half;
     }
     plane.invert({0.5, 0.5}, point, normal);
     EXPECT_THAT(point, IsNear(frame.origin()));

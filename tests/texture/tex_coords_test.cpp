@@ -272,6 +272,8 @@ TEST(TexCoordsCache, ReusesCoordinatesUntilWhatTheyWereMadeWithChanges) {
     EXPECT_FALSE(reused(cache, unit1, block, model, 2));
     EXPECT_FALSE(reused(cache, unit0, block, far, 2));
     EXPECT_THAT(cache.get_modelling(1).translation(), IsNear(giVector3(1, 2, 3)));
+    EXPECT_THAT(cache.get_modelling().translation(), IsNear(giVector3(1.01, 2, 3)))
+        << "the latest made";
     EXPECT_FALSE(reused(cache, unit1, block, far, 2));
     EXPECT_TRUE(reused(cache, unit0, block, far, 2));
 

@@ -1,6 +1,7 @@
 #include <qvs/base/error_codes.h>
 #include <qvs/texture/texture.h>
 #include <qvs/texture/texture_flag.h>
+#include <qvs/texture/texture_units.h>
 
 #include "support/open_library.h"
 #include "support/printed.h"
@@ -183,6 +184,10 @@ TEST_F(Textures, EqualTheirCopiesAndDifferInEveryComparedField) {
     for (const auto& changed : different)
         EXPECT_FALSE(texture.texture_equal(*changed)) << printed(*changed);
     EXPECT_TRUE(layered.texture_equal(qvTexture(utCOPY, layered)));
+    EXPECT_TRUE(texture.texture_equal(qvTexture(row.get(), qvTEXTURE_IMAGE_RGBA,
+                                                qvTEXTURE_FILTER_LINEAR, qvTEXTURE_NO_WRAP,
+                                                qvTEXTURE_COMPOSITION_MODULATE, 7, 0.25 + 4e-6)))
+        << "combine factors within 1e-5 are equal";
     EXPECT_FALSE(layered.texture_equal(other_roles));
     EXPECT_FALSE(
         texture.equal(qvTexture(row.get(), qvTEXTURE_IMAGE_RGBA, qvTEXTURE_FILTER_LINEAR,
@@ -269,6 +274,20 @@ TEST(TextureFlag, ComparesTheValueAsStoredAndTheUnit) {
     EXPECT_TRUE(on.equal(static_cast<const qvGraphicalAttribute&>(*copy)));
     EXPECT_EQ(printed_tersely(on), "qvTextureFlag {\nqvBase {\n0\n}\n1\n3\n}\n");
     EXPECT_THAT(printed(on), HasSubstr("the_flag: 1\ntexture_unit: 3\n}\n"));
+}
+
+/// The tag classes of units 1 to 9 name their unit's record and default.
+TEST(TextureUnitTags, NameTheRecordAndDefaultOfTheirUnit) {
+    EXPECT_EQ(qvTexture3::class_name(), "qvTexture3");
+    EXPECT_EQ(qvTexture3::type_name(), "qvTEXTURE3");
+    EXPECT_EQ(qvTextureFlag9::qv_dynamic_type().type(), 43);
+    EXPECT_EQ(qvTextureCoordGen1::s_qv_type_id.class_name(), "qvTextureCoordGen1");
+    const std::unique_ptr<qvGraphicalAttribute> texture(qvTexture3::default_value());
+    EXPECT_EQ(texture->type(), 57);
+    const std::unique_ptr<qvGraphicalAttribute> planar(qvTextureCoordGen1::static_default_value());
+    EXPECT_EQ(static_cast<const qvTextureCoordGen&>(*planar).texture_coord_gen_type(),
+              qvCOORD_GEN_TYPE_PLANE);
+    EXPECT_EQ(planar->type(), 45);
 }
 
 /// Each unit's default comes from its own type record.

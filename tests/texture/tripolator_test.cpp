@@ -9,7 +9,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -204,6 +206,34 @@ TEST_F(TripolatorOnOpenGL, DrawsItsIndexImageThroughTheDriversIndexColours) {
         EXPECT_THAT(map.interpolate_nearest(p), IsNear(affine(p), 1e-9));
     }
     qvTripolator::delete_cached_renderer();
+}
+
+TEST_F(TripolatorOnOpenGL, MarksItsTraceOnADiagnosticImageThatHoldsIt) {
+    HandDrawnTripolator map(irregular_mesh(5), 0, 50);
+    map.diagnostics(1);
+    map.interpolate_nearest({30.5, 4.9}); // swims from (51, 49) to (49, 49)
+    map.interpolate_nearest({90, 0});     // finds nothing from (200, 25)
+    map.interpolate_nearest({20, 0});     // lands on (25, 25)
+    const std::unique_ptr<qvVellImage> image(map.diagnostic_image());
+    ASSERT_NE(image, nullptr);
+    EXPECT_STREQ(image->name(), "qvTripolator diagnostic.");
+    ASSERT_EQ(image->width(), 201) << "as far as the farthest start pixel";
+    ASSERT_EQ(image->height(), 50);
+    const auto rgb = [&](int x, int y) {
+        const gsRGB c = image->get_pixel_rgb(x, y);
+        return std::array<int, 3>{c.red(), c.green(), c.blue()};
+    };
+    EXPECT_EQ(rgb(51, 49), (std::array<int, 3>{255, 0, 255}));
+    EXPECT_EQ(rgb(49, 49), (std::array<int, 3>{255, 255, 0}));
+    EXPECT_EQ(rgb(200, 25), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(rgb(25, 25), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(rgb(150, 10), (std::array<int, 3>{254, 137, 42})) << "beyond the index image";
+    const qvVellImage& index = *map.make_image();
+    for (const auto& [x, y] : {std::pair{10, 10}, {40, 5}, {3, 44}}) {
+        const gsRGB drawn = index.get_pixel_rgb(x, y);
+        EXPECT_EQ(rgb(x, y), (std::array<int, 3>{drawn.red(), drawn.green(), drawn.blue()}))
+            << x << ", " << y;
+    }
 }
 
 // The wrap generator

@@ -439,6 +439,11 @@ TEST(VellImageFile, SaysWhenTheStreamFails) {
     gsVellImageWrite writer("/dev/full", 0, ok);
     ASSERT_EQ(ok, 1);
     EXPECT_EQ(writer.write_file(images, 1), 0);
+
+    // A header of many names fills the stream's buffer by itself.
+    const std::vector<qvVellImage*> many(20000, &image);
+    gsVellImageWrite header_writer("/dev/full", 0, ok);
+    EXPECT_EQ(header_writer.write_header(many.data(), static_cast<int>(many.size())), 0);
 }
 
 TEST(VellImageFile, FailsCleanlyAtEveryTruncation) {

@@ -89,7 +89,10 @@ public:
     gsTexCoords* coords(int unit) const { return the_units[unit].coords.get(); }
     /// Meaningful only while the unit has coordinates.
     qvTextureCoordGen* coord_gen(int unit) const { return the_units[unit].generator.get(); }
+    /// The model transform that the unit's coordinates were made with.
     const giXform3& get_modelling(int unit) const { return the_units[unit].model; }
+    /// The model transform of the latest `initialise` on any unit; the identity before any.
+    const giXform3& get_modelling() const { return the_latest_model; }
 
     /// The unit's coordinates when they can stand for new ones, or null: they must have been made
     /// by an equal generator, under the same model transform (within `model_tolerance`) where the
@@ -106,6 +109,7 @@ private:
     };
 
     std::array<Unit, qvTextureCoordGen::max_units> the_units;
+    giXform3 the_latest_model;
 };
 
 /// The texture-coordinate cache of a triangle block, as one of the block's features.

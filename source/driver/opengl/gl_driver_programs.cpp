@@ -29,7 +29,9 @@ void qvGLDriver::install_the_slp(int colour_unit, int bump_unit, int environment
     utStringcoSet missing;
     manager.use_program(the_slp_ctx_id, id, the_slp->uniforms(), program, missing);
     if (id == -1) {
-        glUseProgram(0);
+        // Without GLEW the entry point is null.
+        if (glUseProgram)
+            glUseProgram(0);
         return;
     }
     const qvHandle<qvSLPUniforms> samplers(new qvSLPUniforms);

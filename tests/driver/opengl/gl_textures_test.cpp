@@ -328,6 +328,41 @@ TEST_F(GLTexturing, AListKeptWithCachedCoordinatesIsReplayedAndOneWithStaleCoord
     EXPECT_NEAR(recompiled[at + 1], corner.green(), 1);
 }
 
+TEST_F(GLTexturing, AListIsNotReplayedWhenAnyUnitsCoordinatesAreRemade) {
+    renderer->enable_ogl_displist(1);
+    driver.set_displist_share_id(1);
+    square.enable_ogl_displist(1);
+    qvHandle<qvVellImage> white(new qvVellImage("white", size, size));
+    white->set_all(gsColour(1, 1, 1));
+    // Unit 0 shows the texels; unit 1, the last, keeps its cached coordinates of a white image.
+    const auto picture = [&](const qvTextureCoordGen& generator) {
+        set_up_frame();
+        driver.texture_coord_gen(generator);
+        driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                                 qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0));
+        driver.texture_flag(qvTextureFlag(1, 1));
+        driver.texture_coord_gen(plane(1));
+        driver.texture(qvTexture(white.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                                 qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 1, 1.0));
+        draw_square();
+        std::vector<unsigned char> drawn = GLShadingScene::image();
+        scene.end();
+        return drawn;
+    };
+    const std::vector<unsigned char> compiled = picture(plane(0));
+    ASSERT_NE(square.displist(), nullptr);
+    const qvTextureCoordGenPlane larger(
+        giWorkplane3({(low + high) / 2, (bottom + top) / 2, 0}, {0, 0, 1}, {0, 1, 0}), high - low,
+        top - bottom, nullptr, 0);
+    const std::vector<unsigned char> recompiled = picture(larger);
+    // Pixel (20, 12) lies at s = t = 0.0703 of the larger mapping, in texel (0, 0).
+    const gsRGB corner = texels->get_pixel_rgb(0, 0);
+    const std::size_t at = 3 * (std::size_t(12) * GLShadingScene::width + 20);
+    EXPECT_NEAR(recompiled[at], corner.red(), 1);
+    EXPECT_NEAR(recompiled[at + 1], corner.green(), 1);
+    EXPECT_FALSE(recompiled == compiled);
+}
+
 TEST_F(GLTexturing, ASphereMappedUnitLeavesItsCoordinatesToGL) {
     qvHandle<qvVellImage> red(new qvVellImage("red", size, size));
     red->set_all(gsColour(1, 0, 0));
@@ -374,6 +409,64 @@ TEST_F(GLTexturing, AFilterChangeReachesATextureObjectThatIsShared) {
                 << filter << " channel " << k;
         scene.end();
     }
+}
+
+TEST_F(GLTexturing, ClampingToTheEdgeKeepsTheEdgeTexelUnderLinearFiltering) {
+    // Pixel (78, 36) lies at s = 1.45, beyond the image, and between the centres of rows 1 and 2.
+    // The plain clamp would blend the last column half and half with the transparent black
+    // border.
+    set_up_frame();
+    driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_LINEAR,
+                             qvTEXTURE_CLAMP_TO_EDGE, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0));
+    draw_square();
+    const double a = coordinate(36, bottom, top) * size - 1.5;
+    double row1[3], row2[3];
+    texels->get_pixel(size - 1, 1, row1);
+    texels->get_pixel(size - 1, 2, row2);
+    const std::array<int, 3> p = GLShadingScene::pixel(78, 36);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(p[std::size_t(k)], byte((1 - a) * row1[k] + a * row2[k]), 2) << k;
+    scene.end();
+}
+
+TEST_F(GLTexturing, SkipsLayersBeyondTheUnitsThatGLHas) {
+    set_up_frame();
+    GLint units = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    ASSERT_GT(units, 1);
+    qvTexture::Layers layers;
+    qvTexture::LayerTypes roles;
+    for (int k = 0; k < units + 2; ++k) {
+        layers.append(texels.get());
+        roles.append(qvTX_LAYER_COLOUR);
+    }
+    driver.texture(qvTexture(layers, roles, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0));
+    {
+        const qvOGLTextureUnits taken(driver, square, qvNORMALS_OF_NODES);
+        EXPECT_EQ(taken.physical_units(0).size(), std::size_t(units));
+        EXPECT_EQ(taken.colour_unit(), units - 1);
+    }
+    draw_square();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    scene.end();
+}
+
+TEST_F(GLTexturing, TrianglesAcrossACylindersSeamTakeTheFirstTexel) {
+    // About an axis through (60, 40), the lower right triangle's s runs from 0.16 through the seam
+    // to 0.84; the other triangle's stays within 0.16 to 0.6.
+    set_up_frame();
+    driver.texture_coord_gen(qvTextureCoordGenCylinder(
+        giWorkplane3({60, 40, 0}, {0, 0, 1}, {1, 0, 0}), 1.0, nullptr, 0));
+    driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                             qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0));
+    draw_square();
+    const gsRGB first = texels->get_pixel_rgb(0, 0);
+    for (const auto& [x, y] : {std::pair{70, 20}, {60, 14}, {76, 50}, {40, 12}, {77, 66}})
+        EXPECT_THAT(GLShadingScene::pixel(x, y),
+                    testing::ElementsAre(first.red(), first.green(), first.blue()))
+            << x << ", " << y;
+    scene.end();
 }
 
 TEST_F(GLTexturing, OneByteFormatsUploadRowsOfAnyWidth) {
