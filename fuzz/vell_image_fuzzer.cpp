@@ -1,22 +1,17 @@
 #include <qvs/texture/vell_image_file.h>
 
+#include "scratch_folder.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 // The reader opens files by name, so each input goes through a file of this process's own.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = [] {
-        std::atexit([] { std::remove(path.c_str()); });
-        return "/tmp/vell_image_fuzzer." + std::to_string(getpid());
-    }();
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
+    static const ScratchFolder folder("vell_image_fuzzer");
+    const std::string path =
+        folder.write("image", std::string_view(reinterpret_cast<const char*>(data), size));
     int ok = 0;
     gsVellImageRead reader(path.c_str(), ok);
     if (!reader.read_header())

@@ -1,0 +1,11 @@
+# Makes CORPUS a fresh folder holding the files of each folder of SOURCES that exists.
+file(REMOVE_RECURSE "${CORPUS}")
+file(MAKE_DIRECTORY "${CORPUS}")
+foreach(source IN LISTS SOURCES)
+    if(IS_DIRECTORY "${source}")
+        file(GLOB inputs "${source}/*")
+        if(inputs)
+            file(COPY ${inputs} DESTINATION "${CORPUS}")
+        endif()
+    endif()
+endforeach()

@@ -1,0 +1,105 @@
+#include <qvs/tblock/quantized_points.h>
+#include <qvs/tblock/quantized_vectors.h>
+#include <qvs/tblock/rl_seq.h>
+#include <qvs/tblock/sel_int_array.h>
+#include <qvs/tblock/seq_ints.h>
+#include <qvs/tblock/stripped_tris.h>
+#include <qvs/tblock/var_int_array.h>
+#include <qvs/texture/image.h>
+#include <qvs/texture/vell_image_file.h>
+
+#include "support/type1_font.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+// Writes the seeds of the mesh codecs', the image file's and the Type 1 fonts' fuzzers: a few small
+// streams of each, as the library writes them.   usage: make_seeds SEEDS_FOLDER
+namespace {
+
+std::filesystem::path seeds;
+
+template <class Object>
+void seed(const char* fuzzer, const char* name, const Object& object) {
+    const std::filesystem::path folder = seeds / fuzzer;
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary);
+    object.write(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2)
+        return 2;
+    seeds = argv[1];
+
+    for (const int bits : {3, 17}) {
+        gsSelIntArray array(bits, 1, 4);
+        for (const int value : {0, 1, -2, 3})
+            array.append(value);
+        seed("sel_int_array", ("signed_" + std::to_string(bits)).c_str(), array);
+    }
+    gsVarIntArray varying(4, 1, intcoDynArr{2, 6, 16});
+    for (const int value : {1, -1, 30, -30, 1000})
+        varying.append(value);
+    seed("var_int_array", "three_widths", varying);
+
+    gsRLSeq runs(8, 8, intcoDynArr{2, 8});
+    for (const unsigned value : {5u, 5u, 5u, 7u, 200u, 200u})
+        runs.append(value);
+    seed("rl_seq", "runs", runs);
+
+    gsSeqInts sequence;
+    for (const int value : {1, 2, 3, 4, 10, 9, 8, 20})
+        sequence.append(value);
+    seed("seq_ints", "up_and_down", sequence);
+
+    gsQuantizedPoints3 points;
+    points.quantize(giBoxArr<giPoint3, giBox3>{{0, 0, 0}, {1, 2, 3}, {-1, 0.5, 2}}, 10);
+    seed("quantized_points", "three_points", points);
+    gsQuantizedPoints2 flat;
+    flat.quantize(giBoxArr<giPoint2, giBox2>{{0, 0}, {4, -4}}, 6);
+    seed("quantized_points", "two_flat_points", flat);
+
+    gsQuantizedVectors3 vectors;
+    vectors.quantize(giNormArr{{0, 0, 1}, {1, 0, 0}, {0, -1, 0}}, giAngle(giAngleDegrees, 5));
+    seed("quantized_vectors", "axes", vectors);
+
+    const gsStrippedTris strips(giTriArr{{0, 1, 2}, {2, 1, 3}, {2, 3, 4}, {5, 6, 7}}, nullptr, 16);
+    seed("stripped_tris", "strip_and_single", strips);
+
+    std::filesystem::create_directories(seeds / "vell_image");
+    qvVellImage wide("wide", 3, 1);
+    qvVellImage tall("tall", 1, 2);
+    const double red[] = {1, 0, 0}, grey[] = {0.5, 0.5, 0.5};
+    wide.set_pixel(0, 0, red);
+    wide.set_pixel(2, 0, grey);
+    tall.set_pixel(0, 1, red);
+    qvVellImage* const images[] = {&wide, &tall};
+    int ok = 0;
+    gsVellImageWrite((seeds / "vell_image" / "two_images").c_str(), 0, ok).write_file(images, 2);
+
+    // A flags byte, the AFM text and the clear text each after its length, then the private part.
+    Type1Font type1;
+    type1.standard_subrs();
+    type1.glyph("A", "40 700 hsbw 0 0 rmoveto 600 0 rlineto -300 500 rlineto closepath endchar");
+    type1.glyph("O", "0 600 hsbw 300 0 rmoveto 100 100 100 100 hvcurveto 100 -100 100 -100 "
+                     "hvcurveto closepath endchar");
+    const std::string afm = "StartFontMetrics 2.0\nFontName QvsSeed\nFontBBox -20 -100 800 700\n"
+                            "StartKernData\nStartKernPairs 1\nKPX A O -70\nEndKernPairs\n"
+                            "EndKernData\nEndFontMetrics\n";
+    const auto with_length = [](const std::string& text) {
+        return std::string{static_cast<char>(text.size() & 0xFF),
+                           static_cast<char>(text.size() >> 8)} +
+               text;
+    };
+    std::filesystem::create_directories(seeds / "type1_font");
+    for (const char flags : {0, 1}) {
+        std::ofstream out(seeds / "type1_font" / (flags ? "two_glyphs_pfb" : "two_glyphs_pfa"),
+                          std::ios::binary);
+        out << flags << with_length(afm) << with_length(type1.clear_text()) << type1.private_text();
+    }
+    return 0;
+}
