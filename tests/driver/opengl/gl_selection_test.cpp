@@ -9,6 +9,8 @@
 #include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/line.h>
+#include <qvs/platform/geometry/tri_block.h>
+#include <qvs/platform/mesh/tri_features.h>
 #include <qvs/render/camera.h>
 #include <qvs/render/renderer.h>
 
@@ -218,6 +220,52 @@ TEST_F(GLSelection, GLPicksThroughACopyOfTheCameraNarrowedToTheAperture) {
         EXPECT_NEAR(got.min.x, port.min.x, 1e-12);
         EXPECT_NEAR(got.max.x, port.max.x, 1e-12);
         EXPECT_NEAR(got.max.y, port.max.y, 1e-12);
+    }
+}
+
+TEST_F(GLSelection, ABlockHitIsRefinedWhenItsHitsOverflowOrLieOnTheBackPlane) {
+    // Three triangles side by side in the view, drawn as the range 0 to 2.
+    giBoxArrPoint3 nodes;
+    giTriArr triangles;
+    for (int i = 0; i < 3; ++i) {
+        const double x = -30 + 20 * i;
+        nodes.append(giPoint3{x, -5, 0});
+        nodes.append(giPoint3{x + 10, -5, 0});
+        nodes.append(giPoint3{x, 5, 0});
+        triangles.append(giTriangle{3 * i, 3 * i + 1, 3 * i + 2});
+    }
+    const giTriBlock block(nodes, triangles);
+
+    // GL's buffer of 20 words holds two records of four names, and overflows on the third. GL
+    // gives no depth of exactly -1, so the block's hit at the back plane is read from a buffer
+    // made by hand.
+    const std::vector<unsigned int> at_back{4, 4294967295u, 4294967295u, 0xFF00, 0xFF, 0, 2};
+    for (const bool back : {false, true}) {
+        begin_pick();
+        std::vector<unsigned int> buffer(20);
+        glRenderMode(GL_RENDER);
+        glSelectBuffer(GLsizei(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        for (const GLuint name : {0xFF00u, 0xFFu, 0u, 2u})
+            glPushName(name);
+        for (GLuint last = 2; last < (back ? 3u : 5u); ++last) {
+            glLoadName(last);
+            triangle({-30, -5, 0}, {-20, -5, 0}, {-30, 5, 0});
+        }
+        const std::vector<unsigned int>& records = back ? at_back : buffer;
+        qvGLDriver::refine_mesh_pick(block, records.data(), int(records.size()));
+        const GLint count = glRenderMode(GL_SELECT);
+        gsOGLPickHitcoPageArr hits;
+        qvGLDriver::extract_hits(buffer.data(), int(buffer.size()), count, hits);
+        std::vector<qvOGLPickName> refined;
+        for (int i = 0; i < hits.size(); ++i) {
+            ASSERT_EQ(hits[i].names.size(), 3u) << back;
+            EXPECT_EQ(hits[i].names[1], 0xFF0000u);
+            refined.push_back(hits[i].names[2]);
+        }
+        EXPECT_EQ(refined, (std::vector<qvOGLPickName>{0, 1, 2})) << back;
+        end_pick();
     }
 }
 
