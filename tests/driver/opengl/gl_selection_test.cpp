@@ -223,6 +223,37 @@ TEST_F(GLSelection, GLPicksThroughACopyOfTheCameraNarrowedToTheAperture) {
     }
 }
 
+TEST_F(GLSelection, AnObliqueParallelViewIsPickedWhereItIsDrawn) {
+    // The projection leans 0.2 across per unit of depth, so that a triangle at z = -80 is drawn
+    // 16 units aside from where it would be seen straight on.
+    camera.proj_ref_point({40, 0, 200});
+    const auto draw = [] { triangle({-2, -2, -80}, {2, -2, -80}, {0, 2, -80}); };
+    driver.feedback_buffer_on(1);
+    driver.begin();
+    driver.camera(&camera);
+    draw();
+    driver.end();
+    driver.feedback_buffer_on(0);
+    int count = 0;
+    const float* values = driver.feedback_buffer(count);
+    ASSERT_EQ(count, 2 + 21);
+    const giPoint2 drawn((values[2] + values[9] + values[16]) / 3,
+                         (values[3] + values[10] + values[17]) / 3);
+    ASSERT_GT(std::abs(drawn.x - 32), 12);
+
+    for (const auto& [at, hit] : std::vector<std::pair<giPoint2, int>>{{drawn, 1}, {{32, 24}, 0}}) {
+        driver.set_aperture(
+            gsDCPickAperture(giPoint2(at.x - 2, at.y - 2), giPoint2(at.x + 2, at.y + 2)));
+        begin_pick();
+        draw();
+        gsPickDetLineClip clip;
+        gsPickDetZRange range;
+        intcoPageArr indices;
+        EXPECT_EQ(driver.picked(clip, range, indices), hit) << at.x;
+        end_pick();
+    }
+}
+
 TEST_F(GLSelection, ABlockHitIsRefinedWhenItsHitsOverflowOrLieOnTheBackPlane) {
     // Three triangles side by side in the view, drawn as the range 0 to 2.
     giBoxArrPoint3 nodes;
