@@ -28,6 +28,9 @@ public:
     using qvGLDriver::pick_camera;
     using qvGLDriver::qvGLDriver;
     using qvGLDriver::the_pick_buffer_size;
+    using qvGLDriver::the_point_cloud_line_clip;
+    using qvGLDriver::the_point_cloud_picked;
+    using qvGLDriver::the_point_cloud_z_range;
 
     void pick_twice() { two_pick_passes = 1; }
     int last_pick_count() const override { return two_pick_passes; }
@@ -132,6 +135,32 @@ TEST_F(GLSelection, APrimitiveIsPickedWithTheDepthsThatItsHitsReach) {
     end_pick();
 }
 
+TEST_F(GLSelection, APointCloudThatDecidedItsOwnHitIsPickedOnceWithItsDetails) {
+    begin_pick();
+    gsPickDetLineClip clip;
+    gsPickDetZRange range;
+    intcoPageArr indices;
+    // Without details, and then with them.
+    for (const bool details : {false, true}) {
+        driver.the_point_cloud_picked = 1;
+        driver.the_point_cloud_line_clip =
+            details ? gsPickDetLineClip(giClipStatus(1), {1, 2, 3}, {4, 5, 6}, 0.0, 0.0)
+                    : gsPickDetLineClip();
+        driver.the_point_cloud_z_range = gsPickDetZRange(-0.25, -0.5);
+        EXPECT_EQ(driver.picked(clip, range, indices), 1);
+        EXPECT_EQ(clip.invalid(), !details);
+        EXPECT_EQ(range.invalid(), !details);
+        if (details) {
+            EXPECT_EQ(clip.clip_status(), giClipStatus(1));
+            EXPECT_EQ(range.get_near(), -0.25);
+            EXPECT_EQ(range.get_far(), -0.5);
+        }
+        // The flag is spent: GL, which drew nothing, is asked next time.
+        EXPECT_EQ(driver.picked(clip, range, indices), 0);
+    }
+    end_pick();
+}
+
 TEST_F(GLSelection, TheDumpShowsThePickCamerasAndBuffer) {
     const auto dump = [this] {
         std::ostringstream out;
@@ -207,6 +236,13 @@ TEST_F(GLSelection, GLPicksThroughACopyOfTheCameraNarrowedToTheAperture) {
         EXPECT_EQ(driver.picked(clip, range, indices), 1);
         end_pick();
         EXPECT_EQ(driver.pick_camera->reference_count(), 1);
+        // GL draws through the whole view again.
+        GLint viewport[4] = {};
+        ASSERT_TRUE(window->begin());
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        window->end();
+        EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4),
+                  (std::vector<GLint>{0, 0, width, height}));
     }
 
     // An aperture outside the viewport picks through the first pixel; one of no size through a
