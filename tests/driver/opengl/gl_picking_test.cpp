@@ -156,7 +156,7 @@ qvTriangleBlock* strip_of_squares(int squares, double z = 0, int masked = -1) {
 TEST_F(GLPicking, ARefinedBlockNamesTheTrianglesUnderTheAperture) {
     renderer->refine_picks(qvTRIANGLE_BLOCK, 1);
     // Square 7 spans pixels 70 to 80 and 95 to 105, its diagonal from (70, 95) to (80, 105). A
-    // block on the back plane has the least near depth, -1, and a masked triangle is not drawn.
+    // block on the back plane is refined too, and a masked triangle is not drawn.
     struct Case {
         double z;
         int masked;

@@ -9,6 +9,8 @@
 #include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/line.h>
+#include <qvs/platform/geometry/tri_block.h>
+#include <qvs/platform/mesh/tri_features.h>
 #include <qvs/render/camera.h>
 #include <qvs/render/renderer.h>
 
@@ -26,6 +28,9 @@ public:
     using qvGLDriver::pick_camera;
     using qvGLDriver::qvGLDriver;
     using qvGLDriver::the_pick_buffer_size;
+    using qvGLDriver::the_point_cloud_line_clip;
+    using qvGLDriver::the_point_cloud_picked;
+    using qvGLDriver::the_point_cloud_z_range;
 
     void pick_twice() { two_pick_passes = 1; }
     int last_pick_count() const override { return two_pick_passes; }
@@ -130,6 +135,32 @@ TEST_F(GLSelection, APrimitiveIsPickedWithTheDepthsThatItsHitsReach) {
     end_pick();
 }
 
+TEST_F(GLSelection, APointCloudThatDecidedItsOwnHitIsPickedOnceWithItsDetails) {
+    begin_pick();
+    gsPickDetLineClip clip;
+    gsPickDetZRange range;
+    intcoPageArr indices;
+    // Without details, and then with them.
+    for (const bool details : {false, true}) {
+        driver.the_point_cloud_picked = 1;
+        driver.the_point_cloud_line_clip =
+            details ? gsPickDetLineClip(giClipStatus(1), {1, 2, 3}, {4, 5, 6}, 0.0, 0.0)
+                    : gsPickDetLineClip();
+        driver.the_point_cloud_z_range = gsPickDetZRange(-0.25, -0.5);
+        EXPECT_EQ(driver.picked(clip, range, indices), 1);
+        EXPECT_EQ(clip.invalid(), !details);
+        EXPECT_EQ(range.invalid(), !details);
+        if (details) {
+            EXPECT_EQ(clip.clip_status(), giClipStatus(1));
+            EXPECT_EQ(range.get_near(), -0.25);
+            EXPECT_EQ(range.get_far(), -0.5);
+        }
+        // The flag is spent: GL, which drew nothing, is asked next time.
+        EXPECT_EQ(driver.picked(clip, range, indices), 0);
+    }
+    end_pick();
+}
+
 TEST_F(GLSelection, TheDumpShowsThePickCamerasAndBuffer) {
     const auto dump = [this] {
         std::ostringstream out;
@@ -205,6 +236,13 @@ TEST_F(GLSelection, GLPicksThroughACopyOfTheCameraNarrowedToTheAperture) {
         EXPECT_EQ(driver.picked(clip, range, indices), 1);
         end_pick();
         EXPECT_EQ(driver.pick_camera->reference_count(), 1);
+        // GL draws through the whole view again.
+        GLint viewport[4] = {};
+        ASSERT_TRUE(window->begin());
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        window->end();
+        EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4),
+                  (std::vector<GLint>{0, 0, width, height}));
     }
 
     // An aperture outside the viewport picks through the first pixel; one of no size through a
@@ -218,6 +256,83 @@ TEST_F(GLSelection, GLPicksThroughACopyOfTheCameraNarrowedToTheAperture) {
         EXPECT_NEAR(got.min.x, port.min.x, 1e-12);
         EXPECT_NEAR(got.max.x, port.max.x, 1e-12);
         EXPECT_NEAR(got.max.y, port.max.y, 1e-12);
+    }
+}
+
+TEST_F(GLSelection, AnObliqueParallelViewIsPickedWhereItIsDrawn) {
+    // The projection leans 0.2 across per unit of depth, so that a triangle at z = -80 is drawn
+    // 16 units aside from where it would be seen straight on.
+    camera.proj_ref_point({40, 0, 200});
+    const auto draw = [] { triangle({-2, -2, -80}, {2, -2, -80}, {0, 2, -80}); };
+    driver.feedback_buffer_on(1);
+    driver.begin();
+    driver.camera(&camera);
+    draw();
+    driver.end();
+    driver.feedback_buffer_on(0);
+    int count = 0;
+    const float* values = driver.feedback_buffer(count);
+    ASSERT_EQ(count, 2 + 21);
+    const giPoint2 drawn((values[2] + values[9] + values[16]) / 3,
+                         (values[3] + values[10] + values[17]) / 3);
+    ASSERT_GT(std::abs(drawn.x - 32), 12);
+
+    for (const auto& [at, hit] : std::vector<std::pair<giPoint2, int>>{{drawn, 1}, {{32, 24}, 0}}) {
+        driver.set_aperture(
+            gsDCPickAperture(giPoint2(at.x - 2, at.y - 2), giPoint2(at.x + 2, at.y + 2)));
+        begin_pick();
+        draw();
+        gsPickDetLineClip clip;
+        gsPickDetZRange range;
+        intcoPageArr indices;
+        EXPECT_EQ(driver.picked(clip, range, indices), hit) << at.x;
+        end_pick();
+    }
+}
+
+TEST_F(GLSelection, ABlockHitIsRefinedWhenItsHitsOverflowOrLieOnTheBackPlane) {
+    // Three triangles side by side in the view, drawn as the range 0 to 2.
+    giBoxArrPoint3 nodes;
+    giTriArr triangles;
+    for (int i = 0; i < 3; ++i) {
+        const double x = -30 + 20 * i;
+        nodes.append(giPoint3{x, -5, 0});
+        nodes.append(giPoint3{x + 10, -5, 0});
+        nodes.append(giPoint3{x, 5, 0});
+        triangles.append(giTriangle{3 * i, 3 * i + 1, 3 * i + 2});
+    }
+    const giTriBlock block(nodes, triangles);
+
+    // GL's buffer of 20 words holds two records of four names, and overflows on the third. GL
+    // gives no depth of exactly -1, so the block's hit at the back plane is read from a buffer
+    // made by hand.
+    const std::vector<unsigned int> at_back{4, 4294967295u, 4294967295u, 0xFF00, 0xFF, 0, 2};
+    for (const bool back : {false, true}) {
+        begin_pick();
+        std::vector<unsigned int> buffer(20);
+        glRenderMode(GL_RENDER);
+        glSelectBuffer(GLsizei(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        for (const GLuint name : {0xFF00u, 0xFFu, 0u, 2u})
+            glPushName(name);
+        for (GLuint last = 2; last < (back ? 3u : 5u); ++last) {
+            glLoadName(last);
+            triangle({-30, -5, 0}, {-20, -5, 0}, {-30, 5, 0});
+        }
+        const std::vector<unsigned int>& records = back ? at_back : buffer;
+        qvGLDriver::refine_mesh_pick(block, records.data(), int(records.size()));
+        const GLint count = glRenderMode(GL_SELECT);
+        gsOGLPickHitcoPageArr hits;
+        qvGLDriver::extract_hits(buffer.data(), int(buffer.size()), count, hits);
+        std::vector<qvOGLPickName> refined;
+        for (int i = 0; i < hits.size(); ++i) {
+            ASSERT_EQ(hits[i].names.size(), 3u) << back;
+            EXPECT_EQ(hits[i].names[1], 0xFF0000u);
+            refined.push_back(hits[i].names[2]);
+        }
+        EXPECT_EQ(refined, (std::vector<qvOGLPickName>{0, 1, 2})) << back;
+        end_pick();
     }
 }
 
