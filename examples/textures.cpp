@@ -6,9 +6,7 @@
 //     textures picture.png
 
 #include "lit_sphere.h"
-#include "picture.h"
-
-#include <qvs/platform/window/gl_window.h>
+#include "opengl_picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,33 +195,19 @@ void build(qvStructure& root, qvStructureStore& store, const qvVellImage& checke
 int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
-    qvSopen();
-    bool saved = false;
-    {
-        jxDIBStatus status = jxDIB_FAILED;
-        jxWindowDIB memory(width, height, jxDIB_DEPTH_DEFAULT, status);
-        if (status != jxDIB_OK)
-            return 1;
-        qvHandle<qvWidgetWindow> window(new qvWidgetWindow(&memory));
-        qvHandle<qvRenderer> renderer(new qvRenderer(window.get(), qvGL_DRIVER));
-        renderer->size(width, height);
+    return draw_with_opengl(width, height, argv[1], [](qvRenderer& renderer) {
         qvHandle<qvVellImage> checker(new_checker(256, gsRGB(250, 250, 250), gsRGB(40, 40, 60)));
         qvHandle<qvVellImage> stripes(new_stripes(256));
         qvStructureStore store(qvCLIENT, nullptr);
         qvHandle<qvStructure> root(store.new_structure());
         build(*root, store, *checker, *stripes);
 
-        renderer->set_lightset(new_lights(), 1);
-        renderer->set_hlhsr_mode(qvHL_HSR_ZBUFFER);
-        qvCamera& camera = *renderer->camera(0);
+        renderer.set_lightset(new_lights(), 1);
+        renderer.set_hlhsr_mode(qvHL_HSR_ZBUFFER);
+        qvCamera& camera = *renderer.camera(0);
         camera.orientation(giORIGIN, giVector3(0, 0.1, 1), giVector3(0, 1, 0));
         camera.view_bounding_box(giBox3(-3.8, -2.85, -1.5, 3.8, 2.85, 1.5), qvBOUNDING_VIEW_BOX);
-        renderer->erase(qvERASE_ZBUFFER);
-        renderer->render_network(root.get());
-        renderer->begin_read_image();
-        saved = save_picture(*renderer, argv[1]);
-        renderer->end_read_image();
-    }
-    qvSclose();
-    return saved ? 0 : 1;
+        renderer.erase(qvERASE_ZBUFFER);
+        renderer.render_network(root.get());
+    });
 }

@@ -6,9 +6,8 @@
 //     transparency picture.png
 
 #include "lit_sphere.h"
-#include "picture.h"
+#include "opengl_picture.h"
 
-#include <qvs/platform/window/gl_window.h>
 #include <qvs/render/simple_axes.h>
 #include <qvs/render/view.h>
 #include <qvs/render/view_render_network_actions.h>
@@ -72,7 +71,7 @@ qvClipPlanes* new_cut() {
     return planes;
 }
 
-bool draw(qvRenderer& renderer, const char* path) {
+void draw(qvRenderer& renderer) {
     qvStructureStore store(qvCLIENT, nullptr);
     qvHandle<qvStructure> root(store.new_structure());
     build_scene(*root, store);
@@ -100,11 +99,6 @@ bool draw(qvRenderer& renderer, const char* path) {
     view->zoom(1.1);
     view->erase(qvERASE_ZBUFFER);
     view->render_network();
-    // GL's pixels are read while its window is current.
-    renderer.begin_read_image();
-    const bool saved = save_picture(renderer, path);
-    renderer.end_read_image();
-    return saved;
 }
 
 } // namespace
@@ -112,18 +106,5 @@ bool draw(qvRenderer& renderer, const char* path) {
 int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
-    qvSopen();
-    bool saved = false;
-    {
-        jxDIBStatus status = jxDIB_FAILED;
-        jxWindowDIB memory(width, height, jxDIB_DEPTH_DEFAULT, status);
-        if (status != jxDIB_OK)
-            return 1;
-        qvHandle<qvWidgetWindow> window(new qvWidgetWindow(&memory));
-        qvHandle<qvRenderer> renderer(new qvRenderer(window.get(), qvGL_DRIVER));
-        renderer->size(width, height);
-        saved = draw(*renderer, argv[1]);
-    }
-    qvSclose();
-    return saved ? 0 : 1;
+    return draw_with_opengl(width, height, argv[1], draw);
 }
