@@ -74,6 +74,9 @@ bool qvSLPCtx::remove_driver(const qvGLDriver& driver) {
 int qvSLPCtx::use_program(qvSLPId slp_id, const qvSLPUniforms* uniforms, qvOGLProgId& program,
                           utStringcoSet& missing) {
     program = 0;
+    // Without GL's program entry points only the fixed pipeline can be had.
+    if (!glUseProgram)
+        return slp_id == -1 ? 1 : 0;
     int ok = 1;
     if (slp_id != -1) {
         const qvSLPGenNum generation =

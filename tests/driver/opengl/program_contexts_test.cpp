@@ -152,6 +152,20 @@ TEST_F(Programs, BuildsAProgramOnceAndUsesItUntilItsSourceIsReplaced) {
     EXPECT_EQ(error_log.str(), "");
 }
 
+TEST_F(Programs, WithoutGLsProgramEntryPointsOnlyTheFixedPipelineIsHad) {
+    const qvSLPId id = add_program(flat_program(solid_fragment("vec4(1.0, 0.0, 0.0, 1.0)")));
+    driver.begin();
+    const PFNGLUSEPROGRAMPROC entry = glUseProgram;
+    glUseProgram = nullptr;
+    const int fixed = use(-1);
+    const int built = use(id);
+    glUseProgram = entry;
+    driver.end();
+    EXPECT_EQ(fixed, 1);
+    EXPECT_EQ(built, 0);
+    EXPECT_EQ(program, 0u);
+}
+
 TEST_F(Programs, AFailedCompileIsLoggedLeavesNoObjectsAndIsTriedAgain) {
     const qvSLPId id = add_program(flat_program("void main() {\ngl_FragColor = oops;\n}"));
     driver.begin();
