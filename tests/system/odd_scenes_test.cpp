@@ -257,12 +257,17 @@ protected:
         // A chain of calls deeper than the walk goes is reported on the error stream.
         const CapturedOutput reports(std::cerr);
         renderer.render_network(root);
-        for (const giPoint2& at : {giPoint2(100, 100), giPoint2(3, 197), giPoint2(150, 40)}) {
+        // Inside the window, at its corner and far outside it; the last aperture has no size.
+        const gsDCPickAperture apertures[] = {{giPoint2(100, 100), 6.0},
+                                              {giPoint2(150, 40), 6.0},
+                                              {giPoint2(0, 199), 3.0},
+                                              {giPoint2(-5e8, 1e9), 6.0},
+                                              {giPoint2(60, 60), 0.0}};
+        for (const gsDCPickAperture& aperture : apertures) {
             int count = -1;
             qvPickStatus status = qvMAX_PICK_STATUS;
             qvPickMoreStatus more = qvMAX_PICK_MORE_STATUS;
-            delete renderer.pick_all(root, qvPICK_ALL, gsDCPickAperture(at, 6.0), 20, &count,
-                                     &status, &more);
+            delete renderer.pick_all(root, qvPICK_ALL, aperture, 20, &count, &status, &more);
             EXPECT_GE(count, 0);
         }
         errors.take();
