@@ -76,9 +76,10 @@ bool cut_to_box(giPoint3& a, giPoint3& b, const giBox2& box) {
         const double t_low = (low / 2 - p) / run, t_high = (high / 2 - p) / run;
         const End in = run > 0 ? End{t_low, axis, low} : End{t_high, axis, high};
         const End out = run > 0 ? End{t_high, axis, high} : End{t_low, axis, low};
-        if (in.t > enter.t)
+        // A far end whose crossing rounds to the end itself is still cut to the side.
+        if (in.t >= enter.t)
             enter = in;
-        if (out.t < leave.t)
+        if (out.t <= leave.t)
             leave = out;
     }
     if (enter.t > leave.t)

@@ -8,6 +8,7 @@
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/platform/utility/saturate.h>
 
 #include "driver/opengl/float_pages.h"
 
@@ -60,7 +61,7 @@ void qvGLDriver::marker_scale(const qvMarkerScale& scale) {
 void qvGLDriver::start_markers(double size_in_pixels) {
     install_fixed_pipe();
     if (the_hm_scale_changed) {
-        int index = the_marker_scale_list->best_scale(static_cast<int>(std::trunc(size_in_pixels)));
+        int index = the_marker_scale_list->best_scale(ut_saturate(size_in_pixels));
         if (index < 0 || index >= the_marker_scale_list->count())
             index = 0;
         the_hm_font_index = index;
