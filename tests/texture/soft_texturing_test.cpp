@@ -5,6 +5,7 @@
 
 #include "driver/soft_scene.h"
 #include "support/open_library.h"
+#include "support/texels.h"
 
 #include <gmock/gmock.h>
 
@@ -21,12 +22,7 @@ protected:
     static constexpr double low = 16, high = 80, bottom = 8, top = 72;
 
     SoftTexturing() {
-        for (int j = 0; j < size; ++j)
-            for (int i = 0; i < size; ++i)
-                texels->set_pixel(i, j, static_cast<unsigned char>(20 + 60 * i),
-                                  static_cast<unsigned char>(30 + 60 * j),
-                                  static_cast<unsigned char>(40 + 25 * (i + j)),
-                                  static_cast<unsigned char>(10 + 15 * (4 * i + j)));
+        fill_distinct_texels(*texels, size);
         driver.shading_method(qvFLAT_SHADING);
         driver.reflection_model(qvREFLECTION_NONE);
         driver.surf_colour(gsColour(surface[0], surface[1], surface[2]));

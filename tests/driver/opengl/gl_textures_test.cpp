@@ -2,6 +2,7 @@
 #include "driver/opengl/gl_texture_units.h"
 #include "driver/opengl/gl_triangle_submission.h"
 #include "support/open_library.h"
+#include "support/texels.h"
 
 #include <qvs/driver/opengl/gl_texture_caches.h>
 #include <qvs/element/shading_attributes.h>
@@ -31,14 +32,7 @@ class GLTexturing : public OpenLibrary {
 protected:
     static constexpr double low = 16, high = 80, bottom = 8, top = 72;
 
-    GLTexturing() {
-        for (int j = 0; j < size; ++j)
-            for (int i = 0; i < size; ++i)
-                texels->set_pixel(i, j, static_cast<unsigned char>(20 + 60 * i),
-                                  static_cast<unsigned char>(30 + 60 * j),
-                                  static_cast<unsigned char>(40 + 25 * (i + j)),
-                                  static_cast<unsigned char>(10 + 15 * (4 * i + j)));
-    }
+    GLTexturing() { fill_distinct_texels(*texels, size); }
 
     void set_up_frame(int unit = 0) {
         scene.begin();

@@ -1,5 +1,6 @@
 #include "support/gl_window.h"
 #include "support/open_library.h"
+#include "support/program_folder.h"
 
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
@@ -455,33 +456,6 @@ TEST_F(OpenLibrary, DriversMadeBeforeProgramsAreOnKeepTheFixedPipeline) {
     EXPECT_EQ(qvOGLUtils::check_ogl_ok("test", 0), 1);
     driver.end();
 }
-
-/// A folder of program files, with a finder over it.
-class ProgramFolder {
-public:
-    ProgramFolder()
-        : the_path(std::filesystem::temp_directory_path() /
-                   ("qvs-program-files-" + std::to_string(::getpid()))),
-          the_finder(std::make_shared<qvFileFinderPath>(utString(the_path.string()))) {
-        std::filesystem::create_directories(the_path);
-    }
-    ProgramFolder(const ProgramFolder&) = delete;
-    ProgramFolder& operator=(const ProgramFolder&) = delete;
-    ~ProgramFolder() { std::filesystem::remove_all(the_path); }
-
-    /// Writes the file, dated `age` seconds from now.
-    void write(const std::string& name, const std::string& text, int age) const {
-        std::ofstream(the_path / name) << text;
-        std::filesystem::last_write_time(the_path / name,
-                                         std::filesystem::file_time_type::clock::now() +
-                                             std::chrono::seconds(age));
-    }
-    const std::shared_ptr<qvFileFinder>& finder() const { return the_finder; }
-
-private:
-    std::filesystem::path the_path;
-    std::shared_ptr<qvFileFinder> the_finder;
-};
 
 TEST_F(Programs, AShaderFileDrawsTheColourOfItsIncludeAndAgainWhenReloaded) {
     const ProgramFolder folder;
