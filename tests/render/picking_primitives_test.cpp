@@ -14,6 +14,7 @@
 #include <qvs/element/text_attributes.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/render/pick_path.h>
+#include <qvs/tblock/triangle_block.h>
 #include <qvs/texture/point_cloud_acc.h>
 
 #include <functional>
@@ -29,9 +30,11 @@ struct Kind {
     std::function<std::vector<qvGraphicalElement*>()> make;
     double x, y;
     /// Whether the software picker gives its hit a line detail: 1 yes, 0 no, -1 not asked. Only
-    /// what reaches the picker as a model polyline has one; paged and float polylines and kernel
-    /// curves reach it only as device segments.
+    /// what reaches the picker as a model polyline has one.
     int detail;
+    /// Whether the software picker gives its hit depths: not to what reaches it only as device
+    /// segments, as paged and float polylines and kernel curves do.
+    bool depths = true;
 };
 
 std::vector<Kind> kinds() {
@@ -62,9 +65,10 @@ std::vector<Kind> kinds() {
              return std::vector<qvGraphicalElement*>{
                  points(new qvPolyline3(gsFIXED_SIZE, 2), {{-30, 0, 0}, {30, 0, 0}})};
          },
-         10, 0, 0},
+         10, 0, 0, false},
         {"float polyline",
-         [=] { return std::vector<qvGraphicalElement*>{new qvFloatPolyline3(floats)}; }, 10, 0, 0},
+         [=] { return std::vector<qvGraphicalElement*>{new qvFloatPolyline3(floats)}; }, 10, 0, 0,
+         false},
         {"markers",
          [] {
              return std::vector<qvGraphicalElement*>{new qvMarkers({10, 0, 0})};
@@ -82,6 +86,12 @@ std::vector<Kind> kinds() {
                  new gsContainerPointCloudAcc(1, &cloud, nullptr, nullptr, nullptr, {}, {}, 8)))};
          },
          10, 0, -1},
+        {"triangle block",
+         [] {
+             auto* mesh = new giTriBlock({{-30, -30, 0}, {30, -30, 0}, {0, 30, 0}}, {{0, 1, 2}});
+             return std::vector<qvGraphicalElement*>{new qvTriangleBlock(mesh, 1)};
+         },
+         0, 0, 0},
         {"conic",
          [] {
              return std::vector<qvGraphicalElement*>{
@@ -95,7 +105,7 @@ std::vector<Kind> kinds() {
          },
          0, 22.5, -1},
         {"curve", [] { return std::vector<qvGraphicalElement*>{new qvCurve(circle(30))}; }, 30, 0,
-         0},
+         0, false},
         {"2D text",
          [=] {
              return std::vector<qvGraphicalElement*>{text_height(),
@@ -163,7 +173,7 @@ TEST_F(PickingPrimitives, TheSoftwarePickerFindsEachKindWhereItIsSeen) {
         }
         // In the plane z = 0, half way between the front and the back; device segments alone
         // bring no depths.
-        if (kind.detail == 0) {
+        if (!kind.depths) {
             EXPECT_TRUE(hit.depths.invalid()) << kind.what;
         } else {
             EXPECT_NEAR(hit.depths.get_near(), -0.5, 1e-9) << kind.what;
