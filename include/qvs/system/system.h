@@ -10,7 +10,9 @@
 
 #include <iosfwd>
 
+class giPoint2;
 class giTriBlock;
+class jxWindow;
 class qvApplicationData;
 class qvElementStore;
 class gsLineFount;
@@ -24,6 +26,7 @@ class qvRenderer;
 class qvTextFont;
 class qvTriangleBlock;
 class qvView;
+class qvWindow;
 class utString;
 class wmoAllocator;
 
@@ -83,6 +86,20 @@ public:
     static int next_view();
     /// The view under the cursor, or null.
     static qvView* read_view();
+
+    /// The first listed renderer that draws on the window, or null: through its current driver,
+    /// unless that is an OpenGL driver drawing into a framebuffer object, or through its driver
+    /// at table index 2. Null for a null window.
+    static qvRenderer* find(qvWindow* window);
+    /// The same for a window of the window system.
+    static qvRenderer* find(jxWindow* window);
+    /// The first listed view of the renderer whose device viewport holds the point, or null.
+    static qvView* find_view(qvRenderer* renderer, const giPoint2& point);
+    /// The same in the renderer that `find` gives for the window; null when there is none.
+    static qvView* find_view(qvWindow* window, const giPoint2& point);
+    static qvView* find_view(jxWindow* window, const giPoint2& point);
+    /// Appends every listed view of the renderer, in the order of the list.
+    static void find_views(const qvRenderer& renderer, coDynArr<qvView*>& views);
 
     /// The image of textures that have none: 2 by 2, black at (0, 0) and (1, 1), white elsewhere.
     /// Null while the library is closed.
