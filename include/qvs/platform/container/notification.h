@@ -50,7 +50,6 @@ public:
         return the_calls.apply(reason, data);
     }
     int any_calls_booked() const { return !the_calls.empty(); }
-    void clear_calls() { the_calls.clear(); }
 
 private:
     friend class coReceiver;

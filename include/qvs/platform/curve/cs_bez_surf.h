@@ -10,9 +10,6 @@ public:
     csBezSurf(int nu, int nv, const giPoint3* points = nullptr);
     csBezSurf(utCopy, const csBezSurf& other) : csBezSurf(other) {}
 
-    int u_degree() const { return num_u_points() - 1; }
-    int v_degree() const { return num_v_points() - 1; }
-
     csSurfType surface_type() const override { return csBEZ_SURF; }
     std::unique_ptr<csSurf> copy() const override;
     void print(std::ostream& out) const override;
