@@ -94,15 +94,19 @@ qvFontStatus qvFontBase::read_font(std::istream& in, qvFontFormatType format, in
     }
 }
 
-qvFontStatus qvFontBase::read_application_font() {
-    if (!the_fendry_font_reader)
-        return qvFONT_NOT_FOUND;
-    the_max_char_width = 0;
+void qvFontBase::reset_metrics() {
     the_top = 1;
     the_bottom = 0;
     the_cap = 1;
     the_base = 0;
     the_fixed_width = 1;
+    the_max_char_width = 0;
+}
+
+qvFontStatus qvFontBase::read_application_font() {
+    if (!the_fendry_font_reader)
+        return qvFONT_NOT_FOUND;
+    reset_metrics();
     // The reader takes writable fields of the full size.
     std::vector<char> name(longest_name + 1), path(longest_name + 1);
     the_name.copy(name.data(), longest_name);

@@ -84,12 +84,7 @@ std::unique_ptr<qvFontBaseChar> read_glyph(const gdDeviceContext& dc, int code,
 } // namespace
 
 qvFontStatus qvFontBase::read_truetype_font() {
-    the_top = 1;
-    the_bottom = 0;
-    the_cap = 1;
-    the_base = 0;
-    the_fixed_width = 1;
-    the_max_char_width = 0;
+    reset_metrics();
 
     const OutlineSource source(the_name, the_italic);
     if (!source.has_font())

@@ -203,6 +203,8 @@ private:
     void read_truetype_character(int code) const;
     /// Reads the Type 1 program named by the name with the AFM metrics at the path.
     qvFontStatus read_adobe_font();
+    /// The metrics of a unit cell with its base at 0, from which a reader measures its glyphs.
+    void reset_metrics();
     void report_status() const;
     const qvFontBaseChar* entry(int code) const;
     double measure(int code, double (qvFontBaseChar::*extent)() const) const;
