@@ -21,6 +21,13 @@ void qvSerr(int code) {
         the_error_function(qvERR_NOT_OPEN);
 }
 
+void qv_report_error(int code, int* err) {
+    if (err)
+        *err = code;
+    else
+        qvSerr(code);
+}
+
 void qv_print_error(int code) {
     const utScopedFormat format(std::cout);
     std::cout << "ERROR " << std::dec << code << " in QVS\n" << qv_error_message(code) << std::endl;

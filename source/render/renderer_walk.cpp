@@ -188,12 +188,6 @@ void qvRenderer::highlight_primitive(const qvGraphicalElement* element) {
 void qvRenderer::render_elements(qvStructure* structure, qvBasePosition start_base,
                                  int start_offset, qvBasePosition end_base, int end_offset,
                                  int* err) {
-    const auto report = [err](int code) {
-        if (err)
-            *err = code;
-        else
-            qvSerr(code);
-    };
     if (!structure)
         return;
     recompute_filters();
@@ -201,7 +195,7 @@ void qvRenderer::render_elements(qvStructure* structure, qvBasePosition start_ba
     if (!client)
         return;
     if (!is_begun)
-        return report(qvERR_RENDER_ELEMENTS_NOT_BEGUN);
+        return qv_report_error(qvERR_RENDER_ELEMENTS_NOT_BEGUN, err);
     if (is_pick_begun)
         highlighting = 0;
     fptr = is_pick_begun                  ? &qvRenderer::render_and_pick_structure
@@ -211,10 +205,10 @@ void qvRenderer::render_elements(qvStructure* structure, qvBasePosition start_ba
         const int last = client->nelements() - 1;
         const auto position = [&](qvBasePosition base, int offset) {
             if (base == qvBEGINNING && offset < 0) {
-                report(qvERR_RENDER_OFFSET_BEFORE_BEGINNING);
+                qv_report_error(qvERR_RENDER_OFFSET_BEFORE_BEGINNING, err);
                 offset = 0;
             } else if (base == qvEND && offset > 0) {
-                report(qvERR_RENDER_OFFSET_AFTER_END);
+                qv_report_error(qvERR_RENDER_OFFSET_AFTER_END, err);
                 offset = 0;
             }
             return base == qvBEGINNING ? offset
@@ -223,9 +217,9 @@ void qvRenderer::render_elements(qvStructure* structure, qvBasePosition start_ba
         };
         int start = position(start_base, start_offset);
         int end = position(end_base, end_offset);
-        const auto clamp = [&report](int& value, bool outside, int code, int to) {
+        const auto clamp = [err](int& value, bool outside, int code, int to) {
             if (outside) {
-                report(code);
+                qv_report_error(code, err);
                 value = to;
             }
         };
@@ -234,7 +228,7 @@ void qvRenderer::render_elements(qvStructure* structure, qvBasePosition start_ba
         clamp(end, end < 0, qvERR_RENDER_END_NEGATIVE, 0);
         clamp(end, end > last, qvERR_RENDER_END_TOO_LARGE, last);
         if (start > end)
-            report(qvERR_RENDER_START_AFTER_END);
+            qv_report_error(qvERR_RENDER_START_AFTER_END, err);
         // An empty structure clamps to -1 .. -1, where there is nothing to draw.
         for (int index = start; index <= end; ++index) {
             const qvGraphicalElement* element = client->element(index);

@@ -9,25 +9,13 @@
 
 #include <ostream>
 
-namespace {
-
-/// With `err` the code goes there, else it is reported.
-void fail(int code, int* err) {
-    if (err)
-        *err = code;
-    else
-        qvSerr(code);
-}
-
-} // namespace
-
 void qvView::add_to_root(qvStructure* structure, int* err) {
     if (err)
         *err = 0;
     if (!the_root) {
         qvStructure* made = the_store ? the_store->new_structure() : nullptr;
         if (!made)
-            return fail(qvERR_VIEW_ADD_WITHOUT_STORE, err);
+            return qv_report_error(qvERR_VIEW_ADD_WITHOUT_STORE, err);
         the_root = made;
     }
     if (const int n = the_root->nelements(); n > 0)
@@ -37,7 +25,7 @@ void qvView::add_to_root(qvStructure* structure, int* err) {
 
 void qvView::remove_from_root(qvStructure* structure, int* err) {
     if (!the_root)
-        return fail(qvERR_VIEW_REMOVE_WITHOUT_ROOT, err);
+        return qv_report_error(qvERR_VIEW_REMOVE_WITHOUT_ROOT, err);
     if (err)
         *err = 0;
     for (int i = 0; i < the_root->nelements(); ++i) {
@@ -47,7 +35,7 @@ void qvView::remove_from_root(qvStructure* structure, int* err) {
             static_cast<const qvStructureCall*>(element)->structure() == structure)
             return the_root->remove();
     }
-    fail(qvERR_VIEW_STRUCTURE_NOT_IN_ROOT, err);
+    qv_report_error(qvERR_VIEW_STRUCTURE_NOT_IN_ROOT, err);
 }
 
 qvStructure* qvView::new_structure() {

@@ -7,14 +7,6 @@
 
 namespace {
 
-/// Stores the code where the caller asked for it, or reports it.
-void fail(int code, int* error) {
-    if (error)
-        *error = code;
-    else
-        qvSerr(code);
-}
-
 /// The shelf holds one reference; each booking adds another.
 template <class Map>
 bool booked_out(const qvHandle<Map>& map) {
@@ -50,7 +42,7 @@ Map* qvReflectanceMapHandler::lend(Shelf<Map>& shelf, int full, int* error, qvLi
     }
     const bool is_full = static_cast<int>(shelf.maps.size()) >= shelf.maximum;
     if (is_full && !unbooked) {
-        fail(full, error);
+        qv_report_error(full, error);
         return nullptr;
     }
     auto* made = new Map(the_size);
@@ -71,10 +63,10 @@ void qvReflectanceMapHandler::take_back(Shelf<Map>& shelf, Map* map, int not_fou
         std::find_if(shelf.maps.begin(), shelf.maps.end(),
                      [map](const qvHandle<Map>& entry) { return entry.get() == map; });
     if (held == shelf.maps.end())
-        fail(not_found, error);
+        qv_report_error(not_found, error);
     else if (!booked_out(*held))
         // Releasing the shelf's own reference would leave it holding a deleted map.
-        fail(qvERR_REFERENCE_COUNT_NEGATIVE, error);
+        qv_report_error(qvERR_REFERENCE_COUNT_NEGATIVE, error);
     else
         map->unreference();
 }

@@ -9,6 +9,10 @@ using qvErrorFunction = void (*)(int code);
 /// its own fallback.
 void qvSerr(int code);
 
+/// Stores `code` in `*err` when the caller gave a place for it, and reports it through `qvSerr`
+/// when not.
+void qv_report_error(int code, int* err);
+
 /// The code of the latest report, 0 before the first. Applications read it as `qvS::ier`.
 extern int qv_last_error;
 
