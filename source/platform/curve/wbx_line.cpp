@@ -7,28 +7,20 @@
 #include <cmath>
 #include <ostream>
 
-namespace {
-
-bool bounded(double t) {
-    return std::abs(t) < DBL_MAX;
-}
-
-} // namespace
-
 template <class Base>
 typename wbxLineOf<Base>::Box wbxLineOf<Base>::box(double from, double to) const {
     from = std::clamp(from, the_from, the_to);
     to = std::clamp(to, from, the_to);
     Box result;
     const auto at = [this](double t) { return the_origin + the_direction * t; };
-    result.merge(at(bounded(from) ? from : 0)).merge(at(bounded(to) ? to : 0));
+    result.merge(at(wbx_bounded(from) ? from : 0)).merge(at(wbx_bounded(to) ? to : 0));
     // An unbounded end runs off to the largest double on every axis that the line moves along.
     constexpr int dimensions = sizeof(Point) / sizeof(double);
     for (int axis = 0; axis < dimensions; ++axis) {
         const double d = the_direction[axis];
-        if (d != 0 && !bounded(from))
+        if (d != 0 && !wbx_bounded(from))
             (d > 0 ? result.min : result.max)[axis] = d > 0 ? -DBL_MAX : DBL_MAX;
-        if (d != 0 && !bounded(to))
+        if (d != 0 && !wbx_bounded(to))
             (d > 0 ? result.max : result.min)[axis] = d > 0 ? DBL_MAX : -DBL_MAX;
     }
     return result;
@@ -39,7 +31,7 @@ void wbxLineOf<Base>::polygonize_range(const wbxPolygonizer& polygonizer, double
                                        std::vector<Point>& points) const {
     from = std::clamp(from, the_from, the_to);
     to = std::clamp(to, from, the_to);
-    if (bounded(from) && bounded(to) && polygonizer.can_polygonize()) {
+    if (wbx_bounded(from) && wbx_bounded(to) && polygonizer.can_polygonize()) {
         points.push_back(point(wbxT(from)));
         points.push_back(point(wbxT(to)));
     }

@@ -16,12 +16,8 @@
 
 namespace {
 
-bool bounded(double t) {
-    return std::abs(t) < DBL_MAX;
-}
-
 double fraction(double t, double low, double high) {
-    return bounded(low) && bounded(high) && high > low ? (t - low) / (high - low) : 0.0;
+    return wbx_bounded(low) && wbx_bounded(high) && high > low ? (t - low) / (high - low) : 0.0;
 }
 
 int continuity(const csKnots& knots, std::span<const double> breaks, int i) {
@@ -34,12 +30,12 @@ int continuity(const csKnots& knots, std::span<const double> breaks, int i) {
 
 int wbxSurf::u_infinite_domain() const {
     const giBox2 d = domain();
-    return !bounded(d.min.x) || !bounded(d.max.x);
+    return !wbx_bounded(d.min.x) || !wbx_bounded(d.max.x);
 }
 
 int wbxSurf::v_infinite_domain() const {
     const giBox2 d = domain();
-    return !bounded(d.min.y) || !bounded(d.max.y);
+    return !wbx_bounded(d.min.y) || !wbx_bounded(d.max.y);
 }
 
 double wbxSurf::normalize_u(double u) const {
@@ -172,7 +168,7 @@ giBox3 wbxCurveOnSurf3::box(double from, double to) const {
         return result;
     from = std::clamp(from, start(), end());
     to = std::clamp(to, from, end());
-    if (!bounded(from) || !bounded(to))
+    if (!wbx_bounded(from) || !wbx_bounded(to))
         return the_surface->box();
     // A coarse look gives the size, and a polygon a thousandth of that size gives the box.
     std::vector<giPoint3> points;

@@ -43,15 +43,11 @@ bool straight(const wbxCurve2& curve) {
     return wbxLine2::ut_dynamic_cast(&curve) || wbxPolyline2::ut_dynamic_cast(&curve);
 }
 
-bool bounded(double t) {
-    return std::isfinite(t) && std::abs(t) < DBL_MAX;
-}
-
 /// Appends the polygon of one half-edge, from its start to its end.
 bool polygonize_halfedge(const topHalfedge& halfedge, const wbxSurf& surface, double tolerance,
                          std::vector<giPoint2>& points) {
     const wbxCurvePtr2& pcurve = halfedge.pcurve();
-    if (!pcurve || !bounded(pcurve->start()) || !bounded(pcurve->end()))
+    if (!pcurve || !wbx_bounded(pcurve->start()) || !wbx_bounded(pcurve->end()))
         return false;
     const ParamSpanMaker maker(*pcurve, surface);
     const int per_interval = straight(*pcurve) ? 1 : 4;

@@ -3,6 +3,14 @@
 #include <qvs/platform/curve/wbx_curve.h>
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+/// Whether a parameter marks an end: the largest double stands for none, and so does a value that
+/// is not a number.
+inline bool wbx_bounded(double t) {
+    return std::abs(t) < DBL_MAX;
+}
 
 /// A straight line or a part of one: the point at t is origin + t direction. A range that reaches
 /// the largest double is unbounded that way.
