@@ -3,6 +3,8 @@
 
 #include <qvs/render/highlight.h>
 
+#include "render/highlight_tag.h"
+
 #include <qvs/base/error.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/index_attributes.h>
@@ -15,10 +17,6 @@
 #include <qvs/render/renderer.h>
 
 namespace {
-
-qvApplicationData tag(std::intptr_t datum) {
-    return {qvAPPLICATION_OWNER_QVS, 1, datum};
-}
 
 /// A new colour attribute of the type.
 qvGraphicalElement* colour_attribute(qvGraphicalElementType type, const gsColour& colour) {
@@ -149,18 +147,18 @@ void qvHighlightPickPath::set_primitive_highlight(qvStructure* structure,
 
     structure->edit_mode(qvINSERT);
     structure->position(the_position);
-    structure->add(tag(closing));
+    structure->add(qv_highlight_tag(closing));
     const gsColour in_force = colour_of(the_renderer->get_from_stack(colour_type_of(type)));
     set_correct_colour_type(structure, type, in_force);
     if (const qvGraphicalAttribute* style = the_renderer->get_from_stack(qvLINE_STYLE))
         structure->add(style->copy());
 
     if (the_position == 0) {
-        structure->add_first(tag(opening));
+        structure->add_first(qv_highlight_tag(opening));
         structure->first();
     } else {
         structure->position(the_position - 1);
-        structure->add(tag(opening));
+        structure->add(qv_highlight_tag(opening));
     }
     if (the_colour)
         set_correct_colour_type(structure, type, *the_colour);

@@ -6,6 +6,8 @@
 
 #include <qvs/render/highlight.h>
 
+#include "render/highlight_tag.h"
+
 #include <qvs/base/error.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/line_attributes.h>
@@ -19,12 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int highlight_sub_owner = 1;
-
-qvApplicationData tag(std::intptr_t datum) {
-    return {qvAPPLICATION_OWNER_QVS, highlight_sub_owner, datum};
-}
 
 /// Inserts the element before the one under the cursor, which stays on that one.
 void insert_before_cursor(qvStructure& structure, qvGraphicalElement* element) {
@@ -160,7 +156,7 @@ qvStructure* qvHighlightStructure::add_to_change_list(qvStructure* change_list, 
     if (change_list->nelements() > 0)
         change_list->last();
     change_list->edit_mode(qvINSERT);
-    change_list->add(tag(datum));
+    change_list->add(qv_highlight_tag(datum));
     if (!make_nested) {
         change_list->add(*element);
         return nullptr;
@@ -183,10 +179,10 @@ void qvHighlightStructure::set_structure_highlight(qvStructure* structure, qvStr
     const auto open_block = [&] {
         const int datum = qvunique_value();
         if (at_front) {
-            structure->add_first(tag(datum));
+            structure->add_first(qv_highlight_tag(datum));
             structure->first();
         } else {
-            structure->add(tag(datum));
+            structure->add(qv_highlight_tag(datum));
         }
         at_front = false;
         add_to_change_list(change_list, datum, first, 0);
@@ -221,7 +217,7 @@ void qvHighlightStructure::set_structure_highlight(qvStructure* structure, qvStr
         if (replacement) {
             const int datum = qvunique_value();
             add_to_change_list(change_list, datum, element, 0);
-            insert_before_cursor(*structure, tag(datum).copy());
+            insert_before_cursor(*structure, qv_highlight_tag(datum).copy());
             replace_at_cursor(*structure, replacement);
         } else if (type == qvSTRUCTURE_CALL) {
             qvStructure* called = static_cast<const qvStructureCall&>(*element).structure();
@@ -229,7 +225,7 @@ void qvHighlightStructure::set_structure_highlight(qvStructure* structure, qvStr
             if (!to_edit(called, visited))
                 continue;
             const int datum = qvunique_value();
-            insert_before_cursor(*structure, tag(datum).copy());
+            insert_before_cursor(*structure, qv_highlight_tag(datum).copy());
             qvStructure* nested = add_to_change_list(change_list, datum, nullptr, 1);
             set_structure_highlight(called, nested, visited);
         }
