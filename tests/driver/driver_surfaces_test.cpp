@@ -20,13 +20,6 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-/// The flat plate from (0, 0, 0) to (10, 10, 0), one span each way.
-wbxSurfPtr plate() {
-    const giPoint3 points[] = {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {10, 10, 0}};
-    const double knots[] = {0, 0, 1, 1};
-    return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(2, 2, 2, 2, points, knots, knots)));
-}
-
 class SurfaceDrawing : public OpenLibrary {
 protected:
     SurfaceDrawing() {

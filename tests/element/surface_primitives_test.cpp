@@ -10,6 +10,7 @@
 #include <qvs/wbx/tess_surf.h>
 
 #include "support/kernel_shapes.h"
+#include "support/meshes.h"
 #include "support/open_library.h"
 
 #include <gtest/gtest.h>
@@ -49,15 +50,6 @@ protected:
 
 giPoint3 mean(const giPoint3& a, const giPoint3& b) {
     return giPoint3((a.vector() + b.vector()) / 2);
-}
-
-double area(const giTriBlock& mesh) {
-    double sum = 0;
-    for (const giTriangle& t : mesh.triangles()) {
-        const giPoint3 &a = mesh.nodes()[t[0]], &b = mesh.nodes()[t[1]], &c = mesh.nodes()[t[2]];
-        sum += cross(b - a, c - a).length() / 2;
-    }
-    return sum;
 }
 
 /// The furthest that the middle of an edge or a triangle lies from the true surface.

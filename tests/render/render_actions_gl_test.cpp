@@ -100,6 +100,24 @@ protected:
         };
     }
 
+    /// The structures called in order from one network, drawn by the transparency action, which
+    /// must find something transparent among them.
+    Picture transparent_picture(std::initializer_list<qvStructure*> parts) {
+        const qvHandle<qvStructure> whole = structure({});
+        for (qvStructure* part : parts)
+            whole->add(new qvStructureCall(part));
+        const qvHandle<qvViewRenderNetworkActionTPT> action(new qvViewRenderNetworkActionTPT);
+        view->render_network_action(action.get());
+        view->erase(qvERASE_ZBUFFER);
+        view->render_network(whole.get());
+        view->render_network_action(nullptr);
+        view->begin();
+        Picture image = GLShadingScene::image();
+        view->end();
+        EXPECT_EQ(action->contains_transparency(), 1);
+        return image;
+    }
+
     static std::array<int, 3> at(const Picture& image, int x, int y) {
         const std::size_t i = 3 * (std::size_t(y) * width + x);
         return {image[i], image[i + 1], image[i + 2]};
@@ -319,27 +337,12 @@ TEST_F(ActionsOnGL, ALitTransparentSheetBlendsOverOpaqueGeometryInEitherOrder) {
          new qvReflectionModel(qvREFLECTION_SPECULAR), square(30, 20, 90, 75, -10)});
     const qvHandle<qvStructure> solid_sheet = sheet(0);
     const qvHandle<qvStructure> clear_sheet = sheet(0.4);
-    const auto tpt_picture = [&](std::initializer_list<qvStructure*> parts) {
-        const qvHandle<qvStructure> whole = structure({});
-        for (qvStructure* part : parts)
-            whole->add(new qvStructureCall(part));
-        const qvHandle<qvViewRenderNetworkActionTPT> action(new qvViewRenderNetworkActionTPT);
-        view->render_network_action(action.get());
-        view->erase(qvERASE_ZBUFFER);
-        view->render_network(whole.get());
-        view->render_network_action(nullptr);
-        view->begin();
-        Picture image = GLShadingScene::image();
-        view->end();
-        EXPECT_EQ(action->contains_transparency(), 1);
-        return image;
-    };
     const Picture sheet_alone = picture({frame({solid_sheet.get()})});
     const Picture opaque_alone = picture({frame({opaque.get()})});
     const double alpha = 1 - 0.4;
     for (const bool sheet_first : {true, false}) {
-        const Picture both = sheet_first ? tpt_picture({clear_sheet.get(), opaque.get()})
-                                         : tpt_picture({opaque.get(), clear_sheet.get()});
+        const Picture both = sheet_first ? transparent_picture({clear_sheet.get(), opaque.get()})
+                                         : transparent_picture({opaque.get(), clear_sheet.get()});
         // Over the opaque square, beside it, and the opaque square alone.
         for (const auto& [x, y] : {std::pair{50, 40}, std::pair{20, 15}, std::pair{80, 70}}) {
             const auto s = at(sheet_alone, x, y), o = at(opaque_alone, x, y), b = at(both, x, y);
@@ -365,18 +368,9 @@ TEST_F(ActionsOnGL, TransparentSheetsBlendInTheOrderOfTheNetworkWhateverTheirDep
     const auto f = at(picture({frame({solid_far.get()})}), 40, 40);
     const auto n = at(picture({frame({solid_near.get()})}), 40, 40);
     for (const bool far_first : {true, false}) {
-        const qvHandle<qvStructure> whole =
-            far_first
-                ? structure({new qvStructureCall(far.get()), new qvStructureCall(near.get())})
-                : structure({new qvStructureCall(near.get()), new qvStructureCall(far.get())});
-        const qvHandle<qvViewRenderNetworkActionTPT> action(new qvViewRenderNetworkActionTPT);
-        view->render_network_action(action.get());
-        view->erase(qvERASE_ZBUFFER);
-        view->render_network(whole.get());
-        view->render_network_action(nullptr);
-        view->begin();
-        const auto p = GLShadingScene::pixel(40, 40);
-        view->end();
+        const auto p = at(far_first ? transparent_picture({far.get(), near.get()})
+                                    : transparent_picture({near.get(), far.get()}),
+                          40, 40);
         // Each blends half of itself over what was drawn before it, on black.
         const auto& first = far_first ? f : n;
         const auto& second = far_first ? n : f;

@@ -2,6 +2,7 @@
 
 #include <qvs/platform/curve/wbx_nurb_curve.h>
 #include <qvs/platform/curve/wbx_nurb_surf.h>
+#include <qvs/platform/curve/wbx_plane.h>
 #include <qvs/platform/curve/wbx_polyline.h>
 
 #include <cmath>
@@ -154,4 +155,14 @@ private:
 
 wbxSurfPtr surface_with_empty_u_curves(const wbxSurfPtr& surface) {
     return wbxSurfPtr(new EmptyUCurvesSurface(*wbxNurbSurf::ut_dynamic_cast(surface.get())));
+}
+
+wbxSurfPtr plate() {
+    const giPoint3 points[] = {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {10, 10, 0}};
+    const double knots[] = {0, 0, 1, 1};
+    return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(2, 2, 2, 2, points, knots, knots)));
+}
+
+wbxSurfPtr xy_plane() {
+    return wbxSurfPtr(new wbxPlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
 }

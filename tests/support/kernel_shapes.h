@@ -35,6 +35,12 @@ wbxCurvePtr2 param_rectangle(const giPoint2& low, const giPoint2& high);
 /// outward. Its area is minor pi / 2 (major pi / 2 + minor).
 wbxSurfPtr torus_patch(double major, double minor);
 
+/// The flat plate from (0, 0, 0) to (10, 10, 0), one span each way, with x = 10 u and y = 10 v.
+wbxSurfPtr plate();
+
+/// The unbounded xy plane, with x = u and y = v.
+wbxSurfPtr xy_plane();
+
 /// The circle of radius `r` about the origin in the xy plane, as four rational quadratic arcs.
 wbxCurvePtr3 circle(double r);
 

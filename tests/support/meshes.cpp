@@ -53,3 +53,12 @@ pmLinkArr links_of(const giTriArr& triangles) {
     }
     return links;
 }
+
+double area(const giTriBlock& mesh) {
+    double sum = 0;
+    for (const giTriangle& t : mesh.triangles()) {
+        const giPoint3 &a = mesh.nodes()[t[0]], &b = mesh.nodes()[t[1]], &c = mesh.nodes()[t[2]];
+        sum += cross(b - a, c - a).length() / 2;
+    }
+    return sum;
+}

@@ -25,13 +25,6 @@ wbxSurfPtr bicubic() {
     return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(6, 5, 4, 4, points.data(), u_knots, v_knots)));
 }
 
-/// The flat plate from (0, 0, 0) to (10, 10, 0), with x = 10 u and y = 10 v.
-wbxSurfPtr plate() {
-    const giPoint3 points[] = {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {10, 10, 0}};
-    const double knots[] = {0, 0, 1, 1};
-    return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(2, 2, 2, 2, points, knots, knots)));
-}
-
 /// The parameter at which each curve was extracted, found from where it starts.
 std::vector<double> fixed_parameters(const gsSurfCurveExtractor& extractor, qvSurfParam p) {
     std::vector<double> values;

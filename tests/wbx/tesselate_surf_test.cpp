@@ -20,13 +20,6 @@ namespace {
 
 constexpr int C = qvLINE_COLOUR, S = qvLINE_STYLE, W = qvLINE_WIDTH, K = qvCURVE;
 
-/// The flat plate from (0, 0, 0) to (10, 10, 0), one span each way.
-wbxSurfPtr plate() {
-    const giPoint3 points[] = {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {10, 10, 0}};
-    const double knots[] = {0, 0, 1, 1};
-    return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(2, 2, 2, 2, points, knots, knots)));
-}
-
 /// The polylines of the curves in the structure.
 std::vector<const wbxPolyline3*> polylines_of(const qvClientStructure& structure) {
     std::vector<const wbxPolyline3*> polylines;

@@ -25,7 +25,7 @@ namespace {
 const double root_half = std::sqrt(0.5);
 
 /// The square plate from (-20, -20) to (20, 20) in the plane z = 0, u along x and v along y.
-std::unique_ptr<csNurbSurf> plate() {
+std::unique_ptr<csNurbSurf> centred_plate() {
     const giPoint3 points[] = {{-20, -20, 0}, {-20, 20, 0}, {20, -20, 0}, {20, 20, 0}};
     const double knots[] = {0, 0, 1, 1};
     return std::make_unique<csNurbSurf>(2, 2, 2, 2, points, knots, knots);
@@ -127,7 +127,7 @@ TEST_F(GLNurbs, AFilledSurfaceCoversNearlyThePixelsOfItsOwnTriangulation) {
 TEST_F(GLNurbs, TrimCurvesOfEitherKindEachFormALoop) {
     // An outer square as a polyline and a clockwise circle as a NURBS cut a hole of radius 10 in
     // the plate.
-    auto trimmed = std::make_unique<csTrimmedSurf>(plate());
+    auto trimmed = std::make_unique<csTrimmedSurf>(centred_plate());
     const giPoint2 square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
     trimmed->add_trim_curve(std::make_unique<csPolyline2>(5, square));
     trimmed->add_trim_curve(param_hole(0.25));
@@ -262,7 +262,7 @@ TEST_F(GLNurbs, ReportsSurfacesAndTrimCurvesThatItCannotDraw) {
     EXPECT_TRUE(lit().empty());
 
     // A trim curve in space is skipped; the plate is drawn whole.
-    auto trimmed = std::make_unique<csTrimmedSurf>(plate());
+    auto trimmed = std::make_unique<csTrimmedSurf>(centred_plate());
     const giPoint3 line[] = {{0, 0, 0}, {1, 1, 0}};
     const double knots[] = {0, 0, 1, 1};
     trimmed->add_trim_curve(std::make_unique<csNurbCurve3>(2, 2, line, knots));

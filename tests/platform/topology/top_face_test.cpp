@@ -15,10 +15,6 @@
 
 namespace {
 
-wbxSurfPtr xy_plane() {
-    return wbxSurfPtr(new wbxPlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
-}
-
 /// The square from (0, 0) to (10, 10) with a square hole from (4, 4) to (6, 6).
 topFace plate(const wbxSurfPtr& surface) {
     topFace face(surface);

@@ -5,6 +5,7 @@
 #include <qvs/platform/triangulation/yrn_triangulator.h>
 
 #include "support/kernel_shapes.h"
+#include "support/meshes.h"
 
 #include <gtest/gtest.h>
 
@@ -88,15 +89,6 @@ bool faces_along_normals(const giTriBlock& mesh) {
             return false;
     }
     return true;
-}
-
-double area(const giTriBlock& mesh) {
-    double sum = 0;
-    for (const giTriangle& t : mesh.triangles()) {
-        const giPoint3 &a = mesh.nodes()[t[0]], &b = mesh.nodes()[t[1]], &c = mesh.nodes()[t[2]];
-        sum += cross(b - a, c - a).length() / 2;
-    }
-    return sum;
 }
 
 /// The edges that only one triangle has, by their nodes' parameters; an edge with more than two
@@ -246,10 +238,6 @@ TEST(UntrimmedTriangulation, DeliversOnlyTheFeaturesAskedFor) {
     EXPECT_EQ(block.get<giNodeTU>(), nullptr);
     ASSERT_NE(block.get<giNodeCurv>(), nullptr);
     EXPECT_EQ(block.get<giNodeCurv>()->size(), block.num_nodes());
-}
-
-wbxSurfPtr xy_plane() {
-    return wbxSurfPtr(new wbxPlane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
 }
 
 TEST(FaceTriangulation, LeavesASquareHoleEmpty) {
