@@ -26,10 +26,6 @@ void transform(const qvTextureXform& xform, giPoint3& str) {
     str.y = st.y;
 }
 
-bool seam_type(qvTextureCoordGenType type) {
-    return type == qvCOORD_GEN_TYPE_CYLINDER || type == qvCOORD_GEN_TYPE_WRAP;
-}
-
 bool unbounded(double s) {
     return !(std::abs(s) < DBL_MAX);
 }
@@ -63,7 +59,7 @@ void gsTextureUtils::generate_texture(const qvTextureCoordGen& gen, int dimensio
     const int count = nodes.size();
     coords.initialise(dimensions, count);
     const qvTextureCoordGenType type = gen.texture_coord_gen_type();
-    const bool seam = seam_type(type);
+    const bool seam = has_seam(type);
 
     gsSPolygonVertex vertex(1);
     std::vector<giPoint3> points(static_cast<std::size_t>(count));

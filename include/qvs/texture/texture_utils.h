@@ -1,5 +1,6 @@
 #pragma once
 
+#include <qvs/base/texture_enums.h>
 #include <qvs/platform/geometry/xform.h>
 #include <qvs/texture/tex_coords.h>
 
@@ -26,4 +27,9 @@ public:
     /// double where it gives none, and for every other kind of generator.
     static giPoint3 generate_texture_from_point(const giPoint3& p, const qvCamera& camera,
                                                 const giXform3& model, qvTextureCoordGen& gen);
+    /// Whether the generator's s wraps round, from 1 back to 0, at a seam: the cylinder and wrap
+    /// generators. A triangle across the seam cannot share its nodes' coordinates.
+    static bool has_seam(qvTextureCoordGenType type) {
+        return type == qvCOORD_GEN_TYPE_CYLINDER || type == qvCOORD_GEN_TYPE_WRAP;
+    }
 };

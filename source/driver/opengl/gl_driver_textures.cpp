@@ -24,10 +24,6 @@ qvOGLTexImageCache* qvGLDriver::the_npot_tex_image_cache = nullptr;
 
 namespace {
 
-bool has_seams(qvTextureCoordGenType type) {
-    return type == qvCOORD_GEN_TYPE_CYLINDER || type == qvCOORD_GEN_TYPE_WRAP;
-}
-
 GLenum gl_wrap(qvTextureWrapType wrap, bool border_clamp) {
     switch (wrap) {
     case qvTEXTURE_REPEAT:
@@ -212,7 +208,7 @@ void qvOGLTextureUnits::prepare(const qvTriangleBlock& block, qvNormalSource nor
         const qvTexture& texture = context.texture(logical.unit);
         const qvTextureCoordGenType type =
             context.texture_coord_gen(logical.unit).texture_coord_gen_type();
-        if (has_seams(type))
+        if (gsTextureUtils::has_seam(type))
             the_strips_disabled = true;
         logical.sphere_map = type == qvCOORD_GEN_TYPE_SPHERE;
         const qvVellImage* first = texture.image(0);
