@@ -86,6 +86,11 @@ bool qvBaseList::replaces(int error_when_empty) {
 }
 
 void qvBaseList::insert(int index, qvBase* object) {
+    // Most structures hold a few elements: room for them at once spares the growth by one, two
+    // and four.
+    constexpr std::size_t first_room = 4;
+    if (the_elements.capacity() == 0)
+        the_elements.reserve(first_room);
     the_elements.insert(the_elements.begin() + index, object);
     hold(object);
     if (index <= the_cursor || the_cursor < 0)
@@ -100,9 +105,15 @@ void qvBaseList::replace(int index, qvBase* object) {
 }
 
 void qvBaseList::erase(int begin, int end) {
-    // A release can run any destructor, so the list is put in order before the first one.
-    const std::vector<qvBase*> erased(the_elements.begin() + begin, the_elements.begin() + end);
-    the_elements.erase(the_elements.begin() + begin, the_elements.begin() + end);
+    // A release can run any destructor, so the list is put in order before the first one. The
+    // whole list is taken away as it is, uncopied.
+    std::vector<qvBase*> erased;
+    if (begin == 0 && end == nelements()) {
+        erased.swap(the_elements);
+    } else {
+        erased.assign(the_elements.begin() + begin, the_elements.begin() + end);
+        the_elements.erase(the_elements.begin() + begin, the_elements.begin() + end);
+    }
     position(the_cursor);
     for (qvBaseListIterator* it = the_iterators; it; it = it->the_next_iterator)
         it->note_erasure(begin, end);
