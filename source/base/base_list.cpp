@@ -3,6 +3,7 @@
 #include <qvs/base/error.h>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 qvElementSlots::~qvElementSlots() {
@@ -18,7 +19,7 @@ void qvElementSlots::swap(qvElementSlots& other) {
 
 void qvElementSlots::insert(int index, qvBase* object) {
     if (the_size == the_capacity) {
-        const int capacity = 2 * the_capacity;
+        const int capacity = the_capacity <= INT_MAX / 2 ? 2 * the_capacity : INT_MAX;
         auto* grown = new qvBase*[std::size_t(capacity)];
         std::copy_n(data(), the_size, grown);
         if (on_heap())
