@@ -211,6 +211,15 @@ void qvSoftwareShader::begin(const qvShadingContext& context, const qvIntBox2& v
     the_zbuffered = the_driver->zbuffer_enabled();
     the_fast_path = the_vertex_lighting && the_zbuffered && !the_screen_door &&
                     (!the_encoding || the_dithering || the_reversed_layout);
+
+    // Spans may work in the driver's own rows when every span of the viewport lies inside them.
+    the_rows = the_driver->shader_rows();
+    const auto holds_viewport = [&](const gsZbuffer* rows) {
+        return rows && viewport.xmin() >= 0 && viewport.ymin() >= 0 &&
+               viewport.xmax() < rows->xsize() && viewport.ymax() < rows->ysize();
+    };
+    the_in_place =
+        holds_viewport(the_rows.pixels) && (!the_zbuffered || holds_viewport(the_rows.depths));
 }
 
 void qvSoftwareShader::clip_and_shade(gsSPolygon& polygon, int vertex_lighting) {
@@ -367,146 +376,46 @@ void qvSoftwareShader::poly_clip_to_halfspace(gsSPolygon* in, gsSPolygon* out, i
 
 namespace {
 
-/// The values of the fields at `at` + 0.5 along one axis of the edge, and their steps.
-void incrementalize(const double* from, const double* to, double* value, double* step, int at,
-                    const int* fields, int count, int axis) {
-    double d = to[axis] - from[axis];
-    if (d == 0)
-        d = 1;
-    const double offset = at + 0.5 - from[axis];
-    for (int j = 0; j < count; ++j) {
-        const int f = fields[j];
-        step[f] = (to[f] - from[f]) / d;
-        value[f] = from[f] + step[f] * offset;
-    }
-}
-
-} // namespace
-
-void qvSoftwareShader::incrementalize_y(const double* from, const double* to, double* value,
-                                        double* step, int at, const Fields& fields) {
-    incrementalize(from, to, value, step, at, fields.index, fields.count, qvSPOLYGON_MASK_SY);
-}
-
-void qvSoftwareShader::incrementalize_x(const double* from, const double* to, double* value,
-                                        double* step, int at, const Fields& fields) {
-    incrementalize(from, to, value, step, at, fields.index, fields.count, qvSPOLYGON_MASK_SX);
-}
-
-void qvSoftwareShader::polygon_scan(const gsSPolygon* polygon, const qvIntBox2& viewport) {
-    const int n = polygon->count();
-    if (n > gsSPolygon::capacity) {
-        qvSerr(qvERR_POLYGON_TOO_MANY_VERTICES);
-        return;
-    }
-    if (n < 1)
-        return;
-    const auto sy = [&](int i) { return polygon->vertex(i)[qvSPOLYGON_MASK_SY]; };
-    int top = 0;
-    for (int i = 1; i < n; ++i) {
-        if (sy(i) < sy(top))
-            top = i;
-    }
-    const int mask = polygon->mask() & ~bit(qvSPOLYGON_MASK_SY);
-    const Fields fields(mask);
-
-    gsSPolygonVertex l, dl, r, dr;
-    int y = ut_saturate(std::ceil(sy(top) - 0.5));
-    int ly = y - 1, ry = y - 1;
-    int li = top, ri = top;
-    int remaining = n;
-    const auto step = [&](gsSPolygonVertex& v, const gsSPolygonVertex& dv) {
-        for (int j = 0; j < fields.count; ++j)
-            v[fields.index[j]] += dv[fields.index[j]];
-    };
-    while (remaining > 0) {
-        while (ly <= y && remaining > 0) {
-            --remaining;
-            const int i = li > 0 ? li - 1 : n - 1;
-            incrementalize_y(polygon->vertex(li).fields(), polygon->vertex(i).fields(), l.fields(),
-                             dl.fields(), y, fields);
-            ly = ut_saturate(std::floor(sy(i) + 0.5));
-            li = i;
-        }
-        while (ry <= y && remaining > 0) {
-            --remaining;
-            const int i = ri < n - 1 ? ri + 1 : 0;
-            incrementalize_y(polygon->vertex(ri).fields(), polygon->vertex(i).fields(), r.fields(),
-                             dr.fields(), y, fields);
-            ry = ut_saturate(std::floor(sy(i) + 0.5));
-            ri = i;
-        }
-        while (y < ly && y < ry) {
-            if (y >= viewport.ymin() && y <= viewport.ymax()) {
-                if (l[qvSPOLYGON_MASK_SX] <= r[qvSPOLYGON_MASK_SX])
-                    polygon_scanline(y, &l, &r, viewport, mask);
-                else
-                    polygon_scanline(y, &r, &l, viewport, mask);
-            }
-            ++y;
-            step(l, dl);
-            step(r, dr);
-        }
-    }
-}
-
-void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
-                                        const gsSPolygonVertex* right, const qvIntBox2& viewport,
-                                        int mask) {
-    mask &= ~bit(qvSPOLYGON_MASK_SX);
-    const int lx =
-        std::max(ut_saturate(std::ceil((*left)[qvSPOLYGON_MASK_SX] - 0.5)), viewport.xmin());
-    const int rx =
-        std::min(ut_saturate(std::floor((*right)[qvSPOLYGON_MASK_SX] - 0.5)), viewport.xmax());
-    if (lx > rx)
-        return;
-    const Fields fields(mask);
-    gsSPolygonVertex p, dp;
-    incrementalize_x(left->fields(), right->fields(), p.fields(), dp.fields(), lx, fields);
-    const int count = rx - lx + 1;
-    SpanRows& rows = span_rows();
-    grow(rows.pixels, count);
-
-    const bool screen_door = the_screen_door && (mask & bit(qvSPOLYGON_MASK_NX));
-    if (the_zbuffered) {
-        grow(rows.depths, count);
-        if (static_cast<int>(rows.written.size()) < count)
-            rows.written.resize(count);
-        if (the_polygon_fast && !screen_door)
-            shade_span_of<true, false, true>(y, lx, count, p, dp, fields, mask);
-        else if (screen_door)
-            shade_span_of<true, true, false>(y, lx, count, p, dp, fields, mask);
-        else
-            shade_span_of<true, false, false>(y, lx, count, p, dp, fields, mask);
-    } else if (screen_door) {
-        if (static_cast<int>(rows.written.size()) < count)
-            rows.written.resize(count);
-        shade_span_of<false, true, false>(y, lx, count, p, dp, fields, mask);
-    } else {
-        shade_span_of<false, false, false>(y, lx, count, p, dp, fields, mask);
-    }
-}
-
-namespace {
-
+constexpr int sx_bit = bit(qvSPOLYGON_MASK_SX);
+constexpr int sy_bit = bit(qvSPOLYGON_MASK_SY);
 constexpr int depth_bit = bit(qvSPOLYGON_MASK_SZ);
 constexpr int colour_bits = gsSPolygonBits::colour;
 constexpr int normal_bits = gsSPolygonBits::normal;
 constexpr int position_bits = gsSPolygonBits::position;
 constexpr int texture_bits = gsSPolygonBits::texture;
 
-/// Steps the fields of the mask, which the compiler knows: one addition for each.
-template <int Mask>
-void step_fields(gsSPolygonVertex& p, const gsSPolygonVertex& dp) {
-    [&]<int... F>(std::integer_sequence<int, F...>) {
-        ((Mask & (1 << F) ? void(p[F] += dp[F]) : void()), ...);
+/// Calls `f` with each field of the mask, lowest first: unrolled into constant fields for a mask
+/// that the compiler knows, and tested one by one against `mask` for a `Mask` of -1.
+template <int Mask, class F>
+inline void each_field(int mask, F&& f) {
+    [&]<int... I>(std::integer_sequence<int, I...>) {
+        ((((Mask >= 0 ? Mask : mask) >> I) & 1 ? f(I) : void()), ...);
     }
     (std::make_integer_sequence<int, gsSPolygonVertex::field_count>{});
 }
 
-/// The masks of a span in the usual variants, which get loops of their own: flat; Gouraud, or
-/// flat with colours; Phong, with positions for local lighting and with colours; Gouraud with
-/// screen doors; and some of these textured.
+/// The values of the fields at `at` + 0.5 along one axis of the edge, and their steps.
+template <int Mask>
+inline void incrementalize(const double* from, const double* to, double* value, double* step,
+                           int at, int mask, int axis) {
+    double d = to[axis] - from[axis];
+    if (d == 0)
+        d = 1;
+    const double offset = at + 0.5 - from[axis];
+    each_field<Mask>(mask, [&](int f) {
+        step[f] = (to[f] - from[f]) / d;
+        value[f] = from[f] + step[f] * offset;
+    });
+}
+
+template <int Mask>
+inline void step_fields(gsSPolygonVertex& p, const gsSPolygonVertex& dp, int mask) {
+    each_field<Mask>(mask, [&](int f) { p[f] += dp[f]; });
+}
+
+/// The masks of a span in the usual variants, whose edges and spans get loops of their own: flat;
+/// Gouraud, or flat with colours; Phong, with positions for local lighting and with colours;
+/// Gouraud with screen doors; and some of these textured.
 constexpr std::array<int, 12> span_masks = {
     depth_bit,
     depth_bit | colour_bits,
@@ -522,34 +431,199 @@ constexpr std::array<int, 12> span_masks = {
     depth_bit | normal_bits | colour_bits | position_bits | texture_bits,
 };
 
-} // namespace
-
-template <bool Zbuffered, bool ScreenDoor, bool Fast>
-void qvSoftwareShader::shade_span_of(int y, int lx, int count, gsSPolygonVertex& p,
-                                     const gsSPolygonVertex& dp, const Fields& fields, int mask) {
-    const auto attempt = [&]<int Mask>() {
-        // The fast path steps only depth and colour, and screen doors need normals.
-        if constexpr ((Fast && Mask != (depth_bit | colour_bits)) ||
-                      (ScreenDoor && !(Mask & normal_bits))) {
-            return false;
-        } else {
-            if (mask != Mask)
-                return false;
-            shade_span<Zbuffered, ScreenDoor, Fast, Mask>(y, lx, count, p, dp, fields, mask);
-            return true;
-        }
-    };
+/// Calls `f.template operator()<M>()` with M the mask of `span_masks` that equals `mask`, or -1.
+template <class F>
+inline void with_span_mask(int mask, F&& f) {
     const bool done = [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return (attempt.template operator()<span_masks[I]>() || ...);
+        return ((mask == span_masks[I] ? (f.template operator()<span_masks[I]>(), true) : false) ||
+                ...);
     }
     (std::make_index_sequence<span_masks.size()>{});
     if (!done)
-        shade_span<Zbuffered, ScreenDoor, Fast, -1>(y, lx, count, p, dp, fields, mask);
+        f.template operator()<-1>();
 }
 
-template <bool Zbuffered, bool ScreenDoor, bool Fast, int Mask>
+} // namespace
+
+void qvSoftwareShader::incrementalize_y(const double* from, const double* to, double* value,
+                                        double* step, int at, int mask) {
+    incrementalize<-1>(from, to, value, step, at, mask, qvSPOLYGON_MASK_SY);
+}
+
+void qvSoftwareShader::incrementalize_x(const double* from, const double* to, double* value,
+                                        double* step, int at, int mask) {
+    incrementalize<-1>(from, to, value, step, at, mask, qvSPOLYGON_MASK_SX);
+}
+
+void qvSoftwareShader::polygon_scan(const gsSPolygon* polygon, const qvIntBox2& viewport) {
+    const int n = polygon->count();
+    if (n > gsSPolygon::capacity) {
+        qvSerr(qvERR_POLYGON_TOO_MANY_VERTICES);
+        return;
+    }
+    if (n < 1)
+        return;
+    const int mask = polygon->mask() & ~sy_bit;
+    if (!(mask & sx_bit)) {
+        scan<-1>(*polygon, viewport, mask);
+        return;
+    }
+    with_span_mask(mask & ~sx_bit, [&]<int Span>() {
+        scan < Span<0 ? -1 : (Span | sx_bit)>(*polygon, viewport, mask);
+    });
+}
+
+// Each side's first edge sets every field that its rows step, before the first row, which the
+// compiler cannot follow through the loops.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+template <int Mask>
+void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport, int mask) {
+    const int n = polygon.count();
+    const auto sy = [&](int i) { return polygon.vertex(i)[qvSPOLYGON_MASK_SY]; };
+    int top = 0;
+    for (int i = 1; i < n; ++i) {
+        if (sy(i) < sy(top))
+            top = i;
+    }
+    // The left edge walks back from the top vertex and the right edge forward; each stops at the
+    // row whose centre passes its lower end, where the next edge of its side takes over.
+    gsSPolygonVertex l, dl, r, dr;
+    int y = ut_saturate(std::ceil(sy(top) - 0.5));
+    int ly = y - 1, ry = y - 1;
+    int li = top, ri = top;
+    int remaining = n;
+    while (remaining > 0) {
+        while (ly <= y && remaining > 0) {
+            --remaining;
+            const int i = li > 0 ? li - 1 : n - 1;
+            incrementalize<Mask>(polygon.vertex(li).fields(), polygon.vertex(i).fields(),
+                                 l.fields(), dl.fields(), y, mask, qvSPOLYGON_MASK_SY);
+            ly = ut_saturate(std::floor(sy(i) + 0.5));
+            li = i;
+        }
+        while (ry <= y && remaining > 0) {
+            --remaining;
+            const int i = ri < n - 1 ? ri + 1 : 0;
+            incrementalize<Mask>(polygon.vertex(ri).fields(), polygon.vertex(i).fields(),
+                                 r.fields(), dr.fields(), y, mask, qvSPOLYGON_MASK_SY);
+            ry = ut_saturate(std::floor(sy(i) + 0.5));
+            ri = i;
+        }
+        // Rows outside the viewport are stepped over, not drawn.
+        while (y < ly && y < ry) {
+            if (y >= viewport.ymin() && y <= viewport.ymax()) {
+                if (l[qvSPOLYGON_MASK_SX] <= r[qvSPOLYGON_MASK_SX])
+                    scanline<Mask>(y, l, r, viewport, mask);
+                else
+                    scanline<Mask>(y, r, l, viewport, mask);
+            }
+            ++y;
+            step_fields<Mask>(l, dl, mask);
+            step_fields<Mask>(r, dr, mask);
+        }
+    }
+}
+
+#pragma GCC diagnostic pop
+
+void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
+                                        const gsSPolygonVertex* right, const qvIntBox2& viewport,
+                                        int mask) {
+    mask &= ~sy_bit;
+    with_span_mask(mask & ~sx_bit, [&]<int Span>() {
+        scanline < Span<0 ? -1 : (Span | sx_bit)>(y, *left, *right, viewport, mask);
+    });
+}
+
+template <int Mask>
+void qvSoftwareShader::scanline(int y, const gsSPolygonVertex& left, const gsSPolygonVertex& right,
+                                const qvIntBox2& viewport, int mask) {
+    constexpr int Span = Mask < 0 ? -1 : Mask & ~sx_bit;
+    mask &= ~sx_bit;
+    const int lx =
+        std::max(ut_saturate(std::ceil(left[qvSPOLYGON_MASK_SX] - 0.5)), viewport.xmin());
+    const int rx =
+        std::min(ut_saturate(std::floor(right[qvSPOLYGON_MASK_SX] - 0.5)), viewport.xmax());
+    if (lx > rx)
+        return;
+    gsSPolygonVertex p, dp;
+    incrementalize<Span>(left.fields(), right.fields(), p.fields(), dp.fields(), lx, mask,
+                         qvSPOLYGON_MASK_SX);
+    const int count = rx - lx + 1;
+    SpanRows& rows = span_rows();
+    grow(rows.pixels, count);
+
+    const bool screen_door = the_screen_door && (mask & bit(qvSPOLYGON_MASK_NX));
+    // The fast path's own loop steps only depth and colour, and screen doors need normals.
+    constexpr int fast_span = Span == (depth_bit | colour_bits) ? Span : -1;
+    constexpr bool can_have_doors = Span < 0 || (Span & normal_bits);
+    if (the_zbuffered) {
+        if (!screen_door && the_in_place) {
+            if (the_polygon_fast)
+                return shade_span<true, false, true, true, fast_span>(y, lx, count, p, dp, mask);
+            return shade_span<true, false, false, true, Span>(y, lx, count, p, dp, mask);
+        }
+        grow(rows.depths, count);
+        if (static_cast<int>(rows.written.size()) < count)
+            rows.written.resize(count);
+        if constexpr (can_have_doors) {
+            if (screen_door)
+                return shade_span<true, true, false, false, Span>(y, lx, count, p, dp, mask);
+        }
+        if (the_polygon_fast)
+            return shade_span<true, false, true, false, fast_span>(y, lx, count, p, dp, mask);
+        shade_span<true, false, false, false, Span>(y, lx, count, p, dp, mask);
+        return;
+    }
+    if constexpr (can_have_doors) {
+        if (screen_door) {
+            if (static_cast<int>(rows.written.size()) < count)
+                rows.written.resize(count);
+            return shade_span<false, true, false, false, Span>(y, lx, count, p, dp, mask);
+        }
+    }
+    if (the_in_place)
+        shade_span<false, false, false, true, Span>(y, lx, count, p, dp, mask);
+    else
+        shade_span<false, false, false, false, Span>(y, lx, count, p, dp, mask);
+}
+
+template <bool Zbuffered, bool ScreenDoor, bool Fast, bool InPlace, int Mask>
 void qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
-                                  const gsSPolygonVertex& dp, const Fields& fields, int mask) {
+                                  const gsSPolygonVertex& dp, int mask) {
+    const auto colour = [&](int x) {
+        if constexpr (Fast) {
+            return encode_fast(x, y, p);
+        } else {
+            double* rgb = nullptr;
+            the_pixel_function(x, y, p, mask, *the_context, &rgb);
+            return encode(x, y, rgb);
+        }
+    };
+    if constexpr (InPlace) {
+        // The buffers' own rows, made valid as the row operations would: depths always, pixels
+        // once one is written.
+        qvLong* const depths = Zbuffered ? the_rows.depths->valid_row(y) + lx : nullptr;
+        qvLong* pixels = Zbuffered ? nullptr : the_rows.pixels->valid_row(y) + lx;
+        for (int k = 0; k < count; ++k) {
+            if constexpr (Zbuffered) {
+                const qvLong depth = ut_saturate<qvLong>(p[qvSPOLYGON_MASK_SZ]);
+                if (depths[k] >= depth) {
+                    depths[k] = depth;
+                    if (!pixels)
+                        pixels = the_rows.pixels->valid_row(y) + lx;
+                    pixels[k] = colour(lx + k);
+                }
+            } else {
+                pixels[k] = colour(lx + k);
+            }
+            step_fields<Mask>(p, dp, mask);
+        }
+        return;
+    }
+
     SpanRows& rows = span_rows();
     qvLong* const pixels = rows.pixels.data();
     qvLong* const depths = rows.depths.data();
@@ -575,25 +649,13 @@ void qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
             else
                 write = false;
         }
-        if (write) {
-            if constexpr (Fast) {
-                pixels[k] = encode_fast(x, y, p);
-            } else {
-                double* rgb = nullptr;
-                the_pixel_function(x, y, p, mask, *the_context, &rgb);
-                pixels[k] = encode(x, y, rgb);
-            }
-        }
+        if (write)
+            pixels[k] = colour(x);
         if constexpr (Zbuffered || ScreenDoor) {
             written[k] = write;
             any = any || write;
         }
-        if constexpr (Mask >= 0) {
-            step_fields<Mask>(p, dp);
-        } else {
-            for (int j = 0; j < fields.count; ++j)
-                p[fields.index[j]] += dp[fields.index[j]];
-        }
+        step_fields<Mask>(p, dp, mask);
     }
     if constexpr (!Zbuffered && !ScreenDoor) {
         the_driver->write_pixels_row(lx, y, pixels, count);

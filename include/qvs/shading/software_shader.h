@@ -8,6 +8,7 @@
 #include <qvs/platform/geometry/vector.h>
 #include <qvs/shading/screen_polygon.h>
 #include <qvs/shading/shading_context.h>
+#include <qvs/shading/zbuffer.h>
 
 #include <iosfwd>
 
@@ -104,24 +105,28 @@ protected:
     void polygon_scan(const gsSPolygon* polygon, const qvIntBox2& viewport);
     void polygon_scanline(int y, const gsSPolygonVertex* left, const gsSPolygonVertex* right,
                           const qvIntBox2& viewport, int mask);
-    /// The values of the fields at column (or row) `at` + 0.5 of the edge from `from` to `to`, and
-    /// their steps for each column (row).
+    /// The values of the masked fields at column (or row) `at` + 0.5 of the edge from `from` to
+    /// `to`, and their steps for each column (row).
     static void incrementalize_x(const double* from, const double* to, double* value, double* step,
-                                 int at, const Fields& fields);
+                                 int at, int mask);
     static void incrementalize_y(const double* from, const double* to, double* value, double* step,
-                                 int at, const Fields& fields);
+                                 int at, int mask);
 
 private:
+    /// Scans the polygon, stepping the fields of `Mask` unrolled along its edges, or those of
+    /// `mask` for a `Mask` of -1; `mask` holds no SY.
+    template <int Mask>
+    void scan(const gsSPolygon& polygon, const qvIntBox2& viewport, int mask);
+    /// One row from the left edge to the right; the masks as for `scan`.
+    template <int Mask>
+    void scanline(int y, const gsSPolygonVertex& left, const gsSPolygonVertex& right,
+                  const qvIntBox2& viewport, int mask);
     /// How a span is written: with or without depths and screen door, by the fast path, which
-    /// encodes stepped bytes, and stepping the fields of `Mask` unrolled, or those of `fields`
-    /// for a mask of -1.
-    template <bool Zbuffered, bool ScreenDoor, bool Fast, int Mask>
+    /// encodes stepped bytes, and in the driver's own rows or through its row operations; the
+    /// fields of `Mask` are stepped unrolled, or those of `mask` for a `Mask` of -1.
+    template <bool Zbuffered, bool ScreenDoor, bool Fast, bool InPlace, int Mask>
     void shade_span(int y, int lx, int count, gsSPolygonVertex& p, const gsSPolygonVertex& dp,
-                    const Fields& fields, int mask);
-    /// Chooses the span loop made for the mask, if there is one.
-    template <bool Zbuffered, bool ScreenDoor, bool Fast>
-    void shade_span_of(int y, int lx, int count, gsSPolygonVertex& p, const gsSPolygonVertex& dp,
-                       const Fields& fields, int mask);
+                    int mask);
     qvLong encode(int x, int y, const double* rgb) const;
     qvLong encode_fast(int x, int y, const gsSPolygonVertex& p) const;
     /// Writes the runs of written pixels of a span.
@@ -147,5 +152,8 @@ private:
     /// The fast path for the polygon being shaded.
     int the_polygon_fast = 0;
     int the_zbuffered = 0;
+    /// Whether spans work in the rows of `the_rows` instead of through the driver's operations.
+    int the_in_place = 0;
+    gsShaderRows the_rows;
     const qvColourApproximation* the_approximation = nullptr;
 };
