@@ -279,12 +279,15 @@ constexpr ClipPlane clip_planes[6] = {{0, -1}, {0, 1}, {1, -1}, {1, 1}, {2, -1},
 /// How many vertices lie outside each plane.
 std::array<int, 6> count_outside(const gsSPolygon& polygon, const giBox3& box) {
     std::array<int, 6> outside{};
+    // -v > -limit * w is v < limit * w exactly, so the lower planes need no signs.
+    const double low[3] = {box.min.x, box.min.y, box.min.z};
+    const double high[3] = {box.max.x, box.max.y, box.max.z};
     for (int i = 0; i < polygon.count(); ++i) {
         const gsSPolygonVertex& v = polygon.vertex(i);
         const double w = v[qvSPOLYGON_MASK_SW];
-        for (int p = 0; p < 6; ++p) {
-            const ClipPlane& plane = clip_planes[p];
-            outside[p] += plane.sign * v[plane.field] > plane.limit(box) * w;
+        for (int axis = 0; axis < 3; ++axis) {
+            outside[2 * axis] += v[axis] < low[axis] * w;
+            outside[2 * axis + 1] += v[axis] > high[axis] * w;
         }
     }
     return outside;
@@ -394,6 +397,11 @@ inline void each_field(int mask, F&& f) {
     (std::make_integer_sequence<int, gsSPolygonVertex::field_count>{});
 }
 
+/// The byte of a colour stepped by the fast path, which scaled it to 0 to 255.5.
+inline unsigned char fast_byte(double c) {
+    return gsVellImageCoder::channel_byte(static_cast<short>(ut_saturate(c)));
+}
+
 /// The values of the fields at `at` + 0.5 along one axis of the edge, and their steps.
 template <int Mask>
 inline void incrementalize(const double* from, const double* to, double* value, double* step,
@@ -483,10 +491,18 @@ void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport
     const int n = polygon.count();
     const auto sy = [&](int i) { return polygon.vertex(i)[qvSPOLYGON_MASK_SY]; };
     int top = 0;
+    double bottom = sy(0);
     for (int i = 1; i < n; ++i) {
         if (sy(i) < sy(top))
             top = i;
+        bottom = std::max(bottom, sy(i));
     }
+    // No edge goes on below the row whose centre passes the lowest vertex: a polygon with no row
+    // centre between its top and bottom, or none in the viewport, draws nothing.
+    const int first_row = std::max(ut_saturate(std::ceil(sy(top) - 0.5)), viewport.ymin());
+    const int end_row = std::min(ut_saturate(std::floor(bottom + 0.5)), viewport.ymax() + 1);
+    if (first_row >= end_row)
+        return;
     // The left edge walks back from the top vertex and the right edge forward; each stops at the
     // row whose centre passes its lower end, where the next edge of its side takes over.
     gsSPolygonVertex l, dl, r, dr;
@@ -538,8 +554,9 @@ void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
 }
 
 template <int Mask>
-void qvSoftwareShader::scanline(int y, const gsSPolygonVertex& left, const gsSPolygonVertex& right,
-                                const qvIntBox2& viewport, int mask) {
+[[gnu::always_inline]] inline void qvSoftwareShader::scanline(int y, const gsSPolygonVertex& left,
+                                                              const gsSPolygonVertex& right,
+                                                              const qvIntBox2& viewport, int mask) {
     constexpr int Span = Mask < 0 ? -1 : Mask & ~sx_bit;
     mask &= ~sx_bit;
     const int lx =
@@ -552,19 +569,18 @@ void qvSoftwareShader::scanline(int y, const gsSPolygonVertex& left, const gsSPo
     incrementalize<Span>(left.fields(), right.fields(), p.fields(), dp.fields(), lx, mask,
                          qvSPOLYGON_MASK_SX);
     const int count = rx - lx + 1;
-    SpanRows& rows = span_rows();
-    grow(rows.pixels, count);
-
     const bool screen_door = the_screen_door && (mask & bit(qvSPOLYGON_MASK_NX));
     // The fast path's own loop steps only depth and colour, and screen doors need normals.
     constexpr int fast_span = Span == (depth_bit | colour_bits) ? Span : -1;
     constexpr bool can_have_doors = Span < 0 || (Span & normal_bits);
+    if (the_zbuffered && !screen_door && the_in_place) {
+        if (the_polygon_fast)
+            return shade_span<true, false, true, true, fast_span>(y, lx, count, p, dp, mask);
+        return shade_span<true, false, false, true, Span>(y, lx, count, p, dp, mask);
+    }
+    SpanRows& rows = span_rows();
+    grow(rows.pixels, count);
     if (the_zbuffered) {
-        if (!screen_door && the_in_place) {
-            if (the_polygon_fast)
-                return shade_span<true, false, true, true, fast_span>(y, lx, count, p, dp, mask);
-            return shade_span<true, false, false, true, Span>(y, lx, count, p, dp, mask);
-        }
         grow(rows.depths, count);
         if (static_cast<int>(rows.written.size()) < count)
             rows.written.resize(count);
@@ -595,7 +611,11 @@ void qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
                                   const gsSPolygonVertex& dp, int mask) {
     const auto colour = [&](int x) {
         if constexpr (Fast) {
-            return encode_fast(x, y, p);
+            if (the_dithering || the_reversed_layout)
+                return encode_fast(x, y, p);
+            return qvLong(gsVellImageCoder::encode(fast_byte(p[qvSPOLYGON_MASK_R]),
+                                                   fast_byte(p[qvSPOLYGON_MASK_G]),
+                                                   fast_byte(p[qvSPOLYGON_MASK_B]), 0));
         } else {
             double* rgb = nullptr;
             the_pixel_function(x, y, p, mask, *the_context, &rgb);

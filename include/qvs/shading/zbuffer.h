@@ -3,6 +3,7 @@
 #include <qvs/base/base.h>
 #include <qvs/base/long.h>
 
+#include <cstddef>
 #include <iosfwd>
 #include <vector>
 
@@ -44,7 +45,11 @@ public:
     qvLong max_value() const { return the_clear_value; }
     /// The cells of row y, columns 0 to xsize - 1, made valid first; y must lie inside. They stay
     /// put until the next resize.
-    qvLong* valid_row(int y) { return row(y); }
+    qvLong* valid_row(int y) {
+        if (!the_row_valid[y])
+            clear_row(y);
+        return the_cells.data() + static_cast<std::ptrdiff_t>(y) * the_real_xsize;
+    }
     static constexpr qvLong min_value() { return INT32_MIN; }
     int xsize() const { return the_xsize; }
     int ysize() const { return the_ysize; }
