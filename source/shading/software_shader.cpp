@@ -91,6 +91,38 @@ constexpr unsigned char dither_matrix[8][8] = {
     {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
     {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
 
+/// std::ceil and std::floor to an int, saturated as `ut_saturate` does; within a billion the
+/// truncated value, moved by one where it went the wrong way, is the same and much cheaper.
+inline int ceiling(double v) {
+    if (v > -1e9 && v < 1e9) {
+        const int t = static_cast<int>(v);
+        return t + (t < v);
+    }
+    return ut_saturate(std::ceil(v));
+}
+
+inline int floored(double v) {
+    if (v > -1e9 && v < 1e9) {
+        const int t = static_cast<int>(v);
+        return t - (t > v);
+    }
+    return ut_saturate(std::floor(v));
+}
+
+/// Whether each corner of the triangle lies inside the box with weight 1, so that clipping
+/// would leave it as it is.
+bool inside(const gsSPolygon& polygon, const giBox3& box) {
+    bool in = true;
+    for (int i = 0; i < 3; ++i) {
+        const gsSPolygonVertex& v = polygon.vertex(i);
+        in &= v[qvSPOLYGON_MASK_SW] == 1 && v[qvSPOLYGON_MASK_SX] >= box.min.x &&
+              v[qvSPOLYGON_MASK_SX] <= box.max.x && v[qvSPOLYGON_MASK_SY] >= box.min.y &&
+              v[qvSPOLYGON_MASK_SY] <= box.max.y && v[qvSPOLYGON_MASK_SZ] >= box.min.z &&
+              v[qvSPOLYGON_MASK_SZ] <= box.max.z;
+    }
+    return in;
+}
+
 bool finite_position(const gsSPolygonVertex& v) {
     return std::isfinite(v[qvSPOLYGON_MASK_SX]) && std::isfinite(v[qvSPOLYGON_MASK_SY]) &&
            std::isfinite(v[qvSPOLYGON_MASK_SZ]) && std::isfinite(v[qvSPOLYGON_MASK_SW]);
@@ -258,7 +290,8 @@ void qvSoftwareShader::shade_polygon(gsSPolygon& polygon, const qvIntBox2& viewp
             for (int k = qvSPOLYGON_MASK_R; k <= qvSPOLYGON_MASK_B; ++k)
                 polygon.vertex(i)[k] *= 255.5;
     }
-    if (polygon_clip(&polygon, clip) != qvPOLYGON_CLIP_OUT)
+    // A triangle inside the clip volume, as nearly every one of a mesh is, needs no clipping.
+    if (inside(polygon, clip) || polygon_clip(&polygon, clip) != qvPOLYGON_CLIP_OUT)
         polygon_scan(&polygon, viewport);
 }
 
@@ -481,8 +514,83 @@ void qvSoftwareShader::polygon_scan(const gsSPolygon* polygon, const qvIntBox2& 
     });
 }
 
-// Each side's first edge sets every field that its rows step, before the first row, which the
-// compiler cannot follow through the loops.
+namespace {
+
+/// The first and last columns whose centres lie from `left` to `right` within the viewport; none
+/// when the first is past the last.
+inline int first_column(double left, const qvIntBox2& viewport) {
+    return std::max(ceiling(left - 0.5), viewport.xmin());
+}
+inline int last_column(double right, const qvIntBox2& viewport) {
+    return std::min(floored(right - 0.5), viewport.xmax());
+}
+inline bool covers_a_column(double left, double right, const qvIntBox2& viewport) {
+    return first_column(left, viewport) <= last_column(right, viewport);
+}
+
+/// One edge of a polygon being scanned, stepped row by row. Its SX is kept at every row; the other
+/// fields are worked out only when a span first needs them, by the same sums in the same order
+/// as stepping them all along, so that tiny polygons whose rows miss every column centre spend
+/// nothing on them.
+template <int Mask>
+class ScanEdge {
+public:
+    /// The edge from `from` to `to`, at the centre of row y.
+    void start(const gsSPolygonVertex& from, const gsSPolygonVertex& to, int y) {
+        the_from = &from;
+        the_to = &to;
+        the_d = to[qvSPOLYGON_MASK_SY] - from[qvSPOLYGON_MASK_SY];
+        if (the_d == 0)
+            the_d = 1;
+        the_offset = y + 0.5 - from[qvSPOLYGON_MASK_SY];
+        the_step[qvSPOLYGON_MASK_SX] = (to[qvSPOLYGON_MASK_SX] - from[qvSPOLYGON_MASK_SX]) / the_d;
+        the_value[qvSPOLYGON_MASK_SX] =
+            from[qvSPOLYGON_MASK_SX] + the_step[qvSPOLYGON_MASK_SX] * the_offset;
+        the_rows = 0;
+        the_ready = false;
+    }
+    double sx() const { return the_value[qvSPOLYGON_MASK_SX]; }
+    void next_row(int mask) {
+        the_value[qvSPOLYGON_MASK_SX] += the_step[qvSPOLYGON_MASK_SX];
+        if (the_ready)
+            each_other_field(mask, [&](int f) { the_value[f] += the_step[f]; });
+        else
+            ++the_rows;
+    }
+    /// Every field of the mask at the current row.
+    const gsSPolygonVertex& value(int mask) {
+        if (!the_ready) {
+            const gsSPolygonVertex& from = *the_from;
+            const gsSPolygonVertex& to = *the_to;
+            each_other_field(mask, [&](int f) {
+                the_step[f] = (to[f] - from[f]) / the_d;
+                the_value[f] = from[f] + the_step[f] * the_offset;
+            });
+            for (int r = 0; r < the_rows; ++r)
+                each_other_field(mask, [&](int f) { the_value[f] += the_step[f]; });
+            the_ready = true;
+        }
+        return the_value;
+    }
+
+private:
+    template <class F>
+    static void each_other_field(int mask, F&& f) {
+        constexpr int others = Mask < 0 ? -1 : Mask & ~sx_bit;
+        each_field<others>(mask & ~sx_bit, f);
+    }
+
+    const gsSPolygonVertex* the_from = nullptr;
+    const gsSPolygonVertex* the_to = nullptr;
+    double the_d = 1, the_offset = 0;
+    int the_rows = 0;
+    bool the_ready = false;
+    gsSPolygonVertex the_value, the_step;
+};
+
+} // namespace
+
+// Fields are read only once `value` has set them, which the compiler cannot follow.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -499,14 +607,16 @@ void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport
     }
     // No edge goes on below the row whose centre passes the lowest vertex: a polygon with no row
     // centre between its top and bottom, or none in the viewport, draws nothing.
-    const int first_row = std::max(ut_saturate(std::ceil(sy(top) - 0.5)), viewport.ymin());
-    const int end_row = std::min(ut_saturate(std::floor(bottom + 0.5)), viewport.ymax() + 1);
+    const int first_row = std::max(ceiling(sy(top) - 0.5), viewport.ymin());
+    const int end_row = std::min(floored(bottom + 0.5), viewport.ymax() + 1);
     if (first_row >= end_row)
         return;
+
     // The left edge walks back from the top vertex and the right edge forward; each stops at the
-    // row whose centre passes its lower end, where the next edge of its side takes over.
-    gsSPolygonVertex l, dl, r, dr;
-    int y = ut_saturate(std::ceil(sy(top) - 0.5));
+    // row whose centre passes its lower end, where the next edge of its side takes over. An edge
+    // that ends before the current row is passed over unstarted, since no row would use it.
+    ScanEdge<Mask> l, r;
+    int y = ceiling(sy(top) - 0.5);
     int ly = y - 1, ry = y - 1;
     int li = top, ri = top;
     int remaining = n;
@@ -514,36 +624,33 @@ void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport
         while (ly <= y && remaining > 0) {
             --remaining;
             const int i = li > 0 ? li - 1 : n - 1;
-            incrementalize<Mask>(polygon.vertex(li).fields(), polygon.vertex(i).fields(),
-                                 l.fields(), dl.fields(), y, mask, qvSPOLYGON_MASK_SY);
-            ly = ut_saturate(std::floor(sy(i) + 0.5));
+            ly = floored(sy(i) + 0.5);
+            if (ly > y)
+                l.start(polygon.vertex(li), polygon.vertex(i), y);
             li = i;
         }
         while (ry <= y && remaining > 0) {
             --remaining;
             const int i = ri < n - 1 ? ri + 1 : 0;
-            incrementalize<Mask>(polygon.vertex(ri).fields(), polygon.vertex(i).fields(),
-                                 r.fields(), dr.fields(), y, mask, qvSPOLYGON_MASK_SY);
-            ry = ut_saturate(std::floor(sy(i) + 0.5));
+            ry = floored(sy(i) + 0.5);
+            if (ry > y)
+                r.start(polygon.vertex(ri), polygon.vertex(i), y);
             ri = i;
         }
         // Rows outside the viewport are stepped over, not drawn.
         while (y < ly && y < ry) {
             if (y >= viewport.ymin() && y <= viewport.ymax()) {
-                if (l[qvSPOLYGON_MASK_SX] <= r[qvSPOLYGON_MASK_SX])
-                    scanline<Mask>(y, l, r, viewport, mask);
-                else
-                    scanline<Mask>(y, r, l, viewport, mask);
+                ScanEdge<Mask>& left = l.sx() <= r.sx() ? l : r;
+                ScanEdge<Mask>& right = l.sx() <= r.sx() ? r : l;
+                if (covers_a_column(left.sx(), right.sx(), viewport))
+                    scanline<Mask>(y, left.value(mask), right.value(mask), viewport, mask);
             }
             ++y;
-            step_fields<Mask>(l, dl, mask);
-            step_fields<Mask>(r, dr, mask);
+            l.next_row(mask);
+            r.next_row(mask);
         }
     }
 }
-
-#pragma GCC diagnostic pop
-
 void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
                                         const gsSPolygonVertex* right, const qvIntBox2& viewport,
                                         int mask) {
@@ -559,10 +666,8 @@ template <int Mask>
                                                               const qvIntBox2& viewport, int mask) {
     constexpr int Span = Mask < 0 ? -1 : Mask & ~sx_bit;
     mask &= ~sx_bit;
-    const int lx =
-        std::max(ut_saturate(std::ceil(left[qvSPOLYGON_MASK_SX] - 0.5)), viewport.xmin());
-    const int rx =
-        std::min(ut_saturate(std::floor(right[qvSPOLYGON_MASK_SX] - 0.5)), viewport.xmax());
+    const int lx = first_column(left[qvSPOLYGON_MASK_SX], viewport);
+    const int rx = last_column(right[qvSPOLYGON_MASK_SX], viewport);
     if (lx > rx)
         return;
     gsSPolygonVertex p, dp;
