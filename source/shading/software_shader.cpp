@@ -93,7 +93,7 @@ constexpr unsigned char dither_matrix[8][8] = {
 
 /// std::ceil and std::floor to an int, saturated as `ut_saturate` does; within a billion the
 /// truncated value, moved by one where it went the wrong way, is the same and much cheaper.
-inline int ceiling(double v) {
+[[gnu::always_inline]] inline int ceiling(double v) {
     if (v > -1e9 && v < 1e9) {
         const int t = static_cast<int>(v);
         return t + (t < v);
@@ -101,7 +101,7 @@ inline int ceiling(double v) {
     return ut_saturate(std::ceil(v));
 }
 
-inline int floored(double v) {
+[[gnu::always_inline]] inline int floored(double v) {
     if (v > -1e9 && v < 1e9) {
         const int t = static_cast<int>(v);
         return t - (t > v);
@@ -712,7 +712,7 @@ template <int Mask>
 }
 
 template <bool Zbuffered, bool ScreenDoor, bool Fast, bool InPlace, int Mask>
-void qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
+[[gnu::always_inline]] inline void qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
                                   const gsSPolygonVertex& dp, int mask) {
     const auto colour = [&](int x) {
         if constexpr (Fast) {
