@@ -128,6 +128,11 @@ bool finite_position(const gsSPolygonVertex& v) {
            std::isfinite(v[qvSPOLYGON_MASK_SZ]) && std::isfinite(v[qvSPOLYGON_MASK_SW]);
 }
 
+constexpr int sx_bit = bit(qvSPOLYGON_MASK_SX);
+constexpr int sy_bit = bit(qvSPOLYGON_MASK_SY);
+/// The mask of Gouraud shading, whose fast path may take depth and colour from planes.
+constexpr int planar_mask = gsSPolygonBits::screen | gsSPolygonBits::colour;
+
 qvPixelFunction phong_function(qvReflectionModelType model) {
     return model == qvREFLECTION_SPECULAR ? render_pixel_lit_with_reflectance_maps
                                           : render_pixel_lit;
@@ -291,8 +296,17 @@ void qvSoftwareShader::shade_polygon(gsSPolygon& polygon, const qvIntBox2& viewp
                 polygon.vertex(i)[k] *= 255.5;
     }
     // A triangle inside the clip volume, as nearly every one of a mesh is, needs no clipping.
-    if (inside(polygon, clip) || polygon_clip(&polygon, clip) != qvPOLYGON_CLIP_OUT)
+    if (inside(polygon, clip)) {
+        // In the fast path depth and colour come from the triangle's planes, which the usual
+        // case of tiny triangles sets up far more cheaply than three edges and every span.
+        if (the_polygon_fast && the_zbuffered && polygon.mask() == planar_mask &&
+            the_planes.make(polygon))
+            scan<planar_mask & ~sy_bit, true>(polygon, viewport, planar_mask & ~sy_bit);
+        else
+            polygon_scan(&polygon, viewport);
+    } else if (polygon_clip(&polygon, clip) != qvPOLYGON_CLIP_OUT) {
         polygon_scan(&polygon, viewport);
+    }
 }
 
 namespace {
@@ -412,8 +426,6 @@ void qvSoftwareShader::poly_clip_to_halfspace(gsSPolygon* in, gsSPolygon* out, i
 
 namespace {
 
-constexpr int sx_bit = bit(qvSPOLYGON_MASK_SX);
-constexpr int sy_bit = bit(qvSPOLYGON_MASK_SY);
 constexpr int depth_bit = bit(qvSPOLYGON_MASK_SZ);
 constexpr int colour_bits = gsSPolygonBits::colour;
 constexpr int normal_bits = gsSPolygonBits::normal;
@@ -594,7 +606,7 @@ private:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-template <int Mask>
+template <int Mask, bool Planar>
 void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport, int mask) {
     const int n = polygon.count();
     const auto sy = [&](int i) { return polygon.vertex(i)[qvSPOLYGON_MASK_SY]; };
@@ -615,7 +627,8 @@ void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport
     // The left edge walks back from the top vertex and the right edge forward; each stops at the
     // row whose centre passes its lower end, where the next edge of its side takes over. An edge
     // that ends before the current row is passed over unstarted, since no row would use it.
-    ScanEdge<Mask> l, r;
+    // Planes give every field but SX, which alone the edges then step.
+    ScanEdge<Planar ? sx_bit : Mask> l, r;
     int y = ceiling(sy(top) - 0.5);
     int ly = y - 1, ry = y - 1;
     int li = top, ri = top;
@@ -640,9 +653,13 @@ void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport
         // Rows outside the viewport are stepped over, not drawn.
         while (y < ly && y < ry) {
             if (y >= viewport.ymin() && y <= viewport.ymax()) {
-                ScanEdge<Mask>& left = l.sx() <= r.sx() ? l : r;
-                ScanEdge<Mask>& right = l.sx() <= r.sx() ? r : l;
-                if (covers_a_column(left.sx(), right.sx(), viewport))
+                auto& left = l.sx() <= r.sx() ? l : r;
+                auto& right = l.sx() <= r.sx() ? r : l;
+                if (!covers_a_column(left.sx(), right.sx(), viewport))
+                    ;
+                else if constexpr (Planar)
+                    planar_span(y, left.sx(), right.sx(), viewport, mask);
+                else
                     scanline<Mask>(y, left.value(mask), right.value(mask), viewport, mask);
             }
             ++y;
@@ -651,6 +668,54 @@ void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport
         }
     }
 }
+#pragma GCC diagnostic pop
+
+bool gsShadePlanes::make(const gsSPolygon& polygon) {
+    const gsSPolygonVertex& a = polygon.vertex(0);
+    const gsSPolygonVertex& b = polygon.vertex(1);
+    const gsSPolygonVertex& c = polygon.vertex(2);
+    x0 = a[qvSPOLYGON_MASK_SX];
+    y0 = a[qvSPOLYGON_MASK_SY];
+    const double e1x = b[qvSPOLYGON_MASK_SX] - x0, e1y = b[qvSPOLYGON_MASK_SY] - y0;
+    const double e2x = c[qvSPOLYGON_MASK_SX] - x0, e2y = c[qvSPOLYGON_MASK_SY] - y0;
+    const double cross = e1x * e2y - e1y * e2x;
+    // Slivers thinner than this are left to the edges, whose steps stay within their ends.
+    if (!(std::abs(cross) >= 1e-3))
+        return false;
+    const double inverse = 1 / cross;
+    for (int k = 0; k < 4; ++k) {
+        const int f = fields[k];
+        const double d1 = b[f] - a[f], d2 = c[f] - a[f];
+        at[k] = a[f];
+        dx[k] = (d1 * e2y - d2 * e1y) * inverse;
+        dy[k] = (d2 * e1x - d1 * e2x) * inverse;
+    }
+    return true;
+}
+
+void qvSoftwareShader::planar_span(int y, double left, double right, const qvIntBox2& viewport,
+                                   int mask) {
+    const int lx = first_column(left, viewport);
+    const int rx = last_column(right, viewport);
+    const int count = rx - lx + 1;
+    gsSPolygonVertex p, dp;
+    const double u = lx + 0.5 - the_planes.x0, v = y + 0.5 - the_planes.y0;
+    for (int k = 0; k < 4; ++k) {
+        const int f = gsShadePlanes::fields[k];
+        p[f] = the_planes.at[k] + the_planes.dx[k] * u + the_planes.dy[k] * v;
+        dp[f] = the_planes.dx[k];
+    }
+    constexpr int span = planar_mask & ~(sx_bit | sy_bit);
+    if (the_in_place)
+        return shade_span<true, false, true, true, span>(y, lx, count, p, dp, mask);
+    SpanRows& rows = span_rows();
+    grow(rows.pixels, count);
+    grow(rows.depths, count);
+    if (static_cast<int>(rows.written.size()) < count)
+        rows.written.resize(count);
+    shade_span<true, false, true, false, span>(y, lx, count, p, dp, mask);
+}
+
 void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
                                         const gsSPolygonVertex* right, const qvIntBox2& viewport,
                                         int mask) {
@@ -712,8 +777,9 @@ template <int Mask>
 }
 
 template <bool Zbuffered, bool ScreenDoor, bool Fast, bool InPlace, int Mask>
-[[gnu::always_inline]] inline void qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
-                                  const gsSPolygonVertex& dp, int mask) {
+[[gnu::always_inline]] inline void
+qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
+                             const gsSPolygonVertex& dp, int mask) {
     const auto colour = [&](int x) {
         if constexpr (Fast) {
             if (the_dithering || the_reversed_layout)

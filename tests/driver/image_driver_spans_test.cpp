@@ -2,16 +2,19 @@
 #include "support/open_library.h"
 
 #include <qvs/driver/image_driver.h>
+#include <qvs/driver/int_box.h>
 #include <qvs/element/reflection_attributes.h>
 #include <qvs/element/shading_attributes.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/light.h>
 #include <qvs/shading/light_attributes.h>
 #include <qvs/shading/light_set.h>
+#include <qvs/shading/software_shader.h>
 #include <qvs/shading/zbuffer.h>
 #include <qvs/tblock/triangle_block.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -145,6 +148,92 @@ TEST_F(ImageDriverSpans, InTheImagesRowsDrawWhatTheRowOperationsDraw) {
             EXPECT_LT(background, 3000) << shading.name;
         }
     }
+}
+
+// Gouraud triangles with a z-buffer take depth and colour from their planes. Each triangle of a
+// soup, alone on a cleared image, must cover the pixels whose centres lie inside it, in the
+// colour and at the depth that its barycentric coordinates give there.
+TEST_F(ImageDriverSpans, GouraudTrianglesShadeTheirPixelCentresByTheirPlanes) {
+    SoftScene scene;
+    qvImageDriver& driver = scene.driver;
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR);
+    constexpr int width = SoftScene::width, height = SoftScene::height;
+    const giBox2 all(0, 0, width - 1.0, height - 1.0);
+    const qvIntBox2 viewport(0, width - 1, 0, height - 1);
+    const giBox3 clip(giPoint3(0, 0, -1e9), giPoint3(width, height, 1e9));
+    qvSoftwareShader shader(&driver);
+
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> x(1, width - 1), y(1, height - 1), offset(-4, 4),
+        depth(-1e6, 1e6), colour(0, 1);
+    int covered = 0, wrong_cover = 0, wrong_colour = 0, wrong_depth = 0;
+    for (int t = 0; t < 300; ++t) {
+        gsSPolygon triangle(3, 1);
+        triangle.mask(gsSPolygonBits::screen | gsSPolygonBits::colour);
+        const double cx = x(random), cy = y(random);
+        // Some large, most a pixel or two across.
+        const double scale = t % 10 == 0 ? 6 : 0.5;
+        double p[3][2], z[3], c[3][3];
+        for (int k = 0; k < 3; ++k) {
+            gsSPolygonVertex& v = triangle.vertex(k);
+            p[k][0] = std::clamp(cx + scale * offset(random), 0.0, double(width));
+            p[k][1] = std::clamp(cy + scale * offset(random), 0.0, double(height));
+            z[k] = depth(random);
+            v[qvSPOLYGON_MASK_SX] = p[k][0];
+            v[qvSPOLYGON_MASK_SY] = p[k][1];
+            v[qvSPOLYGON_MASK_SZ] = z[k];
+            for (int j = 0; j < 3; ++j)
+                v[qvSPOLYGON_MASK_R + j] = c[k][j] = colour(random);
+        }
+        driver.erase(all, gsColour(0, 0, 1), qvERASE_ZBUFFER);
+        shader.begin(driver.shading_context(), viewport, clip);
+        shader.clip_and_shade(triangle, 0);
+        shader.end();
+
+        const double area =
+            (p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) - (p[1][1] - p[0][1]) * (p[2][0] - p[0][0]);
+        if (std::abs(area) < 1e-3)
+            continue;
+        for (int py = 0; py < height; ++py) {
+            std::vector<qvLong> pixels(width), depths(width);
+            driver.read_pixels_row(0, py, pixels.data(), width);
+            driver.read_zbuffer_row(0, width - 1, py, depths.data());
+            for (int px = 0; px < width; ++px) {
+                double w[3];
+                for (int k = 0; k < 3; ++k) {
+                    const double* a = p[(k + 1) % 3];
+                    const double* b = p[(k + 2) % 3];
+                    w[k] = ((b[0] - a[0]) * (py + 0.5 - a[1]) - (b[1] - a[1]) * (px + 0.5 - a[0])) /
+                           area;
+                }
+                const double nearest = std::min({w[0], w[1], w[2]});
+                const bool drawn = pixels[px] != 0xFF0000;
+                // Centres on an edge may go either way.
+                if (std::abs(nearest) < 1e-9)
+                    continue;
+                if (drawn != (nearest > 0)) {
+                    ++wrong_cover;
+                    continue;
+                }
+                if (!drawn)
+                    continue;
+                ++covered;
+                for (int j = 0; j < 3; ++j) {
+                    const double expected =
+                        (w[0] * c[0][j] + w[1] * c[1][j] + w[2] * c[2][j]) * 255.5;
+                    wrong_colour += std::abs(SoftScene::channel(pixels[px], j) - expected) > 1;
+                }
+                const double expected_depth = w[0] * z[0] + w[1] * z[1] + w[2] * z[2];
+                wrong_depth += std::abs(double(depths[px]) - expected_depth) > 2;
+            }
+        }
+    }
+    EXPECT_GT(covered, 1000);
+    EXPECT_EQ(wrong_cover, 0);
+    EXPECT_EQ(wrong_colour, 0);
+    EXPECT_EQ(wrong_depth, 0);
 }
 
 } // namespace

@@ -20,6 +20,18 @@ class qvIntBox2;
 /// normal facing the viewer leaves out every pixel, one at a grazing angle almost none.
 int qv_transparent_point(int x, int y, const giVector3& normal);
 
+/// Depth and colour over a triangle on the screen, as linear functions of the pixel position:
+/// their values at the first vertex and their steps along x and y.
+struct gsShadePlanes {
+    static constexpr int fields[4] = {qvSPOLYGON_MASK_SZ, qvSPOLYGON_MASK_R, qvSPOLYGON_MASK_G,
+                                      qvSPOLYGON_MASK_B};
+    /// False for a triangle too thin to give steady planes.
+    bool make(const gsSPolygon& triangle);
+
+    double x0 = 0, y0 = 0;
+    double at[4] = {}, dx[4] = {}, dy[4] = {};
+};
+
 /// Shades screen polygons into a driver's pixel rows: it clips each triangle to a box in
 /// homogeneous coordinates, scan-converts it with pixel centres at half-integers, tests depths a
 /// span at a time against the driver's z-buffer rows, and writes the pixels that pass in runs.
@@ -114,9 +126,13 @@ protected:
 
 private:
     /// Scans the polygon, stepping the fields of `Mask` unrolled along its edges, or those of
-    /// `mask` for a `Mask` of -1; `mask` holds no SY.
-    template <int Mask>
+    /// `mask` for a `Mask` of -1; `mask` holds no SY. `Planar` takes every field but SX from
+    /// `the_planes` instead.
+    template <int Mask, bool Planar = false>
     void scan(const gsSPolygon& polygon, const qvIntBox2& viewport, int mask);
+    /// One row of a triangle from the edges' SX, with depth and colour from `the_planes`, in the
+    /// fast path.
+    void planar_span(int y, double left, double right, const qvIntBox2& viewport, int mask);
     /// One row from the left edge to the right; the masks as for `scan`.
     template <int Mask>
     void scanline(int y, const gsSPolygonVertex& left, const gsSPolygonVertex& right,
@@ -155,5 +171,7 @@ private:
     /// Whether spans work in the rows of `the_rows` instead of through the driver's operations.
     int the_in_place = 0;
     gsShaderRows the_rows;
+    /// The planes of the triangle being scanned.
+    gsShadePlanes the_planes;
     const qvColourApproximation* the_approximation = nullptr;
 };
