@@ -168,11 +168,9 @@ private:
     /// The node's colour lit on the current facing, with the sign of that facing on its normal.
     const double* lit(int n, int slot, const double* base, double sign);
     /// Lights the vertex where it stands, from its own colour when the mask has one, into `rgb`.
+    /// As `render_pixel_lit` does, with what the block's vertices share worked out once.
     void light(const gsSPolygonVertex& v, int mask, double* rgb) const {
-        double* result = nullptr;
-        render_pixel_lit(ut_saturate(v[qvSPOLYGON_MASK_SX]), ut_saturate(v[qvSPOLYGON_MASK_SY]), v,
-                         mask, context(), &result);
-        std::copy_n(result, 3, rgb);
+        the_lighting->shade(v, mask, rgb);
     }
 
     qvDriver& the_driver;
@@ -187,6 +185,8 @@ private:
     BlockNodes& the_nodes;
     gsSPolygon the_polygon{3, 1};
     double the_block_colour[3] = {};
+    /// Set up by `draw`, once the context is as the block draws with it.
+    const gsLitShading* the_lighting = nullptr;
 };
 
 const BlockNode& qvDriver::SoftTriangles::placed(int n) {
@@ -233,6 +233,8 @@ void qvDriver::SoftTriangles::draw() {
     constexpr bool face_normals = (lit_by_shader && !NodeNormals) || M == Method::flat_lit;
     // Only the block colour depends on the facing; node colours do not.
     constexpr bool watch_facing = (lit_by_shader || lit_here) && !NodeColours;
+    const gsLitShading lighting(context());
+    the_lighting = &lighting;
     fetch_block_colour();
     for (int i = 0; i < the_triangles.size(); ++i) {
         if (qvSbreak_flag())
