@@ -301,7 +301,7 @@ void qvSoftwareShader::shade_polygon(gsSPolygon& polygon, const qvIntBox2& viewp
         // case of tiny triangles sets up far more cheaply than three edges and every span.
         if (the_polygon_fast && the_zbuffered && polygon.mask() == planar_mask &&
             the_planes.make(polygon))
-            scan<planar_mask & ~sy_bit, true>(polygon, viewport, planar_mask & ~sy_bit);
+            scan_planar_triangle(polygon, viewport);
         else
             polygon_scan(&polygon, viewport);
     } else if (polygon_clip(&polygon, clip) != qvPOLYGON_CLIP_OUT) {
@@ -669,6 +669,75 @@ void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport
     }
 }
 #pragma GCC diagnostic pop
+
+namespace {
+
+/// SX along one edge of a triangle, row by row, stepped as the polygon scan steps it.
+struct EdgeX {
+    double x, step;
+
+    /// The edge from `from` to `to`, at the centre of row y.
+    void start(const gsSPolygonVertex& from, const gsSPolygonVertex& to, int y) {
+        double d = to[qvSPOLYGON_MASK_SY] - from[qvSPOLYGON_MASK_SY];
+        if (d == 0)
+            d = 1;
+        step = (to[qvSPOLYGON_MASK_SX] - from[qvSPOLYGON_MASK_SX]) / d;
+        x = from[qvSPOLYGON_MASK_SX] + step * (y + 0.5 - from[qvSPOLYGON_MASK_SY]);
+    }
+};
+
+} // namespace
+
+void qvSoftwareShader::scan_planar_triangle(const gsSPolygon& triangle, const qvIntBox2& viewport) {
+    // The polygon scan's walk, written out for three corners: the left side runs from the top
+    // corner t back to p and on to q, the right side from t forward to q and on to p. Both sides
+    // start at the first row; the side whose first edge ends first takes the third edge there,
+    // and an edge that ends before the row it would start on is never started.
+    const auto sy = [&](int i) { return triangle.vertex(i)[qvSPOLYGON_MASK_SY]; };
+    int t = 0;
+    if (sy(1) < sy(t))
+        t = 1;
+    if (sy(2) < sy(t))
+        t = 2;
+    const int p = t == 0 ? 2 : t - 1, q = t == 2 ? 0 : t + 1;
+    const int first = ceiling(sy(t) - 0.5);
+    const int end_p = floored(sy(p) + 0.5), end_q = floored(sy(q) + 0.5);
+    const int end = std::max(end_p, end_q);
+    if (std::max(first, viewport.ymin()) >= std::min(end, viewport.ymax() + 1))
+        return;
+    const gsSPolygonVertex& top = triangle.vertex(t);
+    const gsSPolygonVertex& vp = triangle.vertex(p);
+    const gsSPolygonVertex& vq = triangle.vertex(q);
+    const auto rows = [&](EdgeX& l, EdgeX& r, int y, int stop) {
+        for (; y < stop; ++y) {
+            if (y >= viewport.ymin() && y <= viewport.ymax()) {
+                const double a = l.x <= r.x ? l.x : r.x, b = l.x <= r.x ? r.x : l.x;
+                if (covers_a_column(a, b, viewport))
+                    planar_span(y, a, b, viewport, planar_mask & ~sy_bit);
+            }
+            l.x += l.step;
+            r.x += r.step;
+        }
+    };
+    // The side whose first edge ends first turns at its corner u towards the far corner w; the
+    // other side runs straight from t to w. Which is left matters only for the edges' direction.
+    const bool left_turns = end_p <= end_q;
+    const gsSPolygonVertex& u = left_turns ? vp : vq;
+    const gsSPolygonVertex& w = left_turns ? vq : vp;
+    const int end_u = left_turns ? end_p : end_q, end_w = left_turns ? end_q : end_p;
+    EdgeX turning{}, straight{};
+    straight.start(top, w, first);
+    int y = first;
+    if (end_u > first) {
+        turning.start(top, u, first);
+        rows(turning, straight, first, end_u);
+        y = end_u;
+    }
+    if (end_w > y) {
+        turning.start(u, w, y);
+        rows(turning, straight, y, end_w);
+    }
+}
 
 bool gsShadePlanes::make(const gsSPolygon& polygon) {
     const gsSPolygonVertex& a = polygon.vertex(0);

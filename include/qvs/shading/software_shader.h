@@ -130,6 +130,8 @@ private:
     /// `the_planes` instead.
     template <int Mask, bool Planar = false>
     void scan(const gsSPolygon& polygon, const qvIntBox2& viewport, int mask);
+    /// Scans a triangle as `scan` does, with depth and colour from `the_planes`.
+    void scan_planar_triangle(const gsSPolygon& triangle, const qvIntBox2& viewport);
     /// One row of a triangle from the edges' SX, with depth and colour from `the_planes`, in the
     /// fast path.
     void planar_span(int y, double left, double right, const qvIntBox2& viewport, int mask);
