@@ -59,8 +59,6 @@ struct Scenes {
     Cloud cloud_points = random_cloud(5'000'000);
     std::optional<RawCloud> raw_cloud;
     qvHandle<qvClientStructure> cloud = cloud_network(cloud_points);
-    /// Whether the OpenGL driver draws point clouds at all.
-    bool cloud_drawn = false;
 
     Scenes() : mesh(mesh_network(new giTriBlock(mesh_shape))) {
         for (int k = 0; k < assembly_parts; ++k)
@@ -185,12 +183,7 @@ bool check_scenes() {
     ok &= same_coverage("assembly/gl", gl(s.assembly.get(), Lists::off), raw_assembly);
     ok &= same_coverage("assembly/image", image(s.assembly.get()), raw_assembly);
     ok &= same_coverage("lines/gl", gl(s.lines.get(), Lists::off), raw_lines);
-    const Picture cloud = gl(s.cloud.get(), Lists::off);
-    s.cloud_drawn = covered(cloud) > 0;
-    if (s.cloud_drawn)
-        ok &= same_coverage("cloud/gl", cloud, raw_cloud, true);
-    else
-        std::printf("  %-18s the OpenGL driver draws no point clouds yet\n", "cloud/gl");
+    ok &= same_coverage("cloud/gl", gl(s.cloud.get(), Lists::off), raw_cloud, true);
 
     const auto pick = [&](const char* name, qvStructure* root, const giPoint2& where) {
         const int hits = s.picker.pick(root, where);
@@ -245,8 +238,7 @@ void register_cases() {
     timed("lines/raw_gl", [&s] { s.raw_lines->frame(s.raw); });
     timed("lines/gl", gl(s.lines.get(), Lists::off));
     timed("cloud/raw_gl", [&s] { s.raw_cloud->frame(s.raw); });
-    if (s.cloud_drawn)
-        timed("cloud/gl", gl(s.cloud.get(), Lists::off));
+    timed("cloud/gl", gl(s.cloud.get(), Lists::off));
 }
 
 /// Keeps the wall-clock time of each case, in milliseconds, as the console shows it: the median
@@ -306,10 +298,7 @@ void print_table(const std::map<std::string, double>& times) {
         const std::string label =
             std::string("`") + row.name + "`" + (*row.how ? std::string(" (") + row.how + ")" : "");
         if (!time || !base) {
-            // Only the OpenGL driver's point clouds can be missing from a full run.
-            const bool unbuilt = std::strcmp(row.name, "cloud/gl") == 0 && !scenes->cloud_drawn;
-            std::printf("| %s | %.2f | `%s` | %s | | |\n", label.c_str(), row.at_most, row.of,
-                        unbuilt ? "not built yet" : "not run");
+            std::printf("| %s | %.2f | `%s` | not run | | |\n", label.c_str(), row.at_most, row.of);
             continue;
         }
         const double ratio = *time / *base;
@@ -360,14 +349,6 @@ void print_also() {
                 large / small, 1000 * large, 1000 * small,
                 small_hit && large_hit ? "" : "; a pick missed, so the figure means nothing");
 
-    const double before_parts = heap_bytes();
-    {
-        const qvHandle<qvClientStructure> root =
-            assembly_network(assembly_columns, assembly_rows, false);
-        const double part = (heap_bytes() - before_parts) / assembly_parts;
-        std::printf("A part of the assembly takes %.0f bytes (at most 1024)\n", part);
-    }
-
     const double array_bytes = double(s.mesh_shape.num_nodes()) * 6 * sizeof(double) +
                                double(s.mesh_shape.num_triangles()) * 3 * 4;
     // The driver settles on a frame of nothing first, so that what earlier scenes left it counts
@@ -386,6 +367,23 @@ void print_also() {
                     "%.1f MB for it, %.2f times, GL's own copies included\n",
                     built / 1e6, built / array_bytes, array_bytes / 1e6, drawn / 1e6,
                     drawn / array_bytes);
+    }
+
+    const double before_parts = heap_bytes();
+    {
+        const qvHandle<qvClientStructure> root =
+            assembly_network(assembly_columns, assembly_rows, false);
+        const double part = (heap_bytes() - before_parts) / assembly_parts;
+        // What the drivers keep of each part once it has been drawn counts as well.
+        s.image.frame(root.get());
+        const double imaged = (heap_bytes() - before_parts) / assembly_parts;
+        s.gl.lists(Lists::off);
+        s.gl.frame(root.get());
+        const double drawn = (heap_bytes() - before_parts) / assembly_parts;
+        std::printf("A part of the assembly takes %.0f bytes (at most 1024); after a frame on the "
+                    "image driver the heap holds %.0f bytes a part, and after one more on the "
+                    "OpenGL driver without display lists %.0f, GL's own copies included\n",
+                    part, imaged, drawn);
     }
 
     s.image.frame(s.assembly.get());
