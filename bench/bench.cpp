@@ -386,11 +386,19 @@ void print_also() {
                     part, imaged, drawn);
     }
 
-    s.image.frame(s.assembly.get());
-    const long allocations = allocations_during([&] { s.image.frame(s.assembly.get()); });
+    // Allocations per structure show as a count that grows with the parts: the assembly is
+    // redrawn at its own size and at ten times it.
+    const auto steady_allocations = [&](qvStructure* root) {
+        s.image.frame(root);
+        return allocations_during([&] { s.image.frame(root); });
+    };
+    const long allocations = steady_allocations(s.assembly.get());
+    const long larger = steady_allocations(assembly_network(400, 500, false).get());
     std::printf("A steady redraw of the assembly on the image driver makes %ld allocations for "
-                "%d structures (%.4f a structure; at most none per structure)\n",
-                allocations, assembly_parts + 2, double(allocations) / assembly_parts);
+                "%d structures, and %ld for ten times the parts (%.4f more a part; at most none "
+                "per structure)\n",
+                allocations, assembly_parts + 2, larger,
+                double(larger - allocations) / (9.0 * assembly_parts));
 }
 
 /// Takes --quick out of the arguments, and sees whether they set a least time.
