@@ -1,6 +1,7 @@
 // How fast the library draws, picks and builds its scenes, against the best plain OpenGL for the
 // same pictures, measured in one run on one machine. Before timing anything it checks that every
-// drawing covers as many pixels as its plain GL twin, within 2%, and that every pick hits.
+// drawing covers as many pixels as its plain GL twin, within 2%, and in the same places, and that
+// every pick hits.
 //
 //     qvs_bench [--quick] [Google Benchmark's flags]
 //
@@ -58,8 +59,6 @@ struct Scenes {
     Cloud cloud_points = random_cloud(5'000'000);
     std::optional<RawCloud> raw_cloud;
     qvHandle<qvClientStructure> cloud = cloud_network(cloud_points);
-    /// Whether the OpenGL driver draws point clouds at all.
-    bool cloud_drawn = false;
 
     Scenes() : mesh(mesh_network(new giTriBlock(mesh_shape))) {
         for (int k = 0; k < assembly_parts; ++k)
@@ -87,18 +86,75 @@ giPoint2 part_target() {
     return device_point(c.x, c.y);
 }
 
-/// The pixels that a frame covers, after drawing it.
-long covered(const std::function<void()>& frame, const std::function<long()>& count) {
+/// The pixels of a frame, after drawing it.
+Picture drawn(const std::function<void()>& frame, const std::function<Picture()>& read) {
     frame();
-    return count();
+    return read();
 }
 
-/// Prints how a case covers against its baseline; false beyond 2%.
-bool same_coverage(const char* name, long pixels, long baseline) {
-    const double off = baseline > 0 ? std::abs(double(pixels - baseline)) / double(baseline) : 1;
-    std::printf("  %-18s %8ld pixels, plain GL %8ld (%.2f%% off)\n", name, pixels, baseline,
-                100 * off);
-    return baseline > 0 && off <= 0.02;
+/// Pixels of `picture` that are not the background.
+long covered(const Picture& picture) {
+    return long(std::count_if(picture.begin(), picture.end(),
+                              [](std::uint32_t pixel) { return pixel != background_rgb; }));
+}
+
+/// Covered pixels of `picture` with no covered pixel of `other` at or next to them: what a
+/// misplaced, mirrored or partly missing drawing leaves, beyond the rasterisers' own differences
+/// along edges.
+long stray(const Picture& picture, const Picture& other) {
+    const auto covers = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < frame_side && y < frame_side &&
+               other[std::size_t(y) * frame_side + std::size_t(x)] != background_rgb;
+    };
+    long count = 0;
+    for (int y = 0; y < frame_side; ++y)
+        for (int x = 0; x < frame_side; ++x) {
+            if (picture[std::size_t(y) * frame_side + std::size_t(x)] == background_rgb)
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = covers(x + dx, y + dy);
+            count += !near;
+        }
+    return count;
+}
+
+/// Pixels of the same colour in both pictures, background aside.
+long same_colour(const Picture& picture, const Picture& other) {
+    long count = 0;
+    for (std::size_t k = 0; k < picture.size(); ++k)
+        count += picture[k] != background_rgb && picture[k] == other[k];
+    return count;
+}
+
+/// Prints how a case covers against its baseline; false if it covers a number of pixels more
+/// than 2% off, or lays more than 2% of them where the baseline has none. With `colours`, also
+/// false unless 98% of the baseline's pixels have the same colour in the case: a cloud covers
+/// nearly every pixel of its square, so that only its colours show points left out.
+bool same_coverage(const char* name, const Picture& picture, const Picture& baseline,
+                   bool colours = false) {
+    if (picture.size() != baseline.size()) {
+        std::printf("  %-18s could not be read back\n", name);
+        return false;
+    }
+    const long pixels = covered(picture), base = covered(baseline);
+    if (base == 0) {
+        std::printf("  %-18s plain GL draws nothing\n", name);
+        return false;
+    }
+    const double off = std::abs(double(pixels - base)) / double(base);
+    const double away = double(stray(picture, baseline) + stray(baseline, picture)) / double(base);
+    std::printf("  %-18s %8ld pixels, plain GL %8ld (%.2f%% off, %.2f%% misplaced", name, pixels,
+                base, 100 * off, 100 * away);
+    bool ok = off <= 0.02 && away <= 0.02;
+    if (colours) {
+        const double same = double(same_colour(picture, baseline)) / double(base);
+        std::printf(", %.2f%% of the same colour", 100 * same);
+        ok &= same >= 0.98;
+    }
+    std::printf(")\n");
+    return ok;
 }
 
 /// Draws every case once, compares its coverage and makes every pick.
@@ -106,20 +162,19 @@ bool check_scenes() {
     Scenes& s = *scenes;
     std::printf("GL: %s\nChecking the scenes:\n", s.raw.describe().c_str());
     bool ok = true;
-    const long raw_mesh =
-        covered([&] { s.raw_mesh_frame(); }, [&] { return s.raw.covered_pixels(); });
-    const long raw_assembly =
-        covered([&] { s.raw_assembly_frame(); }, [&] { return s.raw.covered_pixels(); });
-    const long raw_lines =
-        covered([&] { s.raw_lines->frame(s.raw); }, [&] { return s.raw.covered_pixels(); });
-    const long raw_cloud =
-        covered([&] { s.raw_cloud->frame(s.raw); }, [&] { return s.raw.covered_pixels(); });
+    const auto raw = [&](const std::function<void()>& frame) {
+        return drawn(frame, [&] { return s.raw.picture(); });
+    };
+    const Picture raw_mesh = raw([&] { s.raw_mesh_frame(); });
+    const Picture raw_assembly = raw([&] { s.raw_assembly_frame(); });
+    const Picture raw_lines = raw([&] { s.raw_lines->frame(s.raw); });
+    const Picture raw_cloud = raw([&] { s.raw_cloud->frame(s.raw); });
     const auto gl = [&](qvStructure* root, Lists lists) {
         s.gl.lists(lists);
-        return covered([&] { s.gl.frame(root); }, [&] { return s.gl.covered_pixels(); });
+        return drawn([&] { s.gl.frame(root); }, [&] { return s.gl.picture(); });
     };
     const auto image = [&](qvStructure* root) {
-        return covered([&] { s.image.frame(root); }, [&] { return s.image.covered_pixels(); });
+        return drawn([&] { s.image.frame(root); }, [&] { return s.image.picture(); });
     };
     ok &= same_coverage("mesh/gl_lists", gl(s.mesh.get(), Lists::on), raw_mesh);
     ok &= same_coverage("mesh/gl", gl(s.mesh.get(), Lists::off), raw_mesh);
@@ -128,12 +183,7 @@ bool check_scenes() {
     ok &= same_coverage("assembly/gl", gl(s.assembly.get(), Lists::off), raw_assembly);
     ok &= same_coverage("assembly/image", image(s.assembly.get()), raw_assembly);
     ok &= same_coverage("lines/gl", gl(s.lines.get(), Lists::off), raw_lines);
-    const long cloud = gl(s.cloud.get(), Lists::off);
-    s.cloud_drawn = cloud > 0;
-    if (s.cloud_drawn)
-        ok &= same_coverage("cloud/gl", cloud, raw_cloud);
-    else
-        std::printf("  %-18s the OpenGL driver draws no point clouds yet\n", "cloud/gl");
+    ok &= same_coverage("cloud/gl", gl(s.cloud.get(), Lists::off), raw_cloud, true);
 
     const auto pick = [&](const char* name, qvStructure* root, const giPoint2& where) {
         const int hits = s.picker.pick(root, where);
@@ -188,8 +238,7 @@ void register_cases() {
     timed("lines/raw_gl", [&s] { s.raw_lines->frame(s.raw); });
     timed("lines/gl", gl(s.lines.get(), Lists::off));
     timed("cloud/raw_gl", [&s] { s.raw_cloud->frame(s.raw); });
-    if (s.cloud_drawn)
-        timed("cloud/gl", gl(s.cloud.get(), Lists::off));
+    timed("cloud/gl", gl(s.cloud.get(), Lists::off));
 }
 
 /// Keeps the wall-clock time of each case, in milliseconds, as the console shows it: the median
@@ -249,10 +298,7 @@ void print_table(const std::map<std::string, double>& times) {
         const std::string label =
             std::string("`") + row.name + "`" + (*row.how ? std::string(" (") + row.how + ")" : "");
         if (!time || !base) {
-            // Only the OpenGL driver's point clouds can be missing from a full run.
-            const bool unbuilt = std::strcmp(row.name, "cloud/gl") == 0 && !scenes->cloud_drawn;
-            std::printf("| %s | %.2f | `%s` | %s | | |\n", label.c_str(), row.at_most, row.of,
-                        unbuilt ? "not built yet" : "not run");
+            std::printf("| %s | %.2f | `%s` | not run | | |\n", label.c_str(), row.at_most, row.of);
             continue;
         }
         const double ratio = *time / *base;
@@ -279,33 +325,29 @@ double seconds(const std::function<void()>& run) {
     return best;
 }
 
-/// Build, draw with the OpenGL driver's default settings, and pick a part, as one run.
-double assembly_cost(int columns, int rows) {
+/// Build, draw with the OpenGL driver's default settings, and pick a part, as one run; the pick
+/// must hit.
+double assembly_cost(int columns, int rows, bool& hit) {
     Scenes& s = *scenes;
+    hit = true;
     return seconds([&] {
         qvHandle<qvClientStructure> root = assembly_network(columns, rows, false);
         s.gl.lists(Lists::off);
         s.gl.frame(root.get());
-        s.picker.pick(root.get(), part_target());
+        hit &= s.picker.pick(root.get(), part_target()) > 0;
     });
 }
 
 void print_also() {
     Scenes& s = *scenes;
     std::printf("\n");
-    const double small = assembly_cost(assembly_columns, assembly_rows);
-    const double large = assembly_cost(400, 500);
+    bool small_hit = false, large_hit = false;
+    const double small = assembly_cost(assembly_columns, assembly_rows, small_hit);
+    const double large = assembly_cost(400, 500, large_hit);
     std::printf("Ten times the assembly (400 by 500 parts) costs %.2f times as much to build, draw "
-                "and pick (at most 12): %.0f ms against %.0f ms\n",
-                large / small, 1000 * large, 1000 * small);
-
-    const double before_parts = heap_bytes();
-    {
-        const qvHandle<qvClientStructure> root =
-            assembly_network(assembly_columns, assembly_rows, false);
-        const double part = (heap_bytes() - before_parts) / assembly_parts;
-        std::printf("A part of the assembly takes %.0f bytes (at most 1024)\n", part);
-    }
+                "and pick (at most 12): %.0f ms against %.0f ms%s\n",
+                large / small, 1000 * large, 1000 * small,
+                small_hit && large_hit ? "" : "; a pick missed, so the figure means nothing");
 
     const double array_bytes = double(s.mesh_shape.num_nodes()) * 6 * sizeof(double) +
                                double(s.mesh_shape.num_triangles()) * 3 * 4;
@@ -327,11 +369,36 @@ void print_also() {
                     drawn / array_bytes);
     }
 
-    s.image.frame(s.assembly.get());
-    const long allocations = allocations_during([&] { s.image.frame(s.assembly.get()); });
+    const double before_parts = heap_bytes();
+    {
+        const qvHandle<qvClientStructure> root =
+            assembly_network(assembly_columns, assembly_rows, false);
+        const double part = (heap_bytes() - before_parts) / assembly_parts;
+        // What the drivers keep of each part once it has been drawn counts as well.
+        s.image.frame(root.get());
+        const double imaged = (heap_bytes() - before_parts) / assembly_parts;
+        s.gl.lists(Lists::off);
+        s.gl.frame(root.get());
+        const double drawn = (heap_bytes() - before_parts) / assembly_parts;
+        std::printf("A part of the assembly takes %.0f bytes (at most 1024); after a frame on the "
+                    "image driver the heap holds %.0f bytes a part, and after one more on the "
+                    "OpenGL driver without display lists %.0f, GL's own copies included\n",
+                    part, imaged, drawn);
+    }
+
+    // Allocations per structure show as a count that grows with the parts: the assembly is
+    // redrawn at its own size and at ten times it.
+    const auto steady_allocations = [&](qvStructure* root) {
+        s.image.frame(root);
+        return allocations_during([&] { s.image.frame(root); });
+    };
+    const long allocations = steady_allocations(s.assembly.get());
+    const long larger = steady_allocations(assembly_network(400, 500, false).get());
     std::printf("A steady redraw of the assembly on the image driver makes %ld allocations for "
-                "%d structures (%.4f a structure; at most none per structure)\n",
-                allocations, assembly_parts + 2, double(allocations) / assembly_parts);
+                "%d structures, and %ld for ten times the parts (%.4f more a part; at most none "
+                "per structure)\n",
+                allocations, assembly_parts + 2, larger,
+                double(larger - allocations) / (9.0 * assembly_parts));
 }
 
 /// Takes --quick out of the arguments, and sees whether they set a least time.

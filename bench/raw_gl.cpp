@@ -7,7 +7,8 @@
 namespace {
 
 /// The frames' background, which no lit pixel of the scenes can have: they carry no blue.
-constexpr GLubyte background[3] = {0, 0, 255};
+constexpr GLubyte background[3] = {background_rgb >> 16, background_rgb >> 8 & 0xFF,
+                                   background_rgb & 0xFF};
 
 void load_extensions() {
     static const bool loaded = [] {
@@ -52,7 +53,8 @@ void RawContext::begin_frame(bool lit) {
     glLightfv(GL_LIGHT0, GL_SPECULAR, none);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
-    glEnable(GL_NORMALIZE);
+    // The normals are of unit length and the scenes only translate, so GL need not normalise.
+    glDisable(GL_NORMALIZE);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
 }
@@ -62,16 +64,16 @@ void RawContext::end_frame() {
     the_buffer.done_current();
 }
 
-long RawContext::covered_pixels() {
+Picture RawContext::picture() {
     the_buffer.make_current();
     std::vector<GLubyte> pixels(std::size_t(4) * frame_side * frame_side);
     glReadPixels(0, 0, frame_side, frame_side, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     the_buffer.done_current();
-    long covered = 0;
-    for (std::size_t k = 0; k < pixels.size(); k += 4)
-        covered += pixels[k] != background[0] || pixels[k + 1] != background[1] ||
-                   pixels[k + 2] != background[2];
-    return covered;
+    Picture picture(pixels.size() / 4);
+    for (std::size_t k = 0; k < picture.size(); ++k)
+        picture[k] = std::uint32_t(pixels[4 * k]) << 16 | std::uint32_t(pixels[4 * k + 1]) << 8 |
+                     pixels[4 * k + 2];
+    return picture;
 }
 
 std::string RawContext::describe() {

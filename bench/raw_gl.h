@@ -25,8 +25,8 @@ public:
     void begin_frame(bool lit);
     /// Waits for GL to finish, and leaves no context current.
     void end_frame();
-    /// Pixels of the last frame that are not the background.
-    long covered_pixels();
+    /// The last frame's pixels.
+    Picture picture();
     /// What GL calls its renderer and version.
     std::string describe();
 

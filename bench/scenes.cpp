@@ -8,20 +8,24 @@
 
 namespace {
 
-/// The background of every frame, whose blue no scene has.
-const gsColour background(0, 0, 1);
+const gsColour background((background_rgb >> 16) / 255.0, (background_rgb >> 8 & 0xFF) / 255.0,
+                          (background_rgb & 0xFF) / 255.0);
 
-/// Pixels of the renderer's window that are not the background.
-long covered_pixels_of(qvRenderer& renderer) {
+/// The pixels of the renderer's window; none if it cannot be read.
+Picture picture_of(qvRenderer& renderer) {
     const std::unique_ptr<qvImage> image(renderer.read_image(utString("frame")));
     if (!image)
-        return -1;
-    const auto& picture = static_cast<const qvVellImage&>(*image);
-    long covered = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        covered += std::count_if(picture.get_row(y), picture.get_row(y) + picture.width(),
-                                 [](qvPixelWord pixel) { return (pixel & 0xFFFFFF) != 0xFF0000; });
-    return covered;
+        return {};
+    const auto& read = static_cast<const qvVellImage&>(*image);
+    Picture picture;
+    picture.reserve(std::size_t(read.width()) * std::size_t(read.height()));
+    // The image's words hold red in the low byte and blue in the third.
+    for (int y = 0; y < read.height(); ++y)
+        for (int x = 0; x < read.width(); ++x) {
+            const auto word = std::uint32_t(read.get_row(y)[x]);
+            picture.push_back((word & 0xFF) << 16 | (word & 0xFF00) | (word >> 16 & 0xFF));
+        }
+    return picture;
 }
 
 /// The view, the light and the hidden-surface method that every scene is drawn with.
@@ -56,8 +60,8 @@ void LibraryGL::frame(qvStructure* root) {
     the_canvas.done_current();
 }
 
-long LibraryGL::covered_pixels() {
-    return covered_pixels_of(*the_renderer);
+Picture LibraryGL::picture() {
+    return picture_of(*the_renderer);
 }
 
 LibraryImage::LibraryImage()
@@ -70,8 +74,8 @@ void LibraryImage::frame(qvStructure* root) {
     the_renderer->render_network(root);
 }
 
-long LibraryImage::covered_pixels() {
-    return covered_pixels_of(*the_renderer);
+Picture LibraryImage::picture() {
+    return picture_of(*the_renderer);
 }
 
 LibraryPicker::LibraryPicker()

@@ -26,7 +26,7 @@ public:
     void lists(Lists on) { the_renderer->enable_ogl_displist(on == Lists::on); }
     /// Erases, draws the network, and waits for GL to finish.
     void frame(qvStructure* root);
-    long covered_pixels();
+    Picture picture();
     qvRenderer& renderer() const { return *the_renderer; }
 
 private:
@@ -41,7 +41,7 @@ class LibraryImage {
 public:
     LibraryImage();
     void frame(qvStructure* root);
-    long covered_pixels();
+    Picture picture();
 
 private:
     qvHandle<qvTestWindow> the_window;

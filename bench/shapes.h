@@ -33,5 +33,10 @@ struct Cloud {
 };
 Cloud random_cloud(int count);
 
+/// A frame as read back: the colour of each pixel as 0xRRGGBB, row by row from the bottom.
+using Picture = std::vector<std::uint32_t>;
+/// The background of every frame, whose blue no scene has.
+constexpr std::uint32_t background_rgb = 0x0000FF;
+
 /// Window pixel (x, y) of a point of the view's -1 to 1 square.
 giPoint2 device_point(double x, double y);
