@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -34,6 +35,77 @@ public:
 
 private:
     unsigned int& the_list;
+};
+
+/// One primitive of a block as a range of the index array.
+struct ArrayPrimitive {
+    int first;
+    int last;
+    bool strip;
+    int offset;
+    int count;
+};
+
+/// The arrays that blocks are sent from, kept from block to block so that a steady redraw
+/// allocates nothing.
+struct BlockArrays {
+    std::vector<GLfloat> positions;
+    std::vector<GLfloat> normals;
+    std::vector<GLfloat> colours;
+    std::vector<GLuint> indices;
+    std::vector<ArrayPrimitive> primitives;
+};
+
+BlockArrays& block_arrays() {
+    static BlockArrays arrays;
+    return arrays;
+}
+
+const double* channels(const gsRGBColour& colour) {
+    return colour.data();
+}
+const giPoint3& channels(const giPoint3& point) {
+    return point;
+}
+const giVector3& channels(const giVector3& vector) {
+    return vector;
+}
+
+/// Three doubles an element, as GL's floats.
+template <class Triple>
+void to_floats(const Triple* from, std::size_t count, std::vector<GLfloat>& to) {
+    to.resize(3 * count);
+    GLfloat* out = to.data();
+    for (std::size_t k = 0; k < count; ++k, out += 3) {
+        const auto& c = channels(from[k]);
+        out[0] = GLfloat(c[0]);
+        out[1] = GLfloat(c[1]);
+        out[2] = GLfloat(c[2]);
+    }
+}
+
+/// The vertex arrays enabled for a block, and the application's array state given back after.
+class ScopedVertexArrays {
+public:
+    ScopedVertexArrays(const BlockArrays& arrays, bool coloured) {
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_INDEX_ARRAY);
+        glDisableClientState(GL_EDGE_FLAG_ARRAY);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, arrays.positions.data());
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, arrays.normals.data());
+        if (coloured) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(3, GL_FLOAT, 0, arrays.colours.data());
+        } else {
+            glDisableClientState(GL_COLOR_ARRAY);
+        }
+    }
+    ScopedVertexArrays(const ScopedVertexArrays&) = delete;
+    ScopedVertexArrays& operator=(const ScopedVertexArrays&) = delete;
+    ~ScopedVertexArrays() { glPopClientAttrib(); }
 };
 
 } // namespace
@@ -75,6 +147,10 @@ void qvOGLTriangleSubmission::submit_strips_and_runs() {
     if (the_data.masks)
         any_masked = std::find(the_data.masks->begin(), the_data.masks->end(), true) !=
                      the_data.masks->end();
+    if (arrays_suit()) {
+        submit_arrays(the_data.strips_allowed && !any_masked);
+        return;
+    }
     qvOGLPrimitiveIterator primitives(the_data.triangles, 0, the_data.tri_colours,
                                       the_data.strips_allowed && !any_masked,
                                       the_limits.max_tris_per_prim, the_limits.min_strip_length);
@@ -94,6 +170,85 @@ void qvOGLTriangleSubmission::submit_strips_and_runs() {
         } else {
             shade_triangles(first, last);
         }
+    }
+}
+
+bool qvOGLTriangleSubmission::arrays_suit() const {
+    const qvColourSource source = the_data.colour_source;
+    return !the_data.textures && !the_limits.colour_prims && !the_data.tri_colours &&
+           (source == qvCOLOUR_OF_MATERIAL ||
+            (source == qvCOLOURS_OF_NODES && the_data.node_colours));
+}
+
+void qvOGLTriangleSubmission::submit_arrays(bool strips) {
+    BlockArrays& arrays = block_arrays();
+    const std::size_t nodes = std::size_t(the_data.positions->size());
+    const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
+    to_floats(the_data.positions->data(), nodes, arrays.positions);
+    to_floats(the_data.normals->data(), nodes, arrays.normals);
+    if (coloured)
+        to_floats(the_data.node_colours->data(), nodes, arrays.colours);
+
+    // Outside selection and compiling, the primitives show only through their triangles: one
+    // draw takes them all, each strip cut into the triangles that GL makes of it.
+    GLint render_mode = GL_RENDER;
+    if (!the_names)
+        glGetIntegerv(GL_RENDER_MODE, &render_mode);
+    const bool one_draw = !the_names && render_mode == GL_RENDER;
+
+    // The primitives that the triangles are drawn as, each a range of the indices in the order
+    // in which its vertices would be sent one by one.
+    arrays.indices.clear();
+    arrays.primitives.clear();
+    qvOGLPrimitiveIterator primitives(the_data.triangles, 0, nullptr, strips,
+                                      the_limits.max_tris_per_prim, the_limits.min_strip_length);
+    while (++primitives) {
+        ArrayPrimitive primitive{0, 0, primitives.is_strip() != 0, int(arrays.indices.size()), 0};
+        primitives.prim_range(primitive.first, primitive.last);
+        if (primitive.strip) {
+            const int* v = primitives.strip_vertices();
+            const int count = primitive.last - primitive.first + 3;
+            if (one_draw) {
+                for (int j = 0; j + 2 < count; ++j) {
+                    const bool odd = j % 2 == 1;
+                    arrays.indices.push_back(GLuint(v[odd ? j + 1 : j]));
+                    arrays.indices.push_back(GLuint(v[odd ? j : j + 1]));
+                    arrays.indices.push_back(GLuint(v[j + 2]));
+                }
+            } else {
+                arrays.indices.insert(arrays.indices.end(), v, v + count);
+            }
+        } else {
+            for (int t = primitive.first; t <= primitive.last; ++t)
+                if (!masked(t))
+                    for (const int node : (*the_data.triangles)[t])
+                        arrays.indices.push_back(GLuint(node));
+        }
+        primitive.count = int(arrays.indices.size()) - primitive.offset;
+        if (!one_draw)
+            arrays.primitives.push_back(primitive);
+    }
+
+    {
+        const ScopedVertexArrays enabled(arrays, coloured);
+        if (one_draw && !arrays.indices.empty())
+            glDrawElements(GL_TRIANGLES, GLsizei(arrays.indices.size()), GL_UNSIGNED_INT,
+                           arrays.indices.data());
+        for (const ArrayPrimitive& primitive : arrays.primitives) {
+            check_displist_size(primitive.last - primitive.first + 1);
+            pick_names(primitive.first, primitive.last);
+            if (primitive.count > 0)
+                glDrawElements(primitive.strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, primitive.count,
+                               GL_UNSIGNED_INT, arrays.indices.data() + primitive.offset);
+            the_compiled_strip = the_compiled_strip || (primitive.strip && the_names);
+        }
+    }
+    // Vertices sent one by one would leave GL's current normal and colour those of the last.
+    if (!arrays.indices.empty()) {
+        const int last = int(arrays.indices.back());
+        if (coloured)
+            node_colour(last);
+        normal((*the_data.normals)[last]);
     }
 }
 

@@ -78,6 +78,11 @@ public:
 
 private:
     void submit_strips_and_runs();
+    /// Whether the block's vertices can go to GL as arrays: node normals, with the material's
+    /// colour or the nodes', and nothing that changes per triangle or per primitive.
+    bool arrays_suit() const;
+    /// The same primitives as strips and runs, each drawn from vertex arrays.
+    void submit_arrays(bool strips);
     void submit_index_colours();
     void submit_flat();
     /// Starts a new list when n more triangles would overfill the open one.
