@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -37,14 +38,18 @@ private:
     unsigned int& the_list;
 };
 
+} // namespace
+
 /// One primitive of a block as a range of the index array.
-struct ArrayPrimitive {
+struct qvOGLArrayPrimitive {
     int first;
     int last;
     bool strip;
     int offset;
     int count;
 };
+
+namespace {
 
 /// The arrays that blocks are sent from, kept from block to block so that a steady redraw
 /// allocates nothing.
@@ -53,7 +58,7 @@ struct BlockArrays {
     std::vector<GLfloat> normals;
     std::vector<GLfloat> colours;
     std::vector<GLuint> indices;
-    std::vector<ArrayPrimitive> primitives;
+    std::vector<qvOGLArrayPrimitive> primitives;
 };
 
 BlockArrays& block_arrays() {
@@ -82,6 +87,39 @@ void to_floats(const Triple* from, std::size_t count, std::vector<GLfloat>& to) 
         out[1] = GLfloat(c[1]);
         out[2] = GLfloat(c[2]);
     }
+}
+
+/// The triangles of a block as they were when its indices were made, and those indices.
+struct KnownIndices {
+    const giTriArr* source = nullptr;
+    bool strips = false;
+    int max_prim = 0;
+    int min_strip = 0;
+    giTriArr triangles;
+    pmTriMaskArr masks;
+    std::vector<GLuint> indices;
+    unsigned int frame = 0;
+};
+
+/// The blocks drawn in this frame and the last, with the indices that they were drawn with. A
+/// block is known by its array of triangles, and its indices are used only while that array holds
+/// what it held: an edit between two frames is drawn.
+struct IndexMemory {
+    std::vector<KnownIndices> blocks;
+    unsigned int frame = 0;
+    /// Frames that draw more blocks than this make the indices of the others afresh.
+    static constexpr std::size_t most = 16;
+};
+
+IndexMemory& index_memory() {
+    static IndexMemory memory;
+    return memory;
+}
+
+bool same_triangles(const giTriArr& a, const giTriArr& b) {
+    static_assert(sizeof(giTriangle) == 3 * sizeof(int));
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(giTriangle)) == 0;
 }
 
 /// The vertex arrays enabled for a block, and the application's array state given back after.
@@ -190,66 +228,122 @@ void qvOGLTriangleSubmission::submit_arrays(bool strips) {
         to_floats(the_data.node_colours->data(), nodes, arrays.colours);
 
     // Outside selection and compiling, the primitives show only through their triangles: one
-    // draw takes them all, each strip cut into the triangles that GL makes of it.
+    // draw takes them all.
     GLint render_mode = GL_RENDER;
     if (!the_names)
         glGetIntegerv(GL_RENDER_MODE, &render_mode);
     const bool one_draw = !the_names && render_mode == GL_RENDER;
+    const std::vector<GLuint>* indices = &arrays.indices;
+    if (one_draw) {
+        indices = &triangle_indices(strips);
+    } else {
+        arrays.indices.clear();
+        arrays.primitives.clear();
+        primitive_indices(strips, false, arrays.indices, &arrays.primitives);
+    }
 
-    // The primitives that the triangles are drawn as, each a range of the indices in the order
-    // in which its vertices would be sent one by one.
-    arrays.indices.clear();
-    arrays.primitives.clear();
+    {
+        const ScopedVertexArrays enabled(arrays, coloured);
+        if (one_draw && !indices->empty())
+            glDrawElements(GL_TRIANGLES, GLsizei(indices->size()), GL_UNSIGNED_INT,
+                           indices->data());
+        if (!one_draw) {
+            for (const qvOGLArrayPrimitive& primitive : arrays.primitives) {
+                check_displist_size(primitive.last - primitive.first + 1);
+                pick_names(primitive.first, primitive.last);
+                if (primitive.count > 0)
+                    glDrawElements(primitive.strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
+                                   primitive.count, GL_UNSIGNED_INT,
+                                   arrays.indices.data() + primitive.offset);
+                the_compiled_strip = the_compiled_strip || (primitive.strip && the_names);
+            }
+        }
+    }
+    // Vertices sent one by one would leave GL's current normal and colour those of the last.
+    if (!indices->empty()) {
+        const int last = int(indices->back());
+        if (coloured)
+            node_colour(last);
+        normal((*the_data.normals)[last]);
+    }
+}
+
+void qvOGLTriangleSubmission::primitive_indices(bool strips, bool cut, std::vector<GLuint>& indices,
+                                                std::vector<qvOGLArrayPrimitive>* list) const {
     qvOGLPrimitiveIterator primitives(the_data.triangles, 0, nullptr, strips,
                                       the_limits.max_tris_per_prim, the_limits.min_strip_length);
     while (++primitives) {
-        ArrayPrimitive primitive{0, 0, primitives.is_strip() != 0, int(arrays.indices.size()), 0};
+        qvOGLArrayPrimitive primitive{0, 0, primitives.is_strip() != 0, int(indices.size()), 0};
         primitives.prim_range(primitive.first, primitive.last);
         if (primitive.strip) {
             const int* v = primitives.strip_vertices();
             const int count = primitive.last - primitive.first + 3;
-            if (one_draw) {
+            if (cut) {
+                // GL's rule for the triangles of a strip, which keeps their winding and their
+                // last vertex.
                 for (int j = 0; j + 2 < count; ++j) {
                     const bool odd = j % 2 == 1;
-                    arrays.indices.push_back(GLuint(v[odd ? j + 1 : j]));
-                    arrays.indices.push_back(GLuint(v[odd ? j : j + 1]));
-                    arrays.indices.push_back(GLuint(v[j + 2]));
+                    indices.push_back(GLuint(v[odd ? j + 1 : j]));
+                    indices.push_back(GLuint(v[odd ? j : j + 1]));
+                    indices.push_back(GLuint(v[j + 2]));
                 }
             } else {
-                arrays.indices.insert(arrays.indices.end(), v, v + count);
+                indices.insert(indices.end(), v, v + count);
             }
         } else {
             for (int t = primitive.first; t <= primitive.last; ++t)
                 if (!masked(t))
                     for (const int node : (*the_data.triangles)[t])
-                        arrays.indices.push_back(GLuint(node));
+                        indices.push_back(GLuint(node));
         }
-        primitive.count = int(arrays.indices.size()) - primitive.offset;
-        if (!one_draw)
-            arrays.primitives.push_back(primitive);
+        primitive.count = int(indices.size()) - primitive.offset;
+        if (list)
+            list->push_back(primitive);
     }
+}
 
-    {
-        const ScopedVertexArrays enabled(arrays, coloured);
-        if (one_draw && !arrays.indices.empty())
-            glDrawElements(GL_TRIANGLES, GLsizei(arrays.indices.size()), GL_UNSIGNED_INT,
-                           arrays.indices.data());
-        for (const ArrayPrimitive& primitive : arrays.primitives) {
-            check_displist_size(primitive.last - primitive.first + 1);
-            pick_names(primitive.first, primitive.last);
-            if (primitive.count > 0)
-                glDrawElements(primitive.strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, primitive.count,
-                               GL_UNSIGNED_INT, arrays.indices.data() + primitive.offset);
-            the_compiled_strip = the_compiled_strip || (primitive.strip && the_names);
+const std::vector<GLuint>& qvOGLTriangleSubmission::triangle_indices(bool strips) {
+    IndexMemory& memory = index_memory();
+    const giTriArr& triangles = *the_data.triangles;
+    static const pmTriMaskArr no_masks;
+    const pmTriMaskArr& masks = the_data.masks ? *the_data.masks : no_masks;
+    const auto known = std::find_if(memory.blocks.begin(), memory.blocks.end(),
+                                    [&](const KnownIndices& k) { return k.source == &triangles; });
+    KnownIndices* block = known != memory.blocks.end() ? &*known : nullptr;
+    if (block && block->strips == strips && block->max_prim == the_limits.max_tris_per_prim &&
+        block->min_strip == the_limits.min_strip_length &&
+        same_triangles(block->triangles, triangles) && block->masks == masks) {
+        block->frame = memory.frame;
+        return block->indices;
+    }
+    if (!block) {
+        if (memory.blocks.size() >= IndexMemory::most) {
+            // The block drawn longest ago makes room.
+            block = &*std::min_element(
+                memory.blocks.begin(), memory.blocks.end(),
+                [](const KnownIndices& a, const KnownIndices& b) { return a.frame < b.frame; });
+            *block = KnownIndices();
+        } else {
+            block = &memory.blocks.emplace_back();
         }
     }
-    // Vertices sent one by one would leave GL's current normal and colour those of the last.
-    if (!arrays.indices.empty()) {
-        const int last = int(arrays.indices.back());
-        if (coloured)
-            node_colour(last);
-        normal((*the_data.normals)[last]);
-    }
+    block->source = &triangles;
+    block->strips = strips;
+    block->max_prim = the_limits.max_tris_per_prim;
+    block->min_strip = the_limits.min_strip_length;
+    block->triangles.assign(triangles.begin(), triangles.end());
+    block->masks.assign(masks.begin(), masks.end());
+    block->indices.clear();
+    primitive_indices(strips, true, block->indices, nullptr);
+    block->frame = memory.frame;
+    return block->indices;
+}
+
+void qvOGLTriangleSubmission::frame_begun() {
+    IndexMemory& memory = index_memory();
+    const unsigned int now = ++memory.frame;
+    // A few frames' grace, for windows that take turns.
+    std::erase_if(memory.blocks, [now](const KnownIndices& k) { return now - k.frame > 8; });
 }
 
 void qvOGLTriangleSubmission::submit_index_colours() {

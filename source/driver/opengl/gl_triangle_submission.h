@@ -8,8 +8,10 @@
 #include <qvs/tblock/quantized_vectors.h>
 
 #include <optional>
+#include <vector>
 
 class qvOGLTextureUnits;
+struct qvOGLArrayPrimitive;
 
 /// Where the normals of a block's vertices come from.
 enum qvNormalSource : int { qvNORMALS_OF_NODES, qvNORMALS_OF_TRIANGLES, qvNO_NORMALS };
@@ -73,6 +75,8 @@ public:
                             const Limits& limits, intcoDList* names, int block_number);
 
     void submit();
+    /// A frame begins: the triangles of blocks that the last frame did not draw are forgotten.
+    static void frame_begun();
     /// Whether a strip went into the lists.
     bool compiled_strip() const { return the_compiled_strip; }
 
@@ -83,6 +87,12 @@ private:
     bool arrays_suit() const;
     /// The same primitives as strips and runs, each drawn from vertex arrays.
     void submit_arrays(bool strips);
+    /// Every triangle of the block's primitives, strips cut into the triangles that GL makes of
+    /// them, as drawn last time unless the triangles, masks or limits have changed since.
+    const std::vector<unsigned int>& triangle_indices(bool strips);
+    /// Appends the indices of the primitives: strips whole, or cut into triangles.
+    void primitive_indices(bool strips, bool cut, std::vector<unsigned int>& indices,
+                           std::vector<qvOGLArrayPrimitive>* primitives) const;
     void submit_index_colours();
     void submit_flat();
     /// Starts a new list when n more triangles would overfill the open one.

@@ -127,6 +127,41 @@ TEST_F(GLTriangleBlocks, AMeshGivesOneImageAsStripsAsRunsAndFromADisplayList) {
     EXPECT_TRUE(replayed == strips);
 }
 
+TEST_F(GLTriangleBlocks, AFrameShowsEveryEditOfTheArraysMadeSinceTheLastOne) {
+    // Each edit changes a block in place between two frames.
+    const std::pair<const char*, std::function<void(giTriBlock&)>> edits[] = {
+        {"a triangle turned to a neighbour's nodes",
+         [](giTriBlock& mesh) {
+             giTriArr& triangles = *gsTriUtils::check_out_triangles(mesh);
+             triangles[41] = triangles[40];
+         }},
+        {"a triangle masked",
+         [](giTriBlock& mesh) {
+             pmTriMaskArr& masks = *gsTriUtils::check_out_tri_masks(mesh);
+             masks.resize(mesh.num_triangles(), false);
+             masks[10] = true;
+         }},
+        {"triangles dropped",
+         [](giTriBlock& mesh) { gsTriUtils::check_out_triangles(mesh)->shrink(100); }},
+        {"a node moved",
+         [](giTriBlock& mesh) { gsTriUtils::check_out_nodes(mesh)->set(7, giPoint3(40, 40, 0)); }},
+        {"the normals turned",
+         [](giTriBlock& mesh) {
+             for (giVector3& n : *gsTriUtils::check_out_normals(mesh))
+                 n = giVector3(0.6, 0, 0.8);
+         }},
+    };
+    for (const auto& [edit, change] : edits) {
+        qvTriangleBlock block = block_of(pixel_grid(30, 4));
+        const std::vector<unsigned char> before = lit_picture(scene, block);
+        change(block.get_triangle_block());
+        giTriBlock edited(utCOPY, *block.triangle_block());
+        const std::vector<unsigned char> expected = lit_picture(scene, block_of(edited));
+        EXPECT_NE(before, expected) << edit;
+        EXPECT_EQ(lit_picture(scene, block), expected) << edit;
+    }
+}
+
 TEST_F(GLTriangleBlocks, BatchesPrimitivesIntoBoundedListsUnderARoot) {
     SharingWindow shared(1);
     GLShadingScene listed(shared.driver());
