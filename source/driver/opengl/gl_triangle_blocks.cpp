@@ -161,6 +161,18 @@ jxDisplist* bind_lists(intcoDList names, int share_id, const ListContent& conten
     return list;
 }
 
+/// Whether a unit may be textured: some unit's flag is on, or environment reflection may turn
+/// one on.
+bool may_texture(const qvShadingContext& context, const qvRenderer* renderer) {
+    if (renderer && renderer->environment_texture_flag() &&
+        context.reflection_attributes().reflect_environment())
+        return true;
+    for (int unit = 0; unit < qvTexture::max_units; ++unit)
+        if (context.texture_flag(unit))
+            return true;
+    return false;
+}
+
 GLenum face_mode(qvFaceMode mode) {
     switch (mode) {
     case qvFACE_MODE_FILL:
@@ -438,7 +450,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     // Textures are drawn outside picking, and never over the colours that name triangles.
     std::optional<qvOGLTextureUnits> textures;
     if (the_pick_mode == qvPICK_OFF && !index_colours && triangles && !triangles->empty() &&
-        nodes > 0 && the_tex_object_cache) {
+        nodes > 0 && the_tex_object_cache && may_texture(context, the_renderer)) {
         textures.emplace(*this, block, data.normal_source);
         if (!textures->in_use())
             textures.reset();
@@ -497,6 +509,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     if (data.normal_source == qvNORMALS_OF_TRIANGLES)
         data.tri_normals = block.tri_normals();
     data.strips_allowed = !capping_edges && !(textures && textures->strips_disabled());
+    data.vbo_group = the_vbo_group;
     if (textures) {
         textures->install();
         data.textures = &*textures;

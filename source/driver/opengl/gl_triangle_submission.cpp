@@ -2,6 +2,7 @@
 
 #include "driver/opengl/gl_primitive_iterator.h"
 #include "driver/opengl/gl_texture_units.h"
+#include "driver/opengl/gl_vbo_group.h"
 
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -54,9 +56,8 @@ namespace {
 /// The arrays that blocks are sent from, kept from block to block so that a steady redraw
 /// allocates nothing.
 struct BlockArrays {
-    std::vector<GLfloat> positions;
-    std::vector<GLfloat> normals;
-    std::vector<GLfloat> colours;
+    /// Positions, normals and, when coloured, colours, each a run of three floats a node.
+    std::vector<GLfloat> vertices;
     std::vector<GLuint> indices;
     std::vector<qvOGLArrayPrimitive> primitives;
 };
@@ -76,21 +77,23 @@ const giVector3& channels(const giVector3& vector) {
     return vector;
 }
 
-/// Three doubles an element, as GL's floats.
-template <class Triple>
-void to_floats(const Triple* from, std::size_t count, std::vector<GLfloat>& to) {
-    to.resize(3 * count);
-    GLfloat* out = to.data();
-    for (std::size_t k = 0; k < count; ++k, out += 3) {
-        const auto& c = channels(from[k]);
-        out[0] = GLfloat(c[0]);
-        out[1] = GLfloat(c[1]);
-        out[2] = GLfloat(c[2]);
-    }
+/// Releases a block's buffers, at once or when a context of their group is next current.
+struct BufferRelease {
+    void operator()(jxVBO* buffers) const { jxDisplistMan::delete_vbo(&buffers); }
+};
+
+enum BufferSlot : int { vertices_slot, indices_slot, buffer_slots };
+
+void delete_block_buffers(int n, const unsigned int* names) {
+    glDeleteBuffers(n, names);
 }
 
-/// The triangles of a block as they were when its indices were made, and those indices.
-struct KnownIndices {
+} // namespace
+
+/// A block as it was last drawn in one group of contexts: its triangles, masks and limits, the
+/// indices made from them, its vertices as floats, and the GL buffers that hold the last two.
+struct qvOGLKnownBlock {
+    int group = 0;
     const giTriArr* source = nullptr;
     bool strips = false;
     int max_prim = 0;
@@ -98,21 +101,29 @@ struct KnownIndices {
     giTriArr triangles;
     pmTriMaskArr masks;
     std::vector<GLuint> indices;
+    /// Positions, normals and, when coloured, colours, each a run of three floats a node.
+    std::vector<GLfloat> vertices;
+    bool coloured = false;
+    std::unique_ptr<jxVBO, BufferRelease> buffers;
+    bool indices_stale = true;
+    bool vertices_stale = true;
     unsigned int frame = 0;
 };
 
-/// The blocks drawn in this frame and the last, with the indices that they were drawn with. A
-/// block is known by its array of triangles, and its indices are used only while that array holds
-/// what it held: an edit between two frames is drawn.
-struct IndexMemory {
-    std::vector<KnownIndices> blocks;
+namespace {
+
+/// The blocks drawn in recent frames. A block is known by its group and its array of triangles,
+/// and what is kept of it is used only while its arrays hold what they held: an edit between two
+/// frames is drawn.
+struct BlockMemory {
+    std::vector<qvOGLKnownBlock> blocks;
     unsigned int frame = 0;
-    /// Frames that draw more blocks than this make the indices of the others afresh.
+    /// Frames that draw more blocks than this make what the others need afresh.
     static constexpr std::size_t most = 16;
 };
 
-IndexMemory& index_memory() {
-    static IndexMemory memory;
+BlockMemory& block_memory() {
+    static BlockMemory memory;
     return memory;
 }
 
@@ -122,29 +133,82 @@ bool same_triangles(const giTriArr& a, const giTriArr& b) {
            std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(giTriangle)) == 0;
 }
 
-/// The vertex arrays enabled for a block, and the application's array state given back after.
+/// Copies three doubles an element into the floats from `to`; whether any float changed.
+template <class Triple>
+bool refresh_floats(const Triple* from, std::size_t count, GLfloat* to) {
+    bool changed = false;
+    for (std::size_t k = 0; k < count; ++k, to += 3) {
+        const auto& c = channels(from[k]);
+        const GLfloat x = GLfloat(c[0]), y = GLfloat(c[1]), z = GLfloat(c[2]);
+        changed = changed || x != to[0] || y != to[1] || z != to[2];
+        to[0] = x;
+        to[1] = y;
+        to[2] = z;
+    }
+    return changed;
+}
+
+/// Where a block's vertex arrays are: in a buffer object, at offsets into it, or in memory.
+struct ArraySource {
+    GLuint buffer = 0;
+    const GLfloat* positions = nullptr;
+    const GLfloat* normals = nullptr;
+    /// Null for none.
+    const GLfloat* colours = nullptr;
+};
+
+/// The vertex arrays enabled for a block, disabled again after it. Buffer objects bound in the
+/// context are put aside for the block's own, and bound again after it.
 class ScopedVertexArrays {
 public:
-    ScopedVertexArrays(const BlockArrays& arrays, bool coloured) {
-        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_INDEX_ARRAY);
-        glDisableClientState(GL_EDGE_FLAG_ARRAY);
+    ScopedVertexArrays(const ArraySource& source, GLuint element_buffer)
+        : the_coloured(source.colours != nullptr) {
+        if (glBindBuffer) {
+            glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &the_array_buffer);
+            glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &the_element_buffer);
+            if (GLuint(the_array_buffer) != source.buffer)
+                glBindBuffer(GL_ARRAY_BUFFER, source.buffer);
+            if (GLuint(the_element_buffer) != element_buffer)
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, element_buffer);
+        }
         glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, arrays.positions.data());
+        glVertexPointer(3, GL_FLOAT, 0, source.positions);
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, 0, arrays.normals.data());
-        if (coloured) {
+        glNormalPointer(GL_FLOAT, 0, source.normals);
+        if (the_coloured) {
             glEnableClientState(GL_COLOR_ARRAY);
-            glColorPointer(3, GL_FLOAT, 0, arrays.colours.data());
-        } else {
-            glDisableClientState(GL_COLOR_ARRAY);
+            glColorPointer(3, GL_FLOAT, 0, source.colours);
         }
     }
     ScopedVertexArrays(const ScopedVertexArrays&) = delete;
     ScopedVertexArrays& operator=(const ScopedVertexArrays&) = delete;
-    ~ScopedVertexArrays() { glPopClientAttrib(); }
+    ~ScopedVertexArrays() {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        if (the_coloured)
+            glDisableClientState(GL_COLOR_ARRAY);
+        if (glBindBuffer) {
+            glBindBuffer(GL_ARRAY_BUFFER, GLuint(the_array_buffer));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(the_element_buffer));
+        }
+    }
+
+private:
+    bool the_coloured;
+    GLint the_array_buffer = 0;
+    GLint the_element_buffer = 0;
 };
+
+/// The block's vertices from the floats given: at those offsets in `buffer`, or, for none, in
+/// memory.
+ArraySource arrays_at(const GLfloat* positions, std::size_t nodes, bool coloured, GLuint buffer) {
+    ArraySource source;
+    source.buffer = buffer;
+    source.positions = positions;
+    source.normals = positions + 3 * nodes;
+    source.colours = coloured ? positions + 6 * nodes : nullptr;
+    return source;
+}
 
 } // namespace
 
@@ -219,53 +283,99 @@ bool qvOGLTriangleSubmission::arrays_suit() const {
 }
 
 void qvOGLTriangleSubmission::submit_arrays(bool strips) {
-    BlockArrays& arrays = block_arrays();
-    const std::size_t nodes = std::size_t(the_data.positions->size());
-    const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
-    to_floats(the_data.positions->data(), nodes, arrays.positions);
-    to_floats(the_data.normals->data(), nodes, arrays.normals);
-    if (coloured)
-        to_floats(the_data.node_colours->data(), nodes, arrays.colours);
-
     // Outside selection and compiling, the primitives show only through their triangles: one
-    // draw takes them all.
+    // draw takes them all, from what is kept of the block.
     GLint render_mode = GL_RENDER;
     if (!the_names)
         glGetIntegerv(GL_RENDER_MODE, &render_mode);
-    const bool one_draw = !the_names && render_mode == GL_RENDER;
-    const std::vector<GLuint>* indices = &arrays.indices;
-    if (one_draw) {
-        indices = &triangle_indices(strips);
-    } else {
-        arrays.indices.clear();
-        arrays.primitives.clear();
-        primitive_indices(strips, false, arrays.indices, &arrays.primitives);
+    if (!the_names && render_mode == GL_RENDER) {
+        draw_known_block(strips);
+        return;
     }
 
+    BlockArrays& arrays = block_arrays();
+    const std::size_t nodes = std::size_t(the_data.positions->size());
+    const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
+    arrays.vertices.resize((coloured ? 9 : 6) * nodes);
+    refresh_floats(the_data.positions->data(), nodes, arrays.vertices.data());
+    refresh_floats(the_data.normals->data(), nodes, arrays.vertices.data() + 3 * nodes);
+    if (coloured)
+        refresh_floats(the_data.node_colours->data(), nodes, arrays.vertices.data() + 6 * nodes);
+    arrays.indices.clear();
+    arrays.primitives.clear();
+    primitive_indices(strips, false, arrays.indices, &arrays.primitives);
     {
-        const ScopedVertexArrays enabled(arrays, coloured);
-        if (one_draw && !indices->empty())
-            glDrawElements(GL_TRIANGLES, GLsizei(indices->size()), GL_UNSIGNED_INT,
-                           indices->data());
-        if (!one_draw) {
-            for (const qvOGLArrayPrimitive& primitive : arrays.primitives) {
-                check_displist_size(primitive.last - primitive.first + 1);
-                pick_names(primitive.first, primitive.last);
-                if (primitive.count > 0)
-                    glDrawElements(primitive.strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES,
-                                   primitive.count, GL_UNSIGNED_INT,
-                                   arrays.indices.data() + primitive.offset);
-                the_compiled_strip = the_compiled_strip || (primitive.strip && the_names);
-            }
+        const ScopedVertexArrays enabled(arrays_at(arrays.vertices.data(), nodes, coloured, 0), 0);
+        for (const qvOGLArrayPrimitive& primitive : arrays.primitives) {
+            check_displist_size(primitive.last - primitive.first + 1);
+            pick_names(primitive.first, primitive.last);
+            if (primitive.count > 0)
+                glDrawElements(primitive.strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, primitive.count,
+                               GL_UNSIGNED_INT, arrays.indices.data() + primitive.offset);
+            the_compiled_strip = the_compiled_strip || (primitive.strip && the_names);
         }
     }
+    if (!arrays.indices.empty())
+        last_vertex_current(arrays.indices.back());
+}
+
+void qvOGLTriangleSubmission::last_vertex_current(unsigned int node) const {
     // Vertices sent one by one would leave GL's current normal and colour those of the last.
-    if (!indices->empty()) {
-        const int last = int(indices->back());
-        if (coloured)
-            node_colour(last);
-        normal((*the_data.normals)[last]);
+    if (the_data.colour_source == qvCOLOURS_OF_NODES)
+        node_colour(int(node));
+    normal((*the_data.normals)[int(node)]);
+}
+
+void qvOGLTriangleSubmission::draw_known_block(bool strips) {
+    const ScopedVBOGroup group(the_data.vbo_group);
+    qvOGLKnownBlock& block = known_block(strips);
+    const std::size_t nodes = std::size_t(the_data.positions->size());
+    const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
+    const std::size_t floats = (coloured ? 9 : 6) * nodes;
+    if (block.vertices.size() != floats || block.coloured != coloured) {
+        block.vertices.assign(floats, 0.0f);
+        block.coloured = coloured;
+        block.vertices_stale = true;
     }
+    GLfloat* to = block.vertices.data();
+    bool changed = refresh_floats(the_data.positions->data(), nodes, to);
+    changed = refresh_floats(the_data.normals->data(), nodes, to + 3 * nodes) || changed;
+    if (coloured)
+        changed = refresh_floats(the_data.node_colours->data(), nodes, to + 6 * nodes) || changed;
+    block.vertices_stale = block.vertices_stale || changed;
+    if (block.indices.empty())
+        return;
+
+    // Without buffer objects the arrays go from memory, every time.
+    const bool buffered = glGenBuffers && glBindBuffer && glBufferData;
+    if (buffered && !block.buffers) {
+        block.buffers.reset(new jxVBO(buffer_slots, the_data.vbo_group, 0, delete_block_buffers));
+        for (int slot = 0; slot < buffer_slots; ++slot) {
+            GLuint name = 0;
+            glGenBuffers(1, &name);
+            block.buffers->vbos(slot).push_back(name);
+        }
+        block.vertices_stale = true;
+        block.indices_stale = true;
+    }
+    const GLuint vertex_buffer = buffered ? block.buffers->vbos(vertices_slot).front() : 0;
+    const GLuint index_buffer = buffered ? block.buffers->vbos(indices_slot).front() : 0;
+    {
+        const GLfloat* base = buffered ? nullptr : block.vertices.data();
+        const ScopedVertexArrays enabled(arrays_at(base, nodes, coloured, vertex_buffer),
+                                         index_buffer);
+        if (buffered && block.vertices_stale)
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(block.vertices.size() * sizeof(GLfloat)),
+                         block.vertices.data(), GL_STATIC_DRAW);
+        if (buffered && block.indices_stale)
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(block.indices.size() * sizeof(GLuint)),
+                         block.indices.data(), GL_STATIC_DRAW);
+        block.vertices_stale = false;
+        block.indices_stale = false;
+        glDrawElements(GL_TRIANGLES, GLsizei(block.indices.size()), GL_UNSIGNED_INT,
+                       buffered ? nullptr : block.indices.data());
+    }
+    last_vertex_current(block.indices.back());
 }
 
 void qvOGLTriangleSubmission::primitive_indices(bool strips, bool cut, std::vector<GLuint>& indices,
@@ -302,32 +412,36 @@ void qvOGLTriangleSubmission::primitive_indices(bool strips, bool cut, std::vect
     }
 }
 
-const std::vector<GLuint>& qvOGLTriangleSubmission::triangle_indices(bool strips) {
-    IndexMemory& memory = index_memory();
+qvOGLKnownBlock& qvOGLTriangleSubmission::known_block(bool strips) {
+    BlockMemory& memory = block_memory();
     const giTriArr& triangles = *the_data.triangles;
     static const pmTriMaskArr no_masks;
     const pmTriMaskArr& masks = the_data.masks ? *the_data.masks : no_masks;
-    const auto known = std::find_if(memory.blocks.begin(), memory.blocks.end(),
-                                    [&](const KnownIndices& k) { return k.source == &triangles; });
-    KnownIndices* block = known != memory.blocks.end() ? &*known : nullptr;
-    if (block && block->strips == strips && block->max_prim == the_limits.max_tris_per_prim &&
-        block->min_strip == the_limits.min_strip_length &&
-        same_triangles(block->triangles, triangles) && block->masks == masks) {
-        block->frame = memory.frame;
-        return block->indices;
-    }
+    const int group = the_data.vbo_group;
+    const auto known =
+        std::find_if(memory.blocks.begin(), memory.blocks.end(), [&](const qvOGLKnownBlock& k) {
+            return k.source == &triangles && k.group == group;
+        });
+    qvOGLKnownBlock* block = known != memory.blocks.end() ? &*known : nullptr;
     if (!block) {
-        if (memory.blocks.size() >= IndexMemory::most) {
+        if (memory.blocks.size() >= BlockMemory::most) {
             // The block drawn longest ago makes room.
-            block = &*std::min_element(
-                memory.blocks.begin(), memory.blocks.end(),
-                [](const KnownIndices& a, const KnownIndices& b) { return a.frame < b.frame; });
-            *block = KnownIndices();
+            block = &*std::min_element(memory.blocks.begin(), memory.blocks.end(),
+                                       [](const qvOGLKnownBlock& a, const qvOGLKnownBlock& b) {
+                                           return a.frame < b.frame;
+                                       });
+            *block = qvOGLKnownBlock();
         } else {
             block = &memory.blocks.emplace_back();
         }
+        block->group = group;
+        block->source = &triangles;
     }
-    block->source = &triangles;
+    block->frame = memory.frame;
+    if (block->strips == strips && block->max_prim == the_limits.max_tris_per_prim &&
+        block->min_strip == the_limits.min_strip_length &&
+        same_triangles(block->triangles, triangles) && block->masks == masks)
+        return *block;
     block->strips = strips;
     block->max_prim = the_limits.max_tris_per_prim;
     block->min_strip = the_limits.min_strip_length;
@@ -335,15 +449,20 @@ const std::vector<GLuint>& qvOGLTriangleSubmission::triangle_indices(bool strips
     block->masks.assign(masks.begin(), masks.end());
     block->indices.clear();
     primitive_indices(strips, true, block->indices, nullptr);
-    block->frame = memory.frame;
-    return block->indices;
+    block->indices_stale = true;
+    return *block;
 }
 
 void qvOGLTriangleSubmission::frame_begun() {
-    IndexMemory& memory = index_memory();
+    BlockMemory& memory = block_memory();
     const unsigned int now = ++memory.frame;
     // A few frames' grace, for windows that take turns.
-    std::erase_if(memory.blocks, [now](const KnownIndices& k) { return now - k.frame > 8; });
+    std::erase_if(memory.blocks, [now](const qvOGLKnownBlock& k) { return now - k.frame > 8; });
+}
+
+void qvOGLTriangleSubmission::group_closed(int group) {
+    std::erase_if(block_memory().blocks,
+                  [group](const qvOGLKnownBlock& k) { return k.group == group; });
 }
 
 void qvOGLTriangleSubmission::submit_index_colours() {

@@ -12,6 +12,7 @@
 
 class qvOGLTextureUnits;
 struct qvOGLArrayPrimitive;
+struct qvOGLKnownBlock;
 
 /// Where the normals of a block's vertices come from.
 enum qvNormalSource : int { qvNORMALS_OF_NODES, qvNORMALS_OF_TRIANGLES, qvNO_NORMALS };
@@ -54,6 +55,8 @@ struct qvOGLTriangleData {
     qvColourSource colour_source = qvCOLOUR_OF_MATERIAL;
     qvNormalSource normal_source = qvNO_NORMALS;
     bool strips_allowed = true;
+    /// The group of contexts whose buffer objects the block may be kept in.
+    int vbo_group = 0;
 };
 
 /// Sends a block's triangles to GL in primitives of bounded size, each under pick names that give
@@ -77,6 +80,8 @@ public:
     void submit();
     /// A frame begins: the triangles of blocks that the last frame did not draw are forgotten.
     static void frame_begun();
+    /// The group of contexts has closed: what was kept of its blocks goes.
+    static void group_closed(int group);
     /// Whether a strip went into the lists.
     bool compiled_strip() const { return the_compiled_strip; }
 
@@ -87,9 +92,14 @@ private:
     bool arrays_suit() const;
     /// The same primitives as strips and runs, each drawn from vertex arrays.
     void submit_arrays(bool strips);
-    /// Every triangle of the block's primitives, strips cut into the triangles that GL makes of
-    /// them, as drawn last time unless the triangles, masks or limits have changed since.
-    const std::vector<unsigned int>& triangle_indices(bool strips);
+    /// Draws every triangle of the block's primitives at once, strips cut into the triangles that
+    /// GL makes of them, from what is kept of the block since it was last drawn.
+    void draw_known_block(bool strips);
+    /// What is kept of the block, its indices made afresh when its triangles, masks or limits
+    /// have changed since it was last drawn.
+    qvOGLKnownBlock& known_block(bool strips);
+    /// GL's current normal and colour as the last vertex sent would leave them.
+    void last_vertex_current(unsigned int node) const;
     /// Appends the indices of the primitives: strips whole, or cut into triangles.
     void primitive_indices(bool strips, bool cut, std::vector<unsigned int>& indices,
                            std::vector<qvOGLArrayPrimitive>* primitives) const;

@@ -2,6 +2,7 @@
 #include "support/captured_output.h"
 #include "support/meshes.h"
 #include "support/open_library.h"
+#include <GL/glew.h>
 
 #include <qvs/element/polygon_attributes.h>
 #include <qvs/element/shading_attributes.h>
@@ -159,6 +160,38 @@ TEST_F(GLTriangleBlocks, AFrameShowsEveryEditOfTheArraysMadeSinceTheLastOne) {
         const std::vector<unsigned char> expected = lit_picture(scene, block_of(edited));
         EXPECT_NE(before, expected) << edit;
         EXPECT_EQ(lit_picture(scene, block), expected) << edit;
+    }
+}
+
+TEST_F(GLTriangleBlocks, LeavesTheArraysAndTheCurrentNormalAsVerticesSentOneByOneWould) {
+    // Separate triangles, whose last vertex sent is the last corner of the last triangle, each
+    // node with a normal of its own.
+    giTriBlock mesh = unstripped(pixel_grid(30, 4));
+    giNormArr& normals = *gsTriUtils::check_out_normals(mesh);
+    for (int k = 0; k < normals.size(); ++k)
+        normals[std::size_t(k)] = giVector3(0.01 * k, 0.2, 1.0).unit();
+    const giVector3 last = normals[std::size_t(mesh.triangles()[mesh.num_triangles() - 1][2])];
+    const qvTriangleBlock block = block_of(mesh);
+    for (int frame = 0; frame < 2; ++frame) {
+        scene.begin();
+        light_from_the_viewer(scene);
+        GLuint application_buffer = 0;
+        glGenBuffers(1, &application_buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, application_buffer);
+        scene.driver.triangle_block(block);
+        GLint bound = 0;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+        EXPECT_EQ(GLuint(bound), application_buffer) << frame;
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY)) << frame;
+        EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY)) << frame;
+        GLfloat current[4] = {};
+        glGetFloatv(GL_CURRENT_NORMAL, current);
+        EXPECT_FLOAT_EQ(current[0], GLfloat(last.x)) << frame;
+        EXPECT_FLOAT_EQ(current[1], GLfloat(last.y)) << frame;
+        EXPECT_FLOAT_EQ(current[2], GLfloat(last.z)) << frame;
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDeleteBuffers(1, &application_buffer);
+        scene.end();
     }
 }
 
