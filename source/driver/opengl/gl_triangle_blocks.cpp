@@ -7,6 +7,7 @@
 #include <qvs/driver/window.h>
 #include <qvs/element/polygon_attributes.h>
 #include <qvs/element/reflection_attributes.h>
+#include <qvs/element/shader_program.h>
 #include <qvs/element/shading_attributes.h>
 #include <qvs/platform/window/displist.h>
 #include <qvs/render/renderer.h>
@@ -492,7 +493,11 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
                     colouring.emplace(material_face, material_mode);
                 if (textures)
                     textures->install();
-                install_program();
+                // A list without textures or a program of its own is replayed on the fixed
+                // pipeline, which every block leaves installed.
+                const bool program = the_slp && the_slp_ctx_id != -1 && the_slp->program_id() != -1;
+                if (textures || program)
+                    install_program();
                 begin_haptic_shape(shape_id, newly_shaped ? mesh : nullptr);
                 glCallList(block.displist()->root_displist_id());
                 end_haptic_shape();

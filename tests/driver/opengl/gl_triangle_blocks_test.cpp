@@ -1,8 +1,10 @@
+// GLEW goes before anything that brings in GL.
+#include <GL/glew.h>
+
 #include "driver/opengl/gl_shading_scene.h"
 #include "support/captured_output.h"
 #include "support/meshes.h"
 #include "support/open_library.h"
-#include <GL/glew.h>
 
 #include <qvs/element/polygon_attributes.h>
 #include <qvs/element/shading_attributes.h>
