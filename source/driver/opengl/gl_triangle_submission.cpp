@@ -100,7 +100,10 @@ struct qvOGLKnownBlock {
     int min_strip = 0;
     giTriArr triangles;
     pmTriMaskArr masks;
+    /// Emptied once a buffer holds them.
     std::vector<GLuint> indices;
+    std::size_t index_count = 0;
+    GLuint last_index = 0;
     /// Positions, normals and, when coloured, colours, each a run of three floats a node.
     std::vector<GLfloat> vertices;
     bool coloured = false;
@@ -343,7 +346,7 @@ void qvOGLTriangleSubmission::draw_known_block(bool strips) {
     if (coloured)
         changed = refresh_floats(the_data.node_colours->data(), nodes, to + 6 * nodes) || changed;
     block.vertices_stale = block.vertices_stale || changed;
-    if (block.indices.empty())
+    if (block.index_count == 0)
         return;
 
     // Without buffer objects the arrays go from memory, every time.
@@ -367,15 +370,17 @@ void qvOGLTriangleSubmission::draw_known_block(bool strips) {
         if (buffered && block.vertices_stale)
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(block.vertices.size() * sizeof(GLfloat)),
                          block.vertices.data(), GL_STATIC_DRAW);
-        if (buffered && block.indices_stale)
+        if (buffered && block.indices_stale) {
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(block.indices.size() * sizeof(GLuint)),
                          block.indices.data(), GL_STATIC_DRAW);
+            block.indices = std::vector<GLuint>();
+        }
         block.vertices_stale = false;
         block.indices_stale = false;
-        glDrawElements(GL_TRIANGLES, GLsizei(block.indices.size()), GL_UNSIGNED_INT,
+        glDrawElements(GL_TRIANGLES, GLsizei(block.index_count), GL_UNSIGNED_INT,
                        buffered ? nullptr : block.indices.data());
     }
-    last_vertex_current(block.indices.back());
+    last_vertex_current(block.last_index);
 }
 
 void qvOGLTriangleSubmission::primitive_indices(bool strips, bool cut, std::vector<GLuint>& indices,
@@ -449,6 +454,8 @@ qvOGLKnownBlock& qvOGLTriangleSubmission::known_block(bool strips) {
     block->masks.assign(masks.begin(), masks.end());
     block->indices.clear();
     primitive_indices(strips, true, block->indices, nullptr);
+    block->index_count = block->indices.size();
+    block->last_index = block->indices.empty() ? 0 : block->indices.back();
     block->indices_stale = true;
     return *block;
 }
