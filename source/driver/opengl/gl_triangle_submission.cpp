@@ -110,7 +110,11 @@ struct qvOGLKnownBlock {
     std::unique_ptr<jxVBO, BufferRelease> buffers;
     bool indices_stale = true;
     bool vertices_stale = true;
+    /// When it was last drawn, for making room.
     unsigned int frame = 0;
+    /// Whether it was drawn since its group's frame began, and in how many frames before not.
+    bool drawn = true;
+    int frames_missed = 0;
 };
 
 namespace {
@@ -120,6 +124,7 @@ namespace {
 /// frames is drawn.
 struct BlockMemory {
     std::vector<qvOGLKnownBlock> blocks;
+    /// Counts the blocks drawn, to tell which was drawn longest ago.
     unsigned int frame = 0;
     /// Frames that draw more blocks than this make what the others need afresh.
     static constexpr std::size_t most = 16;
@@ -442,7 +447,8 @@ qvOGLKnownBlock& qvOGLTriangleSubmission::known_block(bool strips) {
         block->group = group;
         block->source = &triangles;
     }
-    block->frame = memory.frame;
+    block->frame = ++memory.frame;
+    block->drawn = true;
     if (block->strips == strips && block->max_prim == the_limits.max_tris_per_prim &&
         block->min_strip == the_limits.min_strip_length &&
         same_triangles(block->triangles, triangles) && block->masks == masks)
@@ -460,11 +466,19 @@ qvOGLKnownBlock& qvOGLTriangleSubmission::known_block(bool strips) {
     return *block;
 }
 
-void qvOGLTriangleSubmission::frame_begun() {
-    BlockMemory& memory = block_memory();
-    const unsigned int now = ++memory.frame;
-    // A few frames' grace, for windows that take turns.
-    std::erase_if(memory.blocks, [now](const qvOGLKnownBlock& k) { return now - k.frame > 8; });
+void qvOGLTriangleSubmission::frame_begun(int group) {
+    // A block that the group's last two frames did not draw is forgotten: one frame's grace for
+    // a pass that leaves some blocks to the next.
+    std::vector<qvOGLKnownBlock>& blocks = block_memory().blocks;
+    for (qvOGLKnownBlock& block : blocks) {
+        if (block.group != group)
+            continue;
+        block.frames_missed = block.drawn ? 0 : block.frames_missed + 1;
+        block.drawn = false;
+    }
+    std::erase_if(blocks, [group](const qvOGLKnownBlock& block) {
+        return block.group == group && block.frames_missed >= 2;
+    });
 }
 
 void qvOGLTriangleSubmission::group_closed(int group) {

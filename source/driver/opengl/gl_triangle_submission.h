@@ -78,8 +78,9 @@ public:
                             const Limits& limits, intcoDList* names, int block_number);
 
     void submit();
-    /// A frame begins: the triangles of blocks that the last frame did not draw are forgotten.
-    static void frame_begun();
+    /// A frame of the group of contexts begins: what was kept of blocks that its last frames did
+    /// not draw is forgotten.
+    static void frame_begun(int group);
     /// The group of contexts has closed: what was kept of its blocks goes.
     static void group_closed(int group);
     /// Whether a strip went into the lists.
