@@ -18,5 +18,9 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/qvsConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/qvsConfig.cmake ${PROJECT_BINARY_DIR}/qvsConfigVersion.cmake
         DESTINATION ${QVS_CMAKE_DIR})
 
+# The file finds its prefix from where it lies, so that the installed copy may move; the library
+# folder may be two levels deep, as Debian's multiarch one is.
+file(RELATIVE_PATH QVS_PC_TO_PREFIX /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" QVS_PC_TO_PREFIX "${QVS_PC_TO_PREFIX}")
 configure_file(cmake/qvs.pc.in ${PROJECT_BINARY_DIR}/qvs.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qvs.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,6 +1,6 @@
 #include <qvs/base/error.h>
-#include <qvs/font/font_base.h>
-#include <qvs/font/font_base_iterator.h>
+
+#include "lay_out.h"
 
 #include <cstdint>
 #include <sstream>
@@ -23,23 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const qvFontBase* each : fonts) {
         if (each->status() != qvFONT_OK)
             continue;
-        std::string codes;
-        for (int i = 0; i < each->glyphs().nelements() && codes.size() < 64; ++i) {
-            const qvFontBaseChar& entry = *each->glyphs().entry(i);
-            if (qvCharacter* const glyph = entry.outline())
+        for (int i = 0; i < each->glyphs().nelements(); ++i) {
+            if (qvCharacter* const glyph = each->glyphs().entry(i)->outline())
                 glyph->hatches(16, each->max_char_width());
-            if (entry.ascii() > 0 && entry.ascii() < 256)
-                codes += static_cast<char>(entry.ascii());
         }
-        for (const qvTextPathType path : {qvPATH_RIGHT, qvPATH_LEFT, qvPATH_UP, qvPATH_DOWN}) {
-            giPoint2 next;
-            each->text_extent(codes.c_str(), static_cast<int>(codes.size()), 1, 0.1, 10, path,
-                              qvH_ALIGN_NORMAL, qvV_ALIGN_NORMAL, &next);
-            for (qvFontBaseIterator it(*each, codes.c_str(), 0, 1, 0.1, 10, path,
-                                       qvTEXT_KERNING_ON);
-                 ++it;)
-                (void)it();
-        }
+        lay_out_glyphs(*each);
     }
     return 0;
 }

@@ -1,29 +1,13 @@
 #include <qvs/base/error.h>
-#include <qvs/font/font_base.h>
 
-#include <algorithm>
+#include "lay_out.h"
+#include "scratch_folder.h"
+
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
-
-std::string temporary_path(const char* extension) {
-    return (std::filesystem::temp_directory_path() /
-            ("type1_font_fuzzer." + std::to_string(getpid()) + extension))
-        .string();
-}
-
-void write(const std::string& path, std::string_view bytes) {
-    if (FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-}
 
 /// Takes a part of the input that starts with its length, two bytes low first.
 std::string_view take_part(std::string_view& input) {
@@ -74,16 +58,11 @@ std::string hexadecimal(std::string_view bytes) {
 // two texts start with their lengths. Bit 0 of the flags picks a .pfb over a .pfa. The private
 // part is enciphered and framed here, so that mutations reach the charstrings; bit 1 writes the
 // rest of the input as the program as it is, to try the framing itself. The reader opens files
-// by name, so everything goes through files of this process's own.
+// by name, so everything goes through a folder of this process's own.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string pfa = temporary_path(".pfa"), pfb = temporary_path(".pfb"),
-                             afm = temporary_path(".afm");
+    static const ScratchFolder folder("type1_font_fuzzer");
     static const bool once = [] {
         qv_set_error_function([](int) {});
-        std::atexit([] {
-            for (const std::string* path : {&pfa, &pfb, &afm})
-                std::remove(path->c_str());
-        });
         return true;
     }();
     (void)once;
@@ -91,23 +70,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
     const bool binary = data[0] & 1;
-    write(afm, take_part(input));
+    const std::string afm = folder.write("font.afm", take_part(input));
+    const char* const program_name = binary ? "font.pfb" : "font.pfa";
+    std::string program;
     if (data[0] & 2) {
-        write(binary ? pfb : pfa, input);
+        program = folder.write(program_name, input);
     } else {
         const std::string_view clear = take_part(input);
         const std::string cipher = encrypt(input);
-        write(binary ? pfb : pfa, binary ? segment(1, clear) + segment(2, cipher)
-                                         : std::string(clear) + hexadecimal(cipher));
+        program = folder.write(program_name, binary ? segment(1, clear) + segment(2, cipher)
+                                                    : std::string(clear) + hexadecimal(cipher));
     }
 
-    const qvTextFont font(qvFONT_ADOBE_TYPE1, (binary ? pfb : pfa).c_str(), afm.c_str(), 0, 0, 0);
+    const qvTextFont font(qvFONT_ADOBE_TYPE1, program.c_str(), afm.c_str(), 0, 0, 0);
     if (font.status() != qvFONT_OK)
         return 0;
-    // Every glyph that was read must polygonise.
+    // Every glyph that was read must polygonise, and text of them lay out with their kerning.
     for (int i = 0; i < font.glyphs().nelements(); ++i) {
         if (qvCharacter* const glyph = font.glyphs().entry(i)->outline())
             glyph->outline(qvDO_REGENERATE_CURVE, 0.01, 250);
     }
+    lay_out_glyphs(font);
     return 0;
 }

@@ -3,7 +3,47 @@
 #include <qvs/base/error.h>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
+
+qvElementSlots::~qvElementSlots() {
+    if (on_heap())
+        delete[] the_storage.heap;
+}
+
+void qvElementSlots::swap(qvElementSlots& other) {
+    std::swap(the_storage, other.the_storage);
+    std::swap(the_size, other.the_size);
+    std::swap(the_capacity, other.the_capacity);
+}
+
+void qvElementSlots::insert(int index, qvBase* object) {
+    if (the_size == the_capacity) {
+        const int capacity = the_capacity <= INT_MAX / 2 ? 2 * the_capacity : INT_MAX;
+        auto* grown = new qvBase*[std::size_t(capacity)];
+        std::copy_n(data(), the_size, grown);
+        if (on_heap())
+            delete[] the_storage.heap;
+        the_storage.heap = grown;
+        the_capacity = capacity;
+    }
+    qvBase** slots = data();
+    std::copy_backward(slots + index, slots + the_size, slots + the_size + 1);
+    slots[index] = object;
+    ++the_size;
+}
+
+void qvElementSlots::take(qvElementSlots& from, int begin, int end) {
+    if (begin == 0 && end == from.the_size) {
+        swap(from);
+        return;
+    }
+    for (int k = begin; k < end; ++k)
+        insert(the_size, from[k]);
+    qvBase** slots = from.data();
+    std::copy(slots + end, slots + from.the_size, slots + begin);
+    from.the_size -= end - begin;
+}
 
 qvBaseList::~qvBaseList() {
     erase(0, nelements());
@@ -86,7 +126,7 @@ bool qvBaseList::replaces(int error_when_empty) {
 }
 
 void qvBaseList::insert(int index, qvBase* object) {
-    the_elements.insert(the_elements.begin() + index, object);
+    the_elements.insert(index, object);
     hold(object);
     if (index <= the_cursor || the_cursor < 0)
         ++the_cursor;
@@ -101,14 +141,14 @@ void qvBaseList::replace(int index, qvBase* object) {
 
 void qvBaseList::erase(int begin, int end) {
     // A release can run any destructor, so the list is put in order before the first one.
-    const std::vector<qvBase*> erased(the_elements.begin() + begin, the_elements.begin() + end);
-    the_elements.erase(the_elements.begin() + begin, the_elements.begin() + end);
+    qvElementSlots erased;
+    erased.take(the_elements, begin, end);
     position(the_cursor);
     for (qvBaseListIterator* it = the_iterators; it; it = it->the_next_iterator)
         it->note_erasure(begin, end);
 
-    for (const qvBase* object : erased)
-        release(object);
+    for (int k = 0; k < erased.size(); ++k)
+        release(erased[k]);
 }
 
 void qvBaseList::hold(const qvBase* object) const {

@@ -76,6 +76,13 @@ void put(gsSPolygonVertex& v, qvSPolygonMask first, const giVector3& n) {
     v[first + 2] = n.z;
 }
 
+/// Copies N doubles one by one, which for so few is faster than a call to copy memory.
+template <int N>
+void copy_fields(const double* from, double* to) {
+    for (int k = 0; k < N; ++k)
+        to[k] = from[k];
+}
+
 /// A node of the block being drawn, as far as the triangles that use it have needed it: where it
 /// lands, its turned normal, and the colour it is lit in on each facing.
 struct BlockNode {
@@ -161,11 +168,9 @@ private:
     /// The node's colour lit on the current facing, with the sign of that facing on its normal.
     const double* lit(int n, int slot, const double* base, double sign);
     /// Lights the vertex where it stands, from its own colour when the mask has one, into `rgb`.
+    /// As `render_pixel_lit` does, with what the block's vertices share worked out once.
     void light(const gsSPolygonVertex& v, int mask, double* rgb) const {
-        double* result = nullptr;
-        render_pixel_lit(ut_saturate(v[qvSPOLYGON_MASK_SX]), ut_saturate(v[qvSPOLYGON_MASK_SY]), v,
-                         mask, context(), &result);
-        std::copy_n(result, 3, rgb);
+        the_lighting->shade(v, mask, rgb);
     }
 
     qvDriver& the_driver;
@@ -180,6 +185,8 @@ private:
     BlockNodes& the_nodes;
     gsSPolygon the_polygon{3, 1};
     double the_block_colour[3] = {};
+    /// Set up by `draw`, once the context is as the block draws with it.
+    const gsLitShading* the_lighting = nullptr;
 };
 
 const BlockNode& qvDriver::SoftTriangles::placed(int n) {
@@ -188,8 +195,8 @@ const BlockNode& qvDriver::SoftTriangles::placed(int n) {
         return node;
     gsSPolygonVertex v;
     the_driver.project_corner(the_positions[n], the_model2npc, v, node.w);
-    std::copy_n(v.fields() + qvSPOLYGON_MASK_SX, 4, node.screen);
-    std::copy_n(v.fields() + qvSPOLYGON_MASK_X, 3, node.world);
+    copy_fields<4>(v.fields() + qvSPOLYGON_MASK_SX, node.screen);
+    copy_fields<3>(v.fields() + qvSPOLYGON_MASK_X, node.world);
     if (the_normals)
         node.normal = the_normal_transform((*the_normals)[n]);
     node.placed = the_nodes.block;
@@ -200,8 +207,8 @@ void qvDriver::SoftTriangles::place(const giTriangle& t) {
     for (int c = 0; c < 3; ++c) {
         const BlockNode& node = placed(t[c]);
         gsSPolygonVertex& v = the_polygon.vertex(c);
-        std::copy_n(node.screen, 4, v.fields() + qvSPOLYGON_MASK_SX);
-        std::copy_n(node.world, 3, v.fields() + qvSPOLYGON_MASK_X);
+        copy_fields<4>(node.screen, v.fields() + qvSPOLYGON_MASK_SX);
+        copy_fields<3>(node.world, v.fields() + qvSPOLYGON_MASK_X);
         the_driver.the_eye_cut.w[c] = node.w;
     }
 }
@@ -226,6 +233,8 @@ void qvDriver::SoftTriangles::draw() {
     constexpr bool face_normals = (lit_by_shader && !NodeNormals) || M == Method::flat_lit;
     // Only the block colour depends on the facing; node colours do not.
     constexpr bool watch_facing = (lit_by_shader || lit_here) && !NodeColours;
+    const gsLitShading lighting(context());
+    the_lighting = &lighting;
     fetch_block_colour();
     for (int i = 0; i < the_triangles.size(); ++i) {
         if (qvSbreak_flag())

@@ -102,3 +102,7 @@ void qvDriver::write_zbuffer_row_hard(int, int, int, qvLong*) {
 void qvDriver::write_zbuffer_row_soft(int x0, int x1, int y, qvLong* values) {
     the_software_zbuffer->write_row(x0, x1, y, values);
 }
+
+gsShaderRows qvDriver::shader_rows() {
+    return {};
+}

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <typeinfo>
 
 /// The image's pixels, with the background as the clear value.
 class qvImageDriver::FrameBuffer : public gsZbuffer {
@@ -106,4 +107,10 @@ void qvImageDriver::write_pixels_row(int x, int y, const qvLong* pixels, int n) 
     cut_to_image(x, n, first, last);
     if (first <= last)
         the_frame_buffer->write_row(first, last, y, pixels + (std::ptrdiff_t(first) - x));
+}
+
+gsShaderRows qvImageDriver::shader_rows() {
+    if (typeid(*this) != typeid(qvImageDriver) || !the_frame_buffer || using_hardware_zbuffer_flag)
+        return {};
+    return {the_software_zbuffer, the_frame_buffer.get()};
 }

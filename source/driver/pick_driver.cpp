@@ -9,6 +9,9 @@
 #include <qvs/tblock/triangle_block.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
 
 namespace {
 
@@ -255,6 +258,47 @@ unsigned char sides_beyond(const giPoint3& point, const giBox3& box) {
     return static_cast<unsigned char>(sides);
 }
 
+/// Whether the transform keeps w at 1: its last row is (0, 0, 0, 1).
+bool keeps_w(const giXform3& m) {
+    return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1;
+}
+
+/// The sides of the box beyond which each node lies in DC, under a transform that keeps w at 1,
+/// with device depth `zmin + z * (zmax - zmin)`. Each side is found from the same products as the
+/// full test of a triangle, so that a side set here is one that the test would see; but only as
+/// many are set as one needs, beginning with x, which puts most nodes of a narrow aperture aside
+/// at once. A node whose device x is not finite gets none, and leaves its triangles to the full
+/// test.
+void sides_of_nodes(std::span<const giPoint3> nodes, const giXform3& model2dc, const giBox3& box,
+                    double zmin, double zmax, unsigned char* sides) {
+    const giXform3& m = model2dc;
+    const double x0 = m(0, 0), x1 = m(0, 1), x2 = m(0, 2), x3 = m(0, 3);
+    const double y0 = m(1, 0), y1 = m(1, 1), y2 = m(1, 2), y3 = m(1, 3);
+    const double z0 = m(2, 0), z1 = m(2, 1), z2 = m(2, 2), z3 = m(2, 3);
+    const double low_x = box.min.x, high_x = box.max.x, low_y = box.min.y, high_y = box.max.y;
+    const double low_z = box.min.z, high_z = box.max.z, depth = zmax - zmin;
+    constexpr double largest = std::numeric_limits<double>::max();
+    const std::size_t count = nodes.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const giPoint3& p = nodes[k];
+        // The sums in the order of the transform's own product, whose fourth term is the column
+        // times a w of 1.
+        const double x = x0 * p.x + x1 * p.y + x2 * p.z + x3;
+        unsigned code = unsigned(x < low_x) | unsigned(x > high_x) << 1;
+        if (!(std::abs(x) <= largest))
+            code = 0;
+        else if (code == 0) {
+            const double y = y0 * p.x + y1 * p.y + y2 * p.z + y3;
+            code = unsigned(y < low_y) << 2 | unsigned(y > high_y) << 3;
+            if (code == 0) {
+                const double z = zmin + (z0 * p.x + z1 * p.y + z2 * p.z + z3) * depth;
+                code = unsigned(z < low_z) << 4 | unsigned(z > high_z) << 5;
+            }
+        }
+        sides[k] = static_cast<unsigned char>(code);
+    }
+}
+
 } // namespace
 
 void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
@@ -272,9 +316,9 @@ void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
     const giBox3 box(giPoint3(aperture.min.x, aperture.min.y, zmin),
                      giPoint3(aperture.max.x, aperture.max.y, zmax));
 
-    // Each node once, into homogeneous DC.
     const giBoxArrPoint3& nodes = mesh->nodes();
     const giXform3& model2dc = get_model2dc();
+    const auto to_dc = [&](int node) { return model2dc * giPoint4(nodes[node]); };
     // A w of exactly 1, which every parallel view gives, divides nothing: the division is left
     // out, and the quotients are the same.
     const auto seen = [&](const giPoint4& h) {
@@ -282,29 +326,31 @@ void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
             return giPoint3(h.x, h.y, zmin + h.z * (zmax - zmin));
         return giPoint3(h.x / h.w, h.y / h.w, zmin + h.z / h.w * (zmax - zmin));
     };
-    // A node behind the eye lies beyond no side here: only the full test can place its triangles.
-    the_dc_nodes.clear();
-    the_dc_sides.clear();
-    the_dc_nodes.reserve(static_cast<std::size_t>(nodes.size()));
-    the_dc_sides.reserve(static_cast<std::size_t>(nodes.size()));
-    for (const giPoint3& position : nodes) {
-        const giPoint4 node = model2dc * giPoint4(position);
-        the_dc_nodes.push_back(node);
-        the_dc_sides.push_back(node.w >= in_front_of_eye ? sides_beyond(seen(node), box) : 0);
-    }
+    // Only the sides are kept for every node: few triangles pass them, and those transform their
+    // corners again, by the same product, when they are tested in full. A node behind the eye
+    // lies beyond no side here, so that only the full test can place its triangles.
+    const int node_count = nodes.size();
+    the_dc_sides.resize(static_cast<std::size_t>(node_count));
+    unsigned char* const sides = the_dc_sides.data();
+    if (keeps_w(model2dc))
+        sides_of_nodes(std::span(nodes.data(), std::size_t(node_count)), model2dc, box, zmin, zmax,
+                       sides);
+    else
+        for (int node = 0; node < node_count; ++node) {
+            const giPoint4 h = to_dc(node);
+            sides[node] = h.w >= in_front_of_eye ? sides_beyond(seen(h), box) : 0;
+        }
 
     double best = -1.0;
-    const int node_count = nodes.size();
+    const auto valid = [&](int node) { return unsigned(node) < unsigned(node_count); };
     for (const giTriangle& triangle : mesh->triangles()) {
-        if (std::ranges::any_of(triangle, [&](int node) { return node < 0 || node >= node_count; }))
+        const int a = triangle[0], b = triangle[1], c = triangle[2];
+        if (!(valid(a) && valid(b) && valid(c)))
             continue;
         // Corners all beyond one side miss the box, as the test of the whole triangle would find.
-        if (the_dc_sides[std::size_t(triangle[0])] & the_dc_sides[std::size_t(triangle[1])] &
-            the_dc_sides[std::size_t(triangle[2])])
+        if (sides[a] & sides[b] & sides[c])
             continue;
-        const giPoint4 corner[3] = {the_dc_nodes[std::size_t(triangle[0])],
-                                    the_dc_nodes[std::size_t(triangle[1])],
-                                    the_dc_nodes[std::size_t(triangle[2])]};
+        const giPoint4 corner[3] = {to_dc(a), to_dc(b), to_dc(c)};
         // Cut at the eye before dividing, so that a triangle that reaches behind a perspective
         // eye is tested by what lies in front of it.
         giPoint4 cut[4];

@@ -3,6 +3,7 @@
 #include <qvs/element/reflection_attributes.h>
 #include <qvs/platform/utility/math.h>
 #include <qvs/platform/utility/saturate.h>
+#include <qvs/render/camera.h>
 #include <qvs/shading/light.h>
 #include <qvs/shading/reflectance_map.h>
 #include <qvs/shading/screen_polygon.h>
@@ -123,52 +124,107 @@ void render_pixel_gouraud_clamped(int, int, const gsSPolygonVertex& vertex, int,
 void render_pixel_lit(int, int, const gsSPolygonVertex& v, int mask,
                       const qvShadingContext& context, double** rgb) {
     static double result[3];
-    double base[3];
-    base_colour(v, mask, context, base);
-    const qvReflectionAttributes& material = context.reflection_attributes();
-    const int concentration = ut_saturate(material.specular_concentration());
-
-    result[0] = result[1] = result[2] = 0;
-    double eye[3] = {}, normal[3] = {};
-    bool have_geometry = false;
-    const int lights = context.num_light_info();
-    for (int i = 0; i < lights; ++i) {
-        const qvShadingContextLightInfo& info = *context.light_info(i);
-        const qvLight* light = info.light();
-        if (!light || light->type() >= qvMAX_LIGHT_TYPE)
-            continue;
-        double term[3];
-        double l[3];
-        if (!light_direction(*light, v, l)) {
-            info.ambient_colour(term);
-            for (int k = 0; k < 3; ++k)
-                result[k] += base[k] * term[k];
-            continue;
-        }
-        if (!have_geometry) {
-            qvSoftwareShader::calculate_eye(context, v, eye);
-            std::copy_n(v.fields() + qvSPOLYGON_MASK_NX, 3, normal);
-            normalise(normal);
-            have_geometry = true;
-        }
-        const double diffuse = -dot3(normal, l);
-        if (diffuse > 0) {
-            info.diffuse_colour(term);
-            for (int k = 0; k < 3; ++k)
-                result[k] += base[k] * term[k] * diffuse;
-        }
-        double half[3] = {eye[0] - l[0], eye[1] - l[1], eye[2] - l[2]};
-        const double s = normalise(half) ? dot3(normal, half) : 0.0;
-        if (s <= highlight_cut_off && (concentration >= 9 || s <= 0))
-            continue;
-        info.specular_colour(term);
-        const double power = utMath::pow(s, concentration);
-        for (int k = 0; k < 3; ++k)
-            result[k] += term[k] * power;
-    }
-    add_emissive(material, result);
-    clamp(result);
+    gsLitShading(context).shade(v, mask, result);
     *rgb = result;
+}
+
+gsLitShading::gsLitShading(const qvShadingContext& context)
+    : the_context(context),
+      the_concentration(ut_saturate(context.reflection_attributes().specular_concentration())) {
+    const qvCamera& camera = context.camera();
+    the_eye_fixed = context.reflection_model() == qvREFLECTION_SPECULAR || !camera.perspective();
+    if (the_eye_fixed)
+        qvSoftwareShader::calculate_eye(context, gsSPolygonVertex(1), the_eye);
+    the_count = context.num_light_info();
+    for (int i = 0; i < std::min(the_count, kept); ++i)
+        prepare(i, the_lights[i]);
+}
+
+void gsLitShading::prepare(int index, Light& light) const {
+    light = Light();
+    const qvShadingContextLightInfo& info = *the_context.light_info(index);
+    const qvLight* source = info.light();
+    if (!source || source->type() >= qvMAX_LIGHT_TYPE)
+        return;
+    light.light = source;
+    info.ambient_colour(light.ambient);
+    info.diffuse_colour(light.diffuse);
+    info.specular_colour(light.specular);
+    if (source->type() == qvPOINT_LIGHT) {
+        light.point = source;
+        light.directional = true;
+        return;
+    }
+    const gsSPolygonVertex anywhere(1);
+    light.directional = light_direction(*source, anywhere, light.direction);
+    if (light.directional && the_eye_fixed) {
+        light.half_fixed = true;
+        for (int k = 0; k < 3; ++k)
+            light.half[k] = the_eye[k] - light.direction[k];
+        light.half_unit = normalise(light.half);
+    }
+}
+
+void gsLitShading::add(const Light& light, const gsSPolygonVertex& v, const double* base,
+                       bool& geometry, double* eye, double* normal, double* result) const {
+    if (!light.light)
+        return;
+    if (!light.directional) {
+        for (int k = 0; k < 3; ++k)
+            result[k] += base[k] * light.ambient[k];
+        return;
+    }
+    double point_direction[3];
+    const double* l = light.direction;
+    if (light.point) {
+        light_direction(*light.point, v, point_direction);
+        l = point_direction;
+    }
+    if (!geometry) {
+        if (the_eye_fixed)
+            std::copy_n(the_eye, 3, eye);
+        else
+            qvSoftwareShader::calculate_eye(the_context, v, eye);
+        std::copy_n(v.fields() + qvSPOLYGON_MASK_NX, 3, normal);
+        normalise(normal);
+        geometry = true;
+    }
+    const double diffuse = -dot3(normal, l);
+    if (diffuse > 0) {
+        for (int k = 0; k < 3; ++k)
+            result[k] += base[k] * light.diffuse[k] * diffuse;
+    }
+    double s = 0.0;
+    if (light.half_fixed) {
+        s = light.half_unit ? dot3(normal, light.half) : 0.0;
+    } else {
+        double half[3] = {eye[0] - l[0], eye[1] - l[1], eye[2] - l[2]};
+        s = normalise(half) ? dot3(normal, half) : 0.0;
+    }
+    if (s <= highlight_cut_off && (the_concentration >= 9 || s <= 0))
+        return;
+    const double power = utMath::pow(s, the_concentration);
+    for (int k = 0; k < 3; ++k)
+        result[k] += light.specular[k] * power;
+}
+
+void gsLitShading::shade(const gsSPolygonVertex& v, int mask, double* rgb) const {
+    double base[3];
+    base_colour(v, mask, the_context, base);
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    double eye[3] = {}, normal[3] = {};
+    bool geometry = false;
+    for (int i = 0; i < the_count; ++i) {
+        if (i < kept) {
+            add(the_lights[i], v, base, geometry, eye, normal, rgb);
+        } else {
+            Light light;
+            prepare(i, light);
+            add(light, v, base, geometry, eye, normal, rgb);
+        }
+    }
+    add_emissive(the_context.reflection_attributes(), rgb);
+    clamp(rgb);
 }
 
 void render_pixel_lit_with_reflectance_maps(int, int, const gsSPolygonVertex& v, int mask,

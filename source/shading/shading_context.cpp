@@ -169,8 +169,14 @@ void qvShadingContext::texture_coord_gen(const qvTextureCoordGen& generator) {
 }
 
 void qvShadingContext::texture(const qvTexture& texture) {
-    if (const int unit = unit_in_range(texture.texture_unit()); unit >= 0)
-        the_textures[unit] = texture.copy_texture();
+    const int unit = unit_in_range(texture.texture_unit());
+    if (unit < 0)
+        return;
+    // A steady redraw installs the same textures frame after frame: a copy held already stays
+    // when a new one would be no different from it.
+    if (const qvTexture* held = the_textures[unit].get(); held && texture.same_as_its_copy(*held))
+        return;
+    the_textures[unit] = texture.copy_texture();
 }
 
 void qvShadingContext::release_textures() {

@@ -91,10 +91,47 @@ constexpr unsigned char dither_matrix[8][8] = {
     {3, 35, 11, 43, 1, 33, 9, 41},  {51, 19, 59, 27, 49, 17, 57, 25},
     {15, 47, 7, 39, 13, 45, 5, 37}, {63, 31, 55, 23, 61, 29, 53, 21}};
 
+/// std::ceil and std::floor to an int, saturated as `ut_saturate` does; within a billion the
+/// truncated value, moved by one where it went the wrong way, is the same and much cheaper.
+[[gnu::always_inline]] inline int ceiling(double v) {
+    if (v > -1e9 && v < 1e9) {
+        const int t = static_cast<int>(v);
+        return t + (t < v);
+    }
+    return ut_saturate(std::ceil(v));
+}
+
+[[gnu::always_inline]] inline int floored(double v) {
+    if (v > -1e9 && v < 1e9) {
+        const int t = static_cast<int>(v);
+        return t - (t > v);
+    }
+    return ut_saturate(std::floor(v));
+}
+
+/// Whether each corner of the triangle lies inside the box with weight 1, so that clipping
+/// would leave it as it is.
+bool inside(const gsSPolygon& polygon, const giBox3& box) {
+    bool in = true;
+    for (int i = 0; i < 3; ++i) {
+        const gsSPolygonVertex& v = polygon.vertex(i);
+        in &= v[qvSPOLYGON_MASK_SW] == 1 && v[qvSPOLYGON_MASK_SX] >= box.min.x &&
+              v[qvSPOLYGON_MASK_SX] <= box.max.x && v[qvSPOLYGON_MASK_SY] >= box.min.y &&
+              v[qvSPOLYGON_MASK_SY] <= box.max.y && v[qvSPOLYGON_MASK_SZ] >= box.min.z &&
+              v[qvSPOLYGON_MASK_SZ] <= box.max.z;
+    }
+    return in;
+}
+
 bool finite_position(const gsSPolygonVertex& v) {
     return std::isfinite(v[qvSPOLYGON_MASK_SX]) && std::isfinite(v[qvSPOLYGON_MASK_SY]) &&
            std::isfinite(v[qvSPOLYGON_MASK_SZ]) && std::isfinite(v[qvSPOLYGON_MASK_SW]);
 }
+
+constexpr int sx_bit = bit(qvSPOLYGON_MASK_SX);
+constexpr int sy_bit = bit(qvSPOLYGON_MASK_SY);
+/// The mask of Gouraud shading, whose fast path may take depth and colour from planes.
+constexpr int planar_mask = gsSPolygonBits::screen | gsSPolygonBits::colour;
 
 qvPixelFunction phong_function(qvReflectionModelType model) {
     return model == qvREFLECTION_SPECULAR ? render_pixel_lit_with_reflectance_maps
@@ -211,6 +248,15 @@ void qvSoftwareShader::begin(const qvShadingContext& context, const qvIntBox2& v
     the_zbuffered = the_driver->zbuffer_enabled();
     the_fast_path = the_vertex_lighting && the_zbuffered && !the_screen_door &&
                     (!the_encoding || the_dithering || the_reversed_layout);
+
+    // Spans may work in the driver's own rows when every span of the viewport lies inside them.
+    the_rows = the_driver->shader_rows();
+    const auto holds_viewport = [&](const gsZbuffer* rows) {
+        return rows && viewport.xmin() >= 0 && viewport.ymin() >= 0 &&
+               viewport.xmax() < rows->xsize() && viewport.ymax() < rows->ysize();
+    };
+    the_in_place =
+        holds_viewport(the_rows.pixels) && (!the_zbuffered || holds_viewport(the_rows.depths));
 }
 
 void qvSoftwareShader::clip_and_shade(gsSPolygon& polygon, int vertex_lighting) {
@@ -249,8 +295,18 @@ void qvSoftwareShader::shade_polygon(gsSPolygon& polygon, const qvIntBox2& viewp
             for (int k = qvSPOLYGON_MASK_R; k <= qvSPOLYGON_MASK_B; ++k)
                 polygon.vertex(i)[k] *= 255.5;
     }
-    if (polygon_clip(&polygon, clip) != qvPOLYGON_CLIP_OUT)
+    // A triangle inside the clip volume, as nearly every one of a mesh is, needs no clipping.
+    if (inside(polygon, clip)) {
+        // In the fast path depth and colour come from the triangle's planes, which the usual
+        // case of tiny triangles sets up far more cheaply than three edges and every span.
+        if (the_polygon_fast && the_zbuffered && polygon.mask() == planar_mask &&
+            the_planes.make(polygon))
+            scan_planar_triangle(polygon, viewport);
+        else
+            polygon_scan(&polygon, viewport);
+    } else if (polygon_clip(&polygon, clip) != qvPOLYGON_CLIP_OUT) {
         polygon_scan(&polygon, viewport);
+    }
 }
 
 namespace {
@@ -270,12 +326,15 @@ constexpr ClipPlane clip_planes[6] = {{0, -1}, {0, 1}, {1, -1}, {1, 1}, {2, -1},
 /// How many vertices lie outside each plane.
 std::array<int, 6> count_outside(const gsSPolygon& polygon, const giBox3& box) {
     std::array<int, 6> outside{};
+    // -v > -limit * w is v < limit * w exactly, so the lower planes need no signs.
+    const double low[3] = {box.min.x, box.min.y, box.min.z};
+    const double high[3] = {box.max.x, box.max.y, box.max.z};
     for (int i = 0; i < polygon.count(); ++i) {
         const gsSPolygonVertex& v = polygon.vertex(i);
         const double w = v[qvSPOLYGON_MASK_SW];
-        for (int p = 0; p < 6; ++p) {
-            const ClipPlane& plane = clip_planes[p];
-            outside[p] += plane.sign * v[plane.field] > plane.limit(box) * w;
+        for (int axis = 0; axis < 3; ++axis) {
+            outside[2 * axis] += v[axis] < low[axis] * w;
+            outside[2 * axis + 1] += v[axis] > high[axis] * w;
         }
     }
     return outside;
@@ -367,146 +426,49 @@ void qvSoftwareShader::poly_clip_to_halfspace(gsSPolygon* in, gsSPolygon* out, i
 
 namespace {
 
-/// The values of the fields at `at` + 0.5 along one axis of the edge, and their steps.
-void incrementalize(const double* from, const double* to, double* value, double* step, int at,
-                    const int* fields, int count, int axis) {
-    double d = to[axis] - from[axis];
-    if (d == 0)
-        d = 1;
-    const double offset = at + 0.5 - from[axis];
-    for (int j = 0; j < count; ++j) {
-        const int f = fields[j];
-        step[f] = (to[f] - from[f]) / d;
-        value[f] = from[f] + step[f] * offset;
-    }
-}
-
-} // namespace
-
-void qvSoftwareShader::incrementalize_y(const double* from, const double* to, double* value,
-                                        double* step, int at, const Fields& fields) {
-    incrementalize(from, to, value, step, at, fields.index, fields.count, qvSPOLYGON_MASK_SY);
-}
-
-void qvSoftwareShader::incrementalize_x(const double* from, const double* to, double* value,
-                                        double* step, int at, const Fields& fields) {
-    incrementalize(from, to, value, step, at, fields.index, fields.count, qvSPOLYGON_MASK_SX);
-}
-
-void qvSoftwareShader::polygon_scan(const gsSPolygon* polygon, const qvIntBox2& viewport) {
-    const int n = polygon->count();
-    if (n > gsSPolygon::capacity) {
-        qvSerr(qvERR_POLYGON_TOO_MANY_VERTICES);
-        return;
-    }
-    if (n < 1)
-        return;
-    const auto sy = [&](int i) { return polygon->vertex(i)[qvSPOLYGON_MASK_SY]; };
-    int top = 0;
-    for (int i = 1; i < n; ++i) {
-        if (sy(i) < sy(top))
-            top = i;
-    }
-    const int mask = polygon->mask() & ~bit(qvSPOLYGON_MASK_SY);
-    const Fields fields(mask);
-
-    gsSPolygonVertex l, dl, r, dr;
-    int y = ut_saturate(std::ceil(sy(top) - 0.5));
-    int ly = y - 1, ry = y - 1;
-    int li = top, ri = top;
-    int remaining = n;
-    const auto step = [&](gsSPolygonVertex& v, const gsSPolygonVertex& dv) {
-        for (int j = 0; j < fields.count; ++j)
-            v[fields.index[j]] += dv[fields.index[j]];
-    };
-    while (remaining > 0) {
-        while (ly <= y && remaining > 0) {
-            --remaining;
-            const int i = li > 0 ? li - 1 : n - 1;
-            incrementalize_y(polygon->vertex(li).fields(), polygon->vertex(i).fields(), l.fields(),
-                             dl.fields(), y, fields);
-            ly = ut_saturate(std::floor(sy(i) + 0.5));
-            li = i;
-        }
-        while (ry <= y && remaining > 0) {
-            --remaining;
-            const int i = ri < n - 1 ? ri + 1 : 0;
-            incrementalize_y(polygon->vertex(ri).fields(), polygon->vertex(i).fields(), r.fields(),
-                             dr.fields(), y, fields);
-            ry = ut_saturate(std::floor(sy(i) + 0.5));
-            ri = i;
-        }
-        while (y < ly && y < ry) {
-            if (y >= viewport.ymin() && y <= viewport.ymax()) {
-                if (l[qvSPOLYGON_MASK_SX] <= r[qvSPOLYGON_MASK_SX])
-                    polygon_scanline(y, &l, &r, viewport, mask);
-                else
-                    polygon_scanline(y, &r, &l, viewport, mask);
-            }
-            ++y;
-            step(l, dl);
-            step(r, dr);
-        }
-    }
-}
-
-void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
-                                        const gsSPolygonVertex* right, const qvIntBox2& viewport,
-                                        int mask) {
-    mask &= ~bit(qvSPOLYGON_MASK_SX);
-    const int lx =
-        std::max(ut_saturate(std::ceil((*left)[qvSPOLYGON_MASK_SX] - 0.5)), viewport.xmin());
-    const int rx =
-        std::min(ut_saturate(std::floor((*right)[qvSPOLYGON_MASK_SX] - 0.5)), viewport.xmax());
-    if (lx > rx)
-        return;
-    const Fields fields(mask);
-    gsSPolygonVertex p, dp;
-    incrementalize_x(left->fields(), right->fields(), p.fields(), dp.fields(), lx, fields);
-    const int count = rx - lx + 1;
-    SpanRows& rows = span_rows();
-    grow(rows.pixels, count);
-
-    const bool screen_door = the_screen_door && (mask & bit(qvSPOLYGON_MASK_NX));
-    if (the_zbuffered) {
-        grow(rows.depths, count);
-        if (static_cast<int>(rows.written.size()) < count)
-            rows.written.resize(count);
-        if (the_polygon_fast && !screen_door)
-            shade_span_of<true, false, true>(y, lx, count, p, dp, fields, mask);
-        else if (screen_door)
-            shade_span_of<true, true, false>(y, lx, count, p, dp, fields, mask);
-        else
-            shade_span_of<true, false, false>(y, lx, count, p, dp, fields, mask);
-    } else if (screen_door) {
-        if (static_cast<int>(rows.written.size()) < count)
-            rows.written.resize(count);
-        shade_span_of<false, true, false>(y, lx, count, p, dp, fields, mask);
-    } else {
-        shade_span_of<false, false, false>(y, lx, count, p, dp, fields, mask);
-    }
-}
-
-namespace {
-
 constexpr int depth_bit = bit(qvSPOLYGON_MASK_SZ);
 constexpr int colour_bits = gsSPolygonBits::colour;
 constexpr int normal_bits = gsSPolygonBits::normal;
 constexpr int position_bits = gsSPolygonBits::position;
 constexpr int texture_bits = gsSPolygonBits::texture;
 
-/// Steps the fields of the mask, which the compiler knows: one addition for each.
-template <int Mask>
-void step_fields(gsSPolygonVertex& p, const gsSPolygonVertex& dp) {
-    [&]<int... F>(std::integer_sequence<int, F...>) {
-        ((Mask & (1 << F) ? void(p[F] += dp[F]) : void()), ...);
+/// Calls `f` with each field of the mask, lowest first: unrolled into constant fields for a mask
+/// that the compiler knows, and tested one by one against `mask` for a `Mask` of -1.
+template <int Mask, class F>
+inline void each_field(int mask, F&& f) {
+    [&]<int... I>(std::integer_sequence<int, I...>) {
+        ((((Mask >= 0 ? Mask : mask) >> I) & 1 ? f(I) : void()), ...);
     }
     (std::make_integer_sequence<int, gsSPolygonVertex::field_count>{});
 }
 
-/// The masks of a span in the usual variants, which get loops of their own: flat; Gouraud, or
-/// flat with colours; Phong, with positions for local lighting and with colours; Gouraud with
-/// screen doors; and some of these textured.
+/// The byte of a colour stepped by the fast path, which scaled it to 0 to 255.5.
+inline unsigned char fast_byte(double c) {
+    return gsVellImageCoder::channel_byte(static_cast<short>(ut_saturate(c)));
+}
+
+/// The values of the fields at `at` + 0.5 along one axis of the edge, and their steps.
+template <int Mask>
+inline void incrementalize(const double* from, const double* to, double* value, double* step,
+                           int at, int mask, int axis) {
+    double d = to[axis] - from[axis];
+    if (d == 0)
+        d = 1;
+    const double offset = at + 0.5 - from[axis];
+    each_field<Mask>(mask, [&](int f) {
+        step[f] = (to[f] - from[f]) / d;
+        value[f] = from[f] + step[f] * offset;
+    });
+}
+
+template <int Mask>
+inline void step_fields(gsSPolygonVertex& p, const gsSPolygonVertex& dp, int mask) {
+    each_field<Mask>(mask, [&](int f) { p[f] += dp[f]; });
+}
+
+/// The masks of a span in the usual variants, whose edges and spans get loops of their own: flat;
+/// Gouraud, or flat with colours; Phong, with positions for local lighting and with colours;
+/// Gouraud with screen doors; and some of these textured.
 constexpr std::array<int, 12> span_masks = {
     depth_bit,
     depth_bit | colour_bits,
@@ -522,34 +484,406 @@ constexpr std::array<int, 12> span_masks = {
     depth_bit | normal_bits | colour_bits | position_bits | texture_bits,
 };
 
-} // namespace
-
-template <bool Zbuffered, bool ScreenDoor, bool Fast>
-void qvSoftwareShader::shade_span_of(int y, int lx, int count, gsSPolygonVertex& p,
-                                     const gsSPolygonVertex& dp, const Fields& fields, int mask) {
-    const auto attempt = [&]<int Mask>() {
-        // The fast path steps only depth and colour, and screen doors need normals.
-        if constexpr ((Fast && Mask != (depth_bit | colour_bits)) ||
-                      (ScreenDoor && !(Mask & normal_bits))) {
-            return false;
-        } else {
-            if (mask != Mask)
-                return false;
-            shade_span<Zbuffered, ScreenDoor, Fast, Mask>(y, lx, count, p, dp, fields, mask);
-            return true;
-        }
-    };
+/// Calls `f.template operator()<M>()` with M the mask of `span_masks` that equals `mask`, or -1.
+template <class F>
+inline void with_span_mask(int mask, F&& f) {
     const bool done = [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return (attempt.template operator()<span_masks[I]>() || ...);
+        return ((mask == span_masks[I] ? (f.template operator()<span_masks[I]>(), true) : false) ||
+                ...);
     }
     (std::make_index_sequence<span_masks.size()>{});
     if (!done)
-        shade_span<Zbuffered, ScreenDoor, Fast, -1>(y, lx, count, p, dp, fields, mask);
+        f.template operator()<-1>();
 }
 
-template <bool Zbuffered, bool ScreenDoor, bool Fast, int Mask>
-void qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
-                                  const gsSPolygonVertex& dp, const Fields& fields, int mask) {
+} // namespace
+
+void qvSoftwareShader::incrementalize_y(const double* from, const double* to, double* value,
+                                        double* step, int at, int mask) {
+    incrementalize<-1>(from, to, value, step, at, mask, qvSPOLYGON_MASK_SY);
+}
+
+void qvSoftwareShader::incrementalize_x(const double* from, const double* to, double* value,
+                                        double* step, int at, int mask) {
+    incrementalize<-1>(from, to, value, step, at, mask, qvSPOLYGON_MASK_SX);
+}
+
+void qvSoftwareShader::polygon_scan(const gsSPolygon* polygon, const qvIntBox2& viewport) {
+    const int n = polygon->count();
+    if (n > gsSPolygon::capacity) {
+        qvSerr(qvERR_POLYGON_TOO_MANY_VERTICES);
+        return;
+    }
+    if (n < 1)
+        return;
+    const int mask = polygon->mask() & ~sy_bit;
+    if (!(mask & sx_bit)) {
+        scan<-1>(*polygon, viewport, mask);
+        return;
+    }
+    with_span_mask(mask & ~sx_bit, [&]<int Span>() {
+        scan < Span<0 ? -1 : (Span | sx_bit)>(*polygon, viewport, mask);
+    });
+}
+
+namespace {
+
+/// The first and last columns whose centres lie from `left` to `right` within the viewport; none
+/// when the first is past the last.
+inline int first_column(double left, const qvIntBox2& viewport) {
+    return std::max(ceiling(left - 0.5), viewport.xmin());
+}
+inline int last_column(double right, const qvIntBox2& viewport) {
+    return std::min(floored(right - 0.5), viewport.xmax());
+}
+inline bool covers_a_column(double left, double right, const qvIntBox2& viewport) {
+    return first_column(left, viewport) <= last_column(right, viewport);
+}
+
+/// One edge of a polygon being scanned, stepped row by row. Its SX is kept at every row; the other
+/// fields are worked out only when a span first needs them, by the same sums in the same order
+/// as stepping them all along, so that tiny polygons whose rows miss every column centre spend
+/// nothing on them.
+template <int Mask>
+class ScanEdge {
+public:
+    /// The edge from `from` to `to`, at the centre of row y.
+    void start(const gsSPolygonVertex& from, const gsSPolygonVertex& to, int y) {
+        the_from = &from;
+        the_to = &to;
+        the_d = to[qvSPOLYGON_MASK_SY] - from[qvSPOLYGON_MASK_SY];
+        if (the_d == 0)
+            the_d = 1;
+        the_offset = y + 0.5 - from[qvSPOLYGON_MASK_SY];
+        the_step[qvSPOLYGON_MASK_SX] = (to[qvSPOLYGON_MASK_SX] - from[qvSPOLYGON_MASK_SX]) / the_d;
+        the_value[qvSPOLYGON_MASK_SX] =
+            from[qvSPOLYGON_MASK_SX] + the_step[qvSPOLYGON_MASK_SX] * the_offset;
+        the_rows = 0;
+        the_ready = false;
+    }
+    double sx() const { return the_value[qvSPOLYGON_MASK_SX]; }
+    void next_row(int mask) {
+        the_value[qvSPOLYGON_MASK_SX] += the_step[qvSPOLYGON_MASK_SX];
+        if (the_ready)
+            each_other_field(mask, [&](int f) { the_value[f] += the_step[f]; });
+        else
+            ++the_rows;
+    }
+    /// Every field of the mask at the current row.
+    const gsSPolygonVertex& value(int mask) {
+        if (!the_ready) {
+            const gsSPolygonVertex& from = *the_from;
+            const gsSPolygonVertex& to = *the_to;
+            each_other_field(mask, [&](int f) {
+                the_step[f] = (to[f] - from[f]) / the_d;
+                the_value[f] = from[f] + the_step[f] * the_offset;
+            });
+            for (int r = 0; r < the_rows; ++r)
+                each_other_field(mask, [&](int f) { the_value[f] += the_step[f]; });
+            the_ready = true;
+        }
+        return the_value;
+    }
+
+private:
+    template <class F>
+    static void each_other_field(int mask, F&& f) {
+        constexpr int others = Mask < 0 ? -1 : Mask & ~sx_bit;
+        each_field<others>(mask & ~sx_bit, f);
+    }
+
+    const gsSPolygonVertex* the_from = nullptr;
+    const gsSPolygonVertex* the_to = nullptr;
+    double the_d = 1, the_offset = 0;
+    int the_rows = 0;
+    bool the_ready = false;
+    gsSPolygonVertex the_value, the_step;
+};
+
+} // namespace
+
+// Fields are read only once `value` has set them, which the compiler cannot follow.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+template <int Mask, bool Planar>
+void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport, int mask) {
+    const int n = polygon.count();
+    const auto sy = [&](int i) { return polygon.vertex(i)[qvSPOLYGON_MASK_SY]; };
+    int top = 0;
+    double bottom = sy(0);
+    for (int i = 1; i < n; ++i) {
+        if (sy(i) < sy(top))
+            top = i;
+        bottom = std::max(bottom, sy(i));
+    }
+    // No edge goes on below the row whose centre passes the lowest vertex: a polygon with no row
+    // centre between its top and bottom, or none in the viewport, draws nothing.
+    const int first_row = std::max(ceiling(sy(top) - 0.5), viewport.ymin());
+    const int end_row = std::min(floored(bottom + 0.5), viewport.ymax() + 1);
+    if (first_row >= end_row)
+        return;
+
+    // The left edge walks back from the top vertex and the right edge forward; each stops at the
+    // row whose centre passes its lower end, where the next edge of its side takes over. An edge
+    // that ends before the current row is passed over unstarted, since no row would use it.
+    // Planes give every field but SX, which alone the edges then step.
+    ScanEdge<Planar ? sx_bit : Mask> l, r;
+    int y = ceiling(sy(top) - 0.5);
+    int ly = y - 1, ry = y - 1;
+    int li = top, ri = top;
+    int remaining = n;
+    while (remaining > 0) {
+        while (ly <= y && remaining > 0) {
+            --remaining;
+            const int i = li > 0 ? li - 1 : n - 1;
+            ly = floored(sy(i) + 0.5);
+            if (ly > y)
+                l.start(polygon.vertex(li), polygon.vertex(i), y);
+            li = i;
+        }
+        while (ry <= y && remaining > 0) {
+            --remaining;
+            const int i = ri < n - 1 ? ri + 1 : 0;
+            ry = floored(sy(i) + 0.5);
+            if (ry > y)
+                r.start(polygon.vertex(ri), polygon.vertex(i), y);
+            ri = i;
+        }
+        // Rows outside the viewport are stepped over, not drawn.
+        while (y < ly && y < ry) {
+            if (y >= viewport.ymin() && y <= viewport.ymax()) {
+                auto& left = l.sx() <= r.sx() ? l : r;
+                auto& right = l.sx() <= r.sx() ? r : l;
+                if (!covers_a_column(left.sx(), right.sx(), viewport))
+                    ;
+                else if constexpr (Planar)
+                    planar_span(y, left.sx(), right.sx(), viewport, mask);
+                else
+                    scanline<Mask>(y, left.value(mask), right.value(mask), viewport, mask);
+            }
+            ++y;
+            l.next_row(mask);
+            r.next_row(mask);
+        }
+    }
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+/// SX along one edge of a triangle, row by row, stepped as the polygon scan steps it.
+struct EdgeX {
+    double x, step;
+
+    /// The edge from `from` to `to`, at the centre of row y.
+    void start(const gsSPolygonVertex& from, const gsSPolygonVertex& to, int y) {
+        double d = to[qvSPOLYGON_MASK_SY] - from[qvSPOLYGON_MASK_SY];
+        if (d == 0)
+            d = 1;
+        step = (to[qvSPOLYGON_MASK_SX] - from[qvSPOLYGON_MASK_SX]) / d;
+        x = from[qvSPOLYGON_MASK_SX] + step * (y + 0.5 - from[qvSPOLYGON_MASK_SY]);
+    }
+};
+
+} // namespace
+
+void qvSoftwareShader::scan_planar_triangle(const gsSPolygon& triangle, const qvIntBox2& viewport) {
+    // The polygon scan's walk, written out for three corners: the left side runs from the top
+    // corner t back to p and on to q, the right side from t forward to q and on to p. Both sides
+    // start at the first row; the side whose first edge ends first takes the third edge there,
+    // and an edge that ends before the row it would start on is never started.
+    const auto sy = [&](int i) { return triangle.vertex(i)[qvSPOLYGON_MASK_SY]; };
+    int t = 0;
+    if (sy(1) < sy(t))
+        t = 1;
+    if (sy(2) < sy(t))
+        t = 2;
+    const int p = t == 0 ? 2 : t - 1, q = t == 2 ? 0 : t + 1;
+    const int first = ceiling(sy(t) - 0.5);
+    const int end_p = floored(sy(p) + 0.5), end_q = floored(sy(q) + 0.5);
+    const int end = std::max(end_p, end_q);
+    if (std::max(first, viewport.ymin()) >= std::min(end, viewport.ymax() + 1))
+        return;
+    const gsSPolygonVertex& top = triangle.vertex(t);
+    const gsSPolygonVertex& vp = triangle.vertex(p);
+    const gsSPolygonVertex& vq = triangle.vertex(q);
+    const auto rows = [&](EdgeX& l, EdgeX& r, int y, int stop) {
+        for (; y < stop; ++y) {
+            if (y >= viewport.ymin() && y <= viewport.ymax()) {
+                const double a = l.x <= r.x ? l.x : r.x, b = l.x <= r.x ? r.x : l.x;
+                if (covers_a_column(a, b, viewport))
+                    planar_span(y, a, b, viewport, planar_mask & ~sy_bit);
+            }
+            l.x += l.step;
+            r.x += r.step;
+        }
+    };
+    // The side whose first edge ends first turns at its corner u towards the far corner w; the
+    // other side runs straight from t to w. Which is left matters only for the edges' direction.
+    const bool left_turns = end_p <= end_q;
+    const gsSPolygonVertex& u = left_turns ? vp : vq;
+    const gsSPolygonVertex& w = left_turns ? vq : vp;
+    const int end_u = left_turns ? end_p : end_q, end_w = left_turns ? end_q : end_p;
+    EdgeX turning{}, straight{};
+    straight.start(top, w, first);
+    int y = first;
+    if (end_u > first) {
+        turning.start(top, u, first);
+        rows(turning, straight, first, end_u);
+        y = end_u;
+    }
+    if (end_w > y) {
+        turning.start(u, w, y);
+        rows(turning, straight, y, end_w);
+    }
+}
+
+bool gsShadePlanes::make(const gsSPolygon& polygon) {
+    const gsSPolygonVertex& a = polygon.vertex(0);
+    const gsSPolygonVertex& b = polygon.vertex(1);
+    const gsSPolygonVertex& c = polygon.vertex(2);
+    x0 = a[qvSPOLYGON_MASK_SX];
+    y0 = a[qvSPOLYGON_MASK_SY];
+    const double e1x = b[qvSPOLYGON_MASK_SX] - x0, e1y = b[qvSPOLYGON_MASK_SY] - y0;
+    const double e2x = c[qvSPOLYGON_MASK_SX] - x0, e2y = c[qvSPOLYGON_MASK_SY] - y0;
+    const double cross = e1x * e2y - e1y * e2x;
+    // Slivers thinner than this are left to the edges, whose steps stay within their ends.
+    if (!(std::abs(cross) >= 1e-3))
+        return false;
+    const double inverse = 1 / cross;
+    for (int k = 0; k < 4; ++k) {
+        const int f = fields[k];
+        const double d1 = b[f] - a[f], d2 = c[f] - a[f];
+        at[k] = a[f];
+        dx[k] = (d1 * e2y - d2 * e1y) * inverse;
+        dy[k] = (d2 * e1x - d1 * e2x) * inverse;
+    }
+    return true;
+}
+
+void qvSoftwareShader::planar_span(int y, double left, double right, const qvIntBox2& viewport,
+                                   int mask) {
+    const int lx = first_column(left, viewport);
+    const int rx = last_column(right, viewport);
+    const int count = rx - lx + 1;
+    gsSPolygonVertex p, dp;
+    const double u = lx + 0.5 - the_planes.x0, v = y + 0.5 - the_planes.y0;
+    for (int k = 0; k < 4; ++k) {
+        const int f = gsShadePlanes::fields[k];
+        p[f] = the_planes.at[k] + the_planes.dx[k] * u + the_planes.dy[k] * v;
+        dp[f] = the_planes.dx[k];
+    }
+    constexpr int span = planar_mask & ~(sx_bit | sy_bit);
+    if (the_in_place)
+        return shade_span<true, false, true, true, span>(y, lx, count, p, dp, mask);
+    SpanRows& rows = span_rows();
+    grow(rows.pixels, count);
+    grow(rows.depths, count);
+    if (static_cast<int>(rows.written.size()) < count)
+        rows.written.resize(count);
+    shade_span<true, false, true, false, span>(y, lx, count, p, dp, mask);
+}
+
+void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
+                                        const gsSPolygonVertex* right, const qvIntBox2& viewport,
+                                        int mask) {
+    mask &= ~sy_bit;
+    with_span_mask(mask & ~sx_bit, [&]<int Span>() {
+        scanline < Span<0 ? -1 : (Span | sx_bit)>(y, *left, *right, viewport, mask);
+    });
+}
+
+template <int Mask>
+[[gnu::always_inline]] inline void qvSoftwareShader::scanline(int y, const gsSPolygonVertex& left,
+                                                              const gsSPolygonVertex& right,
+                                                              const qvIntBox2& viewport, int mask) {
+    constexpr int Span = Mask < 0 ? -1 : Mask & ~sx_bit;
+    mask &= ~sx_bit;
+    const int lx = first_column(left[qvSPOLYGON_MASK_SX], viewport);
+    const int rx = last_column(right[qvSPOLYGON_MASK_SX], viewport);
+    if (lx > rx)
+        return;
+    gsSPolygonVertex p, dp;
+    incrementalize<Span>(left.fields(), right.fields(), p.fields(), dp.fields(), lx, mask,
+                         qvSPOLYGON_MASK_SX);
+    const int count = rx - lx + 1;
+    const bool screen_door = the_screen_door && (mask & bit(qvSPOLYGON_MASK_NX));
+    // The fast path's own loop steps only depth and colour, and screen doors need normals.
+    constexpr int fast_span = Span == (depth_bit | colour_bits) ? Span : -1;
+    constexpr bool can_have_doors = Span < 0 || (Span & normal_bits);
+    if (the_zbuffered && !screen_door && the_in_place) {
+        if (the_polygon_fast)
+            return shade_span<true, false, true, true, fast_span>(y, lx, count, p, dp, mask);
+        return shade_span<true, false, false, true, Span>(y, lx, count, p, dp, mask);
+    }
+    SpanRows& rows = span_rows();
+    grow(rows.pixels, count);
+    if (the_zbuffered) {
+        grow(rows.depths, count);
+        if (static_cast<int>(rows.written.size()) < count)
+            rows.written.resize(count);
+        if constexpr (can_have_doors) {
+            if (screen_door)
+                return shade_span<true, true, false, false, Span>(y, lx, count, p, dp, mask);
+        }
+        if (the_polygon_fast)
+            return shade_span<true, false, true, false, fast_span>(y, lx, count, p, dp, mask);
+        shade_span<true, false, false, false, Span>(y, lx, count, p, dp, mask);
+        return;
+    }
+    if constexpr (can_have_doors) {
+        if (screen_door) {
+            if (static_cast<int>(rows.written.size()) < count)
+                rows.written.resize(count);
+            return shade_span<false, true, false, false, Span>(y, lx, count, p, dp, mask);
+        }
+    }
+    if (the_in_place)
+        shade_span<false, false, false, true, Span>(y, lx, count, p, dp, mask);
+    else
+        shade_span<false, false, false, false, Span>(y, lx, count, p, dp, mask);
+}
+
+template <bool Zbuffered, bool ScreenDoor, bool Fast, bool InPlace, int Mask>
+[[gnu::always_inline]] inline void
+qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
+                             const gsSPolygonVertex& dp, int mask) {
+    const auto colour = [&](int x) {
+        if constexpr (Fast) {
+            if (the_dithering || the_reversed_layout)
+                return encode_fast(x, y, p);
+            return qvLong(gsVellImageCoder::encode(fast_byte(p[qvSPOLYGON_MASK_R]),
+                                                   fast_byte(p[qvSPOLYGON_MASK_G]),
+                                                   fast_byte(p[qvSPOLYGON_MASK_B]), 0));
+        } else {
+            double* rgb = nullptr;
+            the_pixel_function(x, y, p, mask, *the_context, &rgb);
+            return encode(x, y, rgb);
+        }
+    };
+    if constexpr (InPlace) {
+        // The buffers' own rows, made valid as the row operations would: depths always, pixels
+        // once one is written.
+        qvLong* const depths = Zbuffered ? the_rows.depths->valid_row(y) + lx : nullptr;
+        qvLong* pixels = Zbuffered ? nullptr : the_rows.pixels->valid_row(y) + lx;
+        for (int k = 0; k < count; ++k) {
+            if constexpr (Zbuffered) {
+                const qvLong depth = ut_saturate<qvLong>(p[qvSPOLYGON_MASK_SZ]);
+                if (depths[k] >= depth) {
+                    depths[k] = depth;
+                    if (!pixels)
+                        pixels = the_rows.pixels->valid_row(y) + lx;
+                    pixels[k] = colour(lx + k);
+                }
+            } else {
+                pixels[k] = colour(lx + k);
+            }
+            step_fields<Mask>(p, dp, mask);
+        }
+        return;
+    }
+
     SpanRows& rows = span_rows();
     qvLong* const pixels = rows.pixels.data();
     qvLong* const depths = rows.depths.data();
@@ -575,25 +909,13 @@ void qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
             else
                 write = false;
         }
-        if (write) {
-            if constexpr (Fast) {
-                pixels[k] = encode_fast(x, y, p);
-            } else {
-                double* rgb = nullptr;
-                the_pixel_function(x, y, p, mask, *the_context, &rgb);
-                pixels[k] = encode(x, y, rgb);
-            }
-        }
+        if (write)
+            pixels[k] = colour(x);
         if constexpr (Zbuffered || ScreenDoor) {
             written[k] = write;
             any = any || write;
         }
-        if constexpr (Mask >= 0) {
-            step_fields<Mask>(p, dp);
-        } else {
-            for (int j = 0; j < fields.count; ++j)
-                p[fields.index[j]] += dp[fields.index[j]];
-        }
+        step_fields<Mask>(p, dp, mask);
     }
     if constexpr (!Zbuffered && !ScreenDoor) {
         the_driver->write_pixels_row(lx, y, pixels, count);

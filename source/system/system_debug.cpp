@@ -3,6 +3,8 @@
 #include <qvs/base/leak_checker.h>
 #include <qvs/base/print.h>
 #include <qvs/font/font_base.h>
+#include <qvs/render/renderer.h>
+#include <qvs/render/view.h>
 #include <qvs/shading/reflectance_map_handler.h>
 
 #include "system/shared_state.h"
@@ -18,12 +20,17 @@ bool check_exists(qvDebugFlagType flag) {
     return false;
 }
 
-/// One line for each object of a list, numbered from 0, with its address.
-template <class Object>
-void list_addresses(qvPrintFrame& frame, const char* kind, const qvRegistry<Object>& registry) {
+/// One line for each object of a list, numbered from 0, with its address, and below it the
+/// object's own print when `depth` asks for it.
+template <class Object, class Print>
+void list_objects(qvPrintFrame& frame, const char* kind, const qvRegistry<Object>& registry,
+                  int depth, Print print_object) {
     int index = 0;
-    for (const Object* object : registry.objects())
+    for (Object* object : registry.objects()) {
         frame.line(kind, index++, " is ", static_cast<const void*>(object));
+        if (depth > 0)
+            print_object(*object);
+    }
 }
 
 } // namespace
@@ -52,8 +59,10 @@ void qvS::print(std::ostream& out, int depth) {
         .line(queryerrfunc() == qv_print_error ? "error reporting function is standard function"
                                                : "error reporting function is a user function");
     const qvSharedState& state = qv_shared_state();
-    list_addresses(frame, "Renderer ", state.renderers);
-    list_addresses(frame, "View ", state.views);
+    list_objects(frame, "Renderer ", state.renderers, depth,
+                 [&](qvRenderer& renderer) { renderer.print(out, depth - 1); });
+    list_objects(frame, "View ", state.views, depth,
+                 [&](const qvView& view) { view.print(out, depth - 1, 1); });
 
     const int detail = depth >= 2;
     frame.line("Software marker font is ", static_cast<const void*>(state.marker_font.get()));

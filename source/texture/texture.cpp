@@ -5,8 +5,10 @@
 #include <qvs/driver/driver.h>
 #include <qvs/system/system.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <typeinfo>
 
 double qvTexture::the_texel[4] = {};
 
@@ -178,6 +180,45 @@ int qvTexture::texture_equal(const qvTexture& other) const {
         return 0;
     for (int layer = 0; layer < num_layers(); ++layer) {
         if (image(layer) != other.image(layer) || layer_type(layer) != other.layer_type(layer))
+            return 0;
+    }
+    return 1;
+}
+
+int qvTexture::same_as_its_copy(const qvTexture& held) const {
+    if (typeid(*this) != typeid(held))
+        return 0;
+    if (typeid(*this) == typeid(qvRenderTexture)) {
+        const auto &mine = static_cast<const qvRenderTexture&>(*this),
+                   &theirs = static_cast<const qvRenderTexture&>(held);
+        if (mine.texture_width() != theirs.texture_width() ||
+            mine.texture_height() != theirs.texture_height() ||
+            mine.texture_depth() != theirs.texture_depth())
+            return 0;
+    } else if (typeid(*this) != typeid(qvTexture)) {
+        return 0;
+    }
+    // A copy takes its size from its first image, and a copy without layers has none.
+    const qvVellImage* first = the_layers.empty() ? nullptr : image(0);
+    const int width = first ? first->width() : 0, height = first ? first->height() : 0;
+    const auto same_range = [](const Range& a, const Range& b) {
+        return a.use == b.use && a.inside == b.inside && a.min == b.min && a.max == b.max;
+    };
+    const ColourRange &colours = the_colour_range, &held_colours = held.the_colour_range;
+    if (held.the_width != width || held.the_height != height ||
+        held.the_texture_type != the_texture_type ||
+        held.the_texture_image.get() != the_texture_image.get() || held.the_format != the_format ||
+        held.the_filter != the_filter || held.the_wrap != the_wrap ||
+        held.the_composition != the_composition || held.the_unit != the_unit ||
+        !(held.the_combine_factor == the_combine_factor) ||
+        !same_range(held.the_s_range, the_s_range) || !same_range(held.the_t_range, the_t_range) ||
+        held_colours.use != colours.use ||
+        !std::equal(colours.lower, colours.lower + 3, held_colours.lower) ||
+        !std::equal(colours.upper, colours.upper + 3, held_colours.upper) ||
+        held.num_layers() != num_layers())
+        return 0;
+    for (int layer = 0; layer < num_layers(); ++layer) {
+        if (held.image(layer) != image(layer) || held.layer_type(layer) != layer_type(layer))
             return 0;
     }
     return 1;

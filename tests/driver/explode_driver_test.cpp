@@ -16,6 +16,7 @@
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/structure_store.h>
 #include <qvs/element/surface_primitives.h>
+#include <qvs/element/text_attributes.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/curve/wbx_polyline.h>
@@ -23,8 +24,10 @@
 #include <qvs/render/renderer.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -526,4 +529,83 @@ TEST_F(Explode, DrawsTheSamePictureAsItsSourceThroughARenderer) {
     EXPECT_GT(set, 150);
     EXPECT_EQ(strays(drawn, exploded), 0);
     EXPECT_EQ(strays(exploded, drawn), 0);
+}
+
+TEST_F(Explode, EachKindExplodedOrKeptDrawsAsItsSourceDoes) {
+    const giPoint3 control[] = {{-1.5, 0, 0}, {-0.5, 1.5, 0.5}, {0.5, -1.5, 0}, {1.5, 0, 0}};
+    const auto floats = std::make_shared<giFloatArray3coPageArr>(
+        giFloatArray3coPageArr{{-1.5, -1, 0}, {0, 1, 1}, {1.5, -1, 0}});
+    const auto paged = [] {
+        auto* list = new qvPolyline3(gsFIXED_SIZE, 3);
+        list->set_point(0, {-1.5, 1, 0});
+        list->set_point(1, {0, -1, -1});
+        list->set_point(2, {1.5, 1, 0});
+        return list;
+    };
+    const struct {
+        const char* what;
+        std::function<std::vector<qvGraphicalElement*>()> make;
+        // Text keeps no attributes of its own, so only its exploded strokes keep its height.
+        bool kept_too;
+    } kinds[] = {
+        {"conic",
+         [] {
+             return std::vector<qvGraphicalElement*>{
+                 new qvConicCurve({-1.5, 0, 0}, {0, 1.5, 0}, {1.5, 0, 0}, 1)};
+         },
+         true},
+        {"Bezier curve",
+         [&] { return std::vector<qvGraphicalElement*>{new qvBezCurve(4, control)}; }, true},
+        {"curve", [] { return std::vector<qvGraphicalElement*>{new qvCurve(circle(1.5))}; }, true},
+        {"surface", [] { return std::vector<qvGraphicalElement*>{new qvSurf(sphere_octant(1.5))}; },
+         true},
+        {"paged polyline", [&] { return std::vector<qvGraphicalElement*>{paged()}; }, true},
+        {"float polyline",
+         [&] { return std::vector<qvGraphicalElement*>{new qvFloatPolyline3(floats)}; }, true},
+        {"2D text",
+         [] {
+             return std::vector<qvGraphicalElement*>{new qvCharHeight(0.8),
+                                                     new qvText2D(giPoint2(-1.5, -0.4), "QVS")};
+         },
+         false},
+        {"3D text",
+         [] {
+             return std::vector<qvGraphicalElement*>{
+                 new qvCharHeight(0.8),
+                 new qvText({-1.5, 0, -0.4}, {1, 0, 0}, {0, 0.6, 0.8}, "QVS")};
+         },
+         false},
+    };
+    for (const bool explode : {true, false}) {
+        for (const auto& kind : kinds) {
+            if (!explode && !kind.kept_too)
+                continue;
+            const std::string what = std::string(kind.what) + (explode ? " exploded" : " kept");
+            window->reset_explode_flags();
+            for (int type = 0; type < qvExplodeWindow::flag_count && !explode; ++type)
+                window->do_explode(qvGraphicalElementType(type), 0);
+            target->clear();
+            const qvHandle<qvClientStructure> source(new qvClientStructure);
+            source->add_last(new qvLocalTransform(
+                giXform3(giXformTranslate, 0.5, 0.25, 0.0) *
+                    giXform3(giXformRotate, giAngle(giAngleDegrees, 30), giAxisZ),
+                qvXFORM_PRE_CONCATENATE));
+            for (qvGraphicalElement* element : kind.make())
+                source->add_last(element);
+            {
+                qvHandle<qvRenderer> renderer(new qvRenderer(window.get(), qvEXPLODE_DRIVER));
+                renderer->render_network(source.get());
+            }
+            ASSERT_GT(target->nelements(), 0) << what;
+
+            const auto drawn = picture_of(source.get());
+            const auto exploded = picture_of(target.get());
+            int set = 0;
+            for (const auto& row : drawn)
+                set += int(std::count(row.begin(), row.end(), 1));
+            EXPECT_GT(set, 40) << what;
+            EXPECT_EQ(strays(drawn, exploded), 0) << what;
+            EXPECT_EQ(strays(exploded, drawn), 0) << what;
+        }
+    }
 }

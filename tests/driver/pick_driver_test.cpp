@@ -9,8 +9,10 @@
 #include <qvs/render/camera.h>
 #include <qvs/tblock/triangle_block.h>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 namespace {
@@ -65,6 +67,18 @@ protected:
             mesh->add_node(corners[2]);
             mesh->add_triangle(first, first + 1, first + 2);
         }
+        driver->triangle_block(qvTriangleBlock(mesh, 1));
+    }
+
+    /// A block of triangles that share the nodes.
+    void draw_mesh(const std::vector<giPoint3>& nodes, const std::vector<giTriangle>& triangles) {
+        auto* mesh = new giTriBlock;
+        mesh->check_out<giNodeXYZ>();
+        mesh->check_out<giTriNodes>();
+        for (const giPoint3& node : nodes)
+            mesh->add_node(node);
+        for (const giTriangle& t : triangles)
+            mesh->add_triangle(t[0], t[1], t[2]);
         driver->triangle_block(qvTriangleBlock(mesh, 1));
     }
 
@@ -308,6 +322,100 @@ TEST_F(PickDriver, PicksPerspectiveTrianglesWhereTheyAreSeen) {
         driver->set_aperture(gsDCPickAperture(giPoint2(50, c.y), 2.0));
         draw_triangles({past_the_eye});
         EXPECT_EQ(picked(), c.hit) << c.y;
+    }
+}
+
+/// Whether the triangle, seen from above, meets the square [40, 60] by [40, 60]: no axis of the
+/// square or normal of an edge separates the two.
+bool meets_aperture(const std::array<giPoint3, 3>& t) {
+    const std::array<giPoint2, 4> square = {giPoint2(40, 40), giPoint2(60, 40), giPoint2(60, 60),
+                                            giPoint2(40, 60)};
+    std::vector<giPoint2> axes = {giPoint2(1, 0), giPoint2(0, 1)};
+    for (int k = 0; k < 3; ++k) {
+        const giPoint3 &a = t[std::size_t(k)], &b = t[std::size_t((k + 1) % 3)];
+        axes.emplace_back(b.y - a.y, a.x - b.x);
+    }
+    for (const giPoint2& axis : axes) {
+        const auto along = [&](double x, double y) { return x * axis.x + y * axis.y; };
+        double low = along(t[0].x, t[0].y), high = low;
+        for (const giPoint3& p : t) {
+            low = std::min(low, along(p.x, p.y));
+            high = std::max(high, along(p.x, p.y));
+        }
+        double square_low = along(40, 40), square_high = square_low;
+        for (const giPoint2& p : square) {
+            square_low = std::min(square_low, along(p.x, p.y));
+            square_high = std::max(square_high, along(p.x, p.y));
+        }
+        if (high < square_low || low > square_high)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(PickDriver, HitsATriangleExactlyWhenItMeetsTheAperture) {
+    // Long slivers as well as small triangles, so that many cross the aperture with every corner
+    // outside it.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> place(-20, 120), height(0.1, 0.9), offset(-3, 3);
+    int hits = 0;
+    for (int k = 0; k < 400; ++k) {
+        const giPoint3 a(place(random), place(random), height(random));
+        const giPoint3 b = k % 2 ? giPoint3(place(random), place(random), height(random))
+                                 : a + giVector3(offset(random), offset(random), 0);
+        const giPoint3 c = a + (b - a) * 0.5 + giVector3(offset(random), offset(random), 0);
+        const std::array<giPoint3, 3> triangle = {a, b, c};
+        draw_triangles({triangle});
+        const int expected = meets_aperture(triangle);
+        EXPECT_EQ(picked(), expected) << k;
+        hits += expected;
+    }
+    EXPECT_GT(hits, 40);
+}
+
+/// A 21 by 21 grid of nodes over the device and beyond, shaken and at varying heights, with two
+/// triangles in each cell.
+struct ShakenGrid {
+    std::vector<giPoint3> nodes;
+    std::vector<giTriangle> triangles;
+
+    explicit ShakenGrid(unsigned seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> shake(-2.5, 2.5), height(0.05, 0.95);
+        constexpr int side = 21;
+        for (int j = 0; j < side; ++j)
+            for (int i = 0; i < side; ++i)
+                nodes.emplace_back(-5 + 5.5 * i + shake(random), -5 + 5.5 * j + shake(random),
+                                   height(random));
+        for (int j = 0; j + 1 < side; ++j)
+            for (int i = 0; i + 1 < side; ++i) {
+                const int n = j * side + i;
+                triangles.emplace_back(n, n + 1, n + side + 1);
+                triangles.emplace_back(n, n + side + 1, n + side);
+            }
+    }
+};
+
+TEST_F(PickDriver, PicksABlockOfSharedNodesAsItsTrianglesPickedAlone) {
+    for (const bool perspective : {false, true}) {
+        if (perspective)
+            in_perspective();
+        for (const unsigned seed : {1u, 2u, 3u}) {
+            const ShakenGrid grid(seed);
+            std::vector<std::pair<double, double>> ranges;
+            for (const giTriangle& t : grid.triangles) {
+                draw_mesh(grid.nodes, {t});
+                if (picked())
+                    ranges.emplace_back(z_range.get_near(), z_range.get_far());
+            }
+            ASSERT_GT(ranges.size(), 10u);
+            draw_mesh(grid.nodes, grid.triangles);
+            ASSERT_EQ(picked(), 1) << perspective << seed;
+            // The depths are those of one of the hit triangles, to the last bit.
+            EXPECT_NE(std::ranges::find(ranges, std::pair(z_range.get_near(), z_range.get_far())),
+                      ranges.end())
+                << perspective << seed;
+        }
     }
 }
 

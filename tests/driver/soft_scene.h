@@ -14,12 +14,14 @@
 #include <cmath>
 
 /// An image driver whose world coordinates are its pixels: x and y as device x and y, and z
-/// from -50 at the back to 50 at the front, looked at along -z.
-class SoftScene {
+/// from -50 at the back to 50 at the front, looked at along -z. `Driver` is the image driver or a
+/// kind derived from it.
+template <class Driver>
+class SoftSceneOf {
 public:
     static constexpr int width = 96, height = 80;
 
-    SoftScene() {
+    SoftSceneOf() {
         driver.window_size({0, 0, width - 1.0, height - 1.0});
         camera.view_dc({0, 0, double(width), double(height)}, qvVIEW_AS_DC);
         camera.front_plane(50);
@@ -59,10 +61,12 @@ public:
     static int byte(double c) { return static_cast<int>(c * 255 + 0.5); }
 
     HeldWindow window;
-    qvImageDriver driver{window};
+    Driver driver{window};
     qvCamera camera;
     qvLightSet lights;
 };
+
+using SoftScene = SoftSceneOf<qvImageDriver>;
 
 /// A sphere of radius r about the origin, with unit normals at its nodes.
 inline giTriBlock sphere_mesh(double r, int slices, int stacks) {

@@ -19,7 +19,7 @@
 #include "support/open_library.h"
 #include "support/printed.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <memory>
 #include <set>
@@ -432,6 +432,26 @@ TEST_F(ElementTable, ACopyIsANewObjectOfTheSameClassThatHoldsTheSame) {
                 EXPECT_TRUE(as_attribute(copy)->equal(*attribute)) << printed(original);
             }
         }
+    }
+}
+
+TEST_F(ElementTable, EveryElementPrintsItselfInAFrameOfItsClassName) {
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.class_name);
+        // A point cloud prints nothing at all.
+        if (row.code == qvPOINT_CLOUD)
+            continue;
+        const std::string text = printed(*row.samples.front());
+        const std::string first_line = text.substr(0, text.find('\n'));
+        const std::string name = row.class_name;
+        // The samples of the two application classes are subclasses, which print their own name.
+        if (row.code == qvAPP_ELEMENT || row.code == qvAPPLICATION_PRIMITIVE) {
+            EXPECT_THAT(first_line, testing::MatchesRegex("qv[A-Za-z]+ \\{"));
+        } else {
+            // A few classes open with " { ".
+            EXPECT_THAT(first_line, testing::AnyOf(name + " {", name + " { "));
+        }
+        EXPECT_TRUE(text.ends_with("}\n")) << text;
     }
 }
 

@@ -77,6 +77,29 @@ TEST_F(Pipeline, FastStackReportsReadingAndPoppingPastItsEntries) {
     EXPECT_EQ(width->reference_count(), 1);
 }
 
+TEST_F(Pipeline, StacksAndContextsCountTheirLiveObjects) {
+    const auto counts = [] {
+        return std::vector<int>{qvFastStack::ic_count(), qvMatrixStack::ic_count(),
+                                qvNameSetStack::ic_count(), qvPipeContextStack::ic_count(),
+                                qvPipelineContext::ic_count()};
+    };
+    const std::vector<int> before = counts();
+    // The renderer has one stack of attribute stacks, and each holds one name-set stack.
+    EXPECT_GE(before[3], 1);
+    EXPECT_EQ(before[2], before[3]);
+    {
+        qvFastStack fast(0);
+        qvMatrixStack matrices(4);
+        qvNameSetStack names(renderer.get(), 4);
+        const qvHandle<qvPipeContextStack> stacks(new qvPipeContextStack(renderer.get(), 4));
+        const qvHandle<qvPipelineContext> context(new qvPipelineContext(0, 0));
+        const qvHandle<qvPipelineContext> copied(new qvPipelineContext(*context, 0));
+        EXPECT_EQ(counts(), (std::vector<int>{before[0] + 1, before[1] + 1, before[2] + 2,
+                                              before[3] + 1, before[4] + 2}));
+    }
+    EXPECT_EQ(counts(), before);
+}
+
 TEST_F(Pipeline, AttributeStackFallsBackToTheNearestLevelBelow) {
     qvAttStack stack(4);
     // Entries hold their attributes.

@@ -115,6 +115,44 @@ TEST_F(PixelFunctions, LightEveryKindByTheFormulaFromTheVertexOrTheSurfaceColour
     }
 }
 
+// Beyond the first few lights the terms are worked out at each vertex; every light must count
+// the same, whatever its place in the set.
+TEST_F(PixelFunctions, AddTheTermsOfEveryLightOfAManyLightedSet) {
+    material = qvReflectionAttributes(0.3, 0.6, 0, 0.8, 4, gsColour(1, 0.5, 0.25), gsColour());
+    context.reflection_attributes(material);
+    std::vector<qvLight*> made;
+    for (int i = 0; i < 12; ++i) {
+        const gsColour dim(0.05, 0.04, 0.03);
+        qvLight* light =
+            i % 3 == 0 ? static_cast<qvLight*>(new qvAmbientLight(dim))
+            : i % 3 == 1
+                ? static_cast<qvLight*>(new qvDirectionalLight(dim, unit(0.1 * i, -0.2, -1)))
+                : static_cast<qvLight*>(new qvPointLight(dim, giPoint3(10 * i, -5, 60)));
+        lights.set(i, light);
+        made.push_back(light);
+    }
+    context.light_set(lights);
+    context.light_state(qvLightState(12, std::vector<int>(12, 1).data()));
+    const giPoint3 p(4, -3, 2);
+    const giVector3 n = unit(0.2, 0.1, 1);
+    const double base[3] = {0.8, 0.6, 1.0};
+    for (const bool perspective : {false, true}) {
+        camera.perspective(perspective);
+        const giVector3 e = perspective ? (camera.eye_point() - p).unit() : camera.normal();
+        double want[3] = {};
+        for (const qvLight* light : made) {
+            double one[3];
+            lit_colour(*light, material, p, n, e, base, one);
+            for (int k = 0; k < 3; ++k)
+                want[k] += one[k];
+        }
+        double* got = nullptr;
+        render_pixel_lit(0, 0, vertex(p, n), 0, context, &got);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(got[k], want[k], 1e-9) << k << (perspective ? " in perspective" : "");
+    }
+}
+
 TEST_F(PixelFunctions, ShowTightHighlightsOnlyAboveTheCutOff) {
     light(new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
     // With the camera looking along -z, the half-way vector is +z, so the highlight is cos^c.

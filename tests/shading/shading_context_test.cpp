@@ -188,6 +188,60 @@ TEST_F(ShadingContext, IgnoresTextureAttributesOfUnitsItHasNoRoomFor) {
     EXPECT_EQ(context.texture_coord_gen(9).texture_coord_gen_type(), qvCOORD_GEN_TYPE_PLANE);
 }
 
+/// A texture of an application's own class, which the context cannot compare.
+class OwnTexture : public qvTexture {
+public:
+    using qvTexture::qvTexture;
+    qvTexture* copy_texture() const override { return new OwnTexture(*this); }
+};
+
+TEST_F(ShadingContext, KeepsItsCopyOfATextureOnlyWhileANewCopyWouldBeTheSame) {
+    qvShadingContext context;
+    const qvHandle<qvVellImage> image(new qvVellImage("tile", 4, 2));
+    qvTexture texture(image.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_LINEAR, qvTEXTURE_CLAMP,
+                      qvTEXTURE_COMPOSITION_DECAL, 3, 0.5);
+    context.texture(texture);
+    const qvTexture* held = &context.texture(3);
+    context.texture(texture);
+    EXPECT_EQ(&context.texture(3), held);
+    EXPECT_TRUE(texture.same_as_its_copy(*held));
+
+    // An edit of the texture, or another image, calls for a new copy.
+    texture.wrap(qvTEXTURE_REPEAT);
+    context.texture(texture);
+    EXPECT_NE(&context.texture(3), held);
+    EXPECT_EQ(context.texture(3).wrap(), qvTEXTURE_REPEAT);
+    held = &context.texture(3);
+    const qvHandle<qvVellImage> wider(new qvVellImage("wider", 8, 2));
+    texture.image(wider.get());
+    context.texture(texture);
+    EXPECT_NE(&context.texture(3), held);
+    EXPECT_EQ(context.texture(3).width(), 8);
+    held = &context.texture(3);
+    context.texture(qvTexture(wider.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_LINEAR,
+                              qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 3, 0.25));
+    EXPECT_NE(&context.texture(3), held);
+    EXPECT_EQ(context.texture(3).combine_factor(), 0.25);
+
+    // A render texture is kept in the same way.
+    const qvRenderTexture target(utString("target"), 16, 8, 2, 0, qvTEXTURE_IMAGE_RGB,
+                                 qvTEXTURE_FILTER_LINEAR, qvTEXTURE_CLAMP, 3);
+    context.texture(target);
+    held = &context.texture(3);
+    context.texture(target);
+    EXPECT_EQ(&context.texture(3), held);
+
+    // A texture of another class is copied every time.
+    const OwnTexture own(image.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_LINEAR, qvTEXTURE_CLAMP,
+                         qvTEXTURE_COMPOSITION_DECAL, 3, 0.5);
+    context.texture(own);
+    held = &context.texture(3);
+    context.texture(own);
+    EXPECT_NE(&context.texture(3), held);
+    const qvHandle<qvTexture> copy(own.copy_texture());
+    EXPECT_FALSE(own.same_as_its_copy(*copy));
+}
+
 TEST_F(ShadingContext, BeginsAndEndsAUnitsGeneratorOnABlock) {
     qvCamera camera;
     qvShadingContext context;

@@ -29,6 +29,8 @@
 #include <qvs/tblock/triangle_block.h>
 #include <qvs/texture/point_cloud_acc.h>
 
+#include <gtest/gtest-spi.h>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -312,6 +314,23 @@ TEST_F(OddScenes, DrawAndPickOnEveryDriverWithoutCrashingOrLeaking) {
         const qvHandle<qvRenderer> renderer(new qvRenderer(test_window, qvIMAGE_DRIVER));
         draw_and_pick(*renderer, exploded.get(), seed % 2);
     }
+}
+
+// The scenes above count on the fixture to notice what they leave alive.
+qvHandle<qvLine> left_alive;
+
+TEST(OddScenesCheck, AnObjectLeftAliveFailsTheTest) {
+    struct Scene : OpenLibrary {
+        void TestBody() override {}
+    };
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Scene scene;
+            left_alive = new qvLine(giPoint3(0, 0, 0), giPoint3(1, 1, 1));
+        },
+        "qvLine objects are still alive");
+    Scene again;
+    left_alive = nullptr;
 }
 
 } // namespace

@@ -4,9 +4,43 @@
 #include <qvs/base/instance_counter.h>
 #include <qvs/base/structure_enums.h>
 
-#include <vector>
-
 class qvBaseListIterator;
+
+/// The pointers that a list holds, in order: up to three inside the list itself, so that a small
+/// list needs no block of its own, and more in one block of the heap that doubles as it fills.
+class qvElementSlots {
+public:
+    qvElementSlots() = default;
+    qvElementSlots(const qvElementSlots&) = delete;
+    qvElementSlots& operator=(const qvElementSlots&) = delete;
+    ~qvElementSlots();
+
+    int size() const { return the_size; }
+    bool empty() const { return the_size == 0; }
+    qvBase* const* data() const { return on_heap() ? the_storage.heap : the_storage.in_place; }
+    qvBase** data() { return on_heap() ? the_storage.heap : the_storage.in_place; }
+    qvBase* operator[](int index) const { return data()[index]; }
+    qvBase*& operator[](int index) { return data()[index]; }
+
+    /// Puts the pointer before the one at `index`, or at the end for the size.
+    void insert(int index, qvBase* object);
+    /// Moves the pointers from `begin` up to `end` out of `from` into this empty array, in their
+    /// order, and closes the gap; the whole of `from` changes hands without a copy.
+    void take(qvElementSlots& from, int begin, int end);
+
+private:
+    static constexpr int in_place_room = 3;
+
+    bool on_heap() const { return the_capacity > in_place_room; }
+    void swap(qvElementSlots& other);
+
+    union Storage {
+        qvBase* in_place[in_place_room];
+        qvBase** heap;
+    } the_storage{};
+    int the_size = 0;
+    int the_capacity = in_place_room;
+};
 
 /// A list of counted objects, or nulls, with a cursor. The cursor is on an element unless the list
 /// is empty, when its index is -1.
@@ -20,7 +54,7 @@ public:
     qvBaseList& operator=(const qvBaseList&) = delete;
     ~qvBaseList() override;
 
-    int nelements() const { return static_cast<int>(the_elements.size()); }
+    int nelements() const { return the_elements.size(); }
     /// The element at an index, in constant time; null where there is none.
     qvBase* element(int index) const {
         return index >= 0 && index < nelements() ? the_elements[index] : nullptr;
@@ -69,7 +103,7 @@ private:
     void hold(const qvBase* object) const;
     void release(const qvBase* object) const;
 
-    std::vector<qvBase*> the_elements;
+    qvElementSlots the_elements;
     int the_cursor = -1;
     bool the_counted;
     qvEditMode the_edit_mode = qvINSERT;

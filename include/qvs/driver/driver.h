@@ -39,6 +39,7 @@ class gsPickDetZRange;
 class gsPixelRectangle;
 class gsPointList3;
 class gsZbuffer;
+struct gsShaderRows;
 class qvAnnotationText;
 class qvBezCurve;
 class qvBezSurf;
@@ -443,6 +444,9 @@ public:
     virtual void write_pixels_row(int x, int y, const qvLong* pixels, int n);
     /// Run r of n pixels into row y + r.
     virtual void write_pixels_image(int x, int y, const qvLong* pixels, int n, int rows);
+    /// The buffers whose rows the software shader may test and write itself, in place of the
+    /// row operations, for one block: none here, so that every span goes through them.
+    virtual gsShaderRows shader_rows();
     virtual gsPixelRectangle* read_pixel_rect(int x, int y, int width, int height);
     virtual int write_pixel_rect(int x, int y, gsPixelRectangle* rectangle);
     virtual int free_pixels(gsPixelRectangle* rectangle);

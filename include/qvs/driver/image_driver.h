@@ -27,6 +27,9 @@ public:
     void read_pixels_row(int x, int y, qvLong* pixels, int n) override;
     /// Pixels outside the image are dropped.
     void write_pixels_row(int x, int y, const qvLong* pixels, int n) override;
+    /// The image and the software z-buffer, unless the driver is a kind derived from this one,
+    /// which may see to its rows its own way, or depths are kept in hardware.
+    gsShaderRows shader_rows() override;
 
 private:
     class FrameBuffer;

@@ -99,9 +99,7 @@ private:
     /// Whether the piece that reaches `line_dc` comes through `line_npc`.
     int the_piece_is_npc = 0;
 
-    /// The nodes of the block being tested, in homogeneous DC; kept from block to block, so that
-    /// they grow only for a larger block.
-    std::vector<giPoint4> the_dc_nodes;
-    /// For each of those nodes, the sides of the aperture's box that it lies beyond, a bit each.
+    /// For each node of the block being tested, the sides of the aperture's box that it lies
+    /// beyond in DC, a bit each; kept from block to block, so that it grows only for a larger one.
     std::vector<unsigned char> the_dc_sides;
 };

@@ -9,6 +9,7 @@
 #include <qvs/base/base_list.h>
 #include <qvs/base/element_type.h>
 #include <qvs/base/handle.h>
+#include <qvs/base/instance_counter.h>
 #include <qvs/element/graphical_element.h>
 
 #include <array>
@@ -82,6 +83,8 @@ protected:
 /// becomes the renderer's current name set; later changes at the level edit the copy.
 class qvNameSetStack : public qvAttStack {
 public:
+    QV_COUNT_INSTANCES(qvNameSetStack);
+
     qvNameSetStack(qvRenderer* renderer, int max_depth)
         : qvAttStack(max_depth), the_renderer(renderer) {}
 
@@ -98,12 +101,16 @@ private:
 /// the driver's modelling stack and does not use it.
 class qvMatrixStack : public qvAttStack {
 public:
+    QV_COUNT_INSTANCES(qvMatrixStack);
+
     using qvAttStack::qvAttStack;
 };
 
 /// The default attribute of every attribute type, which a renderer installs at each `begin`.
 class qvPipelineContext : public qvBase {
 public:
+    QV_COUNT_INSTANCES(qvPipelineContext);
+
     /// With `fill`, each slot takes a copy of the system's current attribute of its type; with
     /// `hold`, the context holds a reference on each.
     qvPipelineContext(int fill, int hold);
@@ -137,6 +144,8 @@ std::ostream& operator<<(std::ostream& out, const qvPipelineContext& context);
 /// group; the others are drawn at once, also when a level is left and the outer one comes back.
 class qvPipeContextStack : public qvBase {
 public:
+    QV_COUNT_INSTANCES(qvPipeContextStack);
+
     qvPipeContextStack(qvRenderer* renderer, int max_depth);
     qvPipeContextStack(const qvPipeContextStack&) = delete;
     qvPipeContextStack& operator=(const qvPipeContextStack&) = delete;
@@ -201,6 +210,8 @@ private:
 /// Up to twenty objects on a stack inside the object itself.
 class qvFastStack : public qvBase {
 public:
+    QV_COUNT_INSTANCES(qvFastStack);
+
     static constexpr int capacity = 20;
 
     /// With `owning`, the stack holds a reference on each entry and releases them when it goes.

@@ -31,3 +31,44 @@ void render_pixel_lit_with_reflectance_maps(int x, int y, const gsSPolygonVertex
 void render_pixel_textured(int x, int y, const gsSPolygonVertex& vertex, int mask,
                            const qvShadingContext& context, double** rgb);
 /// \}
+
+/// The lighting of `render_pixel_lit` for many vertices under one context: what does not depend on
+/// the vertex (the material, each light's terms and direction, and the half vector where the eye
+/// and the light are fixed) is worked out once. It gives exactly what the pixel function gives,
+/// as long as the context does not change.
+class gsLitShading {
+public:
+    explicit gsLitShading(const qvShadingContext& context);
+
+    /// The lit colour of the vertex, clamped, into `rgb`.
+    void shade(const gsSPolygonVertex& vertex, int mask, double* rgb) const;
+
+private:
+    /// One light that is on, as far as the vertex does not matter.
+    struct Light {
+        const qvLight* light = nullptr;
+        /// For a point light, whose direction depends on the vertex.
+        const qvLight* point = nullptr;
+        /// Whether the light has a direction; one without adds its ambient term only.
+        bool directional = false;
+        double direction[3] = {};
+        /// The unit half vector, with `half_fixed`, when neither the eye nor the light moves.
+        bool half_fixed = false;
+        bool half_unit = false;
+        double half[3] = {};
+        double ambient[3] = {}, diffuse[3] = {}, specular[3] = {};
+    };
+    /// Lights beyond this many are worked out at each vertex.
+    static constexpr int kept = 8;
+
+    void prepare(int index, Light& light) const;
+    void add(const Light& light, const gsSPolygonVertex& vertex, const double* base, bool& geometry,
+             double* eye, double* normal, double* result) const;
+
+    const qvShadingContext& the_context;
+    int the_concentration = 0;
+    bool the_eye_fixed = false;
+    double the_eye[3] = {};
+    int the_count = 0;
+    Light the_lights[kept];
+};

@@ -140,7 +140,7 @@ public:
     /// Holds a copy in the generator's unit.
     void texture_coord_gen(const qvTextureCoordGen& generator);
     const qvTexture& texture(int unit) const { return *the_textures[unit]; }
-    /// Holds a copy in the texture's unit.
+    /// Holds a copy in the texture's unit, or keeps the one held when a new copy would be the same.
     void texture(const qvTexture& texture);
     /// Empties every unit's generator and texture.
     void release_textures();

@@ -8,6 +8,7 @@
 #include <qvs/platform/geometry/vector.h>
 #include <qvs/shading/screen_polygon.h>
 #include <qvs/shading/shading_context.h>
+#include <qvs/shading/zbuffer.h>
 
 #include <iosfwd>
 
@@ -18,6 +19,18 @@ class qvIntBox2;
 /// Whether screen-door transparency leaves out the pixel (x, y) of a surface with this normal: a
 /// normal facing the viewer leaves out every pixel, one at a grazing angle almost none.
 int qv_transparent_point(int x, int y, const giVector3& normal);
+
+/// Depth and colour over a triangle on the screen, as linear functions of the pixel position:
+/// their values at the first vertex and their steps along x and y.
+struct gsShadePlanes {
+    static constexpr int fields[4] = {qvSPOLYGON_MASK_SZ, qvSPOLYGON_MASK_R, qvSPOLYGON_MASK_G,
+                                      qvSPOLYGON_MASK_B};
+    /// False for a triangle too thin to give steady planes.
+    bool make(const gsSPolygon& triangle);
+
+    double x0 = 0, y0 = 0;
+    double at[4] = {}, dx[4] = {}, dy[4] = {};
+};
 
 /// Shades screen polygons into a driver's pixel rows: it clips each triangle to a box in
 /// homogeneous coordinates, scan-converts it with pixel centres at half-integers, tests depths a
@@ -104,24 +117,34 @@ protected:
     void polygon_scan(const gsSPolygon* polygon, const qvIntBox2& viewport);
     void polygon_scanline(int y, const gsSPolygonVertex* left, const gsSPolygonVertex* right,
                           const qvIntBox2& viewport, int mask);
-    /// The values of the fields at column (or row) `at` + 0.5 of the edge from `from` to `to`, and
-    /// their steps for each column (row).
+    /// The values of the masked fields at column (or row) `at` + 0.5 of the edge from `from` to
+    /// `to`, and their steps for each column (row).
     static void incrementalize_x(const double* from, const double* to, double* value, double* step,
-                                 int at, const Fields& fields);
+                                 int at, int mask);
     static void incrementalize_y(const double* from, const double* to, double* value, double* step,
-                                 int at, const Fields& fields);
+                                 int at, int mask);
 
 private:
+    /// Scans the polygon, stepping the fields of `Mask` unrolled along its edges, or those of
+    /// `mask` for a `Mask` of -1; `mask` holds no SY. `Planar` takes every field but SX from
+    /// `the_planes` instead.
+    template <int Mask, bool Planar = false>
+    void scan(const gsSPolygon& polygon, const qvIntBox2& viewport, int mask);
+    /// Scans a triangle as `scan` does, with depth and colour from `the_planes`.
+    void scan_planar_triangle(const gsSPolygon& triangle, const qvIntBox2& viewport);
+    /// One row of a triangle from the edges' SX, with depth and colour from `the_planes`, in the
+    /// fast path.
+    void planar_span(int y, double left, double right, const qvIntBox2& viewport, int mask);
+    /// One row from the left edge to the right; the masks as for `scan`.
+    template <int Mask>
+    void scanline(int y, const gsSPolygonVertex& left, const gsSPolygonVertex& right,
+                  const qvIntBox2& viewport, int mask);
     /// How a span is written: with or without depths and screen door, by the fast path, which
-    /// encodes stepped bytes, and stepping the fields of `Mask` unrolled, or those of `fields`
-    /// for a mask of -1.
-    template <bool Zbuffered, bool ScreenDoor, bool Fast, int Mask>
+    /// encodes stepped bytes, and in the driver's own rows or through its row operations; the
+    /// fields of `Mask` are stepped unrolled, or those of `mask` for a `Mask` of -1.
+    template <bool Zbuffered, bool ScreenDoor, bool Fast, bool InPlace, int Mask>
     void shade_span(int y, int lx, int count, gsSPolygonVertex& p, const gsSPolygonVertex& dp,
-                    const Fields& fields, int mask);
-    /// Chooses the span loop made for the mask, if there is one.
-    template <bool Zbuffered, bool ScreenDoor, bool Fast>
-    void shade_span_of(int y, int lx, int count, gsSPolygonVertex& p, const gsSPolygonVertex& dp,
-                       const Fields& fields, int mask);
+                    int mask);
     qvLong encode(int x, int y, const double* rgb) const;
     qvLong encode_fast(int x, int y, const gsSPolygonVertex& p) const;
     /// Writes the runs of written pixels of a span.
@@ -147,5 +170,10 @@ private:
     /// The fast path for the polygon being shaded.
     int the_polygon_fast = 0;
     int the_zbuffered = 0;
+    /// Whether spans work in the rows of `the_rows` instead of through the driver's operations.
+    int the_in_place = 0;
+    gsShaderRows the_rows;
+    /// The planes of the triangle being scanned.
+    gsShadePlanes the_planes;
     const qvColourApproximation* the_approximation = nullptr;
 };

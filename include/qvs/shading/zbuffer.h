@@ -3,6 +3,7 @@
 #include <qvs/base/base.h>
 #include <qvs/base/long.h>
 
+#include <cstddef>
 #include <iosfwd>
 #include <vector>
 
@@ -42,6 +43,13 @@ public:
     /// The clear value. Rows that are valid keep their contents; stale rows read as the new value.
     void set_max_value(qvLong value);
     qvLong max_value() const { return the_clear_value; }
+    /// The cells of row y, columns 0 to xsize - 1, made valid first; y must lie inside. They stay
+    /// put until the next resize.
+    qvLong* valid_row(int y) {
+        if (!the_row_valid[y])
+            clear_row(y);
+        return the_cells.data() + static_cast<std::ptrdiff_t>(y) * the_real_xsize;
+    }
     static constexpr qvLong min_value() { return INT32_MIN; }
     int xsize() const { return the_xsize; }
     int ysize() const { return the_ysize; }
@@ -70,4 +78,11 @@ private:
     /// Every row at the stride of the allocated width, one after another.
     mutable std::vector<qvLong> the_cells;
     mutable std::vector<char> the_row_valid;
+};
+
+/// Where a driver keeps its depths and its pixels, for the software shader to test and write
+/// spans in place; null where the shader must go through the driver's row operations.
+struct gsShaderRows {
+    gsZbuffer* depths = nullptr;
+    gsZbuffer* pixels = nullptr;
 };

@@ -10,7 +10,9 @@
 
 #include <iosfwd>
 
+class giPoint2;
 class giTriBlock;
+class jxWindow;
 class qvApplicationData;
 class qvElementStore;
 class gsLineFount;
@@ -24,6 +26,7 @@ class qvRenderer;
 class qvTextFont;
 class qvTriangleBlock;
 class qvView;
+class qvWindow;
 class utString;
 class wmoAllocator;
 
@@ -83,6 +86,21 @@ public:
     static int next_view();
     /// The view under the cursor, or null.
     static qvView* read_view();
+
+    /// The first listed renderer that draws to the window, or null. A renderer whose OpenGL
+    /// driver draws into a framebuffer object is passed over, unless its driver at index 2 draws
+    /// to the window.
+    static qvRenderer* find(qvWindow* window);
+    /// The same for a window of the window system, which is wrapped for the comparison.
+    static qvRenderer* find(jxWindow* window);
+    /// The first listed view of the renderer whose viewport holds the point, in device
+    /// coordinates, or null.
+    static qvView* find_view(qvRenderer* renderer, const giPoint2& point);
+    /// `find` for the window, then the view of that renderer at the point.
+    static qvView* find_view(qvWindow* window, const giPoint2& point);
+    static qvView* find_view(jxWindow* window, const giPoint2& point);
+    /// Appends every listed view of the renderer, in the order of the list.
+    static void find_views(const qvRenderer& renderer, coDynArr<qvView*>& views);
 
     /// The image of textures that have none: 2 by 2, black at (0, 0) and (1, 1), white elsewhere.
     /// Null while the library is closed.

@@ -5,6 +5,8 @@
 #include <iosfwd>
 
 class giVector3;
+class qvDriver;
+class qvTriangleBlock;
 
 /// Lines about rendering events, for an application to write where it sees them happen. Tracing is
 /// off at first, and the library itself never calls it.
@@ -23,6 +25,10 @@ public:
     static void renderer_end();
     static void view_space_xform(const giVector3& view_translation,
                                  const giVector3& model_translation);
+    /// A triangle block drawn by hardware. While an OpenGL driver that is not picking draws a
+    /// block of other than two triangles, GL's matrices and the driver's modelling transform are
+    /// also dumped to standard output; the driver's window must then be begun.
+    static void triangle_block_hard(const qvTriangleBlock& block, qvDriver* driver);
 
 private:
     static int s_trace_flag;

@@ -104,6 +104,11 @@ public:
     /// The same dimensionality, format, filter, wrap, composition, unit and combine factor, and the
     /// same image objects in the same roles.
     virtual int texture_equal(const qvTexture& other) const;
+    /// 1 when `held` is in every field what `copy_texture` would make of this texture now, down
+    /// to the private ranges and the device texture image, so that the holder of an earlier copy
+    /// can keep it. A texture of a class of its own, neither a plain nor a render texture, cannot
+    /// tell, and gives 0.
+    int same_as_its_copy(const qvTexture& held) const;
 
     /// Makes the image layer 0 and drops the device texture image. A null or non-Vell image
     /// leaves the layer empty.

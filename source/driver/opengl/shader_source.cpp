@@ -150,9 +150,14 @@ utString qvFileFinderPath::find(const utString& name) {
     utString path = the_directory;
     path += '/';
     path += name;
+    // The names come from the files read, and a step up would leave the directory.
+    const std::filesystem::path steps(name.str());
+    const bool stays_inside =
+        std::none_of(steps.begin(), steps.end(), [](const auto& step) { return step == ".."; });
     // A folder opens like a file here, but holds no lines.
     std::error_code ignored;
-    if (!std::filesystem::is_directory(path.str(), ignored) && kvIFStream(path).is_open())
+    if (stays_inside && !std::filesystem::is_directory(path.str(), ignored) &&
+        kvIFStream(path).is_open())
         return path;
     qvOGLLogs::error_log() << "Invalid file: " << path << std::endl;
     return utString("");

@@ -138,6 +138,21 @@ TEST(ShaderSource, ReplacesIncludesByTheSectionsTheyName) {
               "#include \"light.glsl\"\n");
 }
 
+TEST(ShaderSource, FindsIncludesOnlyInsideTheFinderFolder) {
+    ErrorMessages errors;
+    const ShaderFolder folder("inside");
+    folder.write("outside.glsl", "shader_start\noutside\nshader_end\n");
+    std::filesystem::create_directory(folder.path("inner").str());
+    folder.write("inner/light.glsl", "shader_start\nlight\nshader_end\n");
+    const std::string inner = folder.path("inner").str();
+    qvFileFinderPath finder{utString(inner)};
+    EXPECT_EQ(finder.find(utString("light.glsl")).str(), inner + "/light.glsl");
+    EXPECT_EQ(finder.find(utString("./light.glsl")).str(), inner + "/./light.glsl");
+    for (const char* name : {"../outside.glsl", "../inner/light.glsl", "..", ".//../outside.glsl"})
+        EXPECT_EQ(finder.find(utString(name)).str(), "") << name;
+    EXPECT_THAT(errors.text(), HasSubstr("Invalid file: " + inner + "/../outside.glsl\n"));
+}
+
 TEST(ShaderSource, LoadsFilePairsOnlyWhenExactlyTheNeededShadersAreThere) {
     const ShaderFolder folder("pairs");
     folder.write("lit.vert", "void main() {}\n");

@@ -200,6 +200,8 @@ public:
     void set_view_port_and_scissor_box(const giBox2& dc_box);
     /// The GL name of the framebuffer object drawn into; 0 for the window.
     unsigned int selected_fbo() const { return the_selected_fbo; }
+    /// The number of levels of the modelling stack; 1 just after `begin`.
+    int modelling_stack_depth() const { return static_cast<int>(the_gl_matrix_stack.size()); }
     /// \}
 
     /// \name Transforms and camera
