@@ -30,7 +30,10 @@ void qvGLDriver::install_the_slp(int colour_unit, int bump_unit, int environment
     manager.use_program(the_slp_ctx_id, id, the_slp->uniforms(), program, missing);
     if (id == -1) {
         // Without GLEW the entry point is null.
+        GLint current = 0;
         if (glUseProgram)
+            glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+        if (current != 0)
             glUseProgram(0);
         return;
     }

@@ -1,6 +1,8 @@
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_texture_caches.h>
 
+#include "driver/opengl/gl_triangle_submission.h"
+
 #include <qvs/base/error.h>
 #include <qvs/driver/capability.h>
 #include <qvs/driver/opengl/program_contexts.h>
@@ -239,8 +241,10 @@ qvGLDriver::~qvGLDriver() {
         if (begin_here)
             end();
     }
-    if (own_vbo_group)
+    if (own_vbo_group) {
         jx_gl_vbo_group_closed(the_vbo_group);
+        qvOGLTriangleSubmission::group_closed(the_vbo_group);
+    }
     // The last driver of a share group takes the group's programs with it, from its own context.
     if (the_slp_ctx_id != -1) {
         const bool begin_here = !has_begun && jx && jx->has_context();

@@ -4,6 +4,8 @@
 
 #include <qvs/driver/opengl/gl_driver.h>
 
+#include "driver/opengl/gl_vbo_group.h"
+
 #include <qvs/driver/opengl/program_contexts.h>
 #include <qvs/driver/point_selection.h>
 #include <qvs/driver/re_pager.h>
@@ -95,13 +97,6 @@ private:
 
 /// Lets buffer sets of the driver's group be deleted at once while the driver's context is
 /// current, and does the deletions that waited for it; afterwards they wait again.
-class ScopedVBOGroup {
-public:
-    explicit ScopedVBOGroup(int group) { jx_gl_vbo_group_current(group); }
-    ScopedVBOGroup(const ScopedVBOGroup&) = delete;
-    ScopedVBOGroup& operator=(const ScopedVBOGroup&) = delete;
-    ~ScopedVBOGroup() { jx_gl_vbo_group_current(0); }
-};
 
 } // namespace
 

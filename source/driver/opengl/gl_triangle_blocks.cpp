@@ -7,6 +7,7 @@
 #include <qvs/driver/window.h>
 #include <qvs/element/polygon_attributes.h>
 #include <qvs/element/reflection_attributes.h>
+#include <qvs/element/shader_program.h>
 #include <qvs/element/shading_attributes.h>
 #include <qvs/platform/window/displist.h>
 #include <qvs/render/renderer.h>
@@ -159,6 +160,18 @@ jxDisplist* bind_lists(intcoDList names, int share_id, const ListContent& conten
     if (strips)
         list->set_content_hint(1);
     return list;
+}
+
+/// Whether a unit may be textured: some unit's flag is on, or environment reflection may turn
+/// one on.
+bool may_texture(const qvShadingContext& context, const qvRenderer* renderer) {
+    if (renderer && renderer->environment_texture_flag() &&
+        context.reflection_attributes().reflect_environment())
+        return true;
+    for (int unit = 0; unit < qvTexture::max_units; ++unit)
+        if (context.texture_flag(unit))
+            return true;
+    return false;
 }
 
 GLenum face_mode(qvFaceMode mode) {
@@ -438,7 +451,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     // Textures are drawn outside picking, and never over the colours that name triangles.
     std::optional<qvOGLTextureUnits> textures;
     if (the_pick_mode == qvPICK_OFF && !index_colours && triangles && !triangles->empty() &&
-        nodes > 0 && the_tex_object_cache) {
+        nodes > 0 && the_tex_object_cache && may_texture(context, the_renderer)) {
         textures.emplace(*this, block, data.normal_source);
         if (!textures->in_use())
             textures.reset();
@@ -480,7 +493,11 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
                     colouring.emplace(material_face, material_mode);
                 if (textures)
                     textures->install();
-                install_program();
+                // A list without textures or a program of its own is replayed on the fixed
+                // pipeline, which every block leaves installed.
+                const bool program = the_slp && the_slp_ctx_id != -1 && the_slp->program_id() != -1;
+                if (textures || program)
+                    install_program();
                 begin_haptic_shape(shape_id, newly_shaped ? mesh : nullptr);
                 glCallList(block.displist()->root_displist_id());
                 end_haptic_shape();
@@ -497,6 +514,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     if (data.normal_source == qvNORMALS_OF_TRIANGLES)
         data.tri_normals = block.tri_normals();
     data.strips_allowed = !capping_edges && !(textures && textures->strips_disabled());
+    data.vbo_group = the_vbo_group;
     if (textures) {
         textures->install();
         data.textures = &*textures;

@@ -2,6 +2,7 @@
 
 #include "driver/opengl/gl_primitive_iterator.h"
 #include "driver/opengl/gl_texture_units.h"
+#include "driver/opengl/gl_vbo_group.h"
 
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
@@ -9,6 +10,9 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,184 @@ public:
 private:
     unsigned int& the_list;
 };
+
+} // namespace
+
+/// One primitive of a block as a range of the index array.
+struct qvOGLArrayPrimitive {
+    int first;
+    int last;
+    bool strip;
+    int offset;
+    int count;
+};
+
+namespace {
+
+/// The arrays that blocks are sent from, kept from block to block so that a steady redraw
+/// allocates nothing.
+struct BlockArrays {
+    /// Positions, normals and, when coloured, colours, each a run of three floats a node.
+    std::vector<GLfloat> vertices;
+    std::vector<GLuint> indices;
+    std::vector<qvOGLArrayPrimitive> primitives;
+};
+
+BlockArrays& block_arrays() {
+    static BlockArrays arrays;
+    return arrays;
+}
+
+const double* channels(const gsRGBColour& colour) {
+    return colour.data();
+}
+const giPoint3& channels(const giPoint3& point) {
+    return point;
+}
+const giVector3& channels(const giVector3& vector) {
+    return vector;
+}
+
+/// Releases a block's buffers, at once or when a context of their group is next current.
+struct BufferRelease {
+    void operator()(jxVBO* buffers) const { jxDisplistMan::delete_vbo(&buffers); }
+};
+
+enum BufferSlot : int { vertices_slot, indices_slot, buffer_slots };
+
+void delete_block_buffers(int n, const unsigned int* names) {
+    glDeleteBuffers(n, names);
+}
+
+} // namespace
+
+/// A block as it was last drawn in one group of contexts: its triangles, masks and limits, the
+/// indices made from them, its vertices as floats, and the GL buffers that hold the last two.
+struct qvOGLKnownBlock {
+    int group = 0;
+    const giTriArr* source = nullptr;
+    bool strips = false;
+    int max_prim = 0;
+    int min_strip = 0;
+    giTriArr triangles;
+    pmTriMaskArr masks;
+    /// Emptied once a buffer holds them.
+    std::vector<GLuint> indices;
+    std::size_t index_count = 0;
+    GLuint last_index = 0;
+    /// Positions, normals and, when coloured, colours, each a run of three floats a node.
+    std::vector<GLfloat> vertices;
+    bool coloured = false;
+    std::unique_ptr<jxVBO, BufferRelease> buffers;
+    bool indices_stale = true;
+    bool vertices_stale = true;
+    /// When it was last drawn, for making room.
+    unsigned int frame = 0;
+    /// Whether it was drawn since its group's frame began, and in how many frames before not.
+    bool drawn = true;
+    int frames_missed = 0;
+};
+
+namespace {
+
+/// The blocks drawn in recent frames. A block is known by its group and its array of triangles,
+/// and what is kept of it is used only while its arrays hold what they held: an edit between two
+/// frames is drawn.
+struct BlockMemory {
+    std::vector<qvOGLKnownBlock> blocks;
+    /// Counts the blocks drawn, to tell which was drawn longest ago.
+    unsigned int frame = 0;
+    /// Frames that draw more blocks than this make what the others need afresh.
+    static constexpr std::size_t most = 16;
+};
+
+BlockMemory& block_memory() {
+    static BlockMemory memory;
+    return memory;
+}
+
+bool same_triangles(const giTriArr& a, const giTriArr& b) {
+    static_assert(sizeof(giTriangle) == 3 * sizeof(int));
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(giTriangle)) == 0;
+}
+
+/// Copies three doubles an element into the floats from `to`; whether any float changed.
+template <class Triple>
+bool refresh_floats(const Triple* from, std::size_t count, GLfloat* to) {
+    bool changed = false;
+    for (std::size_t k = 0; k < count; ++k, to += 3) {
+        const auto& c = channels(from[k]);
+        const GLfloat x = GLfloat(c[0]), y = GLfloat(c[1]), z = GLfloat(c[2]);
+        changed = changed || x != to[0] || y != to[1] || z != to[2];
+        to[0] = x;
+        to[1] = y;
+        to[2] = z;
+    }
+    return changed;
+}
+
+/// Where a block's vertex arrays are: in a buffer object, at offsets into it, or in memory.
+struct ArraySource {
+    GLuint buffer = 0;
+    const GLfloat* positions = nullptr;
+    const GLfloat* normals = nullptr;
+    /// Null for none.
+    const GLfloat* colours = nullptr;
+};
+
+/// The vertex arrays enabled for a block, disabled again after it. Buffer objects bound in the
+/// context are put aside for the block's own, and bound again after it.
+class ScopedVertexArrays {
+public:
+    ScopedVertexArrays(const ArraySource& source, GLuint element_buffer)
+        : the_coloured(source.colours != nullptr) {
+        if (glBindBuffer) {
+            glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &the_array_buffer);
+            glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &the_element_buffer);
+            if (GLuint(the_array_buffer) != source.buffer)
+                glBindBuffer(GL_ARRAY_BUFFER, source.buffer);
+            if (GLuint(the_element_buffer) != element_buffer)
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, element_buffer);
+        }
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, source.positions);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, source.normals);
+        if (the_coloured) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(3, GL_FLOAT, 0, source.colours);
+        }
+    }
+    ScopedVertexArrays(const ScopedVertexArrays&) = delete;
+    ScopedVertexArrays& operator=(const ScopedVertexArrays&) = delete;
+    ~ScopedVertexArrays() {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        if (the_coloured)
+            glDisableClientState(GL_COLOR_ARRAY);
+        if (glBindBuffer) {
+            glBindBuffer(GL_ARRAY_BUFFER, GLuint(the_array_buffer));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(the_element_buffer));
+        }
+    }
+
+private:
+    bool the_coloured;
+    GLint the_array_buffer = 0;
+    GLint the_element_buffer = 0;
+};
+
+/// The block's vertices from the floats given: at those offsets in `buffer`, or, for none, in
+/// memory.
+ArraySource arrays_at(const GLfloat* positions, std::size_t nodes, bool coloured, GLuint buffer) {
+    ArraySource source;
+    source.buffer = buffer;
+    source.positions = positions;
+    source.normals = positions + 3 * nodes;
+    source.colours = coloured ? positions + 6 * nodes : nullptr;
+    return source;
+}
 
 } // namespace
 
@@ -75,6 +257,10 @@ void qvOGLTriangleSubmission::submit_strips_and_runs() {
     if (the_data.masks)
         any_masked = std::find(the_data.masks->begin(), the_data.masks->end(), true) !=
                      the_data.masks->end();
+    if (arrays_suit()) {
+        submit_arrays(the_data.strips_allowed && !any_masked);
+        return;
+    }
     qvOGLPrimitiveIterator primitives(the_data.triangles, 0, the_data.tri_colours,
                                       the_data.strips_allowed && !any_masked,
                                       the_limits.max_tris_per_prim, the_limits.min_strip_length);
@@ -95,6 +281,209 @@ void qvOGLTriangleSubmission::submit_strips_and_runs() {
             shade_triangles(first, last);
         }
     }
+}
+
+bool qvOGLTriangleSubmission::arrays_suit() const {
+    const qvColourSource source = the_data.colour_source;
+    return !the_data.textures && !the_limits.colour_prims && !the_data.tri_colours &&
+           (source == qvCOLOUR_OF_MATERIAL ||
+            (source == qvCOLOURS_OF_NODES && the_data.node_colours));
+}
+
+void qvOGLTriangleSubmission::submit_arrays(bool strips) {
+    // Outside selection and compiling, the primitives show only through their triangles: one
+    // draw takes them all, from what is kept of the block.
+    GLint render_mode = GL_RENDER;
+    if (!the_names)
+        glGetIntegerv(GL_RENDER_MODE, &render_mode);
+    if (!the_names && render_mode == GL_RENDER) {
+        draw_known_block(strips);
+        return;
+    }
+
+    BlockArrays& arrays = block_arrays();
+    const std::size_t nodes = std::size_t(the_data.positions->size());
+    const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
+    arrays.vertices.resize((coloured ? 9 : 6) * nodes);
+    refresh_floats(the_data.positions->data(), nodes, arrays.vertices.data());
+    refresh_floats(the_data.normals->data(), nodes, arrays.vertices.data() + 3 * nodes);
+    if (coloured)
+        refresh_floats(the_data.node_colours->data(), nodes, arrays.vertices.data() + 6 * nodes);
+    arrays.indices.clear();
+    arrays.primitives.clear();
+    primitive_indices(strips, false, arrays.indices, &arrays.primitives);
+    {
+        const ScopedVertexArrays enabled(arrays_at(arrays.vertices.data(), nodes, coloured, 0), 0);
+        for (const qvOGLArrayPrimitive& primitive : arrays.primitives) {
+            check_displist_size(primitive.last - primitive.first + 1);
+            pick_names(primitive.first, primitive.last);
+            if (primitive.count > 0)
+                glDrawElements(primitive.strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, primitive.count,
+                               GL_UNSIGNED_INT, arrays.indices.data() + primitive.offset);
+            the_compiled_strip = the_compiled_strip || (primitive.strip && the_names);
+        }
+    }
+    if (!arrays.indices.empty())
+        last_vertex_current(arrays.indices.back());
+}
+
+void qvOGLTriangleSubmission::last_vertex_current(unsigned int node) const {
+    // Vertices sent one by one would leave GL's current normal and colour those of the last.
+    if (the_data.colour_source == qvCOLOURS_OF_NODES)
+        node_colour(int(node));
+    normal((*the_data.normals)[int(node)]);
+}
+
+void qvOGLTriangleSubmission::draw_known_block(bool strips) {
+    const ScopedVBOGroup group(the_data.vbo_group);
+    qvOGLKnownBlock& block = known_block(strips);
+    const std::size_t nodes = std::size_t(the_data.positions->size());
+    const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
+    const std::size_t floats = (coloured ? 9 : 6) * nodes;
+    if (block.vertices.size() != floats || block.coloured != coloured) {
+        block.vertices.assign(floats, 0.0f);
+        block.coloured = coloured;
+        block.vertices_stale = true;
+    }
+    GLfloat* to = block.vertices.data();
+    bool changed = refresh_floats(the_data.positions->data(), nodes, to);
+    changed = refresh_floats(the_data.normals->data(), nodes, to + 3 * nodes) || changed;
+    if (coloured)
+        changed = refresh_floats(the_data.node_colours->data(), nodes, to + 6 * nodes) || changed;
+    block.vertices_stale = block.vertices_stale || changed;
+    if (block.index_count == 0)
+        return;
+
+    // Without buffer objects the arrays go from memory, every time.
+    const bool buffered = glGenBuffers && glBindBuffer && glBufferData;
+    if (buffered && !block.buffers) {
+        block.buffers.reset(new jxVBO(buffer_slots, the_data.vbo_group, 0, delete_block_buffers));
+        for (int slot = 0; slot < buffer_slots; ++slot) {
+            GLuint name = 0;
+            glGenBuffers(1, &name);
+            block.buffers->vbos(slot).push_back(name);
+        }
+        block.vertices_stale = true;
+        block.indices_stale = true;
+    }
+    const GLuint vertex_buffer = buffered ? block.buffers->vbos(vertices_slot).front() : 0;
+    const GLuint index_buffer = buffered ? block.buffers->vbos(indices_slot).front() : 0;
+    {
+        const GLfloat* base = buffered ? nullptr : block.vertices.data();
+        const ScopedVertexArrays enabled(arrays_at(base, nodes, coloured, vertex_buffer),
+                                         index_buffer);
+        if (buffered && block.vertices_stale)
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(block.vertices.size() * sizeof(GLfloat)),
+                         block.vertices.data(), GL_STATIC_DRAW);
+        if (buffered && block.indices_stale) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(block.indices.size() * sizeof(GLuint)),
+                         block.indices.data(), GL_STATIC_DRAW);
+            block.indices = std::vector<GLuint>();
+        }
+        block.vertices_stale = false;
+        block.indices_stale = false;
+        glDrawElements(GL_TRIANGLES, GLsizei(block.index_count), GL_UNSIGNED_INT,
+                       buffered ? nullptr : block.indices.data());
+    }
+    last_vertex_current(block.last_index);
+}
+
+void qvOGLTriangleSubmission::primitive_indices(bool strips, bool cut, std::vector<GLuint>& indices,
+                                                std::vector<qvOGLArrayPrimitive>* list) const {
+    qvOGLPrimitiveIterator primitives(the_data.triangles, 0, nullptr, strips,
+                                      the_limits.max_tris_per_prim, the_limits.min_strip_length);
+    while (++primitives) {
+        qvOGLArrayPrimitive primitive{0, 0, primitives.is_strip() != 0, int(indices.size()), 0};
+        primitives.prim_range(primitive.first, primitive.last);
+        if (primitive.strip) {
+            const int* v = primitives.strip_vertices();
+            const int count = primitive.last - primitive.first + 3;
+            if (cut) {
+                // GL's rule for the triangles of a strip, which keeps their winding and their
+                // last vertex.
+                for (int j = 0; j + 2 < count; ++j) {
+                    const bool odd = j % 2 == 1;
+                    indices.push_back(GLuint(v[odd ? j + 1 : j]));
+                    indices.push_back(GLuint(v[odd ? j : j + 1]));
+                    indices.push_back(GLuint(v[j + 2]));
+                }
+            } else {
+                indices.insert(indices.end(), v, v + count);
+            }
+        } else {
+            for (int t = primitive.first; t <= primitive.last; ++t)
+                if (!masked(t))
+                    for (const int node : (*the_data.triangles)[t])
+                        indices.push_back(GLuint(node));
+        }
+        primitive.count = int(indices.size()) - primitive.offset;
+        if (list)
+            list->push_back(primitive);
+    }
+}
+
+qvOGLKnownBlock& qvOGLTriangleSubmission::known_block(bool strips) {
+    BlockMemory& memory = block_memory();
+    const giTriArr& triangles = *the_data.triangles;
+    static const pmTriMaskArr no_masks;
+    const pmTriMaskArr& masks = the_data.masks ? *the_data.masks : no_masks;
+    const int group = the_data.vbo_group;
+    const auto known =
+        std::find_if(memory.blocks.begin(), memory.blocks.end(), [&](const qvOGLKnownBlock& k) {
+            return k.source == &triangles && k.group == group;
+        });
+    qvOGLKnownBlock* block = known != memory.blocks.end() ? &*known : nullptr;
+    if (!block) {
+        if (memory.blocks.size() >= BlockMemory::most) {
+            // The block drawn longest ago makes room.
+            block = &*std::min_element(memory.blocks.begin(), memory.blocks.end(),
+                                       [](const qvOGLKnownBlock& a, const qvOGLKnownBlock& b) {
+                                           return a.frame < b.frame;
+                                       });
+            *block = qvOGLKnownBlock();
+        } else {
+            block = &memory.blocks.emplace_back();
+        }
+        block->group = group;
+        block->source = &triangles;
+    }
+    block->frame = ++memory.frame;
+    block->drawn = true;
+    if (block->strips == strips && block->max_prim == the_limits.max_tris_per_prim &&
+        block->min_strip == the_limits.min_strip_length &&
+        same_triangles(block->triangles, triangles) && block->masks == masks)
+        return *block;
+    block->strips = strips;
+    block->max_prim = the_limits.max_tris_per_prim;
+    block->min_strip = the_limits.min_strip_length;
+    block->triangles.assign(triangles.begin(), triangles.end());
+    block->masks.assign(masks.begin(), masks.end());
+    block->indices.clear();
+    primitive_indices(strips, true, block->indices, nullptr);
+    block->index_count = block->indices.size();
+    block->last_index = block->indices.empty() ? 0 : block->indices.back();
+    block->indices_stale = true;
+    return *block;
+}
+
+void qvOGLTriangleSubmission::frame_begun(int group) {
+    // A block that the group's last two frames did not draw is forgotten: one frame's grace for
+    // a pass that leaves some blocks to the next.
+    std::vector<qvOGLKnownBlock>& blocks = block_memory().blocks;
+    for (qvOGLKnownBlock& block : blocks) {
+        if (block.group != group)
+            continue;
+        block.frames_missed = block.drawn ? 0 : block.frames_missed + 1;
+        block.drawn = false;
+    }
+    std::erase_if(blocks, [group](const qvOGLKnownBlock& block) {
+        return block.group == group && block.frames_missed >= 2;
+    });
+}
+
+void qvOGLTriangleSubmission::group_closed(int group) {
+    std::erase_if(block_memory().blocks,
+                  [group](const qvOGLKnownBlock& k) { return k.group == group; });
 }
 
 void qvOGLTriangleSubmission::submit_index_colours() {

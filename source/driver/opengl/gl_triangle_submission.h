@@ -8,8 +8,11 @@
 #include <qvs/tblock/quantized_vectors.h>
 
 #include <optional>
+#include <vector>
 
 class qvOGLTextureUnits;
+struct qvOGLArrayPrimitive;
+struct qvOGLKnownBlock;
 
 /// Where the normals of a block's vertices come from.
 enum qvNormalSource : int { qvNORMALS_OF_NODES, qvNORMALS_OF_TRIANGLES, qvNO_NORMALS };
@@ -52,6 +55,8 @@ struct qvOGLTriangleData {
     qvColourSource colour_source = qvCOLOUR_OF_MATERIAL;
     qvNormalSource normal_source = qvNO_NORMALS;
     bool strips_allowed = true;
+    /// The group of contexts whose buffer objects the block may be kept in.
+    int vbo_group = 0;
 };
 
 /// Sends a block's triangles to GL in primitives of bounded size, each under pick names that give
@@ -73,11 +78,32 @@ public:
                             const Limits& limits, intcoDList* names, int block_number);
 
     void submit();
+    /// A frame of the group of contexts begins: what was kept of blocks that its last frames did
+    /// not draw is forgotten.
+    static void frame_begun(int group);
+    /// The group of contexts has closed: what was kept of its blocks goes.
+    static void group_closed(int group);
     /// Whether a strip went into the lists.
     bool compiled_strip() const { return the_compiled_strip; }
 
 private:
     void submit_strips_and_runs();
+    /// Whether the block's vertices can go to GL as arrays: node normals, with the material's
+    /// colour or the nodes', and nothing that changes per triangle or per primitive.
+    bool arrays_suit() const;
+    /// The same primitives as strips and runs, each drawn from vertex arrays.
+    void submit_arrays(bool strips);
+    /// Draws every triangle of the block's primitives at once, strips cut into the triangles that
+    /// GL makes of them, from what is kept of the block since it was last drawn.
+    void draw_known_block(bool strips);
+    /// What is kept of the block, its indices made afresh when its triangles, masks or limits
+    /// have changed since it was last drawn.
+    qvOGLKnownBlock& known_block(bool strips);
+    /// GL's current normal and colour as the last vertex sent would leave them.
+    void last_vertex_current(unsigned int node) const;
+    /// Appends the indices of the primitives: strips whole, or cut into triangles.
+    void primitive_indices(bool strips, bool cut, std::vector<unsigned int>& indices,
+                           std::vector<qvOGLArrayPrimitive>* primitives) const;
     void submit_index_colours();
     void submit_flat();
     /// Starts a new list when n more triangles would overfill the open one.

@@ -98,10 +98,14 @@ int qvSLPCtx::use_program(qvSLPId slp_id, const qvSLPUniforms* uniforms, qvOGLPr
             }
         }
     }
-    glUseProgram(program);
+    // Selecting the program that is current already would only make GL check its state again.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    if (static_cast<qvOGLProgId>(current) != program)
+        glUseProgram(program);
     if (!ok || !gl_ok(__LINE__))
         return 0;
-    GLint current = 0;
+    current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     if (static_cast<qvOGLProgId>(current) != program) {
         qvOGLLogs::error_log() << "Current program is " << current << ", but we expected "

@@ -1,3 +1,6 @@
+// GLEW goes before anything that brings in GL.
+#include <GL/glew.h>
+
 #include "driver/opengl/gl_shading_scene.h"
 #include "support/captured_output.h"
 #include "support/meshes.h"
@@ -125,6 +128,73 @@ TEST_F(GLTriangleBlocks, AMeshGivesOneImageAsStripsAsRunsAndFromADisplayList) {
     EXPECT_EQ(block.displist(), list);
     EXPECT_TRUE(compiled == strips);
     EXPECT_TRUE(replayed == strips);
+}
+
+TEST_F(GLTriangleBlocks, AFrameShowsEveryEditOfTheArraysMadeSinceTheLastOne) {
+    // Each edit changes a block in place between two frames.
+    const std::pair<const char*, std::function<void(giTriBlock&)>> edits[] = {
+        {"a triangle turned to a neighbour's nodes",
+         [](giTriBlock& mesh) {
+             giTriArr& triangles = *gsTriUtils::check_out_triangles(mesh);
+             triangles[41] = triangles[40];
+         }},
+        {"a triangle masked",
+         [](giTriBlock& mesh) {
+             pmTriMaskArr& masks = *gsTriUtils::check_out_tri_masks(mesh);
+             masks.resize(mesh.num_triangles(), false);
+             masks[10] = true;
+         }},
+        {"triangles dropped",
+         [](giTriBlock& mesh) { gsTriUtils::check_out_triangles(mesh)->shrink(100); }},
+        {"a node moved",
+         [](giTriBlock& mesh) { gsTriUtils::check_out_nodes(mesh)->set(7, giPoint3(40, 40, 0)); }},
+        {"the normals turned",
+         [](giTriBlock& mesh) {
+             for (giVector3& n : *gsTriUtils::check_out_normals(mesh))
+                 n = giVector3(0.6, 0, 0.8);
+         }},
+    };
+    for (const auto& [edit, change] : edits) {
+        qvTriangleBlock block = block_of(pixel_grid(30, 4));
+        const std::vector<unsigned char> before = lit_picture(scene, block);
+        change(block.get_triangle_block());
+        giTriBlock edited(utCOPY, *block.triangle_block());
+        const std::vector<unsigned char> expected = lit_picture(scene, block_of(edited));
+        EXPECT_NE(before, expected) << edit;
+        EXPECT_EQ(lit_picture(scene, block), expected) << edit;
+    }
+}
+
+TEST_F(GLTriangleBlocks, LeavesTheArraysAndTheCurrentNormalAsVerticesSentOneByOneWould) {
+    // Separate triangles, whose last vertex sent is the last corner of the last triangle, each
+    // node with a normal of its own.
+    giTriBlock mesh = unstripped(pixel_grid(30, 4));
+    giNormArr& normals = *gsTriUtils::check_out_normals(mesh);
+    for (int k = 0; k < normals.size(); ++k)
+        normals[std::size_t(k)] = giVector3(0.01 * k, 0.2, 1.0).unit();
+    const giVector3 last = normals[std::size_t(mesh.triangles()[mesh.num_triangles() - 1][2])];
+    const qvTriangleBlock block = block_of(mesh);
+    for (int frame = 0; frame < 2; ++frame) {
+        scene.begin();
+        light_from_the_viewer(scene);
+        GLuint application_buffer = 0;
+        glGenBuffers(1, &application_buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, application_buffer);
+        scene.driver.triangle_block(block);
+        GLint bound = 0;
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+        EXPECT_EQ(GLuint(bound), application_buffer) << frame;
+        EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY)) << frame;
+        EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY)) << frame;
+        GLfloat current[4] = {};
+        glGetFloatv(GL_CURRENT_NORMAL, current);
+        EXPECT_FLOAT_EQ(current[0], GLfloat(last.x)) << frame;
+        EXPECT_FLOAT_EQ(current[1], GLfloat(last.y)) << frame;
+        EXPECT_FLOAT_EQ(current[2], GLfloat(last.z)) << frame;
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDeleteBuffers(1, &application_buffer);
+        scene.end();
+    }
 }
 
 TEST_F(GLTriangleBlocks, BatchesPrimitivesIntoBoundedListsUnderARoot) {
