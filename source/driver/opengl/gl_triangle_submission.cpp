@@ -258,7 +258,7 @@ void qvOGLTriangleSubmission::submit_strips_and_runs() {
         any_masked = std::find(the_data.masks->begin(), the_data.masks->end(), true) !=
                      the_data.masks->end();
     if (arrays_suit()) {
-        submit_arrays(the_data.strips_allowed && !any_masked);
+        submit_arrays(the_data.strips_allowed && !any_masked, any_masked);
         return;
     }
     qvOGLPrimitiveIterator primitives(the_data.triangles, 0, the_data.tri_colours,
@@ -290,14 +290,21 @@ bool qvOGLTriangleSubmission::arrays_suit() const {
             (source == qvCOLOURS_OF_NODES && the_data.node_colours));
 }
 
-void qvOGLTriangleSubmission::submit_arrays(bool strips) {
+void qvOGLTriangleSubmission::submit_arrays(bool strips, bool any_masked) {
     // Outside selection and compiling, the primitives show only through their triangles: one
-    // draw takes them all, from what is kept of the block.
+    // draw takes them all. Smoothly shaded, which vertex of a triangle comes last makes no
+    // difference, so the block's own arrays serve as they are; shaded flat, the triangles go in
+    // the order of their strips, from what is kept of the block.
     GLint render_mode = GL_RENDER;
     if (!the_names)
         glGetIntegerv(GL_RENDER_MODE, &render_mode);
     if (!the_names && render_mode == GL_RENDER) {
-        draw_known_block(strips);
+        GLint shade_model = GL_FLAT;
+        glGetIntegerv(GL_SHADE_MODEL, &shade_model);
+        if (shade_model == GL_SMOOTH && !any_masked)
+            draw_block_arrays();
+        else
+            draw_known_block(strips);
         return;
     }
 
@@ -325,6 +332,42 @@ void qvOGLTriangleSubmission::submit_arrays(bool strips) {
     }
     if (!arrays.indices.empty())
         last_vertex_current(arrays.indices.back());
+}
+
+void qvOGLTriangleSubmission::draw_block_arrays() {
+    static_assert(sizeof(giTriangle) == 3 * sizeof(GLuint));
+    const giTriArr& triangles = *the_data.triangles;
+    if (triangles.size() == 0)
+        return;
+    const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
+    GLint array_buffer = 0;
+    GLint element_buffer = 0;
+    if (glBindBuffer) {
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &array_buffer);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &element_buffer);
+        if (array_buffer != 0)
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        if (element_buffer != 0)
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_DOUBLE, sizeof(giPoint3), the_data.positions->data());
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_DOUBLE, sizeof(giVector3), the_data.normals->data());
+    if (coloured) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(3, GL_DOUBLE, sizeof(gsRGBColour), (*the_data.node_colours)[0].data());
+    }
+    glDrawElements(GL_TRIANGLES, GLsizei(3 * triangles.size()), GL_UNSIGNED_INT, triangles.data());
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    if (coloured)
+        glDisableClientState(GL_COLOR_ARRAY);
+    if (array_buffer != 0)
+        glBindBuffer(GL_ARRAY_BUFFER, GLuint(array_buffer));
+    if (element_buffer != 0)
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(element_buffer));
+    last_vertex_current(GLuint(triangles[triangles.size() - 1][2]));
 }
 
 void qvOGLTriangleSubmission::last_vertex_current(unsigned int node) const {

@@ -92,7 +92,9 @@ private:
     /// colour or the nodes', and nothing that changes per triangle or per primitive.
     bool arrays_suit() const;
     /// The same primitives as strips and runs, each drawn from vertex arrays.
-    void submit_arrays(bool strips);
+    void submit_arrays(bool strips, bool any_masked);
+    /// Draws every triangle of an unmasked, smoothly shaded block at once from its own arrays.
+    void draw_block_arrays();
     /// Draws every triangle of the block's primitives at once, strips cut into the triangles that
     /// GL makes of them, from what is kept of the block since it was last drawn.
     void draw_known_block(bool strips);
