@@ -278,6 +278,23 @@ TEST_F(Programs, FindsItsUniformsAgainInANewGenerationOfTheProgram) {
     driver.end();
 }
 
+/// Light 1 of GL, placed in eye coordinates, and the scene's ambient light.
+struct LightOne {
+    std::array<float, 4> position, diffuse, ambient, specular, scene_ambient;
+};
+
+void set_light_one(const LightOne& light) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glLightfv(GL_LIGHT1, GL_POSITION, light.position.data());
+    glPopMatrix();
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, light.diffuse.data());
+    glLightfv(GL_LIGHT1, GL_AMBIENT, light.ambient.data());
+    glLightfv(GL_LIGHT1, GL_SPECULAR, light.specular.data());
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, light.scene_ambient.data());
+}
+
 TEST_F(Programs, BuiltInSurfaceProgramLightsByLightOneAsItsFormulaSays) {
     const std::array<float, 4> light_position{0.0f, 0.6f, 0.8f, 0.0f};
     const std::array<float, 4> light_diffuse{0.6f, 0.4f, 0.2f, 1.0f};
@@ -290,15 +307,7 @@ TEST_F(Programs, BuiltInSurfaceProgramLightsByLightOneAsItsFormulaSays) {
     const float shininess = 4.0f;
 
     driver.begin();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glLightfv(GL_LIGHT1, GL_POSITION, light_position.data());
-    glPopMatrix();
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, light_diffuse.data());
-    glLightfv(GL_LIGHT1, GL_AMBIENT, light_ambient.data());
-    glLightfv(GL_LIGHT1, GL_SPECULAR, light_specular.data());
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, scene_ambient.data());
+    set_light_one({light_position, light_diffuse, light_ambient, light_specular, scene_ambient});
     glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse.data());
     glMaterialfv(GL_FRONT, GL_AMBIENT, ambient.data());
     glMaterialfv(GL_FRONT, GL_SPECULAR, specular.data());
@@ -358,15 +367,7 @@ TEST_F(Programs, BuiltInSurfaceProgramTakesItsColourFromTheTextureAndItsNormalFr
 
     for (const int coordinates : {0, 1}) {
         driver.begin();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
-        glLightfv(GL_LIGHT1, GL_POSITION, light_position.data());
-        glPopMatrix();
-        glLightfv(GL_LIGHT1, GL_DIFFUSE, light_diffuse.data());
-        glLightfv(GL_LIGHT1, GL_AMBIENT, light_ambient.data());
-        glLightfv(GL_LIGHT1, GL_SPECULAR, black.data());
-        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black.data());
+        set_light_one({light_position, light_diffuse, light_ambient, black, black});
         glMaterialfv(GL_FRONT, GL_AMBIENT, ambient.data());
         const GLuint textures[2] = {texel_row(GL_TEXTURE0, colours),
                                     texel_row(GL_TEXTURE1, {bump})};
