@@ -18,31 +18,6 @@
 
 namespace {
 
-/// A raster position whose pixels still pass through the clip planes, though the position itself
-/// is not clipped away by them.
-class ScopedClipPlanesOff {
-public:
-    explicit ScopedClipPlanesOff(bool planes_held) {
-        if (!planes_held)
-            return;
-        for (int i = 0; i < 6; ++i) {
-            was_enabled[i] = glIsEnabled(GL_CLIP_PLANE0 + i);
-            if (was_enabled[i])
-                glDisable(GL_CLIP_PLANE0 + i);
-        }
-    }
-    ScopedClipPlanesOff(const ScopedClipPlanesOff&) = delete;
-    ScopedClipPlanesOff& operator=(const ScopedClipPlanesOff&) = delete;
-    ~ScopedClipPlanesOff() {
-        for (int i = 0; i < 6; ++i)
-            if (was_enabled[i])
-                glEnable(GL_CLIP_PLANE0 + i);
-    }
-
-private:
-    bool was_enabled[6] = {};
-};
-
 /// The rectangle as one of this driver's, or null after error 2010 for none or 1980 for another
 /// driver's.
 gsGLPixelRectangle* gl_rectangle_of(gsPixelRectangle* rectangle) {
@@ -121,27 +96,19 @@ void qvGLDriver::read_pixels_image(int x, int y, qvLong* pixels, int width, int 
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
+void qvGLDriver::raster_position_at_device(int x, int y) {
+    // Device and window coordinates name the same pixels; a position given through the camera
+    // would be scaled by GL's viewport, which is a pixel wider and higher than the device box.
+    glWindowPos3d(x, y, 0.5);
+}
+
 void qvGLDriver::write_pixels_row(int x, int y, const qvLong* pixels, int n) {
-    if (begun_write_image()) {
-        glRasterPos2i(x, y);
-    } else {
-        const giPoint3 at = get_dc2model() * giPoint3(x, y, 0.5);
-        glRasterPos3d(at.x, at.y, at.z);
-    }
+    raster_position_at_device(x, y);
     glDrawPixels(n, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
 void qvGLDriver::write_pixels_image(int x, int y, const qvLong* pixels, int width, int height) {
-    {
-        const ScopedClipPlanesOff planes_off(clip_planes() != nullptr);
-        if (begun_write_image()) {
-            glRasterPos2i(x, y);
-        } else {
-            // Half a pixel in, so that a corner of the device stays inside the viewport.
-            const giPoint3 at = get_dc2model() * giPoint3(x == 0 ? 0.5 : x, y == 0 ? 0.5 : y, 0.5);
-            glRasterPos3d(at.x, at.y, at.z);
-        }
-    }
+    raster_position_at_device(x, y);
     glDrawPixels(width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 

@@ -111,12 +111,7 @@ void qvGLDriver::write_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) {
     for (int i = 0; i < n; ++i)
         row[i] =
             float((double(values[i]) - the_z_buffer_min) * the_one_over_z_buffer_max_minus_min);
-    if (begun_write_image()) {
-        glRasterPos2i(x0, y);
-    } else {
-        const giPoint3 at = get_dc2model() * giPoint3(x0, y, 0.5);
-        glRasterPos3d(at.x, at.y, at.z);
-    }
+    raster_position_at_device(x0, y);
     GLint draw_buffer = GL_FRONT;
     glGetIntegerv(GL_DRAW_BUFFER, &draw_buffer);
     glDrawBuffer(GL_NONE);

@@ -1,8 +1,11 @@
 #include "driver/opengl/gl_scene.h"
+#include "driver/probe_driver.h"
 
+#include <qvs/driver/image_driver.h>
 #include <qvs/driver/opengl/gl_pixel_rectangle.h>
 #include <qvs/platform/curve/cs_polyline.h>
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -11,7 +14,7 @@
 namespace {
 
 class GLPixels : public GLScene {
-protected:
+public:
     /// A row of distinct opaque pixels.
     static std::vector<qvLong> pattern(int n, int seed) {
         std::vector<qvLong> pixels(n);
@@ -20,6 +23,7 @@ protected:
         return pixels;
     }
 
+protected:
     std::vector<qvLong> row(int x, int y, int n) {
         std::vector<qvLong> pixels(n, 0);
         driver.read_pixels_row(x, y, pixels.data(), n);
@@ -80,21 +84,93 @@ TEST_F(GLPixels, RowsWrittenWhileWritingAnImageReadBackAsWritten) {
     driver.end();
 }
 
-TEST_F(GLPixels, ImagesWrittenInAFrameStartAtTheirDevicePoint) {
-    begin();
-    const std::vector<qvLong> block = pattern(6 * 3, 7);
-    driver.write_pixels_image(0, 0, block.data(), 6, 3);
-    driver.write_pixels_image(20, 10, block.data(), 6, 3);
-    driver.write_pixels_row(30, 20, block.data(), 6);
-    // A corner of the device is taken half a pixel in, which GL's viewport, a pixel wider and
-    // higher than the device box, carries just past the centre of pixel (0, 0).
-    for (int r = 0; r < 3; ++r) {
-        const std::vector<qvLong> wanted(block.begin() + 6 * r, block.begin() + 6 * r + 6);
-        EXPECT_EQ(row(1, 1 + r, 6), wanted) << r;
-        EXPECT_EQ(row(20, 10 + r, 6), wanted) << r;
+/// Rows and images that reach the edges of the 64 by 48 device: (x, y, width, height).
+constexpr std::array<std::array<int, 4>, 6> edge_writes = {
+    {{0, 0, 6, 3}, {60, 40, 4, 1}, {0, 47, 64, 1}, {58, 44, 6, 3}, {20, 10, 5, 4}, {63, 0, 1, 40}}};
+
+/// Writes the rows and images of `edge_writes` through the driver, each of its own pattern.
+void write_edges(qvDriver& driver) {
+    for (int k = 0; k < int(edge_writes.size()); ++k) {
+        const auto [x, y, w, h] = edge_writes[k];
+        const std::vector<qvLong> pixels = GLPixels::pattern(w * h, k);
+        if (h == 1)
+            driver.write_pixels_row(x, y, pixels.data(), w);
+        else
+            driver.write_pixels_image(x, y, pixels.data(), w, h);
     }
-    EXPECT_EQ(row(30, 20, 6), std::vector<qvLong>(block.begin(), block.begin() + 6));
-    driver.end();
+}
+
+TEST_F(GLPixels, RowsAndImagesInAFrameLandOnTheDevicePixelsTheyNameAsOnTheImageDriver) {
+    HeldWindow image_window;
+    qvImageDriver image(image_window);
+    image.window_size(device_box);
+    image.begin();
+    image.camera(&camera);
+    image.erase(device_box, gsColour(0, 0, 0), qvDO_NOT_ERASE_ZBUFFER);
+    write_edges(image);
+    std::vector<qvLong> expected(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        image.read_pixels_row(0, y, &expected[std::size_t(y) * width], width);
+    image.end();
+
+    for (const bool writing_image : {false, true}) {
+        begin();
+        if (writing_image)
+            driver.begin_write_image();
+        write_edges(driver);
+        if (writing_image)
+            driver.end_write_image();
+        int differing = 0;
+        for (int y = 0; y < height; ++y) {
+            const std::vector<qvLong> drawn = row(0, y, width);
+            for (int x = 0; x < width; ++x)
+                differing +=
+                    (drawn[x] & 0xFFFFFF) != (expected[std::size_t(y) * width + x] & 0xFFFFFF);
+        }
+        EXPECT_EQ(differing, 0) << writing_image;
+        // Each write reads back as its pattern, row by row from its lower-left corner.
+        for (int k = 0; k < int(edge_writes.size()); ++k) {
+            const auto [x, y, w, h] = edge_writes[k];
+            const std::vector<qvLong> pixels = pattern(w * h, k);
+            for (int r = 0; r < h; ++r)
+                EXPECT_EQ(row(x, y + r, w),
+                          std::vector<qvLong>(pixels.begin() + w * r, pixels.begin() + w * r + w))
+                    << k << ", " << r << ", " << writing_image;
+        }
+        driver.end();
+    }
+}
+
+TEST_F(GLPixels, DepthRowsInAFrameLandOnTheirRowAndReadBackAsWritten) {
+    for (const bool writing_image : {false, true}) {
+        begin();
+        driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+        driver.enable_zbuffer(1);
+        driver.clear_zbuffer(device_box);
+        if (writing_image)
+            driver.begin_write_image();
+        std::vector<qvLong> written(width);
+        for (const int y : {0, 17, height - 1}) {
+            for (int x = 0; x < width; ++x)
+                written[x] = qvLong(-2147483647LL + x * 50000000LL);
+            driver.write_zbuffer_row(0, width - 1, y, written.data());
+        }
+        if (writing_image)
+            driver.end_write_image();
+        std::vector<qvLong> read(width);
+        for (int y = 0; y < height; ++y) {
+            driver.read_zbuffer_row(0, width - 1, y, read.data());
+            const bool was_written = y == 0 || y == 17 || y == height - 1;
+            for (int x = 0; x < width; ++x) {
+                // Depths go through 24 bits.
+                const double wanted = was_written ? -2147483647.0 + x * 50000000.0 : 2147483647.0;
+                EXPECT_NEAR(double(read[x]), wanted, 1000.0)
+                    << x << ", " << y << ", " << writing_image;
+            }
+        }
+        driver.enable_zbuffer(0);
+        driver.end();
+    }
 }
 
 TEST_F(GLPixels, RectanglesGoAndComeBackWhole) {
