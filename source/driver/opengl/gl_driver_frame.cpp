@@ -407,6 +407,15 @@ void qvGLDriver::turn_gl_lighting_off() {
     the_gl_lights_on = 0;
 }
 
+void qvGLDriver::set_gl_lighting(bool on) {
+    if (!on) {
+        turn_gl_lighting_off();
+    } else if (!the_gl_lights_on) {
+        glEnable(GL_LIGHTING);
+        the_gl_lights_on = 1;
+    }
+}
+
 void qvGLDriver::set_up_face_culling() {
     const int face = the_renderer ? int(the_renderer->cull_face()) : 3;
     if (face < 0 || face > 2) {

@@ -234,10 +234,7 @@ void qvGLDriver::draw_nurb_surf(const qvNurbSurf& element) {
         sort_out_front_facing_material();
     if (back_face_material_changed)
         sort_out_back_facing_material();
-    if (the_gl_lighting_wanted && !the_gl_lights_on) {
-        the_gl_lights_on = 1;
-        glEnable(GL_LIGHTING);
-    }
+    set_gl_lighting(the_gl_lighting_wanted != 0);
     register_close_function();
 
     const csNurbSurf& surface = element.surface();

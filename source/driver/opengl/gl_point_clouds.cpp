@@ -218,8 +218,8 @@ void qvGLDriver::draw_point_cloud_vbo(const jxVBO& vbo) {
     const bool colours = !vbo.vbos(colours_slot).empty();
     const bool index_colours = !vbo.vbos(index_colours_slot).empty();
     const bool flags = !vbo.vbos(flags_slot).empty();
-    const bool lit =
-        normals && the_shading_context->shading_method() != qvFLAT_SHADING && !index_colours;
+    const bool lit = normals && the_shading_context->shading_method() != qvFLAT_SHADING &&
+                     the_shading_context->reflection_model() != qvREFLECTION_NONE && !index_colours;
     const bool draw_icp =
         index_colours && the_point_cloud_atts && the_point_cloud_atts->draw_for_icp();
 
@@ -228,10 +228,7 @@ void qvGLDriver::draw_point_cloud_vbo(const jxVBO& vbo) {
             the_observer_lights_invalid_flag = 0;
             reinstall_observer_lights();
         }
-        if (!the_gl_lights_on) {
-            glEnable(GL_LIGHTING);
-            the_gl_lights_on = 1;
-        }
+        set_gl_lighting(true);
         sort_out_front_facing_material();
         // The colour goes after the tracking is on, so that every GL takes it into the material.
         glColorMaterial(GL_FRONT, GL_DIFFUSE);
@@ -242,8 +239,7 @@ void qvGLDriver::draw_point_cloud_vbo(const jxVBO& vbo) {
                   static_cast<GLfloat>(the_m_colour.blue() * kd), 1.0f);
         current_colour.reset();
     } else {
-        glDisable(GL_LIGHTING);
-        the_gl_lights_on = 0;
+        set_gl_lighting(false);
         set_colour(the_m_colour);
     }
 

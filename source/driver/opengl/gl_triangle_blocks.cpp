@@ -381,10 +381,8 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     if (back_face_material_changed)
         sort_out_back_facing_material();
 
-    if (the_gl_lighting_wanted && !the_gl_lights_on) {
-        the_gl_lights_on = 1;
-        glEnable(GL_LIGHTING);
-    }
+    // A block is lit exactly when the shading settings ask for it, whatever was drawn before.
+    set_gl_lighting(the_gl_lighting_wanted != 0);
 
     const bool use_lists = the_displist_share_id != 0 && the_renderer &&
                            the_renderer->ogl_displist_enabled() && block.ogl_displist_enabled();

@@ -240,6 +240,27 @@ TEST_F(GLPointClouds, ALitCloudFollowsTheLightingEquationAndLeavesTheMaterialToB
     scene.end();
 }
 
+TEST_F(GLPointClouds, WithoutAReflectionModelACloudAndTheBlockAfterItAreUnlit) {
+    for (int i = 0; i < 20; ++i) {
+        data.points.append(giPoint3(30.5 + i, 30.5, 0));
+        data.normals.append(giVector3(0, 0, 1));
+    }
+    begin();
+    scene.light({new qvAmbientLight(gsColour(0.2, 0.2, 0.2)),
+                 new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, -0.6, -0.8))});
+    driver.reflection_model(qvREFLECTION_NONE);
+    driver.reflection_attributes(
+        qvReflectionAttributes(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
+    driver.point_cloud(cloud(true, false));
+    EXPECT_EQ(GLShadingScene::pixel(35, 30), (std::array<int, 3>{255, 255, 0}));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    driver.surf_colour(gsColour(1, 0, 0));
+    driver.triangle_block(block_of(square_mesh(10, 50, 30, 70)));
+    EXPECT_EQ(GLShadingScene::pixel(20, 60), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+    scene.end();
+}
+
 TEST_F(GLPointClouds, IndexColoursReadFromAnRGBAFramebufferDecodeToTheirPoints) {
     const std::vector<Pixel> at = {{5, 5}, {6, 5}, {70, 33}, {11, 70}};
     for (const auto& [x, y] : at)

@@ -608,6 +608,8 @@ protected:
     const qvClipPlanes* clip_planes() const;
     /// Disables GL lighting when it is on, as lines, markers, text and raster positions need.
     void turn_gl_lighting_off();
+    /// GL lighting on or off as a primitive wants it, whatever the one before left.
+    void set_gl_lighting(bool on);
     /// Puts GL's raster position on the lower-left corner of the device pixel (x, y), whatever
     /// the transforms, viewport and clip planes, at the depth of device z 0.5.
     static void raster_position_at_device(int x, int y);
