@@ -169,6 +169,16 @@ std::vector<int> qvOGLTextureUnits::physical_units(int unit) const {
     return physical;
 }
 
+qvOGLTextureLayout qvOGLTextureUnits::layout() const {
+    qvOGLTextureLayout layout;
+    layout.multitexture = the_multitexture;
+    for (const Logical& logical : units())
+        layout.units[std::size_t(layout.num_units++)] = {logical.unit, logical.first_physical,
+                                                         logical.num_physical, logical.dimension,
+                                                         logical.sphere_map};
+    return layout;
+}
+
 void qvOGLTextureUnits::prepare(const qvTriangleBlock& block, qvNormalSource normals) {
     const qvShadingContext& context = *the_driver.the_shading_context;
     const int most =

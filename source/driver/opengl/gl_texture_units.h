@@ -12,6 +12,24 @@ class qvTextureFlag;
 class qvTriangleBlock;
 enum qvNormalSource : int;
 
+/// What a display list of a textured block holds of its texture units, beside the coordinates:
+/// which GL units each logical unit's coordinates went to, with how many components, and through
+/// which of GL's entry points. A list is replayed only under the layout it was compiled with.
+struct qvOGLTextureLayout {
+    struct Unit {
+        int unit = -1;
+        int first_physical = 0;
+        int num_physical = 0;
+        int dimension = 0;
+        bool sphere_map = false;
+        bool operator==(const Unit&) const = default;
+    };
+    std::array<Unit, qvTexture::max_units> units{};
+    int num_units = 0;
+    bool multitexture = false;
+    bool operator==(const qvOGLTextureLayout&) const = default;
+};
+
 /// The texture units of one triangle block on the OpenGL driver, from preparation to undoing.
 ///
 /// Every layer of the texture of every logical unit in use gets a GL texture unit of its own, the
@@ -40,6 +58,7 @@ public:
     void bitangent_location(int location) { the_bitangent_location = location; }
     /// The GL units that serve a logical unit, in layer order.
     std::vector<int> physical_units(int unit) const;
+    qvOGLTextureLayout layout() const;
 
     /// Binds every GL unit's texture object and sets its parameters, environment and enables.
     void install();

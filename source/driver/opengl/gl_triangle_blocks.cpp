@@ -80,8 +80,8 @@ struct ListContent {
     int combine;
     double brightness;
     double transparency;
-    /// Whether texture coordinates went with the vertices.
-    bool textured = false;
+    /// How texture coordinates went with the vertices; no units for none.
+    qvOGLTextureLayout textures;
     bool operator==(const ListContent&) const = default;
 };
 
@@ -459,7 +459,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
                               combined ? combine : 0,
                               combined ? material.diffuse() : 0.0,
                               combined ? material.transmission() : 0.0,
-                              textures.has_value()};
+                              textures ? textures->layout() : qvOGLTextureLayout()};
     // The block's program, told which GL units hold its textures and where its bitangents go.
     const auto install_program = [&] {
         if (the_pick_mode != qvPICK_OFF)

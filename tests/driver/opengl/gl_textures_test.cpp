@@ -8,6 +8,7 @@
 #include <qvs/element/shading_attributes.h>
 #include <qvs/platform/window/displist.h>
 #include <qvs/render/renderer.h>
+#include <qvs/tblock/tri_utils.h>
 #include <qvs/tblock/triangle_block.h>
 #include <qvs/texture/projection_generators.h>
 #include <qvs/texture/tex_coords.h>
@@ -20,6 +21,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -355,6 +357,64 @@ TEST_F(GLTexturing, AListIsNotReplayedWhenAnyUnitsCoordinatesAreRemade) {
     EXPECT_NEAR(recompiled[at], corner.red(), 1);
     EXPECT_NEAR(recompiled[at + 1], corner.green(), 1);
     EXPECT_FALSE(recompiled == compiled);
+}
+
+TEST_F(GLTexturing, AKeptListShowsWhatDrawingAtOnceShowsWhateverTheUnitsInUse) {
+    renderer->enable_ogl_displist(1);
+    driver.set_displist_share_id(1);
+    square.enable_ogl_displist(1);
+    const qvTriangleBlock at_once = block_of(square_mesh(low, bottom, high, top));
+    qvHandle<qvVellImage> second(new qvVellImage("second", size, size));
+    for (int j = 0; j < size; ++j)
+        for (int i = 0; i < size; ++i)
+            second->set_pixel(i, j, static_cast<unsigned char>(255 - 60 * i),
+                              static_cast<unsigned char>(90 + 50 * j), 30, 255);
+    qvHandle<qvVellImage> row(new qvVellImage("row", size, 1));
+    for (int i = 0; i < size; ++i)
+        row->set_pixel(i, 0, 250, static_cast<unsigned char>(60 * i), 120, 255);
+    struct Frame {
+        bool unit_0;
+        int layers_3;
+        bool row_3;
+        bool multitexture;
+    };
+    // Units 0 and 3, then 3 alone on GL's first unit, then with layers, of one row, and without
+    // multitexturing.
+    const Frame frames[] = {{true, 1, false, true},   {false, 1, false, true},
+                            {true, 1, false, true},   {false, 2, false, true},
+                            {false, 1, true, true},   {true, 1, false, false},
+                            {false, 1, false, false}, {true, 1, false, true}};
+    const auto picture = [&](const qvTriangleBlock& block, const Frame& frame) {
+        renderer->allow_opengl_multitexture(frame.multitexture);
+        set_up_frame(0);
+        driver.texture_flag(qvTextureFlag(frame.unit_0, 0));
+        driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                                 qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0));
+        driver.texture_flag(qvTextureFlag(1, 3));
+        driver.texture_coord_gen(plane(3));
+        qvTexture::Layers layers;
+        qvTexture::LayerTypes roles;
+        for (int k = 0; k < frame.layers_3; ++k) {
+            layers.append(frame.row_3 ? row.get() : second.get());
+            roles.append(qvTX_LAYER_COLOUR);
+        }
+        driver.texture(qvTexture(layers, roles, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                                 qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 3, 1.0));
+        driver.triangle_block(block);
+        std::vector<unsigned char> drawn = GLShadingScene::image();
+        scene.end();
+        return drawn;
+    };
+    for (int f = 0; f < int(std::size(frames)); ++f) {
+        const std::vector<unsigned char> listed = picture(square, frames[f]);
+        ASSERT_NE(square.displist(), nullptr) << f;
+        const std::vector<unsigned char> drawn = picture(at_once, frames[f]);
+        int differing = 0;
+        for (std::size_t i = 0; i < drawn.size(); i += 3)
+            differing += !std::equal(&drawn[i], &drawn[i] + 3, &listed[i]);
+        EXPECT_EQ(differing, 0) << "frame " << f;
+    }
+    renderer->allow_opengl_multitexture(1);
 }
 
 TEST_F(GLTexturing, ASphereMappedUnitLeavesItsCoordinatesToGL) {
