@@ -617,9 +617,11 @@ void qvOGLTriangleSubmission::shade_triangle_strip(const int* vertices, int coun
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
     glBegin(GL_TRIANGLE_STRIP);
     for (int i = 0; i < count; ++i) {
+        // Node colours take the place of texture coordinates.
         if (coloured)
             node_colour(vertices[i]);
-        texture_coords(vertices[i], -1);
+        else
+            texture_coords(vertices[i], -1);
         normal_and_position(vertices[i]);
     }
     glEnd();
@@ -634,10 +636,12 @@ void qvOGLTriangleSubmission::shade_triangles(int first, int last) const {
         const giTriangle& triangle = (*the_data.triangles)[t];
         if (source == qvCOLOURS_OF_TRIANGLES)
             the_drawer.draw((*the_data.tri_colours)[t]);
+        // Node and triangle colours take the place of texture coordinates.
         for (const int node : triangle) {
             if (source == qvCOLOURS_OF_NODES)
                 node_colour(node);
-            texture_coords(node, t);
+            else if (source != qvCOLOURS_OF_TRIANGLES)
+                texture_coords(node, t);
             normal_and_position(node);
         }
     }
