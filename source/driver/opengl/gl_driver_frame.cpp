@@ -1,7 +1,7 @@
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_texture_caches.h>
 
-#include "driver/opengl/gl_triangle_submission.h"
+#include "driver/opengl/gl_buffers.h"
 
 #include <qvs/base/error.h>
 #include <qvs/driver/opengl/gl_utils.h>
@@ -155,7 +155,7 @@ void qvGLDriver::reset_frame_state() {
     material_changed = 1;
     back_face_material_changed = 1;
     the_tri_prim_count = 0;
-    qvOGLTriangleSubmission::frame_begun(the_vbo_group);
+    qvOGLBuffers::frame_begun(the_vbo_group);
     set_up_face_culling();
     if (the_has_rescale_normal)
         glDisable(GL_RESCALE_NORMAL);

@@ -1,7 +1,7 @@
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_texture_caches.h>
 
-#include "driver/opengl/gl_triangle_submission.h"
+#include "driver/opengl/gl_buffers.h"
 
 #include <qvs/base/error.h>
 #include <qvs/driver/capability.h>
@@ -154,9 +154,7 @@ void qvGLDriver::take_window_settings(double& line_style_length_mm) {
         the_line_width_scaling = args.line_width_scaling();
     }
     the_displist_share_id = the_wx_window ? the_wx_window->glc_share_id() : 0;
-    // A window that shares nothing keeps its buffer sets to itself.
-    static int unshared_groups = 0;
-    the_vbo_group = the_displist_share_id != 0 ? the_displist_share_id : -++unshared_groups;
+    the_vbo_group = qvOGLBuffers::join(jx_window_of(the_widget_window), the_displist_share_id);
     if (the_wx_window && the_wx_window->winargs())
         line_style_length_mm = the_wx_window->winargs()->line_style_length_mm();
 }
@@ -226,25 +224,25 @@ qvGLDriver::~qvGLDriver() {
     if (the_gl_nurbs_renderer)
         gluDeleteNurbsRenderer(the_gl_nurbs_renderer);
     const jxWindow* jx = jx_window_of(the_widget_window);
-    // Buffers that only this driver drew with go now, from its own context.
-    const bool own_vbo_group = the_vbo_group < 0;
-    const bool vbos_waiting = own_vbo_group && jx_gl_vbo_group_waiting(the_vbo_group);
-    if ((!the_fbos.empty() || vbos_waiting) && jx && jx->has_context()) {
+    // The group's last driver deletes what the group keeps, from its own context: the window and
+    // its context may well outlive every driver on it.
+    const bool buffers_go = qvOGLBuffers::leaving_deletes(the_vbo_group);
+    bool left = false;
+    if ((!the_fbos.empty() || buffers_go) && jx && jx->has_context()) {
         const bool begin_here = !has_begun;
         if (begin_here)
             begin();
         fbo_remove_all();
-        if (vbos_waiting) {
-            jx_gl_vbo_group_current(the_vbo_group);
-            jx_gl_vbo_group_current(0);
+        {
+            const ScopedVBOGroup group(the_vbo_group);
+            qvOGLBuffers::leave(the_vbo_group);
+            left = true;
         }
         if (begin_here)
             end();
     }
-    if (own_vbo_group) {
-        jx_gl_vbo_group_closed(the_vbo_group);
-        qvOGLTriangleSubmission::group_closed(the_vbo_group);
-    }
+    if (!left)
+        qvOGLBuffers::leave(the_vbo_group);
     // The last driver of a share group takes the group's programs with it, from its own context.
     if (the_slp_ctx_id != -1) {
         const bool begin_here = !has_begun && jx && jx->has_context();

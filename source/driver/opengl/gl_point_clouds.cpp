@@ -4,7 +4,7 @@
 
 #include <qvs/driver/opengl/gl_driver.h>
 
-#include "driver/opengl/gl_vbo_group.h"
+#include "driver/opengl/gl_buffers.h"
 
 #include <qvs/driver/opengl/program_contexts.h>
 #include <qvs/driver/point_selection.h>
@@ -53,16 +53,12 @@ Scratch& scratch() {
     return memory;
 }
 
-void delete_vbo_buffers(int n, const unsigned int* names) {
-    glDeleteBuffers(n, names);
-}
-
 /// A new GL buffer holding the bytes, appended to the list.
 void append_buffer(std::vector<unsigned int>& list, const void* data, std::size_t bytes) {
     GLuint name = 0;
     glGenBuffers(1, &name);
     glBindBuffer(GL_ARRAY_BUFFER, name);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+    qvOGLBuffers::fill(GL_ARRAY_BUFFER, data, bytes);
     list.push_back(name);
 }
 
@@ -152,7 +148,7 @@ void qvGLDriver::pick_point_cloud(const gsPointCloudAcc& accessor) {
 
 void qvGLDriver::build_point_cloud_vbo(const qvPointCloud& cloud, const gsPointCloudAcc& accessor) {
     auto* vbo = new jxVBO(point_cloud_vbo_slots, the_vbo_group, accessor.generation_idx(),
-                          delete_vbo_buffers);
+                          qvOGLBuffers::delete_names);
     cloud.vbo(vbo);
     gsRGB marker_rgb;
     the_m_colour.rgb(marker_rgb);

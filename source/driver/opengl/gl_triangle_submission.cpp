@@ -1,8 +1,8 @@
 #include "driver/opengl/gl_triangle_submission.h"
 
+#include "driver/opengl/gl_buffers.h"
 #include "driver/opengl/gl_primitive_iterator.h"
 #include "driver/opengl/gl_texture_units.h"
-#include "driver/opengl/gl_vbo_group.h"
 
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -77,63 +76,7 @@ const giVector3& channels(const giVector3& vector) {
     return vector;
 }
 
-/// Releases a block's buffers, at once or when a context of their group is next current.
-struct BufferRelease {
-    void operator()(jxVBO* buffers) const { jxDisplistMan::delete_vbo(&buffers); }
-};
-
 enum BufferSlot : int { vertices_slot, indices_slot, buffer_slots };
-
-void delete_block_buffers(int n, const unsigned int* names) {
-    glDeleteBuffers(n, names);
-}
-
-} // namespace
-
-/// A block as it was last drawn in one group of contexts: its triangles, masks and limits, the
-/// indices made from them, its vertices as floats, and the GL buffers that hold the last two.
-struct qvOGLKnownBlock {
-    int group = 0;
-    const giTriArr* source = nullptr;
-    bool strips = false;
-    int max_prim = 0;
-    int min_strip = 0;
-    giTriArr triangles;
-    pmTriMaskArr masks;
-    /// Emptied once a buffer holds them.
-    std::vector<GLuint> indices;
-    std::size_t index_count = 0;
-    GLuint last_index = 0;
-    /// Positions, normals and, when coloured, colours, each a run of three floats a node.
-    std::vector<GLfloat> vertices;
-    bool coloured = false;
-    std::unique_ptr<jxVBO, BufferRelease> buffers;
-    bool indices_stale = true;
-    bool vertices_stale = true;
-    /// When it was last drawn, for making room.
-    unsigned int frame = 0;
-    /// Whether it was drawn since its group's frame began, and in how many frames before not.
-    bool drawn = true;
-    int frames_missed = 0;
-};
-
-namespace {
-
-/// The blocks drawn in recent frames. A block is known by its group and its array of triangles,
-/// and what is kept of it is used only while its arrays hold what they held: an edit between two
-/// frames is drawn.
-struct BlockMemory {
-    std::vector<qvOGLKnownBlock> blocks;
-    /// Counts the blocks drawn, to tell which was drawn longest ago.
-    unsigned int frame = 0;
-    /// Frames that draw more blocks than this make what the others need afresh.
-    static constexpr std::size_t most = 16;
-};
-
-BlockMemory& block_memory() {
-    static BlockMemory memory;
-    return memory;
-}
 
 bool same_triangles(const giTriArr& a, const giTriArr& b) {
     static_assert(sizeof(giTriangle) == 3 * sizeof(int));
@@ -156,36 +99,31 @@ bool refresh_floats(const Triple* from, std::size_t count, GLfloat* to) {
     return changed;
 }
 
-/// Where a block's vertex arrays are: in a buffer object, at offsets into it, or in memory.
+/// Where a block's vertex arrays are: in a buffer object, at offsets into it, or in memory; of
+/// floats or doubles, `stride` bytes apart.
 struct ArraySource {
     GLuint buffer = 0;
-    const GLfloat* positions = nullptr;
-    const GLfloat* normals = nullptr;
+    GLenum type = GL_FLOAT;
+    GLsizei stride = 0;
+    const void* positions = nullptr;
+    const void* normals = nullptr;
     /// Null for none.
-    const GLfloat* colours = nullptr;
+    const void* colours = nullptr;
 };
 
-/// The vertex arrays enabled for a block, disabled again after it. Buffer objects bound in the
-/// context are put aside for the block's own, and bound again after it.
+/// The vertex arrays enabled for a block, disabled again after it, with the block's buffers bound
+/// in place of any bound in the context.
 class ScopedVertexArrays {
 public:
     ScopedVertexArrays(const ArraySource& source, GLuint element_buffer)
-        : the_coloured(source.colours != nullptr) {
-        if (glBindBuffer) {
-            glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &the_array_buffer);
-            glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &the_element_buffer);
-            if (GLuint(the_array_buffer) != source.buffer)
-                glBindBuffer(GL_ARRAY_BUFFER, source.buffer);
-            if (GLuint(the_element_buffer) != element_buffer)
-                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, element_buffer);
-        }
+        : the_bindings(source.buffer, element_buffer), the_coloured(source.colours != nullptr) {
         glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, source.positions);
+        glVertexPointer(3, source.type, source.stride, source.positions);
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, 0, source.normals);
+        glNormalPointer(source.type, source.stride, source.normals);
         if (the_coloured) {
             glEnableClientState(GL_COLOR_ARRAY);
-            glColorPointer(3, GL_FLOAT, 0, source.colours);
+            glColorPointer(3, source.type, source.stride, source.colours);
         }
     }
     ScopedVertexArrays(const ScopedVertexArrays&) = delete;
@@ -195,16 +133,11 @@ public:
         glDisableClientState(GL_NORMAL_ARRAY);
         if (the_coloured)
             glDisableClientState(GL_COLOR_ARRAY);
-        if (glBindBuffer) {
-            glBindBuffer(GL_ARRAY_BUFFER, GLuint(the_array_buffer));
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(the_element_buffer));
-        }
     }
 
 private:
+    ScopedBufferBindings the_bindings;
     bool the_coloured;
-    GLint the_array_buffer = 0;
-    GLint the_element_buffer = 0;
 };
 
 /// The block's vertices from the floats given: at those offsets in `buffer`, or, for none, in
@@ -340,33 +273,18 @@ void qvOGLTriangleSubmission::draw_block_arrays() {
     if (triangles.size() == 0)
         return;
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
-    GLint array_buffer = 0;
-    GLint element_buffer = 0;
-    if (glBindBuffer) {
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &array_buffer);
-        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &element_buffer);
-        if (array_buffer != 0)
-            glBindBuffer(GL_ARRAY_BUFFER, 0);
-        if (element_buffer != 0)
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    ArraySource source;
+    source.type = GL_DOUBLE;
+    source.stride = sizeof(giPoint3);
+    static_assert(sizeof(giPoint3) == sizeof(giVector3) && sizeof(giPoint3) == sizeof(gsRGBColour));
+    source.positions = the_data.positions->data();
+    source.normals = the_data.normals->data();
+    source.colours = coloured ? (*the_data.node_colours)[0].data() : nullptr;
+    {
+        const ScopedVertexArrays enabled(source, 0);
+        glDrawElements(GL_TRIANGLES, GLsizei(3 * triangles.size()), GL_UNSIGNED_INT,
+                       triangles.data());
     }
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_DOUBLE, sizeof(giPoint3), the_data.positions->data());
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glNormalPointer(GL_DOUBLE, sizeof(giVector3), the_data.normals->data());
-    if (coloured) {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(3, GL_DOUBLE, sizeof(gsRGBColour), (*the_data.node_colours)[0].data());
-    }
-    glDrawElements(GL_TRIANGLES, GLsizei(3 * triangles.size()), GL_UNSIGNED_INT, triangles.data());
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    if (coloured)
-        glDisableClientState(GL_COLOR_ARRAY);
-    if (array_buffer != 0)
-        glBindBuffer(GL_ARRAY_BUFFER, GLuint(array_buffer));
-    if (element_buffer != 0)
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(element_buffer));
     last_vertex_current(GLuint(triangles[triangles.size() - 1][2]));
 }
 
@@ -400,12 +318,7 @@ void qvOGLTriangleSubmission::draw_known_block(bool strips) {
     // Without buffer objects the arrays go from memory, every time.
     const bool buffered = glGenBuffers && glBindBuffer && glBufferData;
     if (buffered && !block.buffers) {
-        block.buffers.reset(new jxVBO(buffer_slots, the_data.vbo_group, 0, delete_block_buffers));
-        for (int slot = 0; slot < buffer_slots; ++slot) {
-            GLuint name = 0;
-            glGenBuffers(1, &name);
-            block.buffers->vbos(slot).push_back(name);
-        }
+        block.buffers.reset(qvOGLBuffers::new_set(buffer_slots, the_data.vbo_group, 0));
         block.vertices_stale = true;
         block.indices_stale = true;
     }
@@ -416,11 +329,11 @@ void qvOGLTriangleSubmission::draw_known_block(bool strips) {
         const ScopedVertexArrays enabled(arrays_at(base, nodes, coloured, vertex_buffer),
                                          index_buffer);
         if (buffered && block.vertices_stale)
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(block.vertices.size() * sizeof(GLfloat)),
-                         block.vertices.data(), GL_STATIC_DRAW);
+            qvOGLBuffers::fill(GL_ARRAY_BUFFER, block.vertices.data(),
+                               block.vertices.size() * sizeof(GLfloat));
         if (buffered && block.indices_stale) {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(block.indices.size() * sizeof(GLuint)),
-                         block.indices.data(), GL_STATIC_DRAW);
+            qvOGLBuffers::fill(GL_ELEMENT_ARRAY_BUFFER, block.indices.data(),
+                               block.indices.size() * sizeof(GLuint));
             block.indices = std::vector<GLuint>();
         }
         block.vertices_stale = false;
@@ -466,67 +379,25 @@ void qvOGLTriangleSubmission::primitive_indices(bool strips, bool cut, std::vect
 }
 
 qvOGLKnownBlock& qvOGLTriangleSubmission::known_block(bool strips) {
-    BlockMemory& memory = block_memory();
     const giTriArr& triangles = *the_data.triangles;
     static const pmTriMaskArr no_masks;
     const pmTriMaskArr& masks = the_data.masks ? *the_data.masks : no_masks;
-    const int group = the_data.vbo_group;
-    const auto known =
-        std::find_if(memory.blocks.begin(), memory.blocks.end(), [&](const qvOGLKnownBlock& k) {
-            return k.source == &triangles && k.group == group;
-        });
-    qvOGLKnownBlock* block = known != memory.blocks.end() ? &*known : nullptr;
-    if (!block) {
-        if (memory.blocks.size() >= BlockMemory::most) {
-            // The block drawn longest ago makes room.
-            block = &*std::min_element(memory.blocks.begin(), memory.blocks.end(),
-                                       [](const qvOGLKnownBlock& a, const qvOGLKnownBlock& b) {
-                                           return a.frame < b.frame;
-                                       });
-            *block = qvOGLKnownBlock();
-        } else {
-            block = &memory.blocks.emplace_back();
-        }
-        block->group = group;
-        block->source = &triangles;
-    }
-    block->frame = ++memory.frame;
-    block->drawn = true;
-    if (block->strips == strips && block->max_prim == the_limits.max_tris_per_prim &&
-        block->min_strip == the_limits.min_strip_length &&
-        same_triangles(block->triangles, triangles) && block->masks == masks)
-        return *block;
-    block->strips = strips;
-    block->max_prim = the_limits.max_tris_per_prim;
-    block->min_strip = the_limits.min_strip_length;
-    block->triangles.assign(triangles.begin(), triangles.end());
-    block->masks.assign(masks.begin(), masks.end());
-    block->indices.clear();
-    primitive_indices(strips, true, block->indices, nullptr);
-    block->index_count = block->indices.size();
-    block->last_index = block->indices.empty() ? 0 : block->indices.back();
-    block->indices_stale = true;
-    return *block;
-}
-
-void qvOGLTriangleSubmission::frame_begun(int group) {
-    // A block that the group's last two frames did not draw is forgotten: one frame's grace for
-    // a pass that leaves some blocks to the next.
-    std::vector<qvOGLKnownBlock>& blocks = block_memory().blocks;
-    for (qvOGLKnownBlock& block : blocks) {
-        if (block.group != group)
-            continue;
-        block.frames_missed = block.drawn ? 0 : block.frames_missed + 1;
-        block.drawn = false;
-    }
-    std::erase_if(blocks, [group](const qvOGLKnownBlock& block) {
-        return block.group == group && block.frames_missed >= 2;
-    });
-}
-
-void qvOGLTriangleSubmission::group_closed(int group) {
-    std::erase_if(block_memory().blocks,
-                  [group](const qvOGLKnownBlock& k) { return k.group == group; });
+    qvOGLKnownBlock& block = qvOGLBuffers::known_block(the_data.vbo_group, triangles);
+    if (block.strips == strips && block.max_prim == the_limits.max_tris_per_prim &&
+        block.min_strip == the_limits.min_strip_length &&
+        same_triangles(block.triangles, triangles) && block.masks == masks)
+        return block;
+    block.strips = strips;
+    block.max_prim = the_limits.max_tris_per_prim;
+    block.min_strip = the_limits.min_strip_length;
+    block.triangles.assign(triangles.begin(), triangles.end());
+    block.masks.assign(masks.begin(), masks.end());
+    block.indices.clear();
+    primitive_indices(strips, true, block.indices, nullptr);
+    block.index_count = block.indices.size();
+    block.last_index = block.indices.empty() ? 0 : block.indices.back();
+    block.indices_stale = true;
+    return block;
 }
 
 void qvOGLTriangleSubmission::submit_index_colours() {

@@ -78,11 +78,6 @@ public:
                             const Limits& limits, intcoDList* names, int block_number);
 
     void submit();
-    /// A frame of the group of contexts begins: what was kept of blocks that its last frames did
-    /// not draw is forgotten.
-    static void frame_begun(int group);
-    /// The group of contexts has closed: what was kept of its blocks goes.
-    static void group_closed(int group);
     /// Whether a strip went into the lists.
     bool compiled_strip() const { return the_compiled_strip; }
 

@@ -19,6 +19,12 @@ std::multimap<int, Pending>& pending_deletions() {
     return pending;
 }
 
+/// The group of each window that shares with none.
+std::map<const jxWindow*, int>& window_groups() {
+    static std::map<const jxWindow*, int> groups;
+    return groups;
+}
+
 /// Groups whose contexts are gone, and with them every GL name of their buffers.
 std::set<int>& closed_groups() {
     static std::set<int> closed;
@@ -82,4 +88,20 @@ void jx_gl_vbo_group_closed(int group) {
         closed_groups().insert(group);
     if (current_group == group)
         current_group = 0;
+}
+
+int jx_gl_vbo_window_group(const jxWindow* window) {
+    static int made = 0;
+    const auto [at, added] = window_groups().try_emplace(window, 0);
+    if (added)
+        at->second = -++made;
+    return at->second;
+}
+
+void jx_gl_vbo_window_closed(const jxWindow* window) {
+    const auto found = window_groups().find(window);
+    if (found == window_groups().end())
+        return;
+    jx_gl_vbo_group_closed(found->second);
+    window_groups().erase(found);
 }

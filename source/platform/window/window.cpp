@@ -1,6 +1,12 @@
 #include <qvs/platform/window/window.h>
 
+#include <qvs/platform/window/vbo.h>
+
 #include <ostream>
+
+jxWindow::~jxWindow() {
+    jx_gl_vbo_window_closed(this);
+}
 
 void jxWindow::print(std::ostream& out) const {
     out << "jxWindow {\n"

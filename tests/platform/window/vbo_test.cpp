@@ -1,7 +1,9 @@
 #include <qvs/platform/window/vbo.h>
+#include <qvs/platform/window/window.h>
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -52,6 +54,34 @@ TEST(VertexBufferSets, OfAClosedGroupDeleteNothing) {
     jxDisplistMan::delete_vbo(&after);
     EXPECT_TRUE(deleted.empty());
     jxDisplistMan::delete_vbo(&after);
+}
+
+/// A window with nothing to draw on, for its identity.
+class Bare : public jxWindow {
+public:
+    int begin() override { return 0; }
+    void end() override {}
+};
+
+TEST(VertexBufferSets, OfAWindowBelongToItsGroupUntilItGoes) {
+    deleted.clear();
+    auto window = std::make_unique<Bare>();
+    const Bare other;
+    const int group = jx_gl_vbo_window_group(window.get());
+    EXPECT_LT(group, 0);
+    EXPECT_EQ(jx_gl_vbo_window_group(window.get()), group);
+    EXPECT_NE(jx_gl_vbo_window_group(&other), group);
+    jxVBO* waiting = set_of(group, 20);
+    jxDisplistMan::delete_vbo(&waiting);
+    EXPECT_TRUE(jx_gl_vbo_group_waiting(group));
+    // With the window, its context has gone, and with it the names.
+    window.reset();
+    EXPECT_FALSE(jx_gl_vbo_group_waiting(group));
+    jxVBO* after = set_of(group, 30);
+    jx_gl_vbo_group_current(group);
+    jxDisplistMan::delete_vbo(&after);
+    jx_gl_vbo_group_current(0);
+    EXPECT_TRUE(deleted.empty());
 }
 
 TEST(VertexBufferSets, DeleteASlotAndAnswerOutOfRangeWithNothing) {

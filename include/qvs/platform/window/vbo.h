@@ -2,6 +2,8 @@
 
 #include <vector>
 
+class jxWindow;
+
 /// GL buffer objects that one share group of contexts made for one element, kept in numbered
 /// slots, with whatever per-buffer counts their maker wants to keep beside them.
 class jxVBO {
@@ -59,3 +61,8 @@ bool jx_gl_vbo_group_waiting(int group);
 /// The group has lost its last context, and with it every GL name of its buffers: releasing
 /// one of its sets from now on deletes nothing.
 void jx_gl_vbo_group_closed(int group);
+/// The group of buffer sets of a window whose context shares with no other: the same for every
+/// call while the window lives, and never another window's.
+int jx_gl_vbo_window_group(const jxWindow* window);
+/// The window has gone, and with it its context: its group, if it had one, closes.
+void jx_gl_vbo_window_closed(const jxWindow* window);

@@ -13,7 +13,8 @@ public:
     jxWindow() = default;
     jxWindow(const jxWindow&) = delete;
     jxWindow& operator=(const jxWindow&) = delete;
-    virtual ~jxWindow() = default;
+    /// Closes the group of buffer sets that drivers made for the window's context.
+    virtual ~jxWindow();
 
     /// Makes the window ready for drawing; 0 when it cannot be drawn on.
     virtual int begin() = 0;

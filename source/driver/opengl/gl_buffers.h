@@ -1,0 +1,97 @@
+#pragma once
+
+#include <qvs/platform/mesh/tri_features.h>
+#include <qvs/platform/window/vbo.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class jxWindow;
+
+/// Releases a buffer set: its names go at once while its group is current, otherwise when it next
+/// is.
+struct qvOGLBufferRelease {
+    void operator()(jxVBO* buffers) const { jxDisplistMan::delete_vbo(&buffers); }
+};
+
+/// A block as it was last drawn in one group: its triangles, masks and limits, the indices made
+/// from them, its vertices as floats, and the buffers that hold the last two.
+struct qvOGLKnownBlock {
+    int group = 0;
+    const giTriArr* source = nullptr;
+    bool strips = false;
+    int max_prim = 0;
+    int min_strip = 0;
+    giTriArr triangles;
+    pmTriMaskArr masks;
+    /// Emptied once a buffer holds them.
+    std::vector<unsigned int> indices;
+    std::size_t index_count = 0;
+    unsigned int last_index = 0;
+    /// Positions, normals and, when coloured, colours, each a run of three floats a node.
+    std::vector<float> vertices;
+    bool coloured = false;
+    std::unique_ptr<jxVBO, qvOGLBufferRelease> buffers;
+    bool indices_stale = true;
+    bool vertices_stale = true;
+    /// Whether it was drawn since its group's frame began, and in how many frames before not.
+    bool drawn = true;
+    int frames_missed = 0;
+};
+
+/// The GL buffer objects that OpenGL drivers keep for what they draw.
+///
+/// Buffers belong to a group of contexts that share them: that of the window's display-list share
+/// id when it has one, otherwise the window's own, which every driver on the window joins. Names
+/// are deleted only while a context of their group is current. A group keeps what it drew of each
+/// block in its last two frames; its last driver to leave deletes that, from its own context.
+class qvOGLBuffers {
+public:
+    /// The group that a driver on the window joins, until it leaves.
+    static int join(const jxWindow* window, int share_id);
+    /// Whether the driver's leaving would delete buffers, so that it must make its context
+    /// current first.
+    static bool leaving_deletes(int group);
+    /// The driver leaves the group, with a context of the group current when it can.
+    static void leave(int group);
+    /// A frame of the group begins, with one of its contexts current: blocks that the group's
+    /// last two frames did not draw are forgotten, one frame's grace for a pass that leaves some
+    /// to the next.
+    static void frame_begun(int group);
+    /// What the group keeps of the block drawn from these triangles, empty the first time; the
+    /// block counts as drawn in the group's frame.
+    static qvOGLKnownBlock& known_block(int group, const giTriArr& triangles);
+    /// A new set of `slots` buffers, one a slot, of the group.
+    static jxVBO* new_set(int slots, int group, int generation);
+    /// Fills the buffer bound to `target` with the bytes, for drawing many times.
+    static void fill(unsigned int target, const void* data, std::size_t bytes);
+    /// Deletes GL buffer names: the deleter of every set the driver makes.
+    static void delete_names(int n, const unsigned int* names);
+    /// How many times a buffer has been filled in the process, for tests.
+    static long uploads();
+};
+
+/// Tells the window layer, for the life of the object, which group's context is current, so that
+/// buffers released for the group while none of its contexts was current are deleted now.
+class ScopedVBOGroup {
+public:
+    explicit ScopedVBOGroup(int group) { jx_gl_vbo_group_current(group); }
+    ScopedVBOGroup(const ScopedVBOGroup&) = delete;
+    ScopedVBOGroup& operator=(const ScopedVBOGroup&) = delete;
+    ~ScopedVBOGroup() { jx_gl_vbo_group_current(0); }
+};
+
+/// The buffers bound to GL's array and element targets, replaced for the life of the object and
+/// bound again after it. Without buffer objects it does nothing.
+class ScopedBufferBindings {
+public:
+    ScopedBufferBindings(unsigned int array_buffer, unsigned int element_buffer);
+    ScopedBufferBindings(const ScopedBufferBindings&) = delete;
+    ScopedBufferBindings& operator=(const ScopedBufferBindings&) = delete;
+    ~ScopedBufferBindings();
+
+private:
+    int the_array_buffer = 0;
+    int the_element_buffer = 0;
+};

@@ -1,0 +1,128 @@
+#include <GL/glew.h>
+
+#include "driver/opengl/gl_buffers.h"
+#include "driver/opengl/gl_shading_scene.h"
+#include "support/open_library.h"
+
+#include <qvs/element/point_cloud.h>
+#include <qvs/texture/point_cloud_acc.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// Buffer objects that drivers keep, counted in GL and by the uploads that fill them.
+class GLBuffers : public OpenLibrary {
+protected:
+    GLBuffers() {
+        EXPECT_TRUE(window.ok());
+        for (int i = 0; i < 10; ++i)
+            points.append(giPoint3(10.5 + 7 * i, 20.5, 0));
+    }
+
+    /// The buffer names that GL knows in the current context.
+    static int live_buffers() {
+        int live = 0;
+        for (GLuint name = 1; name < 2000; ++name)
+            live += glIsBuffer(name) == GL_TRUE;
+        return live;
+    }
+
+    /// A frame of flat-shaded, unlit blocks and the cloud, read back.
+    void draw(qvGLDriver& driver, const std::vector<qvTriangleBlock>& blocks, bool with_cloud) {
+        GLShadingScene scene(driver);
+        scene.begin();
+        driver.reflection_model(qvREFLECTION_NONE);
+        driver.shading_method(qvFLAT_SHADING);
+        driver.surf_colour(gsColour(1, 0, 0));
+        driver.marker_colour(gsColour(1, 1, 0));
+        for (const qvTriangleBlock& block : blocks)
+            driver.triangle_block(block);
+        if (with_cloud)
+            driver.point_cloud(cloud);
+        pixels = GLShadingScene::image();
+        live = live_buffers();
+        scene.end();
+    }
+
+    /// The count of live buffers, seen from a driver made for the purpose.
+    int live_buffers_on_window() {
+        qvGLDriver probe(window);
+        probe.begin();
+        const int n = live_buffers();
+        probe.end();
+        return n;
+    }
+
+    /// Squares of 2 by 2 pixels in a row, each a block of its own.
+    static std::vector<qvTriangleBlock> squares(int n) {
+        std::vector<qvTriangleBlock> blocks;
+        for (int i = 0; i < n; ++i)
+            blocks.push_back(block_of(square_mesh(2 + 4 * i, 60, 4 + 4 * i, 62)));
+        return blocks;
+    }
+
+    OffScreenWindow window{GLShadingScene::width, GLShadingScene::height};
+    giBoxArrPoint3 points;
+    const qvPointCloud cloud{gsPrf<gsPointCloudAcc>(
+        new gsContainerPointCloudAcc(1, &points, nullptr, nullptr, nullptr, {}, {}, 10))};
+    std::vector<unsigned char> pixels;
+    int live = 0;
+};
+
+TEST_F(GLBuffers, DriversMadeOneAfterAnotherOnAWindowLeaveOnlyTheCloudsBuffer) {
+    const std::vector<qvTriangleBlock> block = squares(1);
+    for (int round = 0; round < 3; ++round) {
+        const long before = qvOGLBuffers::uploads();
+        {
+            qvGLDriver driver(window);
+            draw(driver, block, true);
+            // The block's vertices and indices, and the cloud's one chunk of positions.
+            EXPECT_EQ(live, 3) << round;
+            EXPECT_EQ(pixels[3 * (61 * GLShadingScene::width + 3)], 255) << round;
+        }
+        // The cloud keeps its buffer for the window's next driver, which draws it as it is.
+        EXPECT_EQ(qvOGLBuffers::uploads() - before, round == 0 ? 3 : 2) << round;
+        EXPECT_EQ(live_buffers_on_window(), 1) << round;
+    }
+}
+
+TEST_F(GLBuffers, TwoLiveDriversOnAWindowUploadACloudOnce) {
+    qvGLDriver first(window);
+    qvGLDriver second(window);
+    const long before = qvOGLBuffers::uploads();
+    const jxVBO* set = nullptr;
+    for (int draw_number = 0; draw_number < 6; ++draw_number) {
+        draw(draw_number % 2 ? second : first, {}, true);
+        if (draw_number == 0)
+            set = cloud.vbo();
+        EXPECT_EQ(cloud.vbo(), set) << draw_number;
+        EXPECT_EQ(pixels[3 * (20 * GLShadingScene::width + 17)], 255) << draw_number;
+    }
+    EXPECT_EQ(qvOGLBuffers::uploads() - before, 1);
+    EXPECT_EQ(live, 1);
+}
+
+TEST_F(GLBuffers, BlocksDrawnInEitherOfTheLastTwoFramesStayUploaded) {
+    qvGLDriver driver(window);
+    const std::vector<qvTriangleBlock> blocks = squares(20);
+    const std::vector<qvTriangleBlock> none;
+    const long before = qvOGLBuffers::uploads();
+    draw(driver, blocks, false);
+    EXPECT_EQ(qvOGLBuffers::uploads() - before, 40);
+    EXPECT_EQ(live, 40);
+    for (int frame = 0; frame < 3; ++frame)
+        draw(driver, blocks, false);
+    EXPECT_EQ(qvOGLBuffers::uploads() - before, 40);
+    // One frame without them keeps them; the second lets them go.
+    draw(driver, none, false);
+    EXPECT_EQ(live, 40);
+    draw(driver, none, false);
+    draw(driver, none, false);
+    EXPECT_EQ(live, 0);
+}
+
+} // namespace
