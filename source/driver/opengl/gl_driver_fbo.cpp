@@ -183,7 +183,7 @@ void qvGLDriver::fbo_write_pixels(int x, int y, int w, int h, const void* data,
         saved.pop_back();
 
     glDrawBuffer(GL_COLOR_ATTACHMENT0_EXT + i);
-    glWindowPos3d(x, y, 0.5);
+    raster_position_at_device(x, y);
     glDrawPixels(w, h, gl_format, gl_type, data);
     glDrawBuffers(static_cast<GLsizei>(saved.size()), saved.data());
 }

@@ -58,6 +58,20 @@ protected:
         driver.marker_colour(gsColour(1, 1, 0));
     }
 
+    /// A frame lit by an ambient and a directional light, with a row of points facing +z and a
+    /// material that reflects 0.3 of the ambient light and 0.7 of the directional one.
+    void begin_lit_row() {
+        for (int i = 0; i < 20; ++i) {
+            data.points.append(giPoint3(30.5 + i, 30.5, 0));
+            data.normals.append(giVector3(0, 0, 1));
+        }
+        begin();
+        scene.light({new qvAmbientLight(gsColour(0.2, 0.2, 0.2)),
+                     new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, -0.6, -0.8))});
+        driver.reflection_attributes(
+            qvReflectionAttributes(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
+    }
+
     /// A cloud over the data, with normals and colours when asked for.
     qvPointCloud cloud(bool with_normals, bool with_colours, int batch = 7,
                        int (*pick)(int, const giXform3&, const giBox2&) = nullptr) {
@@ -212,18 +226,10 @@ TEST_F(GLPointClouds, NormalsGoAsShortsTowardZero) {
 }
 
 TEST_F(GLPointClouds, ALitCloudFollowsTheLightingEquationAndLeavesTheMaterialToBeSentAgain) {
-    for (int i = 0; i < 20; ++i) {
-        data.points.append(giPoint3(30.5 + i, 30.5, 0));
-        data.normals.append(giVector3(0, 0, 1));
-    }
-    begin();
-    scene.light({new qvAmbientLight(gsColour(0.2, 0.2, 0.2)),
-                 new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, -0.6, -0.8))});
+    begin_lit_row();
     const gsColour surface(1, 0.5, 0.25), marker(0.5, 1, 0.25);
     driver.surf_colour(surface);
     driver.marker_colour(marker);
-    driver.reflection_attributes(
-        qvReflectionAttributes(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
     driver.point_cloud(cloud(true, false));
     // The ambient term takes the surface colour, the diffuse term the marker colour.
     const auto p = GLShadingScene::pixel(35, 30);
@@ -241,16 +247,8 @@ TEST_F(GLPointClouds, ALitCloudFollowsTheLightingEquationAndLeavesTheMaterialToB
 }
 
 TEST_F(GLPointClouds, WithoutAReflectionModelACloudAndTheBlockAfterItAreUnlit) {
-    for (int i = 0; i < 20; ++i) {
-        data.points.append(giPoint3(30.5 + i, 30.5, 0));
-        data.normals.append(giVector3(0, 0, 1));
-    }
-    begin();
-    scene.light({new qvAmbientLight(gsColour(0.2, 0.2, 0.2)),
-                 new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, -0.6, -0.8))});
+    begin_lit_row();
     driver.reflection_model(qvREFLECTION_NONE);
-    driver.reflection_attributes(
-        qvReflectionAttributes(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
     driver.point_cloud(cloud(true, false));
     EXPECT_EQ(GLShadingScene::pixel(35, 30), (std::array<int, 3>{255, 255, 0}));
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
@@ -351,6 +349,36 @@ protected:
     std::optional<GLShadingScene> scene;
     std::vector<qvPointCloud> clouds;
 };
+
+TEST_F(GLHighlightedClouds, AHighlightStaysWhenAnotherDriverOnTheWindowDrawsTheCloud) {
+    for (int i = 0; i < 10; ++i)
+        points.append(giPoint3(5 * i + 0.5, 10.5, 0));
+    clouds.emplace_back(gsPrf<gsPointCloudAcc>(
+        new gsContainerPointCloudAcc(1, &points, nullptr, nullptr, nullptr, {}, {}, 10)));
+    const qvPointCloud& cloud = clouds.back();
+    const qvSLPId id = qvSLPSrcStore::singleton().add_program_source(
+        qvSLPPreDefs::program_source(qvSLP_POINT_SHADER));
+    qvGLDriver other(*window);
+    GLShadingScene other_scene(other);
+    for (qvGLDriver* d : {&*driver, &other})
+        d->slp(*new qvSLP(id, nullptr));
+    gsBitArray bits(10, 0);
+    bits.set(3, 1);
+    begin();
+    driver->point_cloud(cloud);
+    driver->highlight_point_cloud(clouds.back(), gsPointSelectionBitArray(bits), gsRGB(255, 0, 0));
+    scene->end();
+    const jxVBO* set = cloud.vbo();
+
+    other_scene.begin();
+    other.marker_scale(qvMarkerScale(1.0, qvA_CHAR_HEIGHT_UNITS_PIXELS));
+    other.marker_colour(gsColour(0, 0, 1));
+    other.point_cloud(cloud);
+    EXPECT_EQ(cloud.vbo(), set);
+    EXPECT_EQ(GLShadingScene::pixel(15, 10), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(GLShadingScene::pixel(20, 10), (std::array<int, 3>{0, 0, 255}));
+    other_scene.end();
+}
 
 TEST_F(GLHighlightedClouds, SelectedPointsTakeTheHighlightColourUntilUnhighlighted) {
     for (int i = 0; i < 1500; ++i)
