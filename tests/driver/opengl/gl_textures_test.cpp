@@ -387,6 +387,10 @@ TEST_F(GLTexturing, AKeptListShowsWhatDrawingAtOnceShowsWhateverTheUnitsInUse) {
     const auto picture = [&](const qvTriangleBlock& block, const Frame& frame) {
         renderer->allow_opengl_multitexture(frame.multitexture);
         set_up_frame(0);
+        // Unit 0's texels twice as large as unit 3's, so that the two units' coordinates differ.
+        driver.texture_coord_gen(qvTextureCoordGenPlane(
+            giWorkplane3({(low + high) / 2, (bottom + top) / 2, 0}, {0, 0, 1}, {0, 1, 0}),
+            high - low, top - bottom, nullptr, 0));
         driver.texture_flag(qvTextureFlag(frame.unit_0, 0));
         driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
                                  qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0));
