@@ -641,7 +641,7 @@ protected:
     void write_zbuffer_row_hard(int x0, int x1, int y, qvLong* values) override;
 
     /// The share group of this driver's buffer sets: the display-list share id, or for a window
-    /// that shares nothing a group of this driver's own.
+    /// that shares nothing the window's own group, which every driver on the window joins.
     int the_vbo_group = 0;
 
     std::map<unsigned int, gsPrfNC<qvFBO>> the_fbos;
