@@ -74,7 +74,7 @@ protected:
                 const double uy = (y + 0.5 - centre.y) / scale.y;
                 const giPoint3 p(x + 0.5, y + 0.5, std::sqrt(r * r - ux * ux - uy * uy) * scale.z);
                 double want[3];
-                lit_colour(light, material, p, n, camera.normal(), base, want);
+                lit_colour(light, material, p, n, camera.normal().unit(), base, want);
                 const qvLong got = pixel(x, y);
                 for (int k = 0; k < 3; ++k)
                     worst = std::max(worst, std::abs(channel(got, k) - byte(want[k])));
@@ -312,6 +312,53 @@ TEST_F(SoftTriangleBlocks, LightsAPhongSphereAsTheFormulaDoesAtEachPixel) {
                     << light.name << (maps ? " with maps" : "") << " scaled by " << t.scale;
             }
         }
+}
+
+TEST_F(SoftTriangleBlocks, LightByTheDirectionOfTheViewNormalWhateverItsLength) {
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    const qvReflectionAttributes material(0.2, 0.5, 0, 0.7, 6, gsColour(1, 1, 1), gsColour());
+    driver.reflection_attributes(material);
+    qvLight* light = new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0.5, -0.4, -1));
+    lights.set(0, light);
+    driver.lightset(&lights);
+    driver.light_state(qvLightState(0, 1));
+    const double base[3] = {0.8, 0.5, 0.3};
+    driver.surf_colour(gsColour(base[0], base[1], base[2]));
+    const giTriBlock sphere = sphere_mesh(30, 96, 48);
+    const giPoint2 centre(48, 40);
+    // Both light with the eye along the normal: Phong at each pixel, Gouraud at each node.
+    const struct {
+        qvShadingMethodType method;
+        qvReflectionModelType model;
+    } cases[] = {{qvPHONG_SHADING, qvREFLECTION_SPECULAR_LOCAL},
+                 {qvGOURAUD_SHADING, qvREFLECTION_SPECULAR}};
+    for (const auto& test : cases) {
+        driver.shading_method(test.method);
+        driver.reflection_model(test.model);
+        std::vector<qvLong> unit_picture;
+        for (const double length : {1.0, 0.25, 3.3}) {
+            camera.orientation(giORIGIN, giVector3(0, 0, length), giVector3(0, 1, 0));
+            driver.camera(&camera);
+            draw_ellipsoid(sphere, centre, giVector3(1, 1, 1), giXform3());
+            std::vector<qvLong> picture(std::size_t(width) * height);
+            for (int y = 0; y < height; ++y)
+                driver.read_pixels_row(0, y, &picture[std::size_t(y) * width], width);
+            if (length == 1.0) {
+                unit_picture = picture;
+                continue;
+            }
+            EXPECT_EQ(picture, unit_picture)
+                << "normal of length " << length << ", method " << test.method;
+            if (test.method == qvPHONG_SHADING) {
+                int checked = 0;
+                EXPECT_LE(worst_against_formula(*light, material, base, 30, giVector3(1, 1, 1),
+                                                centre, &checked),
+                          2)
+                    << length;
+            }
+        }
+    }
+    EXPECT_NEAR(camera.normal().length(), 3.3, 1e-12) << "the camera keeps the normal as given";
 }
 
 TEST_F(SoftTriangleBlocks, LightsEachPixelWhenNoReflectanceMapCanBeMade) {
