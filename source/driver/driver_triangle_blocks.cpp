@@ -351,14 +351,14 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
         reinstall_observer_lights();
     }
     the_triangle_vertex_order = {0, 1, 2};
-    qvLong zmin = 0, zmax = 1;
-    int planes = 0;
-    min_max_zbuffer_values(zmin, zmax, planes);
     const giBox2 port = the_camera->view_port_dc();
     const qvIntBox2 pixels(ut_saturate(port.min.x), ut_saturate(port.max.x - 1),
                            ut_saturate(port.min.y), ut_saturate(port.max.y - 1));
-    const giBox3 clip(giPoint3(port.min.x, port.min.y, zmin),
-                      giPoint3(port.max.x, port.max.y, zmax));
+    // The front and back planes lie where the corners' depths put them: at the ends of the range
+    // that they are mapped into. That is the z-buffer's once it has been enabled, and 0 to 1 on a
+    // driver that has never enabled it, which must clip all the same.
+    const giBox3 clip(giPoint3(port.min.x, port.min.y, double(the_zmin)),
+                      giPoint3(port.max.x, port.max.y, double(the_zmax)));
     get_model2npc();
 
     qvShadingContext& context = *the_shading_context;

@@ -521,6 +521,48 @@ TEST_F(SoftTriangleBlocks, ShadeWithTheDriversOwnContext) {
     EXPECT_EQ(driver.shading_context().surf_colour().red(), 1.0);
 }
 
+/// Which columns of the middle row a ramp shows, from z = 100 at the left edge of the image
+/// to z = -100 at its right, on a driver with the history given.
+std::vector<bool> ramp_columns(const std::function<void(qvDriver&)>& history) {
+    SoftScene scene;
+    history(scene.driver);
+    scene.driver.shading_method(qvFLAT_SHADING);
+    scene.driver.reflection_model(qvREFLECTION_NONE);
+    scene.driver.surf_colour(gsColour(1, 1, 1));
+    const double w = SoftScene::width, h = SoftScene::height;
+    scene.draw(
+        giTriBlock({{0, 0, 100}, {w, 0, -100}, {w, h, -100}, {0, h, 100}}, {{0, 1, 2}, {0, 2, 3}}));
+    std::vector<bool> shown;
+    for (int x = 0; x < SoftScene::width; ++x)
+        shown.push_back(scene.pixel(x, SoftScene::height / 2) != 0);
+    return shown;
+}
+
+TEST_F(SoftTriangleBlocks, ClipAtTheFrontAndBackPlanesWhateverTheZbufferDidBefore) {
+    const struct {
+        const char* name;
+        std::function<void(qvDriver&)> history;
+    } histories[] = {
+        {"never enabled", [](qvDriver&) {}},
+        {"enabled", [](qvDriver& d) { d.hlhsr_mode(qvHL_HSR_ZBUFFER); }},
+        {"enabled, then not",
+         [](qvDriver& d) {
+             d.hlhsr_mode(qvHL_HSR_ZBUFFER);
+             d.hlhsr_mode(qvHL_HSR_OFF);
+         }},
+    };
+    for (const auto& h : histories) {
+        const std::vector<bool> shown = ramp_columns(h.history);
+        for (int x = 0; x < width; ++x) {
+            // The depth at the column's centre, against the planes at 50 and -50.
+            const double z = 100 - 200 * (x + 0.5) / width;
+            if (std::abs(std::abs(z) - 50) > 2.5) {
+                EXPECT_EQ(shown[x], std::abs(z) <= 50) << h.name << ", column " << x;
+            }
+        }
+    }
+}
+
 TEST_F(SoftTriangleBlocks, LightsBackFacesInTheBackColourWithTheFrontMaterial) {
     driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
     light_along({0, 0, -1}, 0.5);
