@@ -334,8 +334,9 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
         can_cull_bbox(block.bounding_box(), qvBBOX_MODELLING_COORDS) &&
         the_renderer->culling_mode() != qvCULLING_DRAW_MODE_DEBUG)
         return;
+    // A block without triangles is still set up and closed down; it only draws nothing.
     const giTriBlock* mesh = block.triangle_block();
-    if (!mesh || mesh->nodes().empty() || mesh->num_triangles() == 0)
+    if (!mesh)
         return;
     const int nodes = mesh->num_nodes();
     const qvTriangleBlockShading& shading = the_shading_context->triangle_block_shading();

@@ -521,6 +521,83 @@ TEST_F(SoftTriangleBlocks, ShadeWithTheDriversOwnContext) {
     EXPECT_EQ(driver.shading_context().surf_colour().red(), 1.0);
 }
 
+/// An image driver that counts the frames of image writing its triangle blocks open.
+class WriteCountingDriver : public qvImageDriver {
+public:
+    using qvImageDriver::qvImageDriver;
+    using qvImageDriver::the_observer_lights_invalid_flag;
+
+    void begin_write_image() override {
+        ++begun;
+        qvImageDriver::begin_write_image();
+    }
+    void end_write_image() override {
+        ++ended;
+        qvImageDriver::end_write_image();
+    }
+
+    int begun = 0, ended = 0;
+};
+
+class EmptyBlocks : public OpenLibrary, public SoftSceneOf<WriteCountingDriver> {};
+
+TEST_F(EmptyBlocks, AreSetUpAndClosedDownAndDrawNothing) {
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    driver.back_face_flag(1);
+    driver.back_face_surf_colour(gsColour(0, 1, 0));
+    driver.light_state(qvLightState(0, 1));
+    const giTriBlock back_face({{50, 5, 0}, {5, 5, 0}, {5, 40, 0}}, {{0, 1, 2}});
+    const giTriBlock nodes_alone({{50, 5, 0}, {5, 5, 0}, {5, 40, 0}}, giTriArr());
+    const struct {
+        const char* name;
+        giTriBlock mesh;
+    } empties[] = {{"no nodes", giTriBlock()}, {"nodes and no triangles", nodes_alone}};
+    for (const qvShadingMethodType method :
+         {qvFLAT_SHADING, qvGOURAUD_SHADING, qvPHONG_SHADING, qvDOT_PRODUCT_SHADING})
+        for (const auto& empty : empties) {
+            driver.shading_method(method == qvDOT_PRODUCT_SHADING ? qvGOURAUD_SHADING : method);
+            draw(back_face);
+            ASSERT_EQ(driver.shading_context().is_back_facing(), 1);
+            driver.shading_method(method);
+            // A new light, whose world direction is not yet set.
+            auto* observer = new qvObserverLight(gsColour(1, 1, 1), giVector3(0, 0, -1));
+            lights.set(0, observer);
+            driver.lightset(&lights);
+            ASSERT_EQ(driver.the_observer_lights_invalid_flag, 1);
+            driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
+                         qvDO_NOT_ERASE_ZBUFFER);
+            errors.take();
+            driver.begun = driver.ended = 0;
+
+            draw(empty.mesh);
+            const std::vector<int> reported =
+                method == qvDOT_PRODUCT_SHADING
+                    ? std::vector<int>{qvERR_PIXEL_RENDERING_UNSUPPORTED,
+                                       qvERR_SHADING_TYPE_UNSUPPORTED}
+                    : std::vector<int>{};
+            EXPECT_EQ(errors.take(), reported) << empty.name << ", method " << method;
+            EXPECT_EQ(driver.begun, 1) << empty.name;
+            EXPECT_EQ(driver.ended, 1) << empty.name;
+            EXPECT_EQ(driver.begun_write_image(), 0) << empty.name;
+            EXPECT_EQ(driver.shading_context().is_back_facing(), 0) << empty.name;
+            EXPECT_EQ(driver.the_observer_lights_invalid_flag, 0) << empty.name;
+            EXPECT_NEAR(observer->world_direction().z, -1, 1e-12) << empty.name;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(pixel(x, y), 0) << empty.name << ' ' << x << ", " << y;
+        }
+    // Textured, it opens and closes the texture mapping of its nodes, none.
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.texture_flag(qvTextureFlag(1, 0));
+    driver.begun = 0;
+    for (const auto& empty : empties)
+        draw(empty.mesh);
+    driver.texture_flag(qvTextureFlag(0, 0));
+    EXPECT_EQ(driver.begun, 2);
+    EXPECT_EQ(driver.shading_context().shading_method(), qvGOURAUD_SHADING);
+    EXPECT_TRUE(errors.take().empty());
+}
+
 /// Which columns of the middle row a ramp shows, from z = 100 at the left edge of the image
 /// to z = -100 at its right, on a driver with the history given.
 std::vector<bool> ramp_columns(const std::function<void(qvDriver&)>& history) {
