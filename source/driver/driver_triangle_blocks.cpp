@@ -185,6 +185,8 @@ private:
     BlockNodes& the_nodes;
     gsSPolygon the_polygon{3, 1};
     double the_block_colour[3] = {};
+    /// The front and back surface colours as the block began.
+    double the_starting_colours[2][3] = {};
     /// Set up by `draw`, once the context is as the block draws with it.
     const gsLitShading* the_lighting = nullptr;
 };
@@ -236,6 +238,10 @@ void qvDriver::SoftTriangles::draw() {
     const gsLitShading lighting(context());
     the_lighting = &lighting;
     fetch_block_colour();
+    if constexpr (M == Method::flat_lit) {
+        context().surf_colour().rgb(the_starting_colours[0]);
+        context().back_face_surf_colour().rgb(the_starting_colours[1]);
+    }
     for (int i = 0; i < the_triangles.size(); ++i) {
         if (qvSbreak_flag())
             break;
@@ -257,13 +263,23 @@ void qvDriver::SoftTriangles::draw() {
         if (status == qvTRIANGLE_ON_EDGE)
             continue;
         if constexpr (M == Method::flat_lit) {
-            // Lit from the colour of its facing, into the colour of all three corners.
+            // Lit from the colour that its facing had when the block began, never from the lit
+            // colour of the triangle before. The lit colour goes into the surface colour that is
+            // current, where an application's pixel function reads it, and onto the corners,
+            // where the built-in ones do.
+            const bool back = context().is_back_facing() && context().back_face_on();
             gsSPolygonVertex& v = the_polygon.vertex(0);
             put(v, qvSPOLYGON_MASK_NX, face);
+            put(v, qvSPOLYGON_MASK_R, the_starting_colours[back]);
             double rgb[3];
-            light(v, the_polygon.mask() & ~colour_mask, rgb);
+            light(v, the_polygon.mask() | colour_mask, rgb);
             for (int c = 0; c < 3; ++c)
                 put(the_polygon.vertex(c), qvSPOLYGON_MASK_R, rgb);
+            const gsColour lit(rgb[0], rgb[1], rgb[2]);
+            if (back)
+                context().back_face_surf_colour(lit);
+            else
+                context().surf_colour(lit);
         } else {
             for (int c = 0; c < 3; ++c) {
                 gsSPolygonVertex& v = the_polygon.vertex(c);
@@ -325,6 +341,26 @@ private:
     qvShadingContext& the_context;
     qvShadingMethodType the_method;
     qvReflectionModelType the_model;
+};
+
+/// Gives the context back the surface colours it had, which flat lit triangles replace with
+/// their own lit colours while the block draws.
+class SurfColoursKept {
+public:
+    explicit SurfColoursKept(qvShadingContext& context)
+        : the_context(context), the_front(context.surf_colour()),
+          the_back(context.back_face_surf_colour()) {}
+    SurfColoursKept(const SurfColoursKept&) = delete;
+    SurfColoursKept& operator=(const SurfColoursKept&) = delete;
+    ~SurfColoursKept() {
+        the_context.surf_colour(the_front);
+        the_context.back_face_surf_colour(the_back);
+    }
+
+private:
+    qvShadingContext& the_context;
+    const gsColour the_front;
+    const gsColour the_back;
 };
 
 } // namespace
@@ -445,6 +481,7 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
             retexture();
             triangles.draw<Method::flat_unlit, false, false>();
         } else {
+            const SurfColoursKept kept(context);
             triangles.mask(screen_mask | colour_mask);
             triangles.draw<Method::flat_lit, false, false>();
         }

@@ -521,6 +521,48 @@ TEST_F(SoftTriangleBlocks, ShadeWithTheDriversOwnContext) {
     EXPECT_EQ(driver.shading_context().surf_colour().red(), 1.0);
 }
 
+/// Paints the surface colour that is current in the context, as an application's function may.
+void paint_current_colour(int, int, const gsSPolygonVertex&, int, const qvShadingContext& context,
+                          double** rgb) {
+    static double colour[3];
+    context.current_surf_colour().rgb(colour);
+    *rgb = colour;
+}
+
+TEST_F(SoftTriangleBlocks, LendTheLitColourOfAFlatTriangleToTheContextsCurrentColour) {
+    driver.shading_method(qvFLAT_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1}, 0.5);
+    driver.back_face_reflection_attributes(matte(0.2));
+    driver.surf_colour(gsColour(1, 0, 0));
+    driver.back_face_surf_colour(gsColour(0, 1, 0));
+    driver.render_pixel_user_ptr(paint_current_colour);
+    // Two front faces, so that the second could be lit from the first's lit colour, then a back
+    // face.
+    giTriBlock mesh;
+    for (const Corners& t :
+         {Corners{{{5, 5}, {40, 8}, {10, 40}}}, Corners{{{45, 5}, {50, 40}, {44, 30}}},
+          Corners{{{90, 50}, {85, 10}, {50, 70}}}}) {
+        const int a = mesh.add_node(giPoint3(t[0].x, t[0].y, 0));
+        mesh.add_node(giPoint3(t[1].x, t[1].y, 0));
+        mesh.add_node(giPoint3(t[2].x, t[2].y, 0));
+        mesh.add_triangle(a, a + 1, a + 2);
+    }
+    for (const qvPixelRendering rendering : {qvUSER_PIXEL_RENDERING, qvDEFAULT_PIXEL_RENDERING})
+        for (const int on : {0, 1}) {
+            driver.back_face_flag(on);
+            driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
+                         qvDO_NOT_ERASE_ZBUFFER);
+            driver.draw_quality().pixel_rendering(rendering);
+            draw(mesh);
+            EXPECT_EQ(pixel(15, 15), 0x000080) << rendering << " back faces " << on;
+            EXPECT_EQ(pixel(46, 28), 0x000080) << rendering << " back faces " << on;
+            EXPECT_EQ(pixel(75, 45), on ? 0x008000 : 0x000080) << rendering << " back faces " << on;
+            EXPECT_EQ(driver.shading_context().surf_colour().red(), 1.0);
+            EXPECT_EQ(driver.shading_context().back_face_surf_colour().green(), 1.0);
+        }
+}
+
 /// An image driver that counts the frames of image writing its triangle blocks open.
 class WriteCountingDriver : public qvImageDriver {
 public:
