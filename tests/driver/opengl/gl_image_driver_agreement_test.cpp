@@ -120,17 +120,33 @@ TEST_F(PlanesOfBothDrivers, ClipTheSameOnADriverThatNeverEnabledItsZbuffer) {
         driver.surf_colour(gsColour(1, 1, 1));
         driver.triangle_block(ramp);
     };
-    draw(camera, unlit, false);
-    int shown = 0;
-    for (int x = 0; x < width; ++x) {
-        const double z = 100 - 200 * (x + 0.5) / width;
-        // Each driver puts its pixel centres a little differently near the planes.
-        if (std::abs(std::abs(z) - 50) <= 3)
-            continue;
-        EXPECT_EQ(soft_seen.lit(x, 40), gl_seen.lit(x, 40)) << "column " << x;
-        shown += gl_seen.lit(x, 40);
+    // OpenGL hands Phong blocks to the software shader, whose clipping must agree with its own.
+    const auto phong = [&](qvDriver& driver, qvLightSet& lights) {
+        lights.set(0, new qvAmbientLight(gsColour(1, 1, 1)));
+        driver.lightset(&lights);
+        driver.light_state(qvLightState(0, 1));
+        driver.reflection_model(qvREFLECTION_SPECULAR);
+        driver.shading_method(qvPHONG_SHADING);
+        driver.surf_colour(gsColour(1, 1, 1));
+        driver.reflection_attributes(
+            qvReflectionAttributes(1, 0, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
+        driver.triangle_block(ramp);
+    };
+    for (const auto& [name, scene] :
+         {std::pair<const char*, Scene>{"unlit", unlit}, {"Phong", phong}}) {
+        draw(camera, scene, false);
+        int shown = 0;
+        for (int x = 0; x < width; ++x) {
+            const double z = 100 - 200 * (x + 0.5) / width;
+            // Each driver puts its pixel centres a little differently near the planes.
+            if (std::abs(std::abs(z) - 50) <= 3)
+                continue;
+            EXPECT_EQ(gl_seen.lit(x, 40), std::abs(z) < 50) << name << ", column " << x;
+            EXPECT_EQ(soft_seen.lit(x, 40), std::abs(z) < 50) << name << ", column " << x;
+            shown += gl_seen.lit(x, 40);
+        }
+        EXPECT_GT(shown, 40) << name;
     }
-    EXPECT_GT(shown, 40);
 }
 
 /// The lit tower seen from above and to one side: an ambient light, a white light from the upper
