@@ -593,7 +593,9 @@ TEST_F(EmptyBlocks, AreSetUpAndClosedDownAndDrawNothing) {
     const struct {
         const char* name;
         giTriBlock mesh;
-    } empties[] = {{"no nodes", giTriBlock()}, {"nodes and no triangles", nodes_alone}};
+    } empties[] = {{"no nodes", giTriBlock()},
+                   {"nodes and no triangles", nodes_alone},
+                   {"triangles of no nodes", giTriBlock(giBoxArrPoint3(), {{0, 1, 2}})}};
     for (const qvShadingMethodType method :
          {qvFLAT_SHADING, qvGOURAUD_SHADING, qvPHONG_SHADING, qvDOT_PRODUCT_SHADING})
         for (const auto& empty : empties) {
@@ -628,14 +630,17 @@ TEST_F(EmptyBlocks, AreSetUpAndClosedDownAndDrawNothing) {
                 for (int x = 0; x < width; ++x)
                     ASSERT_EQ(pixel(x, y), 0) << empty.name << ' ' << x << ", " << y;
         }
-    // Textured, it opens and closes the texture mapping of its nodes, none.
+    // Textured, each opens and closes the texture mapping too, and still draws nothing.
     driver.shading_method(qvGOURAUD_SHADING);
     driver.texture_flag(qvTextureFlag(1, 0));
     driver.begun = 0;
     for (const auto& empty : empties)
         draw(empty.mesh);
     driver.texture_flag(qvTextureFlag(0, 0));
-    EXPECT_EQ(driver.begun, 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(pixel(x, y), 0) << "textured " << x << ", " << y;
+    EXPECT_EQ(driver.begun, 3);
     EXPECT_EQ(driver.shading_context().shading_method(), qvGOURAUD_SHADING);
     EXPECT_TRUE(errors.take().empty());
 }
