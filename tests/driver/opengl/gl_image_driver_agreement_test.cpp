@@ -221,18 +221,21 @@ protected:
 // - Pixel centres. The image driver maps the view onto its DC box, whose pixel centres lie 239
 //   pixels apart from side to side, and OpenGL onto its viewport, which is one pixel wider, so
 //   the pictures drift apart by up to a pixel towards the upper right. Along the creases and
-//   outlines of the collars and across the steep shading under the bead, that changes about
-//   2600 of the tower's 23000 to 24000 pixels by more than 4 levels, by up to 150 where a
-//   collar's edge passes. All but some 15 of them lie, channel by channel, within the colours
-//   that OpenGL shows in the pixel and its eight neighbours; those few are on the bead's
-//   outline, where a sliver triangle's darkest fringe falls on a centre of one driver only.
+//   outlines of the collars and across the steep shading under the bead, that changes 2595
+//   pixels in parallel and 2444 in perspective, of the tower's 23000 to 24000, by more than 4
+//   levels, by up to 150 where a collar's edge passes; 2800 are allowed. All but 7 and 14 of them
+//   lie, channel by channel, within 4 of the colours that OpenGL shows in the pixel and its eight
+//   neighbours (20 are allowed): those few lie on the bead's outline, where the darkest fringe of
+//   a sliver triangle falls on a pixel centre of one driver only, or where the highlight
+//   saturates OpenGL's red, as below.
 // - OpenGL's separate specular colour. OpenGL clamps the highlight and the rest of the light each
 //   to 1 at the corners and adds them at each pixel; the image driver adds them and clamps the sum
 //   at the corners. Where the warm material's red and the white highlight add up to more than 1 at
 //   a corner, OpenGL's red stays higher between the corners; green and blue never reach 1. With
-//   the image driver's viewport one pixel wider, so that both have their pixel centres in the
-//   same places, only those differences are left: about 80 pixels in parallel and 110 in
-//   perspective, by up to 11 levels, all in red and all redder on OpenGL.
+//   the image driver's viewport one pixel wider, so that both drivers have their pixel centres in
+//   the same places, only those differences are left: 77 pixels in parallel and 112 in
+//   perspective (125 allowed), by up to 11 levels (12 allowed), all in red and all redder on
+//   OpenGL, and no pixel is lit on one driver only.
 TEST_F(TowerOnBothDrivers, LooksTheSameInPerspectiveAndParallelWhateverTheNormalsLength) {
     ASSERT_GE(tower.triangle_block()->num_triangles(), 50000);
     for (const bool perspective : {false, true}) {
@@ -271,6 +274,7 @@ TEST_F(TowerOnBothDrivers, LooksTheSameInPerspectiveAndParallelWhateverTheNormal
             draw(camera, lined_up, scene);
             const Differences centred = differences();
             EXPECT_LE(centred.all, 125) << view;
+            // Which also says that every one of them is lit on both.
             EXPECT_EQ(centred.gl_redder, centred.all) << view;
             EXPECT_LE(centred.worst, 12) << view;
         }
