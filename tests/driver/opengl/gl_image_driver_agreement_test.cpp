@@ -93,6 +93,16 @@ protected:
     Picture gl_seen, soft_seen;
 };
 
+/// Lights the blocks that follow with the lights given, all on, by the specular model.
+void light(qvDriver& driver, qvLightSet& lights, const std::vector<qvLight*>& given) {
+    const std::vector<int> on(given.size(), 1);
+    for (int i = 0; i < int(given.size()); ++i)
+        lights.set(i, given[i]);
+    driver.lightset(&lights);
+    driver.light_state(qvLightState(int(on.size()), on.data()));
+    driver.reflection_model(qvREFLECTION_SPECULAR);
+}
+
 /// A camera whose viewport is the whole device box, showing the window given.
 void frame_camera(qvCamera& camera, const giBox2& box, const giBox2& window) {
     camera.window_size(box);
@@ -122,10 +132,7 @@ TEST_F(PlanesOfBothDrivers, ClipTheSameOnADriverThatNeverEnabledItsZbuffer) {
     };
     // OpenGL hands Phong blocks to the software shader, whose clipping must agree with its own.
     const auto phong = [&](qvDriver& driver, qvLightSet& lights) {
-        lights.set(0, new qvAmbientLight(gsColour(1, 1, 1)));
-        driver.lightset(&lights);
-        driver.light_state(qvLightState(0, 1));
-        driver.reflection_model(qvREFLECTION_SPECULAR);
+        light(driver, lights, {new qvAmbientLight(gsColour(1, 1, 1))});
         driver.shading_method(qvPHONG_SHADING);
         driver.surf_colour(gsColour(1, 1, 1));
         driver.reflection_attributes(
@@ -152,13 +159,10 @@ TEST_F(PlanesOfBothDrivers, ClipTheSameOnADriverThatNeverEnabledItsZbuffer) {
 /// The lit tower seen from above and to one side: an ambient light, a white light from the upper
 /// left and a dim blue one from below right, on a warm material with white highlights.
 void draw_tower(qvDriver& driver, qvLightSet& lights, const qvTriangleBlock& tower) {
-    lights.set(0, new qvAmbientLight(gsColour(0.15, 0.15, 0.15)));
-    lights.set(1, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0.5, -0.6, -0.6)));
-    lights.set(2, new qvDirectionalLight(gsColour(0.2, 0.3, 0.6), giVector3(-0.7, 0.4, -0.3)));
-    driver.lightset(&lights);
-    const int on[3] = {1, 1, 1};
-    driver.light_state(qvLightState(3, on));
-    driver.reflection_model(qvREFLECTION_SPECULAR);
+    light(driver, lights,
+          {new qvAmbientLight(gsColour(0.15, 0.15, 0.15)),
+           new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0.5, -0.6, -0.6)),
+           new qvDirectionalLight(gsColour(0.2, 0.3, 0.6), giVector3(-0.7, 0.4, -0.3))});
     driver.shading_method(qvGOURAUD_SHADING);
     driver.surf_colour(gsColour(0.8, 0.55, 0.3));
     driver.reflection_attributes(
