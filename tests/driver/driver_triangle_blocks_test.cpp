@@ -548,7 +548,8 @@ TEST_F(SoftTriangleBlocks, LendTheLitColourOfAFlatTriangleToTheContextsCurrentCo
         mesh.add_node(giPoint3(t[2].x, t[2].y, 0));
         mesh.add_triangle(a, a + 1, a + 2);
     }
-    for (const qvPixelRendering rendering : {qvUSER_PIXEL_RENDERING, qvDEFAULT_PIXEL_RENDERING})
+    for (const qvPixelRendering rendering :
+         {qvUSER_PIXEL_RENDERING, qvDEFAULT_PIXEL_RENDERING, qvGOURAUD_PIXEL_RENDERING})
         for (const int on : {0, 1}) {
             driver.back_face_flag(on);
             driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
