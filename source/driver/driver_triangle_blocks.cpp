@@ -185,6 +185,8 @@ private:
     BlockNodes& the_nodes;
     gsSPolygon the_polygon{3, 1};
     double the_block_colour[3] = {};
+    /// The front and back surface colours as the block began.
+    double the_starting_colours[2][3] = {};
     /// Set up by `draw`, once the context is as the block draws with it.
     const gsLitShading* the_lighting = nullptr;
 };
@@ -236,6 +238,10 @@ void qvDriver::SoftTriangles::draw() {
     const gsLitShading lighting(context());
     the_lighting = &lighting;
     fetch_block_colour();
+    if constexpr (M == Method::flat_lit) {
+        context().surf_colour().rgb(the_starting_colours[0]);
+        context().back_face_surf_colour().rgb(the_starting_colours[1]);
+    }
     for (int i = 0; i < the_triangles.size(); ++i) {
         if (qvSbreak_flag())
             break;
@@ -257,13 +263,23 @@ void qvDriver::SoftTriangles::draw() {
         if (status == qvTRIANGLE_ON_EDGE)
             continue;
         if constexpr (M == Method::flat_lit) {
-            // Lit from the colour of its facing, into the colour of all three corners.
+            // Lit from the colour that its facing had when the block began, never from the lit
+            // colour of the triangle before. The lit colour goes into the surface colour that is
+            // current, where an application's pixel function reads it, and onto the corners,
+            // where the built-in ones do.
+            const bool back = context().is_back_facing() && context().back_face_on();
             gsSPolygonVertex& v = the_polygon.vertex(0);
             put(v, qvSPOLYGON_MASK_NX, face);
+            put(v, qvSPOLYGON_MASK_R, the_starting_colours[back]);
             double rgb[3];
-            light(v, the_polygon.mask() & ~colour_mask, rgb);
+            light(v, the_polygon.mask() | colour_mask, rgb);
             for (int c = 0; c < 3; ++c)
                 put(the_polygon.vertex(c), qvSPOLYGON_MASK_R, rgb);
+            const gsColour lit(rgb[0], rgb[1], rgb[2]);
+            if (back)
+                context().back_face_surf_colour(lit);
+            else
+                context().surf_colour(lit);
         } else {
             for (int c = 0; c < 3; ++c) {
                 gsSPolygonVertex& v = the_polygon.vertex(c);
@@ -327,6 +343,26 @@ private:
     qvReflectionModelType the_model;
 };
 
+/// Gives the context back the surface colours it had, which flat lit triangles replace with
+/// their own lit colours while the block draws.
+class SurfColoursKept {
+public:
+    explicit SurfColoursKept(qvShadingContext& context)
+        : the_context(context), the_front(context.surf_colour()),
+          the_back(context.back_face_surf_colour()) {}
+    SurfColoursKept(const SurfColoursKept&) = delete;
+    SurfColoursKept& operator=(const SurfColoursKept&) = delete;
+    ~SurfColoursKept() {
+        the_context.surf_colour(the_front);
+        the_context.back_face_surf_colour(the_back);
+    }
+
+private:
+    qvShadingContext& the_context;
+    const gsColour the_front;
+    const gsColour the_back;
+};
+
 } // namespace
 
 void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
@@ -334,8 +370,9 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
         can_cull_bbox(block.bounding_box(), qvBBOX_MODELLING_COORDS) &&
         the_renderer->culling_mode() != qvCULLING_DRAW_MODE_DEBUG)
         return;
+    // A block without triangles is still set up and closed down; it only draws nothing.
     const giTriBlock* mesh = block.triangle_block();
-    if (!mesh || mesh->nodes().empty() || mesh->num_triangles() == 0)
+    if (!mesh)
         return;
     const int nodes = mesh->num_nodes();
     const qvTriangleBlockShading& shading = the_shading_context->triangle_block_shading();
@@ -351,14 +388,14 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
         reinstall_observer_lights();
     }
     the_triangle_vertex_order = {0, 1, 2};
-    qvLong zmin = 0, zmax = 1;
-    int planes = 0;
-    min_max_zbuffer_values(zmin, zmax, planes);
     const giBox2 port = the_camera->view_port_dc();
     const qvIntBox2 pixels(ut_saturate(port.min.x), ut_saturate(port.max.x - 1),
                            ut_saturate(port.min.y), ut_saturate(port.max.y - 1));
-    const giBox3 clip(giPoint3(port.min.x, port.min.y, zmin),
-                      giPoint3(port.max.x, port.max.y, zmax));
+    // The front and back planes lie where the corners' depths put them: at the ends of the range
+    // that they are mapped into. That is the z-buffer's once it has been enabled, and 0 to 1 on a
+    // driver that has never enabled it, which must clip all the same.
+    const giBox3 clip(giPoint3(port.min.x, port.min.y, double(the_zmin)),
+                      giPoint3(port.max.x, port.max.y, double(the_zmax)));
     get_model2npc();
 
     qvShadingContext& context = *the_shading_context;
@@ -444,6 +481,7 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
             retexture();
             triangles.draw<Method::flat_unlit, false, false>();
         } else {
+            const SurfColoursKept kept(context);
             triangles.mask(screen_mask | colour_mask);
             triangles.draw<Method::flat_lit, false, false>();
         }

@@ -972,7 +972,8 @@ void qvSoftwareShader::calculate_eye(const qvShadingContext& context,
     const qvCamera& camera = context.camera();
     giVector3 e;
     if (context.reflection_model() == qvREFLECTION_SPECULAR || !camera.perspective()) {
-        e = camera.normal();
+        // The camera keeps the normal as the application gave it, of any length.
+        e = camera.normal().unit();
     } else {
         const giPoint3 at(vertex[qvSPOLYGON_MASK_X], vertex[qvSPOLYGON_MASK_Y],
                           vertex[qvSPOLYGON_MASK_Z]);

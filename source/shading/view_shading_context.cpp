@@ -246,8 +246,7 @@ void qvViewShadingContext::pre_view_erase(qvView* view) {
 void qvViewShadingContext::post_view_erase() {
     if (is_drawing_itself)
         return;
-    // A network render keeps its state and view to the end, whatever it erases meanwhile.
-    the_state = the_network_renders ? rendering_network : qvVIEW_SHADING_CONTEXT_DEFAULT;
+    the_state = qvVIEW_SHADING_CONTEXT_DEFAULT;
     // The callback may begin and end the view, which forgets the view and saves the renderer's
     // mode over the one that this erase saved.
     qvView* const view = the_view;
@@ -264,6 +263,7 @@ void qvViewShadingContext::post_view_erase() {
     qvRenderer* r = view ? view->renderer() : nullptr;
     if (r && the_hlhsr_mode_set)
         r->set_hlhsr_mode(saved_mode);
+    // A network render keeps its view to the end, whatever it erases meanwhile.
     the_view = the_network_renders ? view : nullptr;
 }
 

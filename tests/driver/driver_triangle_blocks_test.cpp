@@ -74,7 +74,7 @@ protected:
                 const double uy = (y + 0.5 - centre.y) / scale.y;
                 const giPoint3 p(x + 0.5, y + 0.5, std::sqrt(r * r - ux * ux - uy * uy) * scale.z);
                 double want[3];
-                lit_colour(light, material, p, n, camera.normal(), base, want);
+                lit_colour(light, material, p, n, camera.normal().unit(), base, want);
                 const qvLong got = pixel(x, y);
                 for (int k = 0; k < 3; ++k)
                     worst = std::max(worst, std::abs(channel(got, k) - byte(want[k])));
@@ -314,6 +314,53 @@ TEST_F(SoftTriangleBlocks, LightsAPhongSphereAsTheFormulaDoesAtEachPixel) {
         }
 }
 
+TEST_F(SoftTriangleBlocks, LightByTheDirectionOfTheViewNormalWhateverItsLength) {
+    driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+    const qvReflectionAttributes material(0.2, 0.5, 0, 0.7, 6, gsColour(1, 1, 1), gsColour());
+    driver.reflection_attributes(material);
+    qvLight* light = new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0.5, -0.4, -1));
+    lights.set(0, light);
+    driver.lightset(&lights);
+    driver.light_state(qvLightState(0, 1));
+    const double base[3] = {0.8, 0.5, 0.3};
+    driver.surf_colour(gsColour(base[0], base[1], base[2]));
+    const giTriBlock sphere = sphere_mesh(30, 96, 48);
+    const giPoint2 centre(48, 40);
+    // Both light with the eye along the normal: Phong at each pixel, Gouraud at each node.
+    const struct {
+        qvShadingMethodType method;
+        qvReflectionModelType model;
+    } cases[] = {{qvPHONG_SHADING, qvREFLECTION_SPECULAR_LOCAL},
+                 {qvGOURAUD_SHADING, qvREFLECTION_SPECULAR}};
+    for (const auto& test : cases) {
+        driver.shading_method(test.method);
+        driver.reflection_model(test.model);
+        std::vector<qvLong> unit_picture;
+        for (const double length : {1.0, 0.25, 3.3}) {
+            camera.orientation(giORIGIN, giVector3(0, 0, length), giVector3(0, 1, 0));
+            driver.camera(&camera);
+            draw_ellipsoid(sphere, centre, giVector3(1, 1, 1), giXform3());
+            std::vector<qvLong> picture(std::size_t(width) * height);
+            for (int y = 0; y < height; ++y)
+                driver.read_pixels_row(0, y, &picture[std::size_t(y) * width], width);
+            if (length == 1.0) {
+                unit_picture = picture;
+                continue;
+            }
+            EXPECT_EQ(picture, unit_picture)
+                << "normal of length " << length << ", method " << test.method;
+            if (test.method == qvPHONG_SHADING) {
+                int checked = 0;
+                EXPECT_LE(worst_against_formula(*light, material, base, 30, giVector3(1, 1, 1),
+                                                centre, &checked),
+                          2)
+                    << length;
+            }
+        }
+    }
+    EXPECT_NEAR(camera.normal().length(), 3.3, 1e-12) << "the camera keeps the normal as given";
+}
+
 TEST_F(SoftTriangleBlocks, LightsEachPixelWhenNoReflectanceMapCanBeMade) {
     // Every diffuse map the system lends is out, each for other lights.
     qvReflectanceMapHandler& handler = *qvS::reflectance_map_handler();
@@ -472,6 +519,173 @@ TEST_F(SoftTriangleBlocks, ShadeWithTheDriversOwnContext) {
     // The flat lit colour reaches the pixels, not the driver's surface colour.
     EXPECT_EQ(pixel(20, 20), 0x808080);
     EXPECT_EQ(driver.shading_context().surf_colour().red(), 1.0);
+}
+
+/// Paints the surface colour that is current in the context, as an application's function may.
+void paint_current_colour(int, int, const gsSPolygonVertex&, int, const qvShadingContext& context,
+                          double** rgb) {
+    static double colour[3];
+    context.current_surf_colour().rgb(colour);
+    *rgb = colour;
+}
+
+TEST_F(SoftTriangleBlocks, LendTheLitColourOfAFlatTriangleToTheContextsCurrentColour) {
+    driver.shading_method(qvFLAT_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1}, 0.5);
+    driver.back_face_reflection_attributes(matte(0.2));
+    driver.surf_colour(gsColour(1, 0, 0));
+    driver.back_face_surf_colour(gsColour(0, 1, 0));
+    driver.render_pixel_user_ptr(paint_current_colour);
+    // Two front faces, so that the second could be lit from the first's lit colour, then a back
+    // face.
+    giTriBlock mesh;
+    for (const Corners& t :
+         {Corners{{{5, 5}, {40, 8}, {10, 40}}}, Corners{{{45, 5}, {50, 40}, {44, 30}}},
+          Corners{{{90, 50}, {85, 10}, {50, 70}}}}) {
+        const int a = mesh.add_node(giPoint3(t[0].x, t[0].y, 0));
+        mesh.add_node(giPoint3(t[1].x, t[1].y, 0));
+        mesh.add_node(giPoint3(t[2].x, t[2].y, 0));
+        mesh.add_triangle(a, a + 1, a + 2);
+    }
+    for (const qvPixelRendering rendering :
+         {qvUSER_PIXEL_RENDERING, qvDEFAULT_PIXEL_RENDERING, qvGOURAUD_PIXEL_RENDERING})
+        for (const int on : {0, 1}) {
+            driver.back_face_flag(on);
+            driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
+                         qvDO_NOT_ERASE_ZBUFFER);
+            driver.draw_quality().pixel_rendering(rendering);
+            draw(mesh);
+            EXPECT_EQ(pixel(15, 15), 0x000080) << rendering << " back faces " << on;
+            EXPECT_EQ(pixel(46, 28), 0x000080) << rendering << " back faces " << on;
+            EXPECT_EQ(pixel(75, 45), on ? 0x008000 : 0x000080) << rendering << " back faces " << on;
+            EXPECT_EQ(driver.shading_context().surf_colour().red(), 1.0);
+            EXPECT_EQ(driver.shading_context().back_face_surf_colour().green(), 1.0);
+        }
+}
+
+/// An image driver that counts the frames of image writing its triangle blocks open.
+class WriteCountingDriver : public qvImageDriver {
+public:
+    using qvImageDriver::qvImageDriver;
+    using qvImageDriver::the_observer_lights_invalid_flag;
+
+    void begin_write_image() override {
+        ++begun;
+        qvImageDriver::begin_write_image();
+    }
+    void end_write_image() override {
+        ++ended;
+        qvImageDriver::end_write_image();
+    }
+
+    int begun = 0, ended = 0;
+};
+
+class EmptyBlocks : public OpenLibrary, public SoftSceneOf<WriteCountingDriver> {};
+
+TEST_F(EmptyBlocks, AreSetUpAndClosedDownAndDrawNothing) {
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    driver.back_face_flag(1);
+    driver.back_face_surf_colour(gsColour(0, 1, 0));
+    driver.light_state(qvLightState(0, 1));
+    const giTriBlock back_face({{50, 5, 0}, {5, 5, 0}, {5, 40, 0}}, {{0, 1, 2}});
+    const giTriBlock nodes_alone({{50, 5, 0}, {5, 5, 0}, {5, 40, 0}}, giTriArr());
+    const struct {
+        const char* name;
+        giTriBlock mesh;
+    } empties[] = {{"no nodes", giTriBlock()},
+                   {"nodes and no triangles", nodes_alone},
+                   {"triangles of no nodes", giTriBlock(giBoxArrPoint3(), {{0, 1, 2}})}};
+    for (const qvShadingMethodType method :
+         {qvFLAT_SHADING, qvGOURAUD_SHADING, qvPHONG_SHADING, qvDOT_PRODUCT_SHADING})
+        for (const auto& empty : empties) {
+            driver.shading_method(method == qvDOT_PRODUCT_SHADING ? qvGOURAUD_SHADING : method);
+            draw(back_face);
+            ASSERT_EQ(driver.shading_context().is_back_facing(), 1);
+            driver.shading_method(method);
+            // A new light, whose world direction is not yet set.
+            auto* observer = new qvObserverLight(gsColour(1, 1, 1), giVector3(0, 0, -1));
+            lights.set(0, observer);
+            driver.lightset(&lights);
+            ASSERT_EQ(driver.the_observer_lights_invalid_flag, 1);
+            driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
+                         qvDO_NOT_ERASE_ZBUFFER);
+            errors.take();
+            driver.begun = driver.ended = 0;
+
+            draw(empty.mesh);
+            const std::vector<int> reported =
+                method == qvDOT_PRODUCT_SHADING
+                    ? std::vector<int>{qvERR_PIXEL_RENDERING_UNSUPPORTED,
+                                       qvERR_SHADING_TYPE_UNSUPPORTED}
+                    : std::vector<int>{};
+            EXPECT_EQ(errors.take(), reported) << empty.name << ", method " << method;
+            EXPECT_EQ(driver.begun, 1) << empty.name;
+            EXPECT_EQ(driver.ended, 1) << empty.name;
+            EXPECT_EQ(driver.begun_write_image(), 0) << empty.name;
+            EXPECT_EQ(driver.shading_context().is_back_facing(), 0) << empty.name;
+            EXPECT_EQ(driver.the_observer_lights_invalid_flag, 0) << empty.name;
+            EXPECT_NEAR(observer->world_direction().z, -1, 1e-12) << empty.name;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(pixel(x, y), 0) << empty.name << ' ' << x << ", " << y;
+        }
+    // Textured, each opens and closes the texture mapping too, and still draws nothing.
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.texture_flag(qvTextureFlag(1, 0));
+    driver.begun = 0;
+    for (const auto& empty : empties)
+        draw(empty.mesh);
+    driver.texture_flag(qvTextureFlag(0, 0));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(pixel(x, y), 0) << "textured " << x << ", " << y;
+    EXPECT_EQ(driver.begun, 3);
+    EXPECT_EQ(driver.shading_context().shading_method(), qvGOURAUD_SHADING);
+    EXPECT_TRUE(errors.take().empty());
+}
+
+/// Which columns of the middle row a ramp shows, from z = 100 at the left edge of the image
+/// to z = -100 at its right, on a driver with the history given.
+std::vector<bool> ramp_columns(const std::function<void(qvDriver&)>& history) {
+    SoftScene scene;
+    history(scene.driver);
+    scene.driver.shading_method(qvFLAT_SHADING);
+    scene.driver.reflection_model(qvREFLECTION_NONE);
+    scene.driver.surf_colour(gsColour(1, 1, 1));
+    const double w = SoftScene::width, h = SoftScene::height;
+    scene.draw(
+        giTriBlock({{0, 0, 100}, {w, 0, -100}, {w, h, -100}, {0, h, 100}}, {{0, 1, 2}, {0, 2, 3}}));
+    std::vector<bool> shown;
+    for (int x = 0; x < SoftScene::width; ++x)
+        shown.push_back(scene.pixel(x, SoftScene::height / 2) != 0);
+    return shown;
+}
+
+TEST_F(SoftTriangleBlocks, ClipAtTheFrontAndBackPlanesWhateverTheZbufferDidBefore) {
+    const struct {
+        const char* name;
+        std::function<void(qvDriver&)> history;
+    } histories[] = {
+        {"never enabled", [](qvDriver&) {}},
+        {"enabled", [](qvDriver& d) { d.hlhsr_mode(qvHL_HSR_ZBUFFER); }},
+        {"enabled, then not",
+         [](qvDriver& d) {
+             d.hlhsr_mode(qvHL_HSR_ZBUFFER);
+             d.hlhsr_mode(qvHL_HSR_OFF);
+         }},
+    };
+    for (const auto& h : histories) {
+        const std::vector<bool> shown = ramp_columns(h.history);
+        for (int x = 0; x < width; ++x) {
+            // The depth at the column's centre, against the planes at 50 and -50.
+            const double z = 100 - 200 * (x + 0.5) / width;
+            if (std::abs(std::abs(z) - 50) > 2.5) {
+                EXPECT_EQ(shown[x], std::abs(z) <= 50) << h.name << ", column " << x;
+            }
+        }
+    }
 }
 
 TEST_F(SoftTriangleBlocks, LightsBackFacesInTheBackColourWithTheFrontMaterial) {

@@ -84,9 +84,10 @@ TEST_F(Camera, ProjectsAlongTheLineOfSightAndBack) {
         const giPoint3 on_view_plane = camera.transform(pixel, qvDC, qvVIEW);
         EXPECT_NEAR(on_view_plane.z, camera.view_plane(), 1e-9);
         EXPECT_THAT(camera.transform(on_view_plane, qvVIEW, qvDC).xy(), IsNear(pixel.xy()));
-        if (camera.perspective()) {
-            EXPECT_THAT(camera.normal(world), IsNear((camera.eye_point() - world).unit()));
-        }
+        // A direction, of unit length whatever the length of the normal given.
+        const giVector3 toward_viewer =
+            camera.perspective() ? (camera.eye_point() - world).unit() : camera.normal().unit();
+        EXPECT_THAT(camera.normal(world), IsNear(toward_viewer));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "support/meshes.h"
 
+#include <cmath>
+#include <vector>
+
 giTriBlock cube_mesh() {
     giTriBlock cube;
     for (int corner = 0; corner < 8; ++corner)
@@ -61,4 +64,71 @@ double area(const giTriBlock& mesh) {
         sum += cross(b - a, c - a).length() / 2;
     }
     return sum;
+}
+
+namespace {
+
+/// A point of a profile in the plane of the axis, with the profile's outward normal there.
+struct ProfilePoint {
+    double r, y, nr, ny;
+};
+
+} // namespace
+
+giTriBlock tower_mesh(int slices, int steps) {
+    // The profile from the foot's centre out and up to the dome's top, a piece at a time, each
+    // cut into `rows` steps.
+    std::vector<std::vector<ProfilePoint>> pieces;
+    const auto straight = [&](double r0, double y0, double r1, double y1, int rows) {
+        const double length = std::hypot(r1 - r0, y1 - y0);
+        std::vector<ProfilePoint> piece;
+        for (int i = 0; i <= rows; ++i) {
+            const double t = double(i) / rows;
+            piece.push_back(
+                {r0 + t * (r1 - r0), y0 + t * (y1 - y0), (y1 - y0) / length, (r0 - r1) / length});
+        }
+        pieces.push_back(piece);
+    };
+    const auto round = [&](double rc, double yc, double radius, double from, double to, int rows) {
+        std::vector<ProfilePoint> piece;
+        for (int i = 0; i <= rows; ++i) {
+            const double a = from + (to - from) * i / rows;
+            piece.push_back(
+                {rc + radius * std::cos(a), yc + radius * std::sin(a), std::cos(a), std::sin(a)});
+        }
+        pieces.push_back(piece);
+    };
+    const double wall = 0.6, collar = 0.8;
+    straight(0, -1, wall, -1, 2 * steps);
+    double y = -1;
+    for (int i = 0; i < 4; ++i) {
+        straight(wall, y, wall, y + 0.15, steps);
+        straight(wall, y + 0.15, collar, y + 0.15, steps);
+        straight(collar, y + 0.15, collar, y + 0.27, steps);
+        straight(collar, y + 0.27, wall, y + 0.27, steps);
+        y += 0.27;
+    }
+    straight(wall, y, wall, 0.2, 2 * steps);
+    round(wall, 0.4, 0.2, -M_PI / 2, M_PI / 2, 2 * steps);
+    round(0, 0.6, wall, 0, M_PI / 2, 2 * steps);
+
+    giTriBlock tower;
+    const int row = slices + 1;
+    for (const std::vector<ProfilePoint>& piece : pieces) {
+        const int first = tower.num_nodes();
+        for (const ProfilePoint& p : piece)
+            for (int j = 0; j <= slices; ++j) {
+                const double phi = 2 * M_PI * j / slices;
+                const double c = std::cos(phi), s = std::sin(phi);
+                tower.add_node(giPoint3(p.r * c, p.y, p.r * s),
+                               giVector3(p.nr * c, p.ny, p.nr * s));
+            }
+        for (int i = 0; i + 1 < static_cast<int>(piece.size()); ++i)
+            for (int j = 0; j < slices; ++j) {
+                const int a = first + i * row + j, b = a + 1, c = a + row, d = c + 1;
+                tower.add_triangle(a, c, d);
+                tower.add_triangle(a, d, b);
+            }
+    }
+    return tower;
 }

@@ -13,3 +13,11 @@ double area(const giTriBlock& mesh);
 
 /// Links the triangles that run along an edge in opposite directions.
 pmLinkArr links_of(const giTriArr& triangles);
+
+/// A closed tower turned about the y axis, 1.6 across and from y = -1 to 1.2: a flat foot, a wall
+/// with four square collars, a rounded bead and a dome. Each flat or round piece of the profile has
+/// nodes of its own, so the normals break at the collars' corners: seen from above and aside, the
+/// tower shows creases, and collars that hide parts of the wall behind them. `slices` steps go
+/// round; the profile has 24 x `steps` steps up, so the tower has 48 x slices x steps triangles,
+/// wound to face out, with unit node normals.
+giTriBlock tower_mesh(int slices, int steps);
