@@ -38,26 +38,22 @@ qvStructureCall* qv_call_like(const qvStructureCall& model, qvStructure* structu
 /// renderer draws, whose first level holds the defaults.
 int qv_network_depth_limit();
 
-/// How deep a walk of one kind stands in a network, in structures entered.
-class qvWalkDepth {
-public:
-    int depth() const { return the_depth; }
-
-private:
-    friend class qvWalkLevel;
-    int the_depth = 0;
+/// How deep a walk of one kind stands in a network, in structures entered. A recursion that goes
+/// through an operation of its own, such as `bounding_box`, keeps one in a static of its own.
+struct qvWalkDepth {
+    int structures = 0;
 };
 
 /// One structure entered by a walk, for as long as it lives. The walk looks into the structure
 /// only when it is `entered`: no deeper than the renderer draws.
 class qvWalkLevel {
 public:
-    explicit qvWalkLevel(qvWalkDepth& depth) : the_depth(depth) { ++the_depth.the_depth; }
+    explicit qvWalkLevel(qvWalkDepth& depth) : the_depth(depth) { ++the_depth.structures; }
     qvWalkLevel(const qvWalkLevel&) = delete;
     qvWalkLevel& operator=(const qvWalkLevel&) = delete;
-    ~qvWalkLevel() { --the_depth.the_depth; }
+    ~qvWalkLevel() { --the_depth.structures; }
 
-    bool entered() const { return the_depth.the_depth <= qv_network_depth_limit(); }
+    bool entered() const { return the_depth.structures <= qv_network_depth_limit(); }
 
 private:
     qvWalkDepth& the_depth;
