@@ -43,6 +43,7 @@
 #include "scene_ops.h"
 #include "scratch_folder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <limits>
@@ -95,6 +96,14 @@ public:
         const double x = number(), y = number();
         return {x, y, number()};
     }
+    /// A point of a curve. Its polygonisers make as many chords as the tolerance asks, which for
+    /// a curve a thousand million million times the view's size is more than can be drawn in
+    /// time; NaN still comes through.
+    giPoint3 curve_point() {
+        const giPoint3 p = point();
+        return {bounded(p.x), bounded(p.y), bounded(p.z)};
+    }
+    static double bounded(double value) { return std::clamp(value, -1e4, 1e4); }
     giVector3 vector() {
         const giPoint3 p = point();
         return {p.x, p.y, p.z};
@@ -167,8 +176,9 @@ public:
     bool perspective_first() const { return the_settings & 1; }
     bool culling_first() const { return the_settings & 2; }
 
-    /// How many elements a walk of the network visits when it goes as deep as the renderer does;
-    /// a network that calls itself often enough would take too long to draw.
+    /// How many elements a walk from one of the structures visits, at most, when it goes as deep
+    /// as the renderer does; a network that calls itself often enough would take too long to
+    /// draw. Every structure is measured, copied and printed as a root of its own.
     long visits() const {
         const int deepest = qvRenderer::max_stack_depth() - 1;
         std::vector<std::vector<long>> at(the_structures.size(), std::vector<long>(deepest + 2, 0));
@@ -182,7 +192,10 @@ public:
                 at[s][depth] = std::min(total, 1L << 40);
             }
         }
-        return at[0][1];
+        long most = 0;
+        for (const std::vector<long>& from : at)
+            most = std::max(most, from[1]);
+        return most;
     }
 
 private:
@@ -276,22 +289,25 @@ private:
         case scene_triangle_block:
             return triangle_block(bytes);
         case scene_conic: {
-            const giPoint3 start = bytes.point(), middle = bytes.point(), end = bytes.point();
-            return new qvConicCurve(start, middle, end, bytes.number());
+            const giPoint3 start = bytes.curve_point(), middle = bytes.curve_point(),
+                           end = bytes.curve_point();
+            return new qvConicCurve(start, middle, end, Bytes::bounded(bytes.number()));
         }
         case scene_nurb_curve: {
             const int order = 2 + bytes.below(3);
             const int count = order + bytes.below(3);
             std::vector<giPoint3> control(count);
             for (giPoint3& p : control)
-                p = bytes.point();
+                p = bytes.curve_point();
             std::vector<double> knots(count + order);
             for (double& knot : knots)
-                knot = bytes.number();
+                knot = Bytes::bounded(bytes.number());
             return new qvNurbCurve(count, order, control.data(), knots.data());
         }
         case scene_bezier: {
-            const std::vector<giPoint3> control = bytes.points(4);
+            std::vector<giPoint3> control = bytes.points(4);
+            for (giPoint3& p : control)
+                p = {Bytes::bounded(p.x), Bytes::bounded(p.y), Bytes::bounded(p.z)};
             return new qvBezCurve(int(control.size()), control.data());
         }
         case scene_point_cloud: {
