@@ -67,10 +67,12 @@ struct qvInsertedBefore {
 
 namespace qv_walk_detail {
 
-/// The walk of `qv_each_element`, over elements that `read` gives by index.
-template <class Count, class Read, class Each>
-void each_element(Count count, Read read, Each& each) {
-    for (int index = 0; index < count(); ++index) {
+/// The walk of `qv_each_element`, over the `count` elements that `read` gives by index. What is
+/// added behind them while they are visited, as an explode driver adds to the structure it
+/// draws into, is not visited.
+template <class Read, class Each>
+void each_element(int count, Read read, Each& each) {
+    for (int index = 0; index < count; ++index) {
         const qvGraphicalElement* element = read(index);
         if (!element)
             continue;
@@ -79,7 +81,9 @@ void each_element(Count count, Read read, Each& each) {
             if (!each(*element, index))
                 return;
         } else if constexpr (std::is_same_v<Result, qvInsertedBefore>) {
-            index += each(*element, index).count;
+            const int inserted = each(*element, index).count;
+            index += inserted;
+            count += inserted;
         } else {
             each(*element, index);
         }
@@ -93,8 +97,8 @@ void each_element(Count count, Read read, Each& each) {
 /// `qvInsertedBefore` has edited the structure in front of its element.
 template <class Each>
 void qv_each_element(const qvClientStructure& structure, Each&& each) {
-    qv_walk_detail::each_element([&] { return structure.nelements(); },
-                                 [&](int index) { return structure.element(index); }, each);
+    qv_walk_detail::each_element(
+        structure.nelements(), [&](int index) { return structure.element(index); }, each);
 }
 
 /// The same for a structure of any kind; one that is not a client structure is read at its
@@ -105,12 +109,13 @@ void qv_each_element(const qvStructure& structure, Each&& each) {
         return qv_each_element(*client, each);
     auto& readable = const_cast<qvStructure&>(structure);
     const qvSavedCursor saved(readable);
-    qv_walk_detail::each_element([&] { return readable.nelements(); },
-                                 [&](int index) {
-                                     readable.position(index);
-                                     return readable.read();
-                                 },
-                                 each);
+    qv_walk_detail::each_element(
+        readable.nelements(),
+        [&](int index) {
+            readable.position(index);
+            return readable.read();
+        },
+        each);
 }
 
 /// Enters the structure one level deeper in a walk of the kind `depth` counts, and visits its
