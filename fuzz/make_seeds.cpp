@@ -8,14 +8,17 @@
 #include <qvs/texture/image.h>
 #include <qvs/texture/vell_image_file.h>
 
+#include "scene_ops.h"
 #include "support/type1_font.h"
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 // Writes the seeds of the mesh codecs', the image file's and the Type 1 fonts' fuzzers: a few small
-// streams of each, as the library writes them.   usage: make_seeds SEEDS_FOLDER
+// streams of each, as the library writes them; and the scene fuzzer's networks.   usage: make_seeds
+// SEEDS_FOLDER
 namespace {
 
 std::filesystem::path seeds;
@@ -101,5 +104,38 @@ int main(int argc, char** argv) {
                           std::ios::binary);
         out << flags << with_length(afm) << with_length(type1.clear_text()) << type1.private_text();
     }
+
+    // Scenes: a structure count less one and the settings, then elements. Small numbers are
+    // (byte - 128) / 4, so 8 is -30, 128 is 0 and 248 is 30; a polyline across the middle:
+    const std::initializer_list<int> across = {scene_polyline, 2, 8, 128, 128, 248, 128, 128};
+    const auto scene = [](std::initializer_list<std::initializer_list<int>> parts) {
+        std::vector<int> bytes;
+        for (const auto& part : parts)
+            bytes.insert(bytes.end(), part.begin(), part.end());
+        return bytes;
+    };
+    const auto write = [](const char* name, const std::vector<int>& bytes) {
+        const std::filesystem::path folder = seeds / "scene";
+        std::filesystem::create_directories(folder);
+        std::ofstream out(folder / name, std::ios::binary);
+        for (const int byte : bytes)
+            out.put(static_cast<char>(byte));
+    };
+    const std::initializer_list<int> green = {scene_line_colour, 128, 132, 128};
+    // A null element between a colour and a primitive, and one before them.
+    write("null_inside", scene({{0, 0}, green, {scene_null}, across}));
+    write("null_first", scene({{0, 0}, {scene_null}, green, across, across}));
+    // The picked primitive made null before it is highlighted.
+    write("picked_then_null", scene({{0, scene_null_picked}, green, across}));
+    // A structure that calls itself, moving on each time, once kept from flattening.
+    const std::initializer_list<int> shift = {scene_transform, 0, 1, 132, 128, 128};
+    write("calls_itself", scene({{0, 0}, shift, across, {scene_call, 0, 0}}));
+    write("calls_itself_kept", scene({{0, 0}, across, {scene_call, 0, 1}}));
+    // Two structures calling each other, with edits at their cursors.
+    write("call_each_other", scene({{1, 3},
+                                    across,
+                                    {scene_call, 1, 2, scene_edit, 1, 1, scene_next_structure},
+                                    green,
+                                    {scene_null, scene_call, 0, 0, scene_edit, 0, 2}}));
     return 0;
 }

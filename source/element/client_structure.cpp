@@ -59,7 +59,10 @@ qvGraphicalElement* copied(qvStructureCopy mode, qvGraphicalElement* element) {
 
 void qvClientStructure::copy_elements(qvStructureCopy mode, qvStructure* source, int start,
                                       int count) {
-    if (!source)
+    // A very deep copy goes as deep as a renderer draws; below that its structures stay empty.
+    static qvWalkDepth depth;
+    const qvWalkLevel level(depth);
+    if (!source || !level.entered())
         return;
     const qvSavedCursor saved(*source);
     start = std::max(start, 0);
@@ -77,26 +80,24 @@ void qvClientStructure::copy_elements(qvStructureCopy mode, qvStructure* source,
 giBox3 qvClientStructure::bounding_box(const giXform3& xform,
                                        const qvGraphicalElementTypecoSet& left_out,
                                        qvBoundingBoxMerger& merger) const {
+    static qvWalkDepth depth;
     giBox3 total;
     giXform3 local(xform);
-    for (qvClientStructureIterator it(*this, 0); ++it;) {
-        const qvGraphicalElement* element = it();
-        if (!element)
-            continue;
-        if (element->isa(qvPRIMITIVE)) {
-            if (left_out.contains(element->type()))
-                continue;
-            const giBox3 box = element->bounding_box();
+    qv_walk_structure(depth, *this, [&](const qvGraphicalElement& element, int) {
+        if (element.isa(qvPRIMITIVE)) {
+            if (left_out.contains(element.type()))
+                return;
+            const giBox3 box = element.bounding_box();
             if (local.identity())
                 merger.merge_boxes(total, box);
             else if (!box.empty())
                 merger.merge_boxes(total, local * box);
-        } else if (const qvStructure* called = qv_called_structure(element)) {
+        } else if (const qvStructure* called = qv_called_structure(&element)) {
             merger.merge_boxes(total, called->bounding_box(local, left_out, merger));
-        } else if (element->type() == qvLOCAL_TRANSFORM) {
-            const auto& transform = static_cast<const qvLocalTransform&>(*element);
+        } else if (element.type() == qvLOCAL_TRANSFORM) {
+            const auto& transform = static_cast<const qvLocalTransform&>(element);
             if (transform.coordinate_system() == qvLOCAL_TRANSFORM_COORD_SYS_VIEW)
-                continue;
+                return;
             switch (transform.xform_type()) {
             case qvXFORM_REPLACE:
                 local = transform;
@@ -113,7 +114,7 @@ giBox3 qvClientStructure::bounding_box(const giXform3& xform,
                 qvSerr(qvERR_XFORM_TYPE_UNKNOWN);
             }
         }
-    }
+    });
     return total;
 }
 

@@ -43,7 +43,9 @@ int qvStructure::search_absolute(qvGraphicalElementType type, qvDirection direct
 
 qvGraphicalElement* qvStructure::find(qvGraphicalElementType type, qvDirection direction,
                                       int recurse) {
-    if (nelements() < 1)
+    static qvWalkDepth depth;
+    const qvWalkLevel level(depth);
+    if (nelements() < 1 || !level.entered())
         return nullptr;
     const bool forward = direction == qvFORWARD;
     do {
@@ -61,6 +63,11 @@ qvGraphicalElement* qvStructure::find(qvGraphicalElementType type, qvDirection d
 }
 
 int qvStructure::equal_types(qvStructure* other, int recurse) {
+    // Below the depth that a renderer draws, nothing more is compared.
+    static qvWalkDepth depth;
+    const qvWalkLevel level(depth);
+    if (!level.entered())
+        return 1;
     const int count = nelements();
     if (count != other->nelements())
         return 0;
@@ -91,14 +98,19 @@ int qvStructure::equal_types(qvStructure* other, int recurse) {
 namespace {
 
 /// A new structure of the store like `source`, holding what `convert` makes of each element of
-/// `source` in turn, or null when the store makes none.
+/// `source` in turn, or null when the store makes none. Copies nested deeper than a renderer
+/// draws stay empty.
 template <class Convert>
 qvStructure* copy_into(qvStructure& source, qvStructureStore* store, Convert convert) {
+    static qvWalkDepth depth;
+    const qvWalkLevel level(depth);
     qvStructure* copy = store ? store->new_structure() : nullptr;
     if (!copy)
         return nullptr;
     copy->user_data(source.user_data());
     copy->vis_mask(source.vis_mask());
+    if (!level.entered())
+        return copy;
     const qvSavedCursor saved(source);
     for (int i = 0; i < source.nelements(); ++i) {
         source.position(i);

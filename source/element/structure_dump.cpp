@@ -37,6 +37,11 @@ void qv_print_called_structure(std::ostream& out, const qvStructure& structure) 
 }
 
 void qvClientStructure::print_private(std::ostream& out, int level, int recurse) const {
+    // A network that calls itself is dumped as deep as a renderer draws it.
+    static qvWalkDepth depth;
+    const qvWalkLevel nested(depth);
+    if (!nested.entered())
+        return;
     if (level == -1)
         level = the_previous_level;
     else

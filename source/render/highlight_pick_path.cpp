@@ -136,10 +136,15 @@ void qvHighlightPickPath::set_correct_colour_type(qvStructure* structure,
 
 void qvHighlightPickPath::set_primitive_highlight(qvStructure* structure,
                                                   qvStructure* change_list) {
+    // The structure may have lost the picked element since the pick: then there is nothing to
+    // highlight.
     if (!structure || the_position < 0 || the_position >= structure->nelements())
         return;
     structure->position(the_position);
-    const qvGraphicalElementType type = structure->read()->type();
+    const qvGraphicalElement* picked = structure->read();
+    if (!picked)
+        return;
+    const qvGraphicalElementType type = picked->type();
     const int opening = qvunique_value();
     const int closing = qvunique_value();
     the_renderer->begin();
@@ -178,7 +183,7 @@ void qvHighlightPickPath::reset_primitive_highlight(qvStructure* structure,
     for (int record = 0; record < 2 && 2 * record < change_list->nelements(); ++record) {
         change_list->position(2 * record);
         const qvGraphicalElement* marker = change_list->read();
-        if (marker->type() != qvAPPLICATION_DATA)
+        if (!marker || marker->type() != qvAPPLICATION_DATA)
             return qvSerr(qvERR_HIGHLIGHT_EDIT_LIST_CORRUPT);
         structure->first();
         if (qv_point_at_application_data(structure, static_cast<const qvApplicationData&>(*marker),

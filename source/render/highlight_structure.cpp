@@ -6,6 +6,7 @@
 
 #include <qvs/render/highlight.h>
 
+#include "element/structure_walk.h"
 #include "render/highlight_tag.h"
 
 #include <qvs/base/error.h>
@@ -158,7 +159,11 @@ qvStructure* qvHighlightStructure::add_to_change_list(qvStructure* change_list, 
     change_list->edit_mode(qvINSERT);
     change_list->add(qv_highlight_tag(datum));
     if (!make_nested) {
-        change_list->add(*element);
+        // A structure whose first element is null records that null.
+        if (element)
+            change_list->add(*element);
+        else
+            change_list->add(static_cast<qvGraphicalElement*>(nullptr));
         return nullptr;
     }
     qvStructure* nested = the_store->new_structure();
@@ -168,7 +173,10 @@ qvStructure* qvHighlightStructure::add_to_change_list(qvStructure* change_list, 
 
 void qvHighlightStructure::set_structure_highlight(qvStructure* structure, qvStructure* change_list,
                                                    Visited& visited) {
-    if (!change_list || !to_edit(structure, visited))
+    // No deeper than a renderer draws the network.
+    static qvWalkDepth depth;
+    const qvWalkLevel level(depth);
+    if (!change_list || !to_edit(structure, visited) || !level.entered())
         return;
     visited.push_back(structure);
     structure->first();
@@ -199,12 +207,12 @@ void qvHighlightStructure::set_structure_highlight(qvStructure* structure, qvStr
         open_block();
         structure->add(new qvLineStyle(the_line_style->line_style_type()));
     }
-    // The elements after the blocks, each looked at once: insertions move the cursor past them.
-    for (int next = at_front ? 0 : structure->position() + 1; next < structure->nelements();
-         next = structure->position() + 1) {
-        structure->position(next);
-        const qvGraphicalElement* element = structure->read();
-        const qvGraphicalElementType type = element->type();
+    // The elements that were there before the blocks, each looked at once, null ones passed over.
+    const int after_blocks = at_front ? 0 : structure->position() + 1;
+    qv_each_element(*structure, [&](const qvGraphicalElement& element, int index) {
+        if (index < after_blocks)
+            return qvInsertedBefore{};
+        const qvGraphicalElementType type = element.type();
         qvGraphicalElement* replacement = nullptr;
         if (the_colour && type == qvLINE_COLOUR)
             replacement = new qvLineColour(*the_colour);
@@ -214,22 +222,23 @@ void qvHighlightStructure::set_structure_highlight(qvStructure* structure, qvStr
             replacement = new qvTextColour(*the_colour);
         else if (the_colour && the_marker_flag && type == qvMARKER_COLOUR)
             replacement = new qvMarkerColour(*the_colour);
+        qvStructure* called = replacement ? nullptr : qv_called_structure(&element);
+        // A call that leads to nothing new to edit gets no tag and no record.
+        if (!replacement && !to_edit(called, visited))
+            return qvInsertedBefore{};
+        const int datum = qvunique_value();
+        structure->position(index);
+        insert_before_cursor(*structure, qv_highlight_tag(datum).copy());
         if (replacement) {
-            const int datum = qvunique_value();
-            add_to_change_list(change_list, datum, element, 0);
-            insert_before_cursor(*structure, qv_highlight_tag(datum).copy());
+            add_to_change_list(change_list, datum, &element, 0);
+            // The element goes here, and with it perhaps its last reference.
             replace_at_cursor(*structure, replacement);
-        } else if (type == qvSTRUCTURE_CALL) {
-            qvStructure* called = static_cast<const qvStructureCall&>(*element).structure();
-            // A call that leads to nothing new to edit gets no tag and no record.
-            if (!to_edit(called, visited))
-                continue;
-            const int datum = qvunique_value();
-            insert_before_cursor(*structure, qv_highlight_tag(datum).copy());
-            qvStructure* nested = add_to_change_list(change_list, datum, nullptr, 1);
-            set_structure_highlight(called, nested, visited);
+        } else {
+            set_structure_highlight(called, add_to_change_list(change_list, datum, nullptr, 1),
+                                    visited);
         }
-    }
+        return qvInsertedBefore{1};
+    });
 }
 
 void qvHighlightStructure::reset_structure_highlight(qvStructure* structure,
@@ -243,7 +252,7 @@ void qvHighlightStructure::reset_structure_highlight(qvStructure* structure,
         const qvGraphicalElement* marker = change_list->read();
         change_list->next();
         const qvGraphicalElement* saved = change_list->read();
-        if (marker->type() != qvAPPLICATION_DATA) {
+        if (!marker || marker->type() != qvAPPLICATION_DATA) {
             qvSerr(qvERR_HIGHLIGHT_EDIT_LIST_CORRUPT);
             continue;
         }
@@ -268,7 +277,7 @@ void qvHighlightStructure::reset_structure_highlight(qvStructure* structure,
         }
         const int at = structure->position();
         structure->remove();
-        const qvGraphicalElementType kind = saved->type();
+        const qvGraphicalElementType kind = saved ? saved->type() : qvGRAPHICAL_ELEMENT;
         if (kind != qvSTRUCTURE_CALL && !is_highlight_kind(kind))
             continue;
         // The application may have taken out the replaced attribute or the call since the edit.

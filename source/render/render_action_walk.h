@@ -4,6 +4,8 @@
 #include <qvs/element/client_structure.h>
 #include <qvs/render/renderer.h>
 
+#include "element/structure_walk.h"
+
 /// Walks the elements of a structure one level deeper in the renderer, as every render action
 /// does; a structure that the renderer does not walk itself goes to the driver.
 template <class Each>
@@ -17,9 +19,6 @@ void qv_walk_level(qvRenderer& renderer, qvStructure& structure, Each each) {
     }
     if (!renderer.push_stack())
         return;
-    const int n = client->nelements();
-    for (int index = 0; index < n; ++index)
-        if (const qvGraphicalElement* element = client->element(index))
-            each(*element);
+    qv_each_element(*client, [&](const qvGraphicalElement& element, int) { each(element); });
     renderer.pop_stack();
 }

@@ -1,5 +1,6 @@
 #include <qvs/render/render_actions.h>
 
+#include "element/structure_walk.h"
 #include "render/render_action_walk.h"
 
 #include <qvs/driver/opengl/gl_display_list_compiler.h>
@@ -139,40 +140,32 @@ void gsStructureFlattener::save_local_transform(qvLocalTransform* view_space, qv
 }
 
 int gsStructureFlattener::have_primitives(qvStructure& structure) {
-    const qvClientStructure* client = client_of(&structure);
-    if (!client)
+    // As deep as a renderer would draw the structure, so that a network calling itself ends.
+    static qvWalkDepth depth;
+    if (!client_of(&structure))
         return 0;
-    for (int i = 0; i < client->nelements(); ++i) {
-        const qvGraphicalElement* element = client->element(i);
-        if (!element)
-            continue;
-        if (element->isa(qvPRIMITIVE))
-            return 1;
-        if (element->type() == qvSTRUCTURE_CALL)
-            if (qvStructure* called = static_cast<const qvStructureCall*>(element)->structure())
-                if (have_primitives(*called))
-                    return 1;
-    }
-    return 0;
+    int found = 0;
+    qv_walk_structure(depth, structure, [&](const qvGraphicalElement& element, int) {
+        qvStructure* called = qv_called_structure(&element);
+        found = element.isa(qvPRIMITIVE) || (called && have_primitives(*called));
+        return !found;
+    });
+    return found;
 }
 
 void gsStructureFlattener::count_display_list_elements(qvStructure& structure, int& count,
                                                        int& depth) const {
-    const qvClientStructure* client = client_of(&structure);
-    if (!client)
+    static qvWalkDepth walk;
+    if (!client_of(&structure))
         return;
-    for (int i = 0; i < client->nelements(); ++i) {
-        const qvGraphicalElement* element = client->element(i);
-        if (!element)
-            continue;
-        if (element->type() == qvAPPLICATION_PRIMITIVE &&
+    qv_walk_structure(walk, structure, [&](const qvGraphicalElement& element, int) {
+        if (element.type() == qvAPPLICATION_PRIMITIVE &&
             qvDispListAppElement::ut_dynamic_cast(
-                static_cast<const qvApplicationPrimitive*>(element)))
+                static_cast<const qvApplicationPrimitive*>(&element)))
             ++count;
-        else if (element->type() == qvSTRUCTURE_CALL)
-            if (qvStructure* called = static_cast<const qvStructureCall*>(element)->structure())
-                count_display_list_elements(*called, count, depth);
-    }
+        else if (qvStructure* called = qv_called_structure(&element))
+            count_display_list_elements(*called, count, depth);
+    });
 }
 
 int gsStructureFlattener::flat_root_matches() const {
@@ -335,11 +328,8 @@ void gsStructureFlattener::walk_and_copy(qvRenderer& renderer, qvStructure& stru
         install_attribute(renderer, qvCAMERA_INDEX);
     }
     qvGraphicalAttributeTypecoSet groups;
-    const int n = client->nelements();
-    for (int index = 0; index < n; ++index) {
-        const qvGraphicalElement* element = client->element(index);
-        if (!element)
-            continue;
+    qv_each_element(*client, [&](const qvGraphicalElement& each, int) {
+        const qvGraphicalElement* element = &each;
         const qvGraphicalElementType type = element->type();
         groups.clear();
         bool no_group_needed = true, copy = false, primitive = false;
@@ -413,7 +403,7 @@ void gsStructureFlattener::walk_and_copy(qvRenderer& renderer, qvStructure& stru
         }
         if (copy)
             the_flat->add(shared(*element));
-    }
+    });
     if (transform_saved) {
         the_flat->add(new qvLocalTransform(saved_modelling, qvXFORM_REPLACE));
         if (saved_offset.x != not_taken)

@@ -16,6 +16,8 @@
 #include <qvs/render/view.h>
 #include <qvs/system/system.h>
 
+#include "element/structure_walk.h"
+
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -208,26 +210,24 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
         return;
     if (!push_stack())
         return;
-    const int n = client->nelements();
     // An abort deeper down ends the walk of every structure above it too.
-    for (int position = 0; position < n && !the_data->pick_aborted; ++position) {
-        const qvGraphicalElement* element = client->element(position);
-        if (!element)
-            continue;
-        if (!element->isa(qvPRIMITIVE)) {
-            if (element->type() == qvSTRUCTURE_CALL) {
+    qv_each_element(*client, [&](const qvGraphicalElement& element, int position) {
+        if (the_data->pick_aborted)
+            return false;
+        if (!element.isa(qvPRIMITIVE)) {
+            if (element.type() == qvSTRUCTURE_CALL) {
                 renderer_pick_path->add_element(client, the_pick_id, position);
-                element->draw(this);
+                element.draw(this);
                 renderer_pick_path->remove_last();
             } else {
-                element->draw(this);
+                element.draw(this);
             }
         } else {
             if (!do_pickid_pick && !first_in_struct)
-                continue;
+                return true;
             const int refine = the_data->refine_picks_value;
             the_driver->refine_picks(qvTRIANGLE_BLOCK, refine);
-            element->draw(this);
+            element.draw(this);
             the_driver->refine_picks(qvTRIANGLE_BLOCK, 0);
             gsPickDetLineClip line_clip;
             gsPickDetZRange z_range;
@@ -247,9 +247,8 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
                 ++npicks;
             }
         }
-        if (npicks >= npicks_needed)
-            break;
-    }
+        return npicks < npicks_needed;
+    });
     pop_stack();
     do_pickid_pick = clear_on_exit ? 0 : entry_do_pickid_pick;
 }
@@ -316,29 +315,28 @@ void qvRenderer::accumulate_state(const qvPickPath* path, qvAccumulateMode mode)
         invisibility = saved_invisibility;
         return;
     }
-    const int levels = path->num_elements() - (mode == qvACCUMULATE_TO_STRUCTURE ? 1 : 0);
+    const int levels =
+        path ? path->num_elements() - (mode == qvACCUMULATE_TO_STRUCTURE ? 1 : 0) : 0;
     for (int i = 0; i < levels; ++i) {
         const gsPickPathElement& level = path->element(i);
-        qvStructure* structure = level.structure();
+        const qvStructure* structure = level.structure();
         if (!structure)
             continue;
-        structure->first();
-        // A structure shortened since the pick is replayed to its end and no further.
-        for (int k = 0; k < level.pos(); ++k) {
-            const qvGraphicalElement* element = structure->read();
-            if (!element)
-                break;
-            if (element->isa(qvATTRIBUTE)) {
-                const qvGraphicalElementType type = element->type();
+        // The elements before the call or the primitive of this level; a structure shortened
+        // since the pick is replayed to its end and no further.
+        qv_each_element(*structure, [&](const qvGraphicalElement& element, int index) {
+            if (index >= level.pos())
+                return false;
+            if (element.isa(qvATTRIBUTE)) {
+                const qvGraphicalElementType type = element.type();
                 if (replayed_at_once(type))
-                    element->draw(this);
+                    element.draw(this);
                 else if (attribute_unlocked(type))
                     the_pipeline_context_stack->set(
-                        static_cast<const qvGraphicalAttribute&>(*element));
+                        static_cast<const qvGraphicalAttribute&>(element));
             }
-            if (!structure->next())
-                break;
-        }
+            return true;
+        });
     }
     const qvElementStore& store = *qvS::element_store();
     for (int index = 0; index < store.max_attributes(); ++index) {

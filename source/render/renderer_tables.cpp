@@ -118,6 +118,8 @@ int qvRenderer::nbegin(qvBeginState state) {
 }
 
 void qvRenderer::set_camera(qvCamera* camera, int index) {
+    if (!camera)
+        return unset_camera(index);
     camera->window_size(the_viewport_box);
     the_camera_table->set(index, camera);
     if (is_begun && index == the_current_camera_table_index)

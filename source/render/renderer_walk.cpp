@@ -11,6 +11,8 @@
 #include <qvs/render/attribute_pipeline.h>
 #include <qvs/render/render_action.h>
 
+#include "element/structure_walk.h"
+
 #include <algorithm>
 
 namespace {
@@ -37,10 +39,12 @@ template <class Draw>
 void qvRenderer::walk_level(qvClientStructure& structure, Draw draw) {
     if (!push_stack())
         return;
-    const int n = structure.nelements();
-    for (int index = 0; index < n && !break_before(index); ++index)
-        if (const qvGraphicalElement* element = structure.element(index))
-            draw(*element);
+    qv_each_element(structure, [&](const qvGraphicalElement& element, int index) {
+        if (break_before(index))
+            return false;
+        draw(element);
+        return true;
+    });
     pop_stack();
 }
 

@@ -609,3 +609,20 @@ TEST_F(Explode, EachKindExplodedOrKeptDrawsAsItsSourceDoes) {
         }
     }
 }
+
+namespace {
+
+TEST_F(Explode, ExplodingAStructureIntoItselfKeepsWhatItHeldOnce) {
+    // The walk visits what the structure held when it began; what the driver adds behind it is
+    // not drawn again.
+    target->add_last(new qvLine({0, 0, 0}, {1, 0, 0}));
+    target->add_last(new qvLine({0, 1, 0}, {1, 1, 0}));
+    const qvHandle<qvRenderer> renderer(new qvRenderer(window.get(), qvEXPLODE_DRIVER));
+    renderer->render_network(target.get());
+    const std::vector<qvGraphicalElement*> elements = kept();
+    ASSERT_EQ(elements.size(), 4u);
+    expect_points(points_of(*elements[2]), {{0, 0, 0}, {1, 0, 0}});
+    expect_points(points_of(*elements[3]), {{0, 1, 0}, {1, 1, 0}});
+}
+
+} // namespace

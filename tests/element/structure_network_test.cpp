@@ -3,8 +3,10 @@
 #include <qvs/element/line_attributes.h>
 #include <qvs/element/local_transform.h>
 #include <qvs/element/structure_store.h>
+#include <qvs/render/renderer.h>
 
 #include "element/structure_fixtures.h"
+#include "element/structure_walk.h"
 #include "support/printed.h"
 
 #include <gmock/gmock.h>
@@ -386,6 +388,56 @@ TEST_F(StructureNetwork, DetailedDumpSaysAFewWordsOnEachElement) {
                                 "element 2 count 3 is a qvOTHER_ELEMENT of type qvNEW_PLOT\n"));
     EXPECT_THAT(text, Not(HasSubstr("bounding box"))) << "laid out as level 0";
     EXPECT_EQ(printed(*root), text) << "the level of the previous dump";
+}
+
+/// How many structures deep a chain of calls goes, each structure calling the next as its last
+/// element; a structure that calls none counts when it holds something.
+int chain_depth(const qvStructure& structure) {
+    int depth = 0;
+    for (const qvStructure* at = &structure; at && !at->empty();) {
+        ++depth;
+        const auto& client = static_cast<const qvClientStructure&>(*at);
+        at = qv_called_structure(client.element(client.nelements() - 1));
+    }
+    return depth;
+}
+
+TEST_F(StructureNetwork, EveryWalkOfANetworkThatCallsItselfEndsWhereTheRendererStops) {
+    // Each level moves the unit segment one further along x, and holds a null element.
+    const auto itself = new_structure();
+    itself->add(static_cast<qvGraphicalElement*>(nullptr));
+    itself->add(new qvLocalTransform(giXform3(giXformTranslate, 1, 0, 0), qvXFORM_PRE_CONCATENATE));
+    itself->add(new Segment(giPoint3(0, 0, 0), giPoint3(1, 1, 1)));
+    itself->add(call(itself.get()));
+    // The renderer draws the structures at its depths 1 to the maximum - 1.
+    const int levels = qvRenderer::max_stack_depth() - 1;
+    const giBox3 drawn(1, 0, 0, levels + 1, 1, 1);
+
+    expect_near(itself->bounding_box(), drawn);
+    EXPECT_EQ(itself->find(qvLABEL, qvFORWARD, 1), nullptr);
+    EXPECT_EQ(itself->equal_types(itself.get()), 1);
+    std::ostringstream dump;
+    itself->print(dump, 0, 1);
+    const std::string text = dump.str();
+    int dumped = 0;
+    for (auto at = text.find("qvClientStructure {"); at != std::string::npos;
+         at = text.find("qvClientStructure {", at + 1))
+        ++dumped;
+    EXPECT_EQ(dumped, levels);
+
+    // Each copy unrolls the network as far as it is drawn: the same picture, and no cycle left.
+    const qvHandle<qvStructureStore> store = new qvStructureStore(qvCLIENT, nullptr);
+    const qvHandle<qvClientStructure> very_deep = new_structure();
+    very_deep->copy_elements(qvSTRUCTURE_COPY_VERY_DEEP, itself.get(), 0, 4);
+    const qvHandle<qvStructure> copies[] = {itself->copy(store.get(), 1),
+                                            itself->copy_shallow_and_structure_calls(store.get()),
+                                            very_deep.get()};
+    for (const qvHandle<qvStructure>& copy : copies) {
+        EXPECT_EQ(chain_depth(*copy), levels);
+        EXPECT_EQ(static_cast<const qvClientStructure&>(*copy).element(0), nullptr);
+        expect_near(copy->bounding_box(), drawn);
+    }
+    itself->remove_range(3, 3); // the network holds itself
 }
 
 } // namespace

@@ -24,14 +24,18 @@
 
 namespace {
 
-/// The elements of a structure in short: "tag" for a highlight tag, the colours with the red part
-/// of their colour, and the line styles with their type.
+/// The elements of a structure in short: "tag" for a highlight tag, "null" for a null element, the
+/// colours with the red part of their colour, and the line styles with their type.
 std::string shown(const qvClientStructure& structure) {
     std::string out;
     for (int i = 0; i < structure.nelements(); ++i) {
-        const qvGraphicalElement& element = *structure.element(i);
         if (!out.empty())
             out += " ";
+        if (!structure.element(i)) {
+            out += "null";
+            continue;
+        }
+        const qvGraphicalElement& element = *structure.element(i);
         const auto colour = [&](const char* name, const gsColour& c) {
             out += name + std::to_string(int(c.red() * 100 + 0.5));
         };
@@ -409,6 +413,92 @@ TEST_F(Highlighting, AHighlighterWithoutAPathReportsItAtEveryCall) {
     highlighter->unedit();
     highlighter->render_elements();
     EXPECT_EQ(errors.take(), std::vector<int>(4, qvERR_HIGHLIGHT_NULL_PICK_PATH));
+}
+
+TEST_F(Highlighting, StepsOverNullElementsAndLeavesThemWhereTheyWere) {
+    qvGraphicalElement* const none = nullptr;
+    struct Case {
+        std::vector<qvGraphicalElement*> elements;
+        const char* edited;
+    };
+    for (const Case& c :
+         {Case{{new qvLineColour(0.25, 0, 0), none, across(0)}, "tag LC100 tag LC100 null prim"},
+          Case{{none, new qvLineColour(0.25, 0, 0), across(0)}, "tag LC100 null tag LC100 prim"}}) {
+        qvClientStructure* s = structure({});
+        for (qvGraphicalElement* element : c.elements)
+            s->add_last(element);
+        const std::string before = shown(*s);
+        const qvHandle<qvHighlightStructure> highlighter(
+            new qvHighlightStructure(&store, renderer.get(), s, red, 0, 0));
+        highlighter->edit();
+        EXPECT_EQ(shown(*s), c.edited) << before;
+        highlighter->unedit();
+        EXPECT_EQ(shown(*s), before);
+
+        // The same through the structure that a pick found.
+        qvPickStatus status = qvNO_PICK;
+        qvHandle<qvPickPath> path(renderer->pick_one(s, qvPICK_FIRST, around(0, 0), &status));
+        ASSERT_TRUE(path) << before;
+        const qvHandle<qvHighlightPickPath> picked(
+            new qvHighlightPickPath(&store, renderer.get(), path.get(), red, 0, 0));
+        picked->edit(qvHIGHLIGHT_STRUCTURE);
+        EXPECT_EQ(shown(*s), c.edited) << before;
+        picked->unedit();
+        EXPECT_EQ(shown(*s), before);
+        EXPECT_EQ(errors.take(), std::vector<int>{}) << before;
+    }
+}
+
+TEST_F(Highlighting, APickedPrimitiveTakenOutOrNulledSinceThePickIsLeftAlone) {
+    for (const bool nulled : {false, true}) {
+        qvClientStructure* s = structure({new qvLineColour(0.25, 0, 0), across(0)});
+        qvPickStatus status = qvNO_PICK;
+        qvHandle<qvPickPath> path(renderer->pick_one(s, qvPICK_FIRST, around(0, 0), &status));
+        ASSERT_TRUE(path);
+        s->position(1);
+        if (nulled) {
+            s->edit_mode(qvREPLACE);
+            s->add(static_cast<qvGraphicalElement*>(nullptr));
+            s->edit_mode(qvINSERT);
+        } else {
+            s->remove();
+        }
+        const std::string before = shown(*s);
+        const qvHandle<qvHighlightPickPath> highlighter(
+            new qvHighlightPickPath(&store, renderer.get(), path.get(), red, 0, 0));
+        highlighter->edit(qvHIGHLIGHT_PRIMITIVE);
+        EXPECT_EQ(shown(*s), before);
+        highlighter->unedit();
+        EXPECT_EQ(shown(*s), before);
+        EXPECT_EQ(errors.take(), std::vector<int>{}) << before;
+    }
+}
+
+TEST_F(Highlighting, ThePrimitiveBlocksCloseWithTheColourInForceAfterANullElement) {
+    // Both the replay of the path and the closing block see the colour set after the null.
+    qvClientStructure* s = structure({});
+    s->add_last(static_cast<qvGraphicalElement*>(nullptr));
+    s->add_last(new qvLineColour(0.25, 0, 0));
+    s->add_last(across(0));
+    s->add_last(across(30));
+    qvPickStatus status = qvNO_PICK;
+    qvHandle<qvPickPath> path(renderer->pick_one(s, qvPICK_FIRST, around(0, 0), &status));
+    ASSERT_TRUE(path);
+    ASSERT_EQ(path->element(0).pos(), 2);
+    renderer->begin();
+    renderer->accumulate_state(path.get(), qvACCUMULATE_TO_PRIMITIVE);
+    const auto* in_force =
+        static_cast<const qvLineColour*>(renderer->get_from_stack(qvLINE_COLOUR));
+    ASSERT_TRUE(in_force);
+    EXPECT_DOUBLE_EQ(in_force->colour().red(), 0.25);
+    renderer->end();
+
+    const qvHandle<qvHighlightPickPath> highlighter(
+        new qvHighlightPickPath(&store, renderer.get(), path.get(), 0, 0));
+    highlighter->edit(qvHIGHLIGHT_PRIMITIVE);
+    EXPECT_EQ(shown(*s), "null LC25 tag LC100 LS3 prim tag LC25 LS0 prim");
+    highlighter->unedit();
+    EXPECT_EQ(shown(*s), "null LC25 prim prim");
 }
 
 } // namespace

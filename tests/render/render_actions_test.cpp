@@ -254,6 +254,30 @@ TEST_F(RenderActions, TheFlattenerCopiesAllButDrawsNoPrimitiveWithNoTimeAndEndsA
     EXPECT_EQ(static_cast<const qvSLP*>(flat->element(int(types.size()) - 1))->program_id(), -1);
 }
 
+TEST_F(RenderActions, TheFlattenerEndsANetworkThatCallsItselfWhereTheWalkStops) {
+    // Depth 0 holds the defaults, so the structures fill depths 1 to the maximum - 1.
+    const int levels = qvRenderer::max_stack_depth() - 1;
+    for (const bool kept : {false, true}) {
+        qvClientStructure* itself = structure({numbered(0)});
+        itself->add_last(static_cast<qvGraphicalElement*>(nullptr));
+        auto* call = new qvStructureCall(itself);
+        call->set_property(qvSTRUCTURE_CALL_PROPERTY_NO_FLATTEN, kept);
+        itself->add_last(call);
+        auto* flat = structure({});
+        {
+            gsStructureFlattener flattener(itself, flat, 1e9);
+            EXPECT_EQ(redraw(itself, &flattener), std::vector<int>(levels, 0)) << kept;
+            EXPECT_EQ(flattener.flat_root_matches(), 1) << kept;
+        }
+        const std::vector<int> types = types_of(*flat);
+        // Flattened, every level's primitive is copied; kept, the call stands for the rest.
+        EXPECT_EQ(std::count(types.begin(), types.end(), qvAPPLICATION_PRIMITIVE),
+                  kept ? 1 : levels);
+        EXPECT_EQ(std::count(types.begin(), types.end(), qvSTRUCTURE_CALL), kept ? 1 : 0);
+        itself->remove_range(2, 2); // the network holds itself
+    }
+}
+
 TEST_F(RenderActions, AStructureStackGivesBackWhatWasPushed) {
     gsStructureStack stack;
     qvClientStructure* a = structure({});
@@ -298,6 +322,20 @@ TEST_F(RenderActions, TheCompilerCountsAStructureCalledTwiceAtBothCalls) {
     // A heading, eighteen categories and the closing brace.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 20);
     EXPECT_TRUE(text.ends_with("counts[qvCONTAINS_SURFACE_PRIMITIVE] = 0\n}\n"));
+}
+
+TEST_F(RenderActions, TheCompilerCountsANetworkThatCallsItselfAsFarAsItIsDrawn) {
+    qvClientStructure* itself = structure({polyline()});
+    itself->add_last(static_cast<qvGraphicalElement*>(nullptr));
+    itself->add_last(new qvStructureCall(itself));
+    gsStructureToDispList compiler(itself);
+    gsStructureToDispList::Counts counts{};
+    compiler.contains(counts.data());
+    // Every structure drawn counts its polyline and its call, the deepest one's too.
+    const int levels = qvRenderer::max_stack_depth() - 1;
+    EXPECT_EQ(counts[qvCONTAINS_STRUCTURE_CALL], levels);
+    EXPECT_EQ(counts[qvCONTAINS_LINE_PRIMITIVE], levels);
+    itself->remove_range(2, 2); // the network holds itself
 }
 
 TEST_F(RenderActions, TheCompilerCountsACalledCurveAndThePointsItHasCached) {

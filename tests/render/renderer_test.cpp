@@ -113,6 +113,10 @@ TEST_F(Renderer, StoresCamerasAndLightSetsAtAnyIndex) {
     EXPECT_EQ(camera->window_size(), renderer->size());
     renderer->unset_camera(3);
     EXPECT_EQ(renderer->camera(3), nullptr);
+    // A null camera empties its entry as unsetting does.
+    renderer->set_camera(new qvCamera(1, 0), 3);
+    renderer->set_camera(nullptr, 3);
+    EXPECT_EQ(renderer->camera(3), nullptr);
     auto* set = new qvLightSet(qvLIGHT_SET_DEFAULT);
     renderer->set_lightset(set, 1);
     EXPECT_EQ(renderer->lightset(1), set);

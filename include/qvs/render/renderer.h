@@ -364,7 +364,8 @@ public:
     /// Tables hold their entries; an index past the end adds empty entries up to it.
     /// \{
     /// Gives the camera the viewport box as its window size, stores it, and sends it to the driver
-    /// when begun and `index` is the current camera.
+    /// when begun and `index` is the current camera. A null camera empties the entry, as
+    /// `unset_camera` does.
     void set_camera(qvCamera* camera, int index);
     void unset_camera(int index);
     /// Null for an empty entry or an index outside the table.

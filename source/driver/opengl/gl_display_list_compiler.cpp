@@ -12,6 +12,8 @@
 
 #include <GL/glew.h>
 
+#include "element/structure_walk.h"
+
 #include <array>
 #include <ostream>
 #include <unordered_map>
@@ -163,8 +165,11 @@ namespace {
 
 void count_structure(qvStructure* structure, std::int32_t* counts, std::int32_t& npoints,
                      CountMemo& memo, const auto& app_contains) {
+    // A network that calls itself is counted as deep as a renderer draws it.
+    static qvWalkDepth depth;
+    const qvWalkLevel level(depth);
     const auto* client = dynamic_cast<const qvClientStructure*>(structure);
-    if (!client)
+    if (!client || !level.entered())
         return;
     if (const auto found = memo.find(structure); found != memo.end()) {
         for (int i = 0; i < qvNUM_CONTENT_CATEGORIES; ++i)

@@ -1,0 +1,616 @@
+// Whole scenes from the fuzzer's bytes: a few structures holding elements of every kind, with
+// calls between them (a structure's calls to itself included) and null elements, drawn, picked,
+// highlighted, flattened, measured, printed, copied and edited. Nothing may crash, and once the
+// library is closed no counted object may be left alive.
+
+#include <qvs/base/error.h>
+#include <qvs/base/instance_counter.h>
+#include <qvs/base/name_set.h>
+#include <qvs/driver/explode_window.h>
+#include <qvs/driver/opengl/gl_display_list_compiler.h>
+#include <qvs/driver/pick_details.h>
+#include <qvs/driver/plot_window.h>
+#include <qvs/driver/window.h>
+#include <qvs/element/client_structure.h>
+#include <qvs/element/conic_curve.h>
+#include <qvs/element/control_elements.h>
+#include <qvs/element/curve_primitives.h>
+#include <qvs/element/element_store.h>
+#include <qvs/element/index_attributes.h>
+#include <qvs/element/line.h>
+#include <qvs/element/line_attributes.h>
+#include <qvs/element/local_transform.h>
+#include <qvs/element/marker_attributes.h>
+#include <qvs/element/name_set_attributes.h>
+#include <qvs/element/point_cloud.h>
+#include <qvs/element/polygon_attributes.h>
+#include <qvs/element/polyline_primitives.h>
+#include <qvs/element/shading_attributes.h>
+#include <qvs/element/structure_store.h>
+#include <qvs/element/text_attributes.h>
+#include <qvs/element/text_primitives.h>
+#include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/platform/geometry/tri_block.h>
+#include <qvs/render/camera.h>
+#include <qvs/render/highlight.h>
+#include <qvs/render/pick_path.h>
+#include <qvs/render/render_actions.h>
+#include <qvs/render/renderer.h>
+#include <qvs/system/system.h>
+#include <qvs/tblock/triangle_block.h>
+#include <qvs/texture/point_cloud_acc.h>
+
+#include "scene_ops.h"
+#include "scratch_folder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <memory>
+#include <span>
+#include <streambuf>
+#include <vector>
+
+namespace {
+
+/// The fuzzer's bytes, read from the front; past the end every byte reads as 0.
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : the_data(data, size) {}
+
+    bool empty() const { return the_at >= the_data.size(); }
+    std::uint8_t byte() { return empty() ? 0 : the_data[the_at++]; }
+    int below(int n) { return byte() % n; }
+
+    double number() {
+        switch (const std::uint8_t code = byte()) {
+        case scene_zero:
+            return 0;
+        case scene_nan:
+            return std::numeric_limits<double>::quiet_NaN();
+        case scene_infinity:
+            return std::numeric_limits<double>::infinity();
+        case scene_minus_infinity:
+            return -std::numeric_limits<double>::infinity();
+        case scene_huge:
+            return 1e300;
+        case scene_minus_huge:
+            return -1e300;
+        case scene_tiny:
+            return std::numeric_limits<double>::denorm_min();
+        case scene_raw_double: {
+            std::uint8_t raw[sizeof(double)];
+            for (std::uint8_t& b : raw)
+                b = byte();
+            double value;
+            std::memcpy(&value, raw, sizeof value);
+            return value;
+        }
+        default:
+            // Small values round the origin, in steps of a quarter.
+            return (int(code) - 128) * 0.25;
+        }
+    }
+    giPoint3 point() {
+        const double x = number(), y = number();
+        return {x, y, number()};
+    }
+    /// A point of a curve. Its polygonisers make as many chords as the tolerance asks, which for
+    /// a curve a thousand million million times the view's size is more than can be drawn in
+    /// time; NaN still comes through.
+    giPoint3 curve_point() {
+        const giPoint3 p = point();
+        return {bounded(p.x), bounded(p.y), bounded(p.z)};
+    }
+    static double bounded(double value) { return std::clamp(value, -1e4, 1e4); }
+    giVector3 vector() {
+        const giPoint3 p = point();
+        return {p.x, p.y, p.z};
+    }
+    gsColour colour() {
+        const double r = number(), g = number();
+        return gsColour(r, g, number());
+    }
+    std::vector<giPoint3> points(int most) {
+        std::vector<giPoint3> made(below(most + 1));
+        for (giPoint3& p : made)
+            p = point();
+        return made;
+    }
+
+private:
+    std::span<const std::uint8_t> the_data;
+    std::size_t the_at = 0;
+};
+
+/// An edit of a structure at its cursor, made after the first drawing.
+struct Edit {
+    qvClientStructure* structure;
+    int position;
+    int kind; // 0 insert, 1 replace, 2 delete
+};
+
+constexpr int most_structures = 4;
+
+/// The structures of one scene, and what their elements read.
+class Scene {
+public:
+    explicit Scene(Bytes& bytes) {
+        const std::uint8_t first = bytes.byte();
+        const int count = 1 + first % most_structures;
+        the_settings = bytes.byte();
+        for (int i = 0; i < count; ++i)
+            the_structures.emplace_back(new qvClientStructure);
+        for (auto& structure : the_structures)
+            structure->reference();
+        qvClientStructure* filling = the_structures.front();
+        int index = 0;
+        while (!bytes.empty()) {
+            const int op = bytes.byte() % scene_op_count;
+            if (op == scene_next_structure) {
+                index = (index + 1) % count;
+                filling = the_structures[index];
+            } else if (op == scene_edit) {
+                the_edits.push_back({filling, bytes.byte(), bytes.below(3)});
+            } else {
+                filling->add_last(element(op, bytes));
+            }
+        }
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    /// Empties every structure, so that calls between them hold none of them, and lets go.
+    ~Scene() {
+        for (qvClientStructure* structure : the_structures)
+            structure->clear();
+        for (qvClientStructure* structure : the_structures)
+            structure->unreference();
+    }
+
+    qvClientStructure* root() const { return the_structures.front(); }
+    const std::vector<qvClientStructure*>& structures() const { return the_structures; }
+    const std::vector<Edit>& edits() const { return the_edits; }
+    bool has(SceneSettings setting) const { return the_settings & setting; }
+    bool perspective_first() const { return the_settings & 1; }
+    bool culling_first() const { return the_settings & 2; }
+
+    /// How many elements a walk from one of the structures visits, at most, when it goes as deep
+    /// as the renderer does; a network that calls itself often enough would take too long to
+    /// draw. Every structure is measured, copied and printed as a root of its own.
+    long visits() const {
+        const int deepest = qvRenderer::max_stack_depth() - 1;
+        std::vector<std::vector<long>> at(the_structures.size(), std::vector<long>(deepest + 2, 0));
+        for (int depth = deepest; depth >= 1; --depth) {
+            for (std::size_t s = 0; s < the_structures.size(); ++s) {
+                const qvClientStructure& structure = *the_structures[s];
+                long total = structure.nelements();
+                for (int i = 0; i < structure.nelements(); ++i)
+                    if (const qvStructure* called = called_by(structure.element(i)))
+                        total += at[index_of(called)][depth + 1];
+                at[s][depth] = std::min(total, 1L << 40);
+            }
+        }
+        long most = 0;
+        for (const std::vector<long>& from : at)
+            most = std::max(most, from[1]);
+        return most;
+    }
+
+private:
+    static const qvStructure* called_by(const qvGraphicalElement* element) {
+        return element && element->type() == qvSTRUCTURE_CALL
+                   ? static_cast<const qvStructureCall*>(element)->structure()
+                   : nullptr;
+    }
+    std::size_t index_of(const qvStructure* structure) const {
+        for (std::size_t s = 0; s < the_structures.size(); ++s)
+            if (the_structures[s] == structure)
+                return s;
+        return 0;
+    }
+
+    qvGraphicalElement* element(int op, Bytes& bytes) {
+        const qvElementStore& store = *qvS::element_store();
+        switch (op) {
+        case scene_null:
+            return nullptr;
+        case scene_call: {
+            auto* call = new qvStructureCall(the_structures[bytes.below(the_structures.size())]);
+            const std::uint8_t properties = bytes.byte();
+            call->set_property(qvSTRUCTURE_CALL_PROPERTY_NO_FLATTEN, properties & 1);
+            call->set_property(qvSTRUCTURE_CALL_PROPERTY_FLATTEN_AS_DISPLIST,
+                               (properties >> 1) & 1);
+            return call;
+        }
+        case scene_default:
+            return store.newed_default_attribute(
+                store.attribute_type(bytes.below(store.max_attributes())));
+        case scene_transform: {
+            const int kind = bytes.below(4);
+            const auto type = static_cast<qvXformType>(bytes.below(qvMAX_XFORM_TYPE + 1));
+            const double a = bytes.number(), b = bytes.number(), c = bytes.number();
+            const giXform3 xform =
+                kind == 0   ? giXform3(giXformTranslate, a, b, c)
+                : kind == 1 ? giXform3(giXformScale, a, b, c)
+                : kind == 2 ? giXform3(giXformRotate, giAngle(giAngleDegrees, a), giAxisZ)
+                            : giXform3(giXformIdentity);
+            return new qvLocalTransform(xform, type);
+        }
+        case scene_view_shift:
+            return new qvLocalTransform(qvLOCAL_TRANSFORM_VIEW_SPACE, bytes.vector());
+        case scene_line_colour:
+            return new qvLineColour(bytes.colour());
+        case scene_marker_colour:
+            return new qvMarkerColour(bytes.colour());
+        case scene_text_colour:
+            return new qvTextColour(bytes.colour());
+        case scene_surf_colour:
+            return new qvSurfColour(bytes.colour());
+        case scene_line_width:
+            return new qvLineWidth(bytes.number());
+        case scene_line_style:
+            return new qvLineStyle(
+                static_cast<qvLineStyleType>(bytes.below(qvMAX_LINE_STYLE_TYPE)));
+        case scene_marker_type:
+            return new qvMarkerType(static_cast<qvMarkerSymbol>(bytes.below(qvMAX_MARKER_SYMBOL)));
+        case scene_marker_scale:
+            return new qvMarkerScale(bytes.number());
+        case scene_char_height:
+            return new qvCharHeight(bytes.number());
+        case scene_interior_style:
+            return new qvInteriorStyle(
+                static_cast<qvInteriorStyleType>(bytes.below(qvMAX_INTERIOR_STYLE_TYPE)));
+        case scene_polyline: {
+            const std::vector<giPoint3> corners = bytes.points(4);
+            return new qvPolyline(utCOPY, csPolyline3(std::span<const giPoint3>(corners)));
+        }
+        case scene_line: {
+            const giPoint3 from = bytes.point();
+            return new qvLine(from, bytes.point());
+        }
+        case scene_markers: {
+            const std::vector<giPoint3> at = bytes.points(4);
+            auto* markers = new qvMarkers(0, 4);
+            for (int i = 0; i < int(at.size()); ++i)
+                markers->set_point(i, at[i]);
+            return markers;
+        }
+        case scene_text: {
+            const giPoint3 at = bytes.point();
+            const giVector3 one = bytes.vector(), two = bytes.vector();
+            return new qvText(at, one, two, bytes.below(2) ? "walk" : "");
+        }
+        case scene_annotation: {
+            const giPoint3 at = bytes.point();
+            return new qvAnnotationText(at, bytes.below(2) ? "walk" : "");
+        }
+        case scene_triangle_block:
+            return triangle_block(bytes);
+        case scene_conic: {
+            const giPoint3 start = bytes.curve_point(), middle = bytes.curve_point(),
+                           end = bytes.curve_point();
+            return new qvConicCurve(start, middle, end, Bytes::bounded(bytes.number()));
+        }
+        case scene_nurb_curve: {
+            const int order = 2 + bytes.below(3);
+            const int count = order + bytes.below(3);
+            std::vector<giPoint3> control(count);
+            for (giPoint3& p : control)
+                p = bytes.curve_point();
+            std::vector<double> knots(count + order);
+            for (double& knot : knots)
+                knot = Bytes::bounded(bytes.number());
+            return new qvNurbCurve(count, order, control.data(), knots.data());
+        }
+        case scene_bezier: {
+            std::vector<giPoint3> control = bytes.points(4);
+            for (giPoint3& p : control)
+                p = {Bytes::bounded(p.x), Bytes::bounded(p.y), Bytes::bounded(p.z)};
+            return new qvBezCurve(int(control.size()), control.data());
+        }
+        case scene_point_cloud: {
+            auto& cloud = the_clouds.emplace_back(std::make_unique<giBoxArrPoint3>());
+            for (const giPoint3& p : bytes.points(4))
+                cloud->append(p);
+            return new qvPointCloud(gsPrf<gsPointCloudAcc>(new gsContainerPointCloudAcc(
+                1, cloud.get(), nullptr, nullptr, nullptr, {}, {}, 1 + bytes.below(3))));
+        }
+        case scene_box: {
+            const giPoint3 low = bytes.point();
+            return new qvBox3(giBox3(low, bytes.point()));
+        }
+        case scene_label:
+            return new qvLabel(bytes.byte());
+        case scene_lock:
+            return new qvLockAttribute(store.attribute_type(bytes.below(store.max_attributes())));
+        case scene_unlock:
+            return new qvUnlockAttribute(store.attribute_type(bytes.below(store.max_attributes())));
+        case scene_add_names:
+            return new qvAddToNameSet(qvNameSet(bytes.below(4)));
+        case scene_remove_names:
+            return new qvRemoveFromNameSet(qvNameSet(bytes.below(4)));
+        case scene_pick_id:
+            return new qvPickID(bytes.byte());
+        case scene_application_data:
+            return new qvApplicationData(qvAPPLICATION_OWNER_QVS, bytes.below(3), bytes.byte());
+        default:
+            return nullptr;
+        }
+    }
+
+    static qvGraphicalElement* triangle_block(Bytes& bytes) {
+        auto* mesh = new giTriBlock;
+        const std::vector<giPoint3> nodes = bytes.points(4);
+        for (const giPoint3& p : nodes)
+            mesh->add_node(p);
+        const int triangles = bytes.below(4);
+        const int n = int(nodes.size());
+        for (int i = 0; i < triangles; ++i) {
+            // Now and then a corner past the nodes.
+            const int a = bytes.below(n + 2) - 1, b = bytes.below(n + 1), c = bytes.below(n + 1);
+            mesh->add_triangle(a, b, c);
+        }
+        return new qvTriangleBlock(mesh, 1);
+    }
+
+    std::uint8_t the_settings = 0;
+    // The points outlive the clouds that read them.
+    std::vector<std::unique_ptr<giBoxArrPoint3>> the_clouds;
+    std::vector<qvClientStructure*> the_structures;
+    std::vector<Edit> the_edits;
+};
+
+constexpr double half = 100;
+
+/// Gives the renderer a window of 200 pixels square and a camera that sees world x and y from
+/// -100 to 100, in parallel or in perspective.
+void aim(qvRenderer& renderer, bool perspective) {
+    auto* camera = new qvCamera(1, 0);
+    renderer.size(giBox2(0, 0, 2 * half, 2 * half));
+    renderer.set_camera(camera, 0);
+    camera->orientation({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    camera->view_window({-half, -half, half, half});
+    camera->front_back_plane(100, -100);
+    if (perspective) {
+        camera->perspective(1);
+        camera->proj_ref_point({0, 0, 300});
+    }
+}
+
+/// The element kinds of a structure in order, a null as -2, to see that an edit was undone.
+std::vector<int> kinds_of(const qvClientStructure& structure) {
+    std::vector<int> kinds;
+    for (int i = 0; i < structure.nelements(); ++i)
+        kinds.push_back(structure.element(i) ? structure.element(i)->type() : -2);
+    return kinds;
+}
+
+std::vector<std::vector<int>> kinds_of(const Scene& scene) {
+    std::vector<std::vector<int>> kinds;
+    for (const qvClientStructure* structure : scene.structures())
+        kinds.push_back(kinds_of(*structure));
+    return kinds;
+}
+
+void require(bool holds) {
+    if (!holds)
+        __builtin_trap();
+}
+
+/// Highlights the picked primitive after it has been made null, which leaves the structure as it
+/// is, and puts the primitive back.
+void highlight_nulled(qvRenderer& renderer, qvPickPath& path, qvStructureStore& store) {
+    const gsPickPathElement& last = path.element(path.num_elements() - 1);
+    auto& structure = static_cast<qvClientStructure&>(*last.structure());
+    const qvHandle<qvGraphicalElement> picked(structure.element(last.pos()));
+    const std::vector<int> kinds = kinds_of(structure);
+    structure.position(last.pos());
+    structure.edit_mode(qvREPLACE);
+    structure.add(static_cast<qvGraphicalElement*>(nullptr));
+    const qvHandle<qvHighlightPickPath> highlighter(
+        new qvHighlightPickPath(&store, &renderer, &path, gsColour(1, 0, 0), 0, 0));
+    highlighter->edit(qvHIGHLIGHT_PRIMITIVE);
+    require(structure.element(last.pos()) == nullptr);
+    highlighter->unedit();
+    structure.position(last.pos());
+    structure.add(picked.get());
+    structure.edit_mode(qvINSERT);
+    require(kinds_of(structure) == kinds);
+}
+
+/// Picks at the middle and a corner, and highlights the first path found in each way.
+void pick_and_highlight(qvRenderer& renderer, Scene& scene, qvStructureStore& store) {
+    qvStructure* root = scene.root();
+    const gsDCPickAperture apertures[] = {{giPoint2(half, half), 8.0}, {giPoint2(30, 170), 4.0}};
+    for (const gsDCPickAperture& aperture : apertures) {
+        int count = -1;
+        qvPickStatus status = qvNO_PICK;
+        qvPickMoreStatus more = qvNO_MORE_HITS;
+        delete renderer.pick_all(root, qvPICK_ALL, aperture, 5, &count, &status, &more);
+        require(count >= 0);
+        const qvHandle<qvPickPath> path(renderer.pick_one(root, qvPICK_FIRST, aperture, &status));
+        if (!path)
+            continue;
+        const std::vector<std::vector<int>> before = kinds_of(scene);
+        if (scene.has(scene_null_picked))
+            highlight_nulled(renderer, *path, store);
+        for (const qvHighlightMode mode : {qvHIGHLIGHT_PRIMITIVE, qvHIGHLIGHT_STRUCTURE}) {
+            const qvHandle<qvHighlightPickPath> highlighter(new qvHighlightPickPath(
+                &store, &renderer, path.get(), qvDOTTED_LINE, gsColour(1, 0, 0), 1, 1));
+            highlighter->edit(mode);
+            renderer.render_network(root);
+            highlighter->render_elements();
+            highlighter->unedit();
+            highlighter->render_elements();
+            require(kinds_of(scene) == before);
+        }
+    }
+    const qvHandle<qvHighlightStructure> whole(
+        new qvHighlightStructure(&store, &renderer, root, 1, 1));
+    const std::vector<std::vector<int>> before = kinds_of(scene);
+    whole->edit();
+    renderer.render_network(root);
+    whole->unedit();
+    require(kinds_of(scene) == before);
+}
+
+/// Draws the scene through every render action, and the flat structure it makes.
+void flatten(qvRenderer& renderer, Scene& scene) {
+    qvStructure* root = scene.root();
+    const qvHandle<qvClientStructure> flat(new qvClientStructure);
+    {
+        gsStructureFlattener flattener(root, flat.get(), 1e9);
+        renderer.render_action(&flattener);
+        renderer.render_network(root);
+        flattener.flat_root_matches();
+    }
+    renderer.render_network(flat.get());
+    gsStructureCallibration calibration(1e9);
+    gsStructureSkipper skipper(3, 0.0);
+    gsStructureSlicer slicer(4);
+    gsRenderAction* const actions[] = {&calibration, &skipper, &slicer};
+    for (gsRenderAction* action : actions) {
+        slicer.next_slice();
+        renderer.render_action(action);
+        renderer.render_network(root);
+    }
+    flat->clear();
+}
+
+/// Draws and picks the scene on one renderer in each projection, with culling on and off.
+void draw_on(qvRenderer& renderer, Scene& scene, qvStructureStore& store, bool everything) {
+    renderer.everything_pickable(scene.has(scene_pick_names_only) ? 0 : 1);
+    renderer.set_only_pick_first_in_struct(scene.has(scene_only_first_in_structure));
+    if (scene.has(scene_highlight_names))
+        renderer.name_set(0).add(1);
+    if (scene.has(scene_invisible_names))
+        renderer.name_set(2).add(2);
+    renderer.name_set(4).add(0);
+    // A null camera empties its entry.
+    renderer.set_camera(nullptr, 1);
+    for (int pass = 0; pass < 4; ++pass) {
+        aim(renderer, (pass & 1) != scene.perspective_first());
+        renderer.set_culling_mode(((pass >> 1) != 0) != scene.culling_first()
+                                      ? qvCULLING_DRAW_MODE_ENABLED
+                                      : qvCULLING_DRAW_MODE_DISABLED);
+        renderer.render_network(scene.root());
+        if (everything || pass == 0) {
+            pick_and_highlight(renderer, scene, store);
+            flatten(renderer, scene);
+        }
+    }
+}
+
+/// Every way of copying the network, measured and printed as the original is.
+void copy_and_measure(Scene& scene, qvStructureStore& store, std::ostream& out) {
+    for (qvClientStructure* structure : scene.structures()) {
+        const giBox3 box = structure->bounding_box();
+        const qvGraphicalElementTypecoSet lines(4, 50);
+        structure->bounding_box(giXform3(giXformScale, 2, 2, 2));
+        structure->bounding_box(giXform3(giXformIdentity), lines);
+        qvDefaultBBoxMerger merger;
+        structure->bounding_box(giXform3(giXformTranslate, 1, 2, 3), lines, merger);
+        structure->find(qvLABEL, qvFORWARD, 1);
+        structure->find(qvLINE_COLOUR, qvBACKWARD, 1);
+        structure->print(out, 3, 1);
+        structure->print(out, 10, 1);
+        gsStructureToDispList::Counts counts{};
+        gsStructureToDispList(structure).contains(counts.data());
+        for (int recursive = 0; recursive < 2; ++recursive) {
+            const qvHandle<qvStructure> copy(structure->copy(&store, recursive));
+            require(copy->equal_types(structure, 1) == 1);
+            (void)box;
+        }
+        const qvHandle<qvStructure> shallow(structure->copy_shallow_and_structure_calls(&store));
+        require(shallow->equal_types(structure, 1) == 1);
+        for (const qvStructureCopy mode :
+             {qvSTRUCTURE_COPY_SHALLOW, qvSTRUCTURE_COPY_DEEP, qvSTRUCTURE_COPY_VERY_DEEP}) {
+            const qvHandle<qvClientStructure> into(new qvClientStructure);
+            into->copy_elements(mode, structure, 0, structure->nelements());
+            require(into->nelements() == structure->nelements());
+        }
+    }
+}
+
+/// The edits that the bytes asked for, each at its structure's cursor.
+void edit(Scene& scene) {
+    for (const Edit& edit : scene.edits()) {
+        qvClientStructure& structure = *edit.structure;
+        structure.position(edit.position % std::max(1, structure.nelements()));
+        if (edit.kind == 2) {
+            if (!structure.empty())
+                structure.remove();
+            continue;
+        }
+        structure.edit_mode(edit.kind == 1 ? qvREPLACE : qvINSERT);
+        structure.add(edit.kind == 1 ? nullptr : new qvLineColour(gsColour(0, 1, 0)));
+        structure.edit_mode(qvINSERT);
+    }
+}
+
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+
+void run(const std::uint8_t* data, std::size_t size, const ScratchFolder& folder) {
+    Bytes bytes(data, size);
+    Scene scene(bytes);
+    if (scene.visits() > 4000)
+        return;
+    NullBuffer nothing;
+    std::ostream out(&nothing);
+    const qvHandle<qvStructureStore> store(new qvStructureStore(qvCLIENT, nullptr));
+
+    const qvHandle<qvTestWindow> test_window(new qvTestWindow);
+    for (const qvDriverType type : {qvIMAGE_DRIVER, qvTEST_DRIVER}) {
+        const qvHandle<qvRenderer> renderer(new qvRenderer(test_window.get(), type));
+        draw_on(*renderer, scene, *store, type == qvIMAGE_DRIVER);
+    }
+    {
+        const std::string plot = folder.path() + "/scene.plot";
+        const qvHandle<qvPlotWindow> window(new qvPlotWindow(plot.c_str()));
+        const qvHandle<qvRenderer> renderer(new qvRenderer(window.get(), qvASCII_PLOT_DRIVER));
+        draw_on(*renderer, scene, *store, false);
+    }
+    const qvHandle<qvClientStructure> exploded(new qvClientStructure);
+    {
+        const qvHandle<qvExplodeWindow> window(new qvExplodeWindow);
+        window->structure(exploded.get());
+        {
+            const qvHandle<qvRenderer> renderer(new qvRenderer(window.get(), qvEXPLODE_DRIVER));
+            draw_on(*renderer, scene, *store, false);
+        }
+        window->structure(nullptr);
+    }
+
+    copy_and_measure(scene, *store, out);
+    edit(scene);
+    const qvHandle<qvRenderer> renderer(new qvRenderer(test_window.get(), qvIMAGE_DRIVER));
+    draw_on(*renderer, scene, *store, false);
+    renderer->render_network(exploded.get());
+    copy_and_measure(scene, *store, out);
+}
+
+void ignore_error(int) {}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const ScratchFolder folder("scene_fuzzer");
+    // The library reports what it makes of odd scenes on the error streams; that is not a fault.
+    NullBuffer nothing;
+    std::streambuf* const errors = std::cerr.rdbuf(&nothing);
+    std::streambuf* const output = std::cout.rdbuf(&nothing);
+    qvSopen();
+    qvS::seterrfunc(ignore_error);
+    run(data, size, folder);
+    qvSclose();
+    std::cerr.rdbuf(errors);
+    std::cout.rdbuf(output);
+    for (const int count : qv_instance_counts)
+        require(count == 0);
+    return 0;
+}
