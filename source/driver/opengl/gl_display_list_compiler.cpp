@@ -298,6 +298,7 @@ void gsStructureToDispList::begin_make_displist(qvRenderer& renderer, intcoDList
     const unsigned id = glGenLists(1);
     ids->push_front(int(id));
     glNewList(id, GL_COMPILE);
+    driver->compiling_into(ids);
     driver->sort_for_displist_line_drawing();
     if (push_modelling && contains_local_transform_data())
         driver->push_modelling_stack();
@@ -312,6 +313,7 @@ void gsStructureToDispList::end_make_displist(qvRenderer& renderer, int pop_mode
     if (!driver)
         return;
     glEndList();
+    driver->compiling_into(nullptr);
     // What the driver recorded of GL's state while compiling was never done: forget it.
     driver->sort_for_displist_line_drawing();
     if (pop_modelling && contains_local_transform_data())
