@@ -443,6 +443,8 @@ TEST(DeviceContext, ShapesCairoCannotDrawAreSkippedAndWhatFollowsIsDrawn) {
             const gdPoint points[] = {{1'000, 2'000}, {30'000, 40'000}};
             dc->polyline(points);
             dc->fill_rect({1'000, 1'000, 90'000, 80'000}, black);
+            if (resolution > 1)
+                dc->text_out(1'000, 2'000, u"A");
             dc->map_mode(gdMAP_TEXT);
             dc->move_to(10, 50);
             dc->line_to(190, 50);
