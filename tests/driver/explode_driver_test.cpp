@@ -82,6 +82,20 @@ protected:
         return elements;
     }
 
+    /// What the driver keeps of a frame that draws under the modelling transform, in a target
+    /// emptied first.
+    std::vector<qvGraphicalElement*> kept_under(const giXform3& modelling,
+                                                const std::function<void()>& draw) {
+        if (target->nelements() > 0)
+            target->remove_range(0, target->nelements() - 1);
+        driver->begin();
+        driver->push_modelling_stack();
+        driver->set_modelling(modelling, qvXFORM_REPLACE);
+        draw();
+        driver->end();
+        return kept();
+    }
+
     qvHandle<qvClientStructure> target{new qvClientStructure};
     qvHandle<qvExplodeWindow> window{new qvExplodeWindow};
     qvHandle<qvExplodeDriver> driver{new qvExplodeDriver(window.get())};
@@ -345,17 +359,11 @@ TEST_F(Explode, KeepsCurvesUnderPerspectiveAsTheyAreDrawn) {
     const giXform3 shear(giXformShear, 0.3, 0, 0.1, 0, 0, 0.2);
 
     for (const giXform3* modelling : {&perspective, &shear}) {
-        if (target->nelements() > 0)
-            target->remove_range(0, target->nelements() - 1);
-        driver->begin();
-        driver->push_modelling_stack();
-        driver->set_modelling(*modelling, qvXFORM_REPLACE);
-        driver->nurb_curve(quarter_circle);
-        driver->bez_curve(bezier);
-        driver->conic_curve(conic);
-        driver->end();
-
-        const std::vector<qvGraphicalElement*> elements = kept();
+        const std::vector<qvGraphicalElement*> elements = kept_under(*modelling, [&] {
+            driver->nurb_curve(quarter_circle);
+            driver->bez_curve(bezier);
+            driver->conic_curve(conic);
+        });
         ASSERT_EQ(elements.size(), 3u);
         const std::function<giPoint3(double)> drawn[] = {curve_of(quarter_circle), curve_of(bezier),
                                                          curve_of(conic)};
