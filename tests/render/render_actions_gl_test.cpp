@@ -8,12 +8,16 @@
 #include "support/texels.h"
 
 #include <qvs/driver/opengl/gl_display_list_compiler.h>
+#include <qvs/driver/opengl/gl_utils.h>
+#include <qvs/driver/opengl/program_contexts.h>
+#include <qvs/driver/opengl/program_store.h>
 #include <qvs/element/application_primitive.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/line_attributes.h>
 #include <qvs/element/local_transform.h>
 #include <qvs/element/polyline_primitives.h>
+#include <qvs/element/shader_program.h>
 #include <qvs/element/shading_attributes.h>
 #include <qvs/platform/window/displist.h>
 #include <qvs/render/render_actions.h>
@@ -358,6 +362,43 @@ TEST_F(ActionsOnGL, ATextureFirstUsedInACompiledListIsThereForWhatFollowsAndLoad
     const Picture overwritten = picture({frame({compiled.get()})});
     EXPECT_FALSE(overwritten == expected);
     EXPECT_TRUE(picture({frame({listed.get()})}) == overwritten);
+}
+
+/// Shader programs switched on before the renderer makes its driver.
+struct ProgramsSwitchedOn {
+    ProgramsSwitchedOn() { qvSLPCtxMan::singleton().enable_slp(); }
+};
+class ProgramsOnGL : ProgramsSwitchedOn, public ActionsOnGL {};
+
+TEST_F(ProgramsOnGL, AListSelectsItsOwnProgramAndLeavesTheFixedPipelineBehind) {
+    renderer->enable_ogl_displist(1);
+    const qvSLPId green = qvSLPSrcStore::singleton().add_program_source(*qvOGLUtils::read_program(
+        "shader_start\nvoid main() {\ngl_Position = ftransform();\n}\nshader_end\n"
+        "shader_start\nvoid main() {\ngl_FragColor = vec4(0.0, 0.8, 0.2, 1.0);\n}\n"
+        "shader_end\n"));
+    // A block drawn by the program in a called structure, then one by the fixed pipeline, and
+    // one of each after the list.
+    const qvHandle<qvStructure> compiled = structure(
+        {new qvReflectionModel(qvREFLECTION_NONE), new qvSurfColour(gsColour(1, 0, 0)),
+         new qvStructureCall(structure({new qvSLP(green, nullptr), square(5, 5, 30, 30)})),
+         square(35, 5, 60, 30)});
+    const qvHandle<qvStructure> next = structure(
+        {new qvReflectionModel(qvREFLECTION_NONE), new qvSurfColour(gsColour(0, 0, 1)),
+         new qvStructureCall(structure({new qvSLP(green, nullptr), square(5, 40, 30, 70)})),
+         square(35, 40, 60, 70)});
+    const qvHandle<qvStructure> listed(new qvClientStructure);
+    gsStructureToDispList compiler(compiled.get());
+    compiler.create(*view, listed.get(), qvEXPAND_APP_ELEMENTS);
+    ASSERT_EQ(listed->nelements(), 1);
+    const Picture expected = picture({frame({compiled.get(), next.get()})});
+    EXPECT_EQ(at(expected, 15, 15), (std::array<int, 3>{0, 204, 51}));
+    EXPECT_EQ(at(expected, 45, 15), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(at(expected, 15, 55), (std::array<int, 3>{0, 204, 51}));
+    EXPECT_EQ(at(expected, 45, 55), (std::array<int, 3>{0, 0, 255}));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(picture({frame({listed.get(), next.get()})}) == expected) << round;
+        EXPECT_TRUE(picture({frame({compiled.get(), next.get()})}) == expected) << round;
+    }
 }
 
 TEST_F(ActionsOnGL, AReplayLeavesTheLineStyleWidthAndMaterialAsTheyWere) {
