@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -443,8 +444,13 @@ TEST(DeviceContext, ShapesCairoCannotDrawAreSkippedAndWhatFollowsIsDrawn) {
             const gdPoint points[] = {{1'000, 2'000}, {30'000, 40'000}};
             dc->polyline(points);
             dc->fill_rect({1'000, 1'000, 90'000, 80'000}, black);
-            if (resolution > 1)
+            if (resolution > 1) {
                 dc->text_out(1'000, 2'000, u"A");
+                // Mapped beyond the ints, points stop at their ends.
+                gdPoint far_away{1'000, 2'000};
+                dc->to_device({&far_away, 1});
+                EXPECT_EQ(far_away, (gdPoint{INT_MAX, INT_MIN})) << mode;
+            }
             dc->map_mode(gdMAP_TEXT);
             dc->move_to(10, 50);
             dc->line_to(190, 50);
