@@ -66,6 +66,32 @@ Points points_of(const qvGraphicalElement& element) {
     return points;
 }
 
+/// One primitive of each kind that the explode driver keeps with a copy of its kernel object:
+/// curves and surfaces over a sphere's octant, a face with a hole in a topology of two faces, and
+/// NURBS, Bezier and conic curves and nets through four points.
+struct KernelPrimitives {
+    static topTopologyPtr two_faces(const wbxSurfPtr& surface) {
+        topTopologyPtr topology(new topTopology);
+        topology->add_face(surface);
+        topology->add_face(surface).add_loop().add_halfedge(param_circle({0.5, 0.5}, 0.25));
+        return topology;
+    }
+    static constexpr double knots[] = {0, 0, 0, 1, 1, 1};
+
+    wbxSurfPtr octant = sphere_octant(1);
+    topTopologyPtr topology = two_faces(octant);
+    giPoint3 points[4] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+    qvCurve curve{circle(1)};
+    qvCurveOnSurf on_surface{circle(1), octant};
+    qvSurf surface{octant};
+    qvFace trimmed{topology->face(1), topology};
+    qvNurbCurve nurb{3, 3, points, knots};
+    qvNurbSurf nurb_net{2, 2, 2, 2, points, knots + 1, knots + 1};
+    qvBezCurve bezier{4, points};
+    qvBezSurf bezier_net{2, 2, points};
+    qvConicCurve conic{points[0], points[1], points[2], 1};
+};
+
 class Explode : public OpenLibrary {
 protected:
     Explode() { window->structure(target.get()); }
@@ -245,22 +271,9 @@ TEST_F(Explode, KeepsCurvesAndSurfacesInWorldCoordinatesWhenTheirFlagsAreOff) {
                                             qvBEZ_CURVE, qvBEZ_SURF,      qvCONIC_CURVE};
     for (const qvGraphicalElementType type : types)
         window->do_explode(type, 0);
-    const wbxSurfPtr octant = sphere_octant(1);
-    const topTopologyPtr topology(new topTopology);
-    topology->add_face(octant);
-    topFace& face = topology->add_face(octant);
-    face.add_loop().add_halfedge(param_circle({0.5, 0.5}, 0.25));
-    const giPoint3 points[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
-    const double knots[] = {0, 0, 0, 1, 1, 1};
-    const qvCurve curve(circle(1));
-    const qvCurveOnSurf on_surface(circle(1), octant);
-    const qvSurf surface(octant);
-    const qvFace trimmed(face, topology);
-    const qvNurbCurve nurb(3, 3, points, knots);
-    const qvNurbSurf nurb_net(2, 2, 2, 2, points, knots + 1, knots + 1);
-    const qvBezCurve bezier(4, points);
-    const qvBezSurf bezier_net(2, 2, points);
-    const qvConicCurve conic(points[0], points[1], points[2], 1);
+    const KernelPrimitives kinds;
+    const auto& [octant, topology, points, curve, on_surface, surface, trimmed, nurb, nurb_net,
+                 bezier, bezier_net, conic] = kinds;
 
     driver->begin();
     driver->push_modelling_stack();
@@ -384,19 +397,9 @@ TEST_F(Explode, KeepsNoNullElementAndLeaksNothingWhenMemoryRunsOut) {
     for (const qvGraphicalElementType type : {qvCURVE, qvSURF, qvFACE, qvNURB_CURVE, qvNURB_SURF,
                                               qvBEZ_CURVE, qvBEZ_SURF, qvCONIC_CURVE})
         window->do_explode(type, 0);
-    const giPoint3 points[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
-    const double knots[] = {0, 0, 0, 1, 1, 1};
-    const wbxSurfPtr octant = sphere_octant(1);
-    const topTopologyPtr topology(new topTopology);
-    topFace& face = topology->add_face(octant);
-    const qvCurve curve(circle(1));
-    const qvSurf surface(octant);
-    const qvFace trimmed(face, topology);
-    const qvNurbCurve nurb(3, 3, points, knots);
-    const qvNurbSurf nurb_net(2, 2, 2, 2, points, knots + 1, knots + 1);
-    const qvBezCurve bezier(4, points);
-    const qvBezSurf bezier_net(2, 2, points);
-    const qvConicCurve conic(points[0], points[1], points[2], 0.5);
+    const KernelPrimitives kinds;
+    const auto& [octant, topology, points, curve, on_surface, surface, trimmed, nurb, nurb_net,
+                 bezier, bezier_net, conic] = kinds;
     const std::function<void()> draws[] = {
         [&] { driver->curve(curve); },         [&] { driver->surf(surface); },
         [&] { driver->face(trimmed); },        [&] { driver->nurb_curve(nurb); },
