@@ -1,5 +1,6 @@
 #include <qvs/driver/explode_driver.h>
 
+#include <qvs/base/handle.h>
 #include <qvs/driver/explode_window.h>
 #include <qvs/element/line.h>
 #include <qvs/element/polyline_primitives.h>
@@ -60,7 +61,14 @@ bool qvExplodeDriver::explodes(qvGraphicalElementType type) const {
 }
 
 void qvExplodeDriver::keep(qvGraphicalElement* element) {
-    the_target->add_last(element);
+    // An element that could not be made is left out, rather than kept as a null element.
+    if (!element)
+        return;
+    try {
+        the_target->add_last(element);
+    } catch (const std::bad_alloc&) {
+        const qvHandle<qvGraphicalElement> discarded(element);
+    }
 }
 
 giPoint3 qvExplodeDriver::world(const giPoint3& point) const {

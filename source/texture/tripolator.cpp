@@ -369,6 +369,11 @@ void qvTripolator::find_nearest(const giPoint2& p, giPoint2& xy, giPoint2& uv) c
         if (the_diagnostics)
             the_trace.add(trace);
     };
+    // A point without a place has no nearest triangle.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+        finish();
+        return;
+    }
     if (!the_image || !the_triangles || the_triangles->size() == 0) {
         trace.landed();
         finish();

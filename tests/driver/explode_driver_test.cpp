@@ -1,4 +1,6 @@
 #include "driver/probe_driver.h"
+#include "support/allocations.h"
+#include "support/bezier.h"
 #include "support/kernel_shapes.h"
 #include "support/open_library.h"
 #include "support/temporary_file.h"
@@ -24,6 +26,7 @@
 #include <qvs/render/renderer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -63,6 +66,32 @@ Points points_of(const qvGraphicalElement& element) {
     return points;
 }
 
+/// One primitive of each kind that the explode driver keeps with a copy of its kernel object:
+/// curves and surfaces over a sphere's octant, a face with a hole in a topology of two faces, and
+/// NURBS, Bezier and conic curves and nets through four points.
+struct KernelPrimitives {
+    static topTopologyPtr two_faces(const wbxSurfPtr& surface) {
+        topTopologyPtr topology(new topTopology);
+        topology->add_face(surface);
+        topology->add_face(surface).add_loop().add_halfedge(param_circle({0.5, 0.5}, 0.25));
+        return topology;
+    }
+    static constexpr double knots[] = {0, 0, 0, 1, 1, 1};
+
+    wbxSurfPtr octant = sphere_octant(1);
+    topTopologyPtr topology = two_faces(octant);
+    giPoint3 points[4] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+    qvCurve curve{circle(1)};
+    qvCurveOnSurf on_surface{circle(1), octant};
+    qvSurf surface{octant};
+    qvFace trimmed{topology->face(1), topology};
+    qvNurbCurve nurb{3, 3, points, knots};
+    qvNurbSurf nurb_net{2, 2, 2, 2, points, knots + 1, knots + 1};
+    qvBezCurve bezier{4, points};
+    qvBezSurf bezier_net{2, 2, points};
+    qvConicCurve conic{points[0], points[1], points[2], 1};
+};
+
 class Explode : public OpenLibrary {
 protected:
     Explode() { window->structure(target.get()); }
@@ -77,6 +106,20 @@ protected:
             elements.push_back(target->read());
         while (target->next());
         return elements;
+    }
+
+    /// What the driver keeps of a frame that draws under the modelling transform, in a target
+    /// emptied first.
+    std::vector<qvGraphicalElement*> kept_under(const giXform3& modelling,
+                                                const std::function<void()>& draw) {
+        if (target->nelements() > 0)
+            target->remove_range(0, target->nelements() - 1);
+        driver->begin();
+        driver->push_modelling_stack();
+        driver->set_modelling(modelling, qvXFORM_REPLACE);
+        draw();
+        driver->end();
+        return kept();
     }
 
     qvHandle<qvClientStructure> target{new qvClientStructure};
@@ -228,22 +271,9 @@ TEST_F(Explode, KeepsCurvesAndSurfacesInWorldCoordinatesWhenTheirFlagsAreOff) {
                                             qvBEZ_CURVE, qvBEZ_SURF,      qvCONIC_CURVE};
     for (const qvGraphicalElementType type : types)
         window->do_explode(type, 0);
-    const wbxSurfPtr octant = sphere_octant(1);
-    const topTopologyPtr topology(new topTopology);
-    topology->add_face(octant);
-    topFace& face = topology->add_face(octant);
-    face.add_loop().add_halfedge(param_circle({0.5, 0.5}, 0.25));
-    const giPoint3 points[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
-    const double knots[] = {0, 0, 0, 1, 1, 1};
-    const qvCurve curve(circle(1));
-    const qvCurveOnSurf on_surface(circle(1), octant);
-    const qvSurf surface(octant);
-    const qvFace trimmed(face, topology);
-    const qvNurbCurve nurb(3, 3, points, knots);
-    const qvNurbSurf nurb_net(2, 2, 2, 2, points, knots + 1, knots + 1);
-    const qvBezCurve bezier(4, points);
-    const qvBezSurf bezier_net(2, 2, points);
-    const qvConicCurve conic(points[0], points[1], points[2], 1);
+    const KernelPrimitives kinds;
+    const auto& [octant, topology, points, curve, on_surface, surface, trimmed, nurb, nurb_net,
+                 bezier, bezier_net, conic] = kinds;
 
     driver->begin();
     driver->push_modelling_stack();
@@ -282,6 +312,125 @@ TEST_F(Explode, KeepsCurvesAndSurfacesInWorldCoordinatesWhenTheirFlagsAreOff) {
     expect_points({kept_conic.start(), kept_conic.middle(), kept_conic.end()},
                   {{5, 0, 0}, {6, 1, 0}, {7, 0, 0}});
     EXPECT_EQ(bezier.curve().point(3), giPoint3(3, 1, 0));
+}
+
+/// The greatest distance of a point of one curve from the other, both sampled densely: zero
+/// when they are one curve, however each runs along it.
+double distance_between(const std::function<giPoint3(double)>& one,
+                        const std::function<giPoint3(double)>& other) {
+    constexpr int samples = 1500;
+    const auto polyline = [](const std::function<giPoint3(double)>& curve) {
+        std::vector<giPoint3> points;
+        for (int k = 0; k <= samples; ++k)
+            points.push_back(curve(double(k) / samples));
+        return points;
+    };
+    const std::vector<giPoint3> a = polyline(one), b = polyline(other);
+    const auto farthest = [](const std::vector<giPoint3>& from, const std::vector<giPoint3>& to) {
+        double greatest = 0;
+        for (const giPoint3& p : from) {
+            double nearest = HUGE_VAL;
+            for (std::size_t i = 0; i + 1 < to.size(); ++i)
+                nearest = std::min(nearest, distance_to_segment(p, to[i], to[i + 1]));
+            greatest = std::max(greatest, nearest);
+        }
+        return greatest;
+    };
+    return std::max(farthest(a, b), farthest(b, a));
+}
+
+/// The curve of a kept NURBS, Bezier or conic element, over its parameters.
+std::function<giPoint3(double)> curve_of(const qvGraphicalElement& element) {
+    switch (element.type()) {
+    case qvNURB_CURVE: {
+        const csNurbCurve3& curve = static_cast<const qvNurbCurve&>(element).curve();
+        const double low = curve.knots().values().front(), high = curve.knots().values().back();
+        return [&curve, low, high](double t) { return curve.point_at(low + t * (high - low)); };
+    }
+    case qvBEZ_CURVE: {
+        const csBezCurve3& curve = static_cast<const qvBezCurve&>(element).curve();
+        return [&curve](double t) { return bernstein_point(curve.points(), t); };
+    }
+    default:
+        return
+            [&element](double t) { return static_cast<const qvConicCurve&>(element).evaluate(t); };
+    }
+}
+
+TEST_F(Explode, KeepsCurvesUnderPerspectiveAsTheyAreDrawn) {
+    window->do_explode(qvNURB_CURVE, 0);
+    window->do_explode(qvBEZ_CURVE, 0);
+    window->do_explode(qvCONIC_CURVE, 0);
+    const giPoint3 arc[] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const double knots[] = {0, 0, 0, 1, 1, 1};
+    const double weights[] = {1, std::sqrt(0.5), 1};
+    const qvNurbCurve quarter_circle(new csNurbCurve3(3, 3, arc, knots, weights), 1);
+    const giPoint3 control[] = {{0, 0, 0}, {1, 2, 0.5}, {2, -1, 1}, {3, 1, 0}};
+    const qvBezCurve bezier(4, control);
+    const qvConicCurve conic({0, 0, 0}, {1, 0.8, 0.3}, {2, 0, 0}, 0.6);
+    const giXform3 perspective(giMatrix4({1, 0, 0, 0.5, 0, 1, 0, 0, 0, 0, 1, 0, 0.4, 0.3, 0.2, 1}));
+    const giXform3 shear(giXformShear, 0.3, 0, 0.1, 0, 0, 0.2);
+
+    for (const giXform3* modelling : {&perspective, &shear}) {
+        const std::vector<qvGraphicalElement*> elements = kept_under(*modelling, [&] {
+            driver->nurb_curve(quarter_circle);
+            driver->bez_curve(bezier);
+            driver->conic_curve(conic);
+        });
+        ASSERT_EQ(elements.size(), 3u);
+        const std::function<giPoint3(double)> drawn[] = {curve_of(quarter_circle), curve_of(bezier),
+                                                         curve_of(conic)};
+        const char* names[] = {"rational quarter circle", "cubic Bezier", "conic"};
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto moved = [&](double t) { return *modelling * drawn[i](t); };
+            EXPECT_LT(distance_between(curve_of(*elements[i]), moved), 1e-5)
+                << names[i] << (modelling == &shear ? " sheared" : " in perspective");
+        }
+    }
+    // An affine transform keeps a Bezier curve a Bezier curve.
+    EXPECT_EQ(kept()[1]->type(), qvBEZ_CURVE);
+}
+
+TEST_F(Explode, KeepsNoNullElementAndLeaksNothingWhenMemoryRunsOut) {
+    if (!allocations_can_fail())
+        GTEST_SKIP() << "allocations cannot be made to fail under the address sanitizer";
+    for (const qvGraphicalElementType type : {qvCURVE, qvSURF, qvFACE, qvNURB_CURVE, qvNURB_SURF,
+                                              qvBEZ_CURVE, qvBEZ_SURF, qvCONIC_CURVE})
+        window->do_explode(type, 0);
+    const KernelPrimitives kinds;
+    const auto& [octant, topology, points, curve, on_surface, surface, trimmed, nurb, nurb_net,
+                 bezier, bezier_net, conic] = kinds;
+    const std::function<void()> draws[] = {
+        [&] { driver->curve(curve); },         [&] { driver->surf(surface); },
+        [&] { driver->face(trimmed); },        [&] { driver->nurb_curve(nurb); },
+        [&] { driver->nurb_surf(nurb_net); },  [&] { driver->bez_curve(bezier); },
+        [&] { driver->bez_surf(bezier_net); }, [&] { driver->conic_curve(conic); },
+    };
+    const giXform3 perspective(giMatrix4({1, 0, 0, 0.5, 0, 1, 0, 0, 0, 0, 1, 0, 0.4, 0.3, 0.2, 1}));
+    driver->begin();
+    driver->push_modelling_stack();
+    driver->set_modelling(perspective, qvXFORM_REPLACE);
+    const auto clear = [&] {
+        if (target->nelements() > 0)
+            target->remove_range(0, target->nelements() - 1);
+    };
+    for (std::size_t k = 0; k < std::size(draws); ++k) {
+        // Once first, so that what stays allocated between elements is there already.
+        draws[k]();
+        clear();
+        for (long failing = 1; failing <= 30; ++failing) {
+            bool null_kept = false;
+            const long unreleased = unreleased_with_failure(failing, [&] {
+                draws[k]();
+                for (int i = 0; i < target->nelements(); ++i)
+                    null_kept = null_kept || !target->element(i);
+                clear();
+            });
+            EXPECT_FALSE(null_kept) << k << ' ' << failing;
+            EXPECT_EQ(unreleased, 0) << k << ' ' << failing;
+        }
+    }
+    driver->end();
 }
 
 TEST_F(Explode, ExplodesCurvesIntoPolylinesByDefault) {

@@ -1,3 +1,4 @@
+#include <qvs/platform/container/hash.h>
 #include <qvs/platform/container/notification.h>
 #include <qvs/platform/container/page_arr.h>
 #include <qvs/platform/container/set.h>
@@ -7,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <random>
@@ -14,6 +16,13 @@
 namespace {
 
 using testing::ElementsAre;
+
+TEST(Hash, ANegativeCountHashesNothing) {
+    const char bytes[] = "abc";
+    EXPECT_EQ(co_hash(bytes, -1), co_hash(bytes, 0));
+    EXPECT_EQ(co_hash(bytes, INT_MIN), co_hash(nullptr, 0));
+    EXPECT_NE(co_hash(bytes, 3), co_hash(bytes, 0));
+}
 
 TEST(PageArr, AgreesWithAVectorAndNeverMovesAnElement) {
     std::mt19937 random(1);

@@ -4,7 +4,11 @@
 
 #include "support/geometry.h"
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -152,6 +156,57 @@ TEST(Barycentric, ReproducesPointsInsideAndOutside) {
         giTriEvaluator::evaluate_bcc_xy(a, b, c, p, 0, bcc, outside);
         EXPECT_EQ(outside, expected);
         EXPECT_THAT(giTriEvaluator::interpolate_point2_bcc(a, b, c, bcc), IsNear(p));
+    }
+}
+
+/// The weights of p in the triangle a, b, c in long double, whose range holds the squares of
+/// every side a double can give.
+std::array<long double, 3> exact_weights(const giPoint2& a, const giPoint2& b, const giPoint2& c,
+                                         const giPoint2& p) {
+    const auto cross = [](const giPoint2& u, const giPoint2& v, const giPoint2& w) {
+        return ((long double)v.x - u.x) * ((long double)w.y - u.y) -
+               ((long double)v.y - u.y) * ((long double)w.x - u.x);
+    };
+    const long double area = cross(a, b, c);
+    return {cross(p, b, c) / area, cross(p, c, a) / area, cross(p, a, b) / area};
+}
+
+TEST(Barycentric, WeighsHugeAndTinyTrianglesAsExactArithmeticDoes) {
+    for (const double size : {1.0, 1e200, 1e-300, 1e300, 1e-310}) {
+        const giPoint2 a(-0.3 * size, 0.1 * size), b(0.9 * size, -0.2 * size),
+            c(0.2 * size, 0.7 * size);
+        for (const auto& [fx, fy, inside] : {std::tuple{0.2, 0.1, 1},
+                                             {0.3, 0.2, 1},
+                                             {-0.2, 0.5, 0},
+                                             {3.0, -2.0, 0},
+                                             {0.9, -0.2, 1}}) {
+            const giPoint2 p(fx * size, fy * size);
+            giBarycentricCoords bcc;
+            int outside = -1;
+            giTriEvaluator::evaluate_bcc_xy(a, b, c, p, 0, bcc, outside);
+            EXPECT_EQ(outside, !inside) << size << ' ' << fx << ',' << fy;
+            const auto exact = exact_weights(a, b, c, p);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(bcc.weights[k], double(exact[k]), 1e-9)
+                    << size << ' ' << fx << ',' << fy;
+        }
+    }
+}
+
+TEST(Barycentric, APointWithoutAPlaceLiesInNoTriangle) {
+    const giPoint2 a(0, 0), b(4, 0), c(0, 4);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const giPoint2& p :
+         {giPoint2(nan, 1), giPoint2(1, nan), giPoint2(inf, 1), giPoint2(1, -inf)}) {
+        for (const int clamp : {0, 1}) {
+            giBarycentricCoords bcc;
+            int outside = -1;
+            giTriEvaluator::evaluate_bcc_xy(a, b, c, p, clamp, bcc, outside);
+            EXPECT_EQ(outside, 1) << p.x << ',' << p.y;
+            for (const double weight : bcc.weights)
+                EXPECT_TRUE(std::isfinite(weight));
+        }
     }
 }
 

@@ -5,19 +5,28 @@
 #include "driver/opengl/gl_shading_scene.h"
 #include "support/errors.h"
 #include "support/open_library.h"
+#include "support/texels.h"
 
 #include <qvs/driver/opengl/gl_display_list_compiler.h>
+#include <qvs/driver/opengl/gl_utils.h>
+#include <qvs/driver/opengl/program_contexts.h>
+#include <qvs/driver/opengl/program_store.h>
 #include <qvs/element/application_primitive.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/line_attributes.h>
 #include <qvs/element/local_transform.h>
 #include <qvs/element/polyline_primitives.h>
+#include <qvs/element/shader_program.h>
 #include <qvs/element/shading_attributes.h>
+#include <qvs/platform/window/displist.h>
 #include <qvs/render/render_actions.h>
 #include <qvs/render/renderer.h>
 #include <qvs/render/view.h>
 #include <qvs/render/view_render_network_actions.h>
+#include <qvs/texture/projection_generators.h>
+#include <qvs/texture/texture.h>
+#include <qvs/texture/texture_flag.h>
 
 #include <GL/gl.h>
 
@@ -47,6 +56,18 @@ qvPolyline* polyline(std::initializer_list<giPoint3> points) {
 
 qvTriangleBlock* square(double x0, double y0, double x1, double y1, double z = 0) {
     return new qvTriangleBlock(new giTriBlock(square_mesh(x0, y0, x1, y1, z)), 1);
+}
+
+/// A white, unlit square from (10, 10) to (90, 70), modulated by the texels of the image spread
+/// across it by a plane generator.
+qvClientStructure* textured_square(const qvVellImage* image) {
+    const giWorkplane3 centred({50, 40, 0}, {0, 0, 1}, {0, 1, 0});
+    return structure({new qvReflectionModel(qvREFLECTION_NONE), new qvSurfColour(gsColour(1, 1, 1)),
+                      new qvTextureFlag(1, 0),
+                      new qvTextureCoordGenPlane(centred, 40, 30, nullptr, 0),
+                      new qvTexture(image, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                                    qvTEXTURE_CLAMP, qvTEXTURE_COMPOSITION_MODULATE, 0, 0.25),
+                      square(10, 10, 90, 70)});
 }
 
 qvReflectionAttributes* material(double transmission) {
@@ -118,13 +139,24 @@ protected:
         return image;
     }
 
+    /// How many display lists the window's share group holds among the first thousand names.
+    int live_lists() {
+        view->begin();
+        int live = 0;
+        for (GLuint name = 1; name <= 1000; ++name)
+            live += glIsList(name) == GL_TRUE;
+        view->end();
+        return live;
+    }
+
     static std::array<int, 3> at(const Picture& image, int x, int y) {
         const std::size_t i = 3 * (std::size_t(y) * width + x);
         return {image[i], image[i + 1], image[i + 2]};
     }
 
     ErrorLog errors;
-    OffScreenWindow window{width, height};
+    // Its lists are deleted as soon as they are released.
+    SharingOffScreenWindow window{width, height, 1};
     qvHandle<qvRenderer> renderer{new qvRenderer(window, qvGL_DRIVER)};
     qvHandle<qvView> view{new qvView(renderer.get(), nullptr)};
     qvLightSet lights;
@@ -180,7 +212,6 @@ TEST_F(NetworkOnGL, AFlattenedNetworkDrawsAsTheNetworkDoesAndLeavesTheSameStateB
 TEST_F(NetworkOnGL, ACompiledDisplayListDrawsAsTheNetworkDoesAndLeavesTheSameStateBehind) {
     const Picture expected = plain();
     renderer->enable_ogl_displist(1);
-    driver().set_displist_share_id(1);
     gsStructureToDispList compiler(root.get());
     const qvHandle<qvStructure> listed(new qvClientStructure);
     compiler.create(*view, listed.get(), qvEXPAND_APP_ELEMENTS);
@@ -196,7 +227,6 @@ TEST_F(NetworkOnGL, ACompiledDisplayListDrawsAsTheNetworkDoesAndLeavesTheSameSta
 TEST_F(NetworkOnGL, AFlattenerMakesDisplayListsOfMarkedCallsThatDrawAsTheCallsDo) {
     const Picture expected = plain();
     renderer->enable_ogl_displist(1);
-    driver().set_displist_share_id(1);
     const qvHandle<qvStructure> marked = structure({});
     for (int i = 0; i < 3; ++i) {
         auto* call = new qvStructureCall(
@@ -245,7 +275,6 @@ TEST_F(NetworkOnGL, AFlattenerMakesDisplayListsOfMarkedCallsThatDrawAsTheCallsDo
 
 TEST_F(ActionsOnGL, ADisplayListIsCompiledWithTheBlocksOwnListsOffAndReplaysUntilDeleted) {
     renderer->enable_ogl_displist(1);
-    driver().set_displist_share_id(1);
     static int flag_while_compiling = -1;
     auto* probe = new qvAppCallbackPrimitive(
         [](qvRenderer* r, const qvAppCallbackPrimitive*) {
@@ -270,9 +299,110 @@ TEST_F(ActionsOnGL, ADisplayListIsCompiledWithTheBlocksOwnListsOffAndReplaysUnti
     EXPECT_TRUE(picture({frame({listed.get()})}) == blank);
 }
 
+TEST_F(ActionsOnGL, ACompiledListLivesAsLongAsTheElementThatHoldsIt) {
+    renderer->enable_ogl_displist(1);
+    const qvHandle<qvStructure> lines =
+        structure({new qvLineColour(gsColour(1, 0, 0)), polyline({{5, 10, 0}, {90, 60, 0}})});
+    const Picture expected = picture({frame({lines.get()})});
+    const int before = live_lists();
+    const qvHandle<qvStructure> listed(new qvClientStructure);
+    for (int i = 0; i < 3; ++i) {
+        gsStructureToDispList compiler(lines.get());
+        compiler.create(*view, listed.get(), qvEXPAND_APP_ELEMENTS);
+        ASSERT_EQ(listed->nelements(), 1);
+        const auto* element = static_cast<const qvDispListAppElement*>(
+            static_cast<qvClientStructure&>(*listed).element(0));
+        EXPECT_EQ(live_lists() - before, std::ssize(element->displist()->names())) << i;
+    }
+    EXPECT_TRUE(picture({frame({listed.get()})}) == expected);
+    listed->remove_range(0, 0);
+    EXPECT_EQ(live_lists(), before);
+}
+
+TEST_F(ActionsOnGL, ATextureFirstUsedInACompiledListIsThereForWhatFollowsAndLoadedOnce) {
+    renderer->enable_ogl_displist(1);
+    const qvHandle<qvVellImage> texels(new qvVellImage("texels", 4, 4));
+    fill_distinct_texels(*texels, 4);
+    const qvHandle<qvStructure> compiled = textured_square(texels.get());
+    const qvHandle<qvStructure> listed(new qvClientStructure);
+    gsStructureToDispList compiler(compiled.get());
+    compiler.create(*view, listed.get(), qvEXPAND_APP_ELEMENTS);
+    ASSERT_EQ(listed->nelements(), 1);
+
+    // The plain redraw, from an image of the same texels that no list has met.
+    const qvHandle<qvVellImage> twin(new qvVellImage("texels", 4, 4));
+    fill_distinct_texels(*twin, 4);
+    const qvHandle<qvStructure> plain = textured_square(twin.get());
+    const Picture expected = picture({frame({plain.get()})});
+    const qvHandle<qvStructure> untextured =
+        structure({new qvReflectionModel(qvREFLECTION_NONE), new qvSurfColour(gsColour(1, 1, 1)),
+                   square(10, 10, 90, 70)});
+    EXPECT_FALSE(expected == picture({frame({untextured.get()})}));
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(picture({frame({compiled.get()})}) == expected) << round;
+        EXPECT_TRUE(picture({frame({listed.get()})}) == expected) << round;
+    }
+
+    // Calling the list uploads nothing: overwritten in GL, the texture shows as overwritten.
+    picture({[&] {
+        view->execute_structure(compiled.get());
+        GLint name = 0, side = 0;
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+        glBindTexture(GL_TEXTURE_2D, GLuint(name));
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &side);
+        ASSERT_GT(side, 0);
+        std::vector<unsigned char> pixels(3 * std::size_t(side) * std::size_t(side), 0);
+        for (std::size_t i = 1; i < pixels.size(); i += 3)
+            pixels[i] = 200;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side, side, GL_RGB, GL_UNSIGNED_BYTE,
+                        pixels.data());
+    }});
+    const Picture overwritten = picture({frame({compiled.get()})});
+    EXPECT_FALSE(overwritten == expected);
+    EXPECT_TRUE(picture({frame({listed.get()})}) == overwritten);
+}
+
+/// Shader programs switched on before the renderer makes its driver.
+struct ProgramsSwitchedOn {
+    ProgramsSwitchedOn() { qvSLPCtxMan::singleton().enable_slp(); }
+};
+class ProgramsOnGL : ProgramsSwitchedOn, public ActionsOnGL {};
+
+TEST_F(ProgramsOnGL, AListSelectsItsOwnProgramAndLeavesTheFixedPipelineBehind) {
+    renderer->enable_ogl_displist(1);
+    const qvSLPId green = qvSLPSrcStore::singleton().add_program_source(*qvOGLUtils::read_program(
+        "shader_start\nvoid main() {\ngl_Position = ftransform();\n}\nshader_end\n"
+        "shader_start\nvoid main() {\ngl_FragColor = vec4(0.0, 0.8, 0.2, 1.0);\n}\n"
+        "shader_end\n"));
+    // A block drawn by the program in a called structure, then one by the fixed pipeline, and
+    // one of each after the list.
+    const qvHandle<qvStructure> compiled = structure(
+        {new qvReflectionModel(qvREFLECTION_NONE), new qvSurfColour(gsColour(1, 0, 0)),
+         new qvStructureCall(structure({new qvSLP(green, nullptr), square(5, 5, 30, 30)})),
+         square(35, 5, 60, 30)});
+    const qvHandle<qvStructure> next = structure(
+        {new qvReflectionModel(qvREFLECTION_NONE), new qvSurfColour(gsColour(0, 0, 1)),
+         new qvStructureCall(structure({new qvSLP(green, nullptr), square(5, 40, 30, 70)})),
+         square(35, 40, 60, 70)});
+    const qvHandle<qvStructure> listed(new qvClientStructure);
+    gsStructureToDispList compiler(compiled.get());
+    compiler.create(*view, listed.get(), qvEXPAND_APP_ELEMENTS);
+    ASSERT_EQ(listed->nelements(), 1);
+    const Picture expected = picture({frame({compiled.get(), next.get()})});
+    EXPECT_EQ(at(expected, 15, 15), (std::array<int, 3>{0, 204, 51}));
+    EXPECT_EQ(at(expected, 45, 15), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(at(expected, 15, 55), (std::array<int, 3>{0, 204, 51}));
+    EXPECT_EQ(at(expected, 45, 55), (std::array<int, 3>{0, 0, 255}));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(picture({frame({listed.get(), next.get()})}) == expected) << round;
+        EXPECT_TRUE(picture({frame({compiled.get(), next.get()})}) == expected) << round;
+    }
+}
+
 TEST_F(ActionsOnGL, AReplayLeavesTheLineStyleWidthAndMaterialAsTheyWere) {
     renderer->enable_ogl_displist(1);
-    driver().set_displist_share_id(1);
     // Lines alone, and lines with a block, take the two ways of replaying.
     for (const bool with_block : {false, true}) {
         const qvHandle<qvStructure> compiled =

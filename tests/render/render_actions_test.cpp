@@ -388,6 +388,30 @@ TEST_F(RenderActions, TheCompilerClassifiesASharedStructureOnceAndAddsItAtEveryC
     EXPECT_EQ(compiler.contains_application_data(), 1);
 }
 
+TEST_F(RenderActions, TheCompilerCountsAfreshWhereverItIsAsked) {
+    qvClientStructure* root = structure({polyline()});
+    gsStructureToDispList compiler(root);
+    gsStructureToDispList::Counts counts;
+    counts.fill(9);
+    std::int32_t npoints = 5;
+    compiler.contains(root, counts.data(), npoints);
+    gsStructureToDispList::Counts expected{};
+    expected[qvCONTAINS_LINE_PRIMITIVE] = 1;
+    EXPECT_EQ(counts, expected);
+    EXPECT_EQ(npoints, 0);
+
+    // What the network holds when the list is wrapped decides what a replay saves, though the
+    // compiler had counted it before.
+    EXPECT_EQ(compiler.can_make_displist(), 1);
+    root->add_last(new qvLineWidth(2));
+    root->add_last(
+        new qvLocalTransform(giXform3(giXformTranslate, 1, 2, 3), qvXFORM_PRE_CONCATENATE));
+    intcoDList ids;
+    const qvHandle<qvDispListAppElement> element(compiler.create_app_element(*renderer, &ids));
+    EXPECT_EQ(element->push_mask(), 0x7041u);
+    EXPECT_EQ(element->structure_mask(), 0x0Bu);
+}
+
 TEST_F(RenderActions, TheCompilerChoosesWhatAReplaySavesFromWhatTheNetworkHolds) {
     const auto translate = [] {
         return new qvLocalTransform(giXform3(giXformTranslate, 1, 2, 3), qvXFORM_PRE_CONCATENATE);

@@ -30,6 +30,10 @@ namespace {
 /// Allocations made while counting is on, by any code of the program.
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+/// While failing: the allocation to fail, and the releases made.
+std::atomic<bool> failing{false};
+std::atomic<long> fail_at{0};
+std::atomic<long> releases{0};
 
 #if !QVS_REPLACE_OPERATOR_NEW
 void count_allocation(const volatile void*, std::size_t) {
@@ -51,10 +55,29 @@ long allocations_during(const std::function<void()>& run) {
     return allocations.load();
 }
 
+bool allocations_can_fail() {
+    return QVS_REPLACE_OPERATOR_NEW;
+}
+
+long unreleased_with_failure(long failing_one, const std::function<void()>& run) {
+    allocations = 0;
+    releases = 0;
+    fail_at = failing_one;
+    failing = true;
+    counting = true;
+    struct Stop {
+        ~Stop() { counting = failing = false; }
+    } stop;
+    run();
+    return allocations.load() - releases.load();
+}
+
 #if QVS_REPLACE_OPERATOR_NEW
 void* operator new(std::size_t size) {
-    if (counting)
-        ++allocations;
+    if (counting && ++allocations == fail_at && failing) {
+        --allocations;
+        throw std::bad_alloc();
+    }
     if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
@@ -63,15 +86,17 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 void operator delete(void* p) noexcept {
+    if (p && failing)
+        ++releases;
     std::free(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    operator delete(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    operator delete(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    operator delete(p);
 }
 #endif

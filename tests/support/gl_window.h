@@ -23,3 +23,26 @@ private:
     jxWindowDIB the_surface;
     qvWidgetWindow* the_window = new qvWidgetWindow(&the_surface);
 };
+
+/// An off-screen GL window whose context is in a share group, as a toolkit's canvas that shares
+/// display lists with others of its share id: the window layer hears when the group is current,
+/// so that the lists released meanwhile are deleted.
+class SharingOffScreenWindow {
+public:
+    SharingOffScreenWindow(int width, int height, int share_id)
+        : the_buffer(width, height, share_id), the_canvas(&the_buffer, share_id) {
+        the_window->reference();
+    }
+    SharingOffScreenWindow(const SharingOffScreenWindow&) = delete;
+    SharingOffScreenWindow& operator=(const SharingOffScreenWindow&) = delete;
+    ~SharingOffScreenWindow() { the_window->unreference(); }
+
+    int ok() const { return the_buffer.ok(); }
+    operator qvWidgetWindow*() const { return the_window; }
+    qvWidgetWindow* operator->() const { return the_window; }
+
+private:
+    jxPixelBuffer the_buffer;
+    jxWindowWX the_canvas;
+    qvWidgetWindow* the_window = new qvWidgetWindow(&the_canvas);
+};

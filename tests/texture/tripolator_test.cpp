@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -141,6 +142,16 @@ TEST(Tripolator, ExtrapolatesBesideTheMeshWithinTheParameterBoxAndFailsFarAway) 
     map.trace().get_box(low, high);
     EXPECT_EQ(low, gsPoint2i(25, 25));
     EXPECT_EQ(high, gsPoint2i(200, 49));
+}
+
+TEST(Tripolator, APointWithoutAPlaceHasNoParameters) {
+    HandDrawnTripolator map(irregular_mesh(5), 0, 50);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const giPoint2& p : {giPoint2(nan, 0), giPoint2(20, nan),
+                              giPoint2(std::numeric_limits<double>::infinity(), 0)}) {
+        EXPECT_TRUE(map.interpolate(p).invalid()) << p.x << ',' << p.y;
+        EXPECT_EQ(map.interpolate_nearest(p).x, -DBL_MAX) << p.x << ',' << p.y;
+    }
 }
 
 TEST(Tripolator, NormalisesItsDomainAndSizesItsSearch) {

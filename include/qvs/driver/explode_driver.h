@@ -94,8 +94,6 @@ private:
     /// Adds a page to the point-list element of kind `List` that the gatherer is putting together.
     template <class List>
     void gather_page(Gatherer& gatherer, qvDataPageId page, const giPoint3* points, int n);
-    /// Carries the points of a control net into world coordinates.
-    void to_world(std::span<giPoint3> points) const;
     /// Drops what is being gathered.
     void drop_gathered();
 

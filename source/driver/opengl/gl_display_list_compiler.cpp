@@ -217,6 +217,8 @@ void count_structure(qvStructure* structure, std::int32_t* counts, std::int32_t&
 
 void gsStructureToDispList::contains(qvStructure* structure, std::int32_t* counts,
                                      std::int32_t& npoints) const {
+    std::fill(counts, counts + qvNUM_CONTENT_CATEGORIES, 0);
+    npoints = 0;
     CountMemo memo;
     count_structure(structure, counts, npoints, memo,
                     [this](qvStructure* s, const qvGraphicalElement* e, std::int32_t* c) {
@@ -225,15 +227,12 @@ void gsStructureToDispList::contains(qvStructure* structure, std::int32_t* count
 }
 
 void gsStructureToDispList::contains(std::int32_t* counts) const {
-    std::fill(counts, counts + qvNUM_CONTENT_CATEGORIES, 0);
     std::int32_t npoints = 0;
     contains(the_structure, counts, npoints);
 }
 
 const gsStructureToDispList::Counts& gsStructureToDispList::counts() {
     if (!the_counts_made) {
-        the_counts.fill(0);
-        the_npoints = 0;
         contains(the_structure, the_counts.data(), the_npoints);
         the_counts_made = 1;
     }
@@ -304,6 +303,7 @@ void gsStructureToDispList::begin_make_displist(qvRenderer& renderer, intcoDList
     const unsigned id = glGenLists(1);
     ids->push_front(int(id));
     glNewList(id, GL_COMPILE);
+    driver->compiling_into(ids);
     driver->sort_for_displist_line_drawing();
     if (push_modelling && contains_local_transform_data())
         driver->push_modelling_stack();
@@ -318,6 +318,7 @@ void gsStructureToDispList::end_make_displist(qvRenderer& renderer, int pop_mode
     if (!driver)
         return;
     glEndList();
+    driver->compiling_into(nullptr);
     // What the driver recorded of GL's state while compiling was never done: forget it.
     driver->sort_for_displist_line_drawing();
     if (pop_modelling && contains_local_transform_data())
@@ -330,9 +331,10 @@ void gsStructureToDispList::end_make_displist(qvRenderer& renderer, int pop_mode
 
 qvDispListAppElement* gsStructureToDispList::create_app_element(qvRenderer& renderer,
                                                                 intcoDList* ids) {
-    // A compiler serves one compilation, so the counts made before the list opened still hold:
-    // the network is classified once.
-    const Counts& made = counts();
+    // Counted afresh: the traversal that filled the list may have changed the network.
+    Counts made{};
+    std::int32_t points = 0;
+    contains(the_structure, made.data(), points);
     const unsigned push_mask = get_attrib_bitfield(made.data());
     const unsigned structure_mask = get_qvs_structure_bitfield(made.data());
     const giBox3 box = the_structure ? the_structure->bounding_box() : giBox3();

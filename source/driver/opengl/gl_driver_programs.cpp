@@ -12,7 +12,7 @@ void qvGLDriver::install_fixed_pipe() {
     const int no_error = qvOGLUtils::check_ogl_ok(__FILE_NAME__, __LINE__);
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    if (!no_error || current == 0)
+    if (!no_error || (current == 0 && !qvOGLUtils::compiling_display_list()))
         return;
     unsigned int program = 0;
     utStringcoSet missing;
@@ -33,7 +33,7 @@ void qvGLDriver::install_the_slp(int colour_unit, int bump_unit, int environment
         GLint current = 0;
         if (glUseProgram)
             glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-        if (current != 0)
+        if (current != 0 || (glUseProgram && qvOGLUtils::compiling_display_list()))
             glUseProgram(0);
         return;
     }

@@ -85,6 +85,20 @@ void qvGLDriver::gl_enable(unsigned int capability) {
     glEnable(capability);
 }
 
+void qvGLDriver::outside_display_list(const std::function<void()>& work) {
+    if (!the_compiled_names || the_compiled_names->empty()) {
+        work();
+        return;
+    }
+    const auto open = static_cast<GLuint>(the_compiled_names->front());
+    glEndList();
+    work();
+    const GLuint next = glGenLists(1);
+    the_compiled_names->push_front(int(next));
+    glNewList(next, GL_COMPILE);
+    glCallList(open);
+}
+
 void qvGLDriver::gl_end_list() {
     glEndList();
 }

@@ -30,6 +30,12 @@ int qvOGLUtils::report_ogl_error(const char*, int) {
     return 0;
 }
 
+bool qvOGLUtils::compiling_display_list() {
+    GLint list = 0;
+    glGetIntegerv(GL_LIST_INDEX, &list);
+    return list != 0;
+}
+
 const char* qvOGL::error_name(unsigned int error) {
     switch (error) {
     case GL_NO_ERROR:

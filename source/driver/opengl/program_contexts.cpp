@@ -99,15 +99,17 @@ int qvSLPCtx::use_program(qvSLPId slp_id, const qvSLPUniforms* uniforms, qvOGLPr
         }
     }
     // Selecting the program that is current already would only make GL check its state again.
+    // A display list being compiled selects its program itself, whatever GL has in use now.
+    const bool compiling = qvOGLUtils::compiling_display_list();
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    if (static_cast<qvOGLProgId>(current) != program)
+    if (compiling || static_cast<qvOGLProgId>(current) != program)
         glUseProgram(program);
     if (!ok || !gl_ok(__LINE__))
         return 0;
     current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    if (static_cast<qvOGLProgId>(current) != program) {
+    if (!compiling && static_cast<qvOGLProgId>(current) != program) {
         qvOGLLogs::error_log() << "Current program is " << current << ", but we expected "
                                << program << std::endl;
         return 0;

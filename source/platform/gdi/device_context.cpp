@@ -3,7 +3,10 @@
 #include "device_context_impl.h"
 #include "fail.h"
 
+#include <qvs/platform/utility/saturate.h>
+
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -27,6 +30,101 @@ void slide(gdVec& end, const gdVec& neighbour, double distance) {
 
 double angle_of(gdVec from_centre, double rx, double ry) {
     return std::atan2(from_centre.y / ry, from_centre.x / rx);
+}
+
+// Cairo holds device coordinates in 24.8 fixed point, about 8.4 million units either way, and
+// loses what lies beyond. Shapes are cut to a square of `reach` about the origin, far outside
+// any surface, and pens and dashes are kept to `widest`, so that a stroke's outline stays within
+// cairo's range while everything cut away lies farther from the surface than half a pen.
+constexpr double reach = 1 << 21;
+constexpr double widest = 1 << 21;
+
+bool finite(gdVec p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+/// The point at t on the segment from a to b. Halved, the difference of two finite values cannot
+/// overflow.
+gdVec along_segment(gdVec a, gdVec b, double t) {
+    return {2 * (a.x / 2 + t * (b.x / 2 - a.x / 2)), 2 * (a.y / 2 + t * (b.y / 2 - a.y / 2))};
+}
+
+/// The parameters t0 <= t1 that bound the part of the segment from a to b within the square of
+/// `reach` about the origin, or false when no part of it is (Liang and Barsky's clipping).
+bool clip_segment(gdVec a, gdVec b, double& t0, double& t1) {
+    if (!finite(a) || !finite(b))
+        return false;
+    t0 = 0;
+    t1 = 1;
+    const double half = reach / 2;
+    const double dx = b.x / 2 - a.x / 2, dy = b.y / 2 - a.y / 2;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x / 2 + half, half - a.x / 2, a.y / 2 + half, half - a.y / 2};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+    }
+    return t0 <= t1;
+}
+
+/// Adds the segments between the points in turn to cairo's path, cut to cairo's range: a part
+/// cut away breaks the line in two.
+void trace_clipped(cairo_t* cr, std::span<const gdVec> points) {
+    bool joined = false;
+    for (std::size_t n = 1; n < points.size(); ++n) {
+        double t0 = 0, t1 = 1;
+        if (!clip_segment(points[n - 1], points[n], t0, t1)) {
+            joined = false;
+            continue;
+        }
+        const gdVec from = along_segment(points[n - 1], points[n], t0);
+        const gdVec to = along_segment(points[n - 1], points[n], t1);
+        if (!joined)
+            cairo_move_to(cr, from.x, from.y);
+        cairo_line_to(cr, to.x, to.y);
+        joined = t1 >= 1;
+    }
+}
+
+/// The polygon cut to the square of `reach` about the origin (Sutherland and Hodgman's
+/// clipping, against one side after another). The cut adds edges only along the square's
+/// sides, which lie far from any surface.
+std::vector<gdVec> clip_polygon(std::vector<gdVec> polygon) {
+    const auto inside = [](gdVec p, int side) {
+        const double v = side < 2 ? p.x : p.y;
+        return side % 2 == 0 ? v >= -reach : v <= reach;
+    };
+    const auto crossing = [](gdVec a, gdVec b, int side) {
+        const double bound = side % 2 == 0 ? -reach : reach;
+        const double va = side < 2 ? a.x : a.y, vb = side < 2 ? b.x : b.y;
+        gdVec at = along_segment(a, b, (bound / 2 - va / 2) / (vb / 2 - va / 2));
+        (side < 2 ? at.x : at.y) = bound;
+        return at;
+    };
+    std::vector<gdVec> cut;
+    for (int side = 0; side < 4 && !polygon.empty(); ++side) {
+        cut.clear();
+        for (std::size_t n = 0; n < polygon.size(); ++n) {
+            const gdVec a = polygon[n == 0 ? polygon.size() - 1 : n - 1], b = polygon[n];
+            if (inside(b, side)) {
+                if (!inside(a, side))
+                    cut.push_back(crossing(a, b, side));
+                cut.push_back(b);
+            } else if (inside(a, side)) {
+                cut.push_back(crossing(a, b, side));
+            }
+        }
+        std::swap(polygon, cut);
+    }
+    return polygon;
 }
 
 } // namespace
@@ -71,9 +169,12 @@ void gdDeviceContext::Impl::prepare() {
     cairo_reset_clip(cr);
     if (state.clip) {
         for (const auto& polygon : state.clip->polygons()) {
-            cairo_new_sub_path(cr);
+            std::vector<gdVec> corners;
             for (const gdPoint& point : polygon)
-                cairo_line_to(cr, point.x, point.y);
+                corners.push_back({double(point.x), double(point.y)});
+            cairo_new_sub_path(cr);
+            for (const gdVec& at : clip_polygon(std::move(corners)))
+                cairo_line_to(cr, at.x, at.y);
             cairo_close_path(cr);
         }
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -87,10 +188,23 @@ void gdDeviceContext::Impl::set_colour(gdColour colour) {
                          gd_blue(colour) / 255.0);
 }
 
+void gdDeviceContext::Impl::settle() {
+    if (cairo_status(cr) == CAIRO_STATUS_SUCCESS)
+        return;
+    gd_fail(gdNOT_DRAWN);
+    cairo_destroy(cr);
+    cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    clip_applied = false;
+}
+
 void gdDeviceContext::Impl::stroke_or_collect() {
     if (path_state == PathState::OPEN) {
-        figures.emplace_back(cairo_copy_path(cr));
+        std::unique_ptr<cairo_path_t, gdPathDeleter> figure(cairo_copy_path(cr));
+        if (figure->status == CAIRO_STATUS_SUCCESS)
+            figures.push_back(std::move(figure));
         cairo_new_path(cr);
+        settle();
         return;
     }
     const double scale = unit_scale();
@@ -98,14 +212,15 @@ void gdDeviceContext::Impl::stroke_or_collect() {
     double dashes[gdPen::max_dashes];
     double period = 0;
     for (std::size_t n = 0; n < pen.dashes().size(); ++n)
-        period += dashes[n] = pen.dashes()[n] * scale;
+        period += dashes[n] = std::min(pen.dashes()[n] * scale, widest);
     // A pattern shorter than a pixel could not be seen, only slow the stroke down.
     cairo_set_dash(cr, dashes, period >= 1 ? static_cast<int>(pen.dashes().size()) : 0, 0);
-    cairo_set_line_width(cr, std::max(1.0, pen.width() * scale));
+    cairo_set_line_width(cr, std::min(std::max(1.0, pen.width() * scale), widest));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     set_colour(pen.colour());
     cairo_stroke(cr);
+    settle();
 }
 
 std::unique_ptr<gdDeviceContext> gdDeviceContext::create(int width, int height,
@@ -113,7 +228,7 @@ std::unique_ptr<gdDeviceContext> gdDeviceContext::create(int width, int height,
                                                          double pixels_per_mm,
                                                          gdPoint physical_offset) {
     if (width < 1 || height < 1 || width > largest_side || height > largest_side ||
-        !(pixels_per_mm > 0)) {
+        !(pixels_per_mm > 0) || !std::isfinite(pixels_per_mm)) {
         gd_fail(gdBAD_ARGUMENT);
         return nullptr;
     }
@@ -223,7 +338,7 @@ void gdDeviceContext::offset_viewport_origin(int dx, int dy) {
 void gdDeviceContext::to_device(std::span<gdPoint> points) const {
     for (gdPoint& point : points) {
         const gdVec mapped = the_impl->device(point.x, point.y);
-        point = {static_cast<int>(std::lround(mapped.x)), static_cast<int>(std::lround(mapped.y))};
+        point = {ut_saturate(std::round(mapped.x)), ut_saturate(std::round(mapped.y))};
     }
 }
 
@@ -275,8 +390,7 @@ void gdDeviceContext::polyline(std::span<const gdPoint> points) {
     // its first pixel and leaves its last to the line that follows.
     slide(at[0], at[1], -pixel_centre);
     slide(at[at.size() - 1], at[at.size() - 2], pixel_centre);
-    for (const gdVec& point : at)
-        cairo_line_to(impl.cr, point.x, point.y);
+    trace_clipped(impl.cr, at);
     impl.stroke_or_collect();
 }
 
@@ -292,16 +406,38 @@ void gdDeviceContext::arc(const gdRect& box, gdPoint start, gdPoint end) {
     const gdVec centre{(corner1.x + corner2.x) / 2, (corner1.y + corner2.y) / 2};
     const double rx = std::abs(corner2.x - corner1.x) / 2;
     const double ry = std::abs(corner2.y - corner1.y) / 2;
-    if (rx <= 0 || ry <= 0)
+    // An ellipse too thin for cairo to invert its scaling is not drawn, rather than leaving
+    // cairo refusing everything after it.
+    if (!(rx * ry >= DBL_MIN) || !std::isfinite(rx) || !std::isfinite(ry) || !finite(centre))
         return;
     const gdVec from = impl.device(start.x, start.y);
     const gdVec to = impl.device(end.x, end.y);
     const double a1 = angle_of({from.x - centre.x, from.y - centre.y}, rx, ry);
     double a2 = angle_of({to.x - centre.x, to.y - centre.y}, rx, ry);
+    if (!std::isfinite(a1) || !std::isfinite(a2))
+        return;
     // Device y grows downwards, so the arc that looks counterclockwise runs to smaller angles.
     if (a2 >= a1)
         a2 -= 2 * std::numbers::pi;
     impl.prepare();
+    if (std::max(std::abs(centre.x), std::abs(centre.y)) + std::max(rx, ry) > reach) {
+        // Beyond cairo's range the arc goes as a polyline, chords within a quarter of a pixel
+        // of it, cut as lines are.
+        constexpr int most_chords = 1 << 16;
+        const double step = 2 * std::sqrt(0.5 / std::max(rx, ry));
+        const int chords = std::clamp(ut_saturate(std::ceil((a1 - a2) / step)), 1, most_chords);
+        std::vector<gdVec>& at = impl.scratch;
+        at.clear();
+        for (int n = 0; n <= chords; ++n) {
+            const double angle = a1 + (a2 - a1) * n / chords;
+            at.push_back({centre.x + pixel_centre + rx * std::cos(angle),
+                          centre.y + pixel_centre + ry * std::sin(angle)});
+        }
+        cairo_new_sub_path(impl.cr);
+        trace_clipped(impl.cr, at);
+        impl.stroke_or_collect();
+        return;
+    }
     cairo_save(impl.cr);
     cairo_translate(impl.cr, centre.x + pixel_centre, centre.y + pixel_centre);
     cairo_scale(impl.cr, rx, ry);
@@ -348,16 +484,23 @@ void gdDeviceContext::fill_region(const gdRegion& region, gdColour colour) {
     Impl& impl = *the_impl;
     impl.prepare();
     for (const auto& polygon : region.polygons()) {
+        std::vector<gdVec> corners;
+        for (const gdPoint& point : polygon)
+            corners.push_back(impl.device(point.x, point.y));
+        if (!std::ranges::all_of(corners, [](gdVec p) { return finite(p); }))
+            continue;
+        corners = clip_polygon(std::move(corners));
+        if (corners.size() < 3)
+            continue;
         cairo_new_sub_path(impl.cr);
-        for (const gdPoint& point : polygon) {
-            const gdVec at = impl.device(point.x, point.y);
+        for (const gdVec& at : corners)
             cairo_line_to(impl.cr, at.x, at.y);
-        }
         cairo_close_path(impl.cr);
     }
     cairo_set_fill_rule(impl.cr, CAIRO_FILL_RULE_EVEN_ODD);
     impl.set_colour(colour);
     cairo_fill(impl.cr);
+    impl.settle();
 }
 
 void gdDeviceContext::transfer(const gdBitmap& bitmap, int x, int y) {
@@ -382,11 +525,18 @@ void gdDeviceContext::transfer(const gdBitmap& bitmap, int x, int y) {
     cairo_surface_mark_dirty(image);
     const gdVec at = impl.device(x, y);
     const double left = std::round(at.x), top = std::round(at.y);
+    // Only a bitmap that reaches the surface is copied: cairo could not place one far from it.
+    if (!(left < impl.width && top < impl.height && left + bitmap.width() > 0 &&
+          top + bitmap.height() > 0)) {
+        cairo_surface_destroy(image);
+        return;
+    }
     impl.prepare();
     cairo_set_source_surface(impl.cr, image, left, top);
     cairo_rectangle(impl.cr, left, top, bitmap.width(), bitmap.height());
     cairo_fill(impl.cr);
     cairo_surface_destroy(image);
+    impl.settle();
 }
 
 bool gdDeviceContext::text_align(int flags) {

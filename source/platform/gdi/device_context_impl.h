@@ -57,6 +57,10 @@ struct gdDeviceContext::Impl {
     /// Clears cairo's path and brings its clip up to date, before anything is drawn.
     void prepare();
     void set_colour(gdColour colour);
+    /// After a drawing call: when cairo has fallen into its error state, which would refuse
+    /// everything drawn afterwards, reports gdNOT_DRAWN and gives the surface a fresh cairo
+    /// context.
+    void settle();
     /// Strokes cairo's path with the pen, or keeps it as a figure of the open path.
     void stroke_or_collect();
 

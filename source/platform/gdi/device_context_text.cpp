@@ -59,7 +59,7 @@ template <class Emit>
 void cubic_as_conics(gdVec p0, gdVec c1, gdVec c2, gdVec p3, double tolerance, Emit emit) {
     const double dx = p3.x - 3 * c2.x + 3 * c1.x - p0.x, dy = p3.y - 3 * c2.y + 3 * c1.y - p0.y;
     const double error = std::sqrt(3.0) / 36 * std::hypot(dx, dy);
-    const int pieces = std::clamp(static_cast<int>(std::ceil(std::cbrt(error / tolerance))), 1, 16);
+    const int pieces = std::clamp(ut_saturate(std::ceil(std::cbrt(error / tolerance))), 1, 16);
     auto point = [&](double t) {
         const gdVec a = lerp(p0, c1, t), b = lerp(c1, c2, t), c = lerp(c2, p3, t);
         return lerp(lerp(a, b, t), lerp(b, c, t), t);
@@ -109,8 +109,8 @@ Bounds bounds_of(const gdGlyphShape& shape, const gdLinear& map) {
 
 gdGlyphMetrics metrics_of(const Bounds& box, gdVec advance) {
     gdGlyphMetrics metrics;
-    metrics.cell_inc_x = static_cast<int>(std::lround(advance.x));
-    metrics.cell_inc_y = static_cast<int>(std::lround(advance.y));
+    metrics.cell_inc_x = ut_saturate(std::round(advance.x));
+    metrics.cell_inc_y = ut_saturate(std::round(advance.y));
     if (box.empty())
         return metrics;
     // The pixels whose centres a shape can hold; a bitmap sets no others.
@@ -376,7 +376,7 @@ std::vector<gdKerningPair> gdDeviceContext::kerning_pairs() const {
     };
     std::vector<gdKerningPair> pairs;
     for (const gdGlyphKern& kern : face.kerning()) {
-        const int amount = static_cast<int>(std::lround(kern.amount * scale));
+        const int amount = ut_saturate(std::round(kern.amount * scale));
         for (const auto& [glyph1, first] : codes_of(kern.first))
             for (const auto& [glyph2, second] : codes_of(kern.second))
                 pairs.push_back({first, second, amount});
@@ -409,7 +409,7 @@ bool gdDeviceContext::text_out(int x, int y, std::u16string_view text) {
 
     double width = 0;
     for (const char32_t code : codes)
-        width += std::lround(face.advance(face.glyph_index(code)) * scale);
+        width += std::round(face.advance(face.glyph_index(code)) * scale);
     const int align = impl.state.text_align;
     const double back = (align & gdALIGN_CENTRE) == gdALIGN_CENTRE ? width / 2
                         : (align & gdALIGN_RIGHT) != 0             ? width
@@ -439,11 +439,12 @@ bool gdDeviceContext::text_out(int x, int y, std::u16string_view text) {
             return false;
         }
         trace(impl.cr, impl.shape, map, [&](gdVec p) { return gdVec{pen.x + p.x, pen.y - p.y}; });
-        const double advance = static_cast<double>(std::lround(impl.shape.advance * scale));
+        const double advance = std::round(impl.shape.advance * scale);
         pen = {pen.x + advance * along.x, pen.y + advance * along.y};
     }
     cairo_set_fill_rule(impl.cr, CAIRO_FILL_RULE_WINDING);
     impl.set_colour(impl.state.text_colour);
     cairo_fill(impl.cr);
+    impl.settle();
     return true;
 }

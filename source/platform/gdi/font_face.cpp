@@ -1,5 +1,7 @@
 #include "font_face.h"
 
+#include <qvs/platform/utility/saturate.h>
+
 #include <fontconfig/fontconfig.h>
 
 #include FT_ADVANCES_H
@@ -227,15 +229,15 @@ double gdFontFace::scale(double device_height) const {
 
 gdFontMetrics gdFontFace::metrics(double scale) const {
     gdFontMetrics metrics;
-    const int cell = static_cast<int>(std::lround(the_cell_units * scale));
-    metrics.ascent = static_cast<int>(std::lround(the_ascent_units * scale));
-    metrics.descent = cell - metrics.ascent;
+    const int cell = ut_saturate(std::round(the_cell_units * scale));
+    metrics.ascent = ut_saturate(std::round(the_ascent_units * scale));
+    metrics.descent = ut_saturate(double(cell) - metrics.ascent);
     metrics.height = cell;
-    metrics.internal_leading = cell - static_cast<int>(std::lround(the_face->units_per_EM * scale));
+    metrics.internal_leading =
+        ut_saturate(double(cell) - ut_saturate(std::round(the_face->units_per_EM * scale)));
     metrics.proportional = !FT_IS_FIXED_WIDTH(the_face);
-    metrics.underscore_size = static_cast<int>(std::lround(the_face->underline_thickness * scale));
-    metrics.underscore_position =
-        static_cast<int>(std::lround(the_face->underline_position * scale));
+    metrics.underscore_size = ut_saturate(std::round(the_face->underline_thickness * scale));
+    metrics.underscore_position = ut_saturate(std::round(the_face->underline_position * scale));
     metrics.face_name = the_face_name;
     metrics.family_name = the_family_name;
     return metrics;

@@ -2,6 +2,8 @@
 
 #include "../curve/wbx_refine.h"
 
+#include <qvs/platform/utility/saturate.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -47,7 +49,7 @@ giPoint3 blend(const std::array<giPoint3, 3>& p, const Weights& w) {
 /// The parts to cut a cell's intervals into, from how far it strays past the tolerance: a
 /// linear interpolant's error falls with the square of its size.
 int parts_for(double ratio) {
-    return std::clamp(static_cast<int>(std::ceil(std::sqrt(ratio))), 2, most_parts);
+    return std::clamp(ut_saturate(std::ceil(std::sqrt(ratio))), 2, most_parts);
 }
 
 } // namespace

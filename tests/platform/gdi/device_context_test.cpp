@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -296,6 +301,164 @@ TEST(DeviceContext, ReportsWhatItStandsFor) {
     EXPECT_EQ(gdDeviceContext::create(0, 10), nullptr);
     EXPECT_EQ(gdDeviceContext::create(10, 10, gdPLOTTER, 0), nullptr);
     EXPECT_EQ(gd_last_error(), gdBAD_ARGUMENT);
+    for (const double resolution : {-1.0, std::numeric_limits<double>::infinity(),
+                                    std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(gdDeviceContext::create(10, 10, gdPLOTTER, resolution), nullptr) << resolution;
+        EXPECT_EQ(gd_last_error(), gdBAD_ARGUMENT);
+    }
+}
+
+/// The pixels of a white surface on which cairo drew directly, without antialiasing, in black.
+std::vector<gdColour> drawn_by_cairo(int width, int height,
+                                     const std::function<void(cairo_t*)>& draw) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    draw(cr);
+    cairo_surface_flush(surface);
+    std::vector<gdColour> pixels;
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface));
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(gd_rgb(row[x] >> 16 & 0xFF, row[x] >> 8 & 0xFF, row[x] & 0xFF));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+std::vector<gdColour> drawn_by(const gdDeviceContext& dc) {
+    std::vector<gdColour> pixels;
+    for (int y = 0; y < dc.height(); ++y)
+        for (int x = 0; x < dc.width(); ++x)
+            pixels.push_back(dc.pixel(x, y));
+    return pixels;
+}
+
+void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width = 1) {
+    cairo_set_line_width(cr, width);
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    cairo_stroke(cr);
+}
+
+TEST(DeviceContext, ShapesBeyondCairosRangeDrawWhatFallsOnTheSurface) {
+    constexpr int far = 20'000'000;
+    const struct {
+        const char* name;
+        std::function<void(gdDeviceContext&)> draw;
+        std::function<void(cairo_t*)> reference;
+    } cases[] = {
+        {"a long line",
+         [](gdDeviceContext& dc) {
+             const gdPoint points[] = {{-far, 50}, {far, 50}};
+             dc.polyline(points);
+         },
+         [](cairo_t* cr) { line(cr, -100, 50.5, 300, 50.5); }},
+        {"a long slanted line",
+         [](gdDeviceContext& dc) {
+             const gdPoint points[] = {{-far, 60 - far / 4}, {far, 60 + far / 4}};
+             dc.polyline(points);
+         },
+         [](cairo_t* cr) { line(cr, -399.5, -39.5, 400.5, 160.5); }},
+        {"a polyline that leaves and comes back",
+         [](gdDeviceContext& dc) {
+             const gdPoint points[] = {{10, 20}, {10, far}, {150, far}, {150, 20}};
+             dc.polyline(points);
+         },
+         [](cairo_t* cr) {
+             line(cr, 10.5, 20, 10.5, 400);
+             line(cr, 150.5, 400, 150.5, 21);
+         }},
+        {"a wide pen",
+         [](gdDeviceContext& dc) {
+             dc.select_pen(*gdPen::create(far, black));
+             const gdPoint points[] = {{0, 75}, {200, 75}};
+             dc.polyline(points);
+         },
+         [](cairo_t* cr) { cairo_paint(cr); }},
+        {"a large rectangle",
+         [](gdDeviceContext& dc) {
+             dc.fill_rect({-far, -far, far, 40}, black);
+         },
+         [](cairo_t* cr) {
+             cairo_rectangle(cr, -100, -100, 400, 140);
+             cairo_fill(cr);
+         }},
+        {"a large circle",
+         [](gdDeviceContext& dc) {
+             dc.graphics_mode(gdGRAPHICS_ADVANCED);
+             dc.arc({100 - far / 2, 75, 100 + far / 2, 75 + far}, {0, 0}, {0, 0});
+         },
+         [](cairo_t* cr) { line(cr, -100, 75.5, 300, 75.5); }},
+    };
+    for (const auto& [name, draw, reference] : cases) {
+        auto dc = surface(200, 150);
+        dc->select_pen(*gdPen::create(1, black));
+        draw(*dc);
+        const std::vector<gdColour> expected = drawn_by_cairo(200, 150, reference);
+        EXPECT_EQ(std::ranges::count(expected, black) > 0, true) << name;
+        EXPECT_TRUE(drawn_by(*dc) == expected) << name;
+    }
+}
+
+TEST(DeviceContext, ArcsBeyondCairosRangeRunWhereTheEllipseCrossesTheSurface) {
+    // Circles of ten million pixels whose centres lie off the surface in four directions,
+    // crossing it on a slant.
+    constexpr int radius = 10'000'000, offset = 7'071'068;
+    for (const gdPoint centre : {gdPoint{100 - offset, 75 + offset},
+                                 {100 + offset, 75 + offset},
+                                 {100 - offset, 75 - offset},
+                                 {100 + offset, 75 - offset}}) {
+        auto dc = surface(200, 150);
+        dc->graphics_mode(gdGRAPHICS_ADVANCED);
+        dc->select_pen(*gdPen::create(1, black));
+        dc->arc({centre.x - radius, centre.y - radius, centre.x + radius, centre.y + radius},
+                {0, 0}, {0, 0});
+        const std::vector<gdPoint> set = pixels_of(*dc, black);
+        // The chord from side to side is a slanted line of about 150 pixels across.
+        EXPECT_GE(set.size(), 140u) << centre.x << ',' << centre.y;
+        for (const gdPoint& p : set) {
+            const double off = std::hypot(p.x - double(centre.x), p.y - double(centre.y)) - radius;
+            EXPECT_LE(std::abs(off), 1.0) << p.x << ',' << p.y;
+        }
+    }
+}
+
+TEST(DeviceContext, ShapesCairoCannotDrawAreSkippedAndWhatFollowsIsDrawn) {
+    // At these resolutions the metric and imperial units are so small that the radii of an arc
+    // multiply to nothing, or so large that most points lie beyond the doubles.
+    for (const double resolution : {1e-168, 1e308}) {
+        for (int mode = gdMAP_LOMETRIC; mode <= gdMAP_TWIPS; ++mode) {
+            auto dc = gdDeviceContext::create(200, 150, gdRASTER_DISPLAY, resolution);
+            ASSERT_NE(dc, nullptr);
+            dc->map_mode(mode);
+            dc->graphics_mode(gdGRAPHICS_ADVANCED);
+            dc->select_pen(*gdPen::create(1, black));
+            dc->arc({0, 0, 100'000, 100'000}, {0, 0}, {0, 0});
+            const gdPoint points[] = {{1'000, 2'000}, {30'000, 40'000}};
+            dc->polyline(points);
+            dc->fill_rect({1'000, 1'000, 90'000, 80'000}, black);
+            if (resolution > 1) {
+                dc->text_out(1'000, 2'000, u"A");
+                // Mapped beyond the ints, points stop at their ends.
+                gdPoint far_away{1'000, 2'000};
+                dc->to_device({&far_away, 1});
+                EXPECT_EQ(far_away, (gdPoint{INT_MAX, INT_MIN})) << mode;
+            }
+            dc->map_mode(gdMAP_TEXT);
+            dc->move_to(10, 50);
+            dc->line_to(190, 50);
+            const std::vector<gdColour> expected =
+                drawn_by_cairo(200, 150, [](cairo_t* cr) { line(cr, 10, 50.5, 190, 50.5); });
+            EXPECT_TRUE(drawn_by(*dc) == expected) << resolution << ' ' << mode;
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -222,6 +223,16 @@ TEST(Fonts, HeightsInTheirThreeReadings) {
     dc->map_mode(gdMAP_HIMETRIC);
     dc->select_font(gdFont::create({faces[0].face, 500}));
     EXPECT_EQ(dc->font_metrics().height, 20);
+}
+
+TEST(Fonts, HeightsBeyondTheIntegersSaturate) {
+    for (const int height : {INT_MIN, INT_MAX, -INT_MAX}) {
+        const gdFontMetrics metrics = with_font({faces[0].face, height})->font_metrics();
+        EXPECT_EQ(metrics.height, INT_MAX) << height;
+        EXPECT_GT(metrics.ascent, 0) << height;
+        EXPECT_GE(metrics.descent, 0) << height;
+        EXPECT_GE(metrics.internal_leading, 0) << height;
+    }
 }
 
 /// The box of the pixels of one colour.

@@ -131,14 +131,15 @@ public:
     /// `push_modelling` keeps the structure's local transforms to the list.
     void begin_make_displist(qvRenderer& renderer, intcoDList* ids, int push_modelling);
     void end_make_displist(qvRenderer& renderer, int pop_modelling);
-    /// A new element that takes the names.
+    /// A new element that takes the names, its masks from the structure's content as it is now.
     qvDispListAppElement* create_app_element(qvRenderer& renderer, intcoDList* ids);
 
     /// False for a structure with local transforms that a list cannot hold.
     int can_make_displist();
     /// Fills the array afresh.
     void contains(std::int32_t* counts) const;
-    /// Adds the structure's counts to the array and its points of cached polylines to `npoints`.
+    /// Fills the array afresh with the structure's counts and `npoints` with its points of cached
+    /// polylines.
     void contains(qvStructure* structure, std::int32_t* counts, std::int32_t& npoints) const;
     int contains_application_data();
     int contains_local_transform_data();

@@ -6,7 +6,9 @@
 #include <qvs/driver/opengl/gl_bitmap_fonts.h>
 #include <qvs/driver/opengl/gl_pick_hit.h>
 #include <qvs/driver/pick_details.h>
+#include <qvs/platform/container/list.h>
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -399,6 +401,14 @@ public:
                                     int lights_on_before);
     /// Lighting off and no colour known, as a list that draws lines expects.
     void sort_for_displist_line_drawing();
+    /// While a walk fills a display list: the names of its lists, the open one first; null
+    /// otherwise. GL only records what is sent meanwhile, so what must be done at once goes
+    /// through `outside_display_list`.
+    void compiling_into(intcoDList* names) { the_compiled_names = names; }
+    /// Does `work` on GL at once. While a display list is being compiled, the open list is
+    /// closed around it and continued in a new one that calls it first and becomes the first
+    /// name.
+    void outside_display_list(const std::function<void()>& work);
     /// \}
 
     /// \name Markers and annotation text
@@ -559,6 +569,7 @@ protected:
     int the_gl_major_version = 1;
     int the_gl_minor_version = 1;
     int the_displist_share_id = 0;
+    intcoDList* the_compiled_names = nullptr;
     int the_tri_prim_count = 0;
     int the_displists_with_clip_planes = 1;
     unsigned int the_depth_func;

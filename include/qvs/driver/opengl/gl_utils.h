@@ -17,6 +17,9 @@ public:
     /// 1 when GL has no error pending. Otherwise hands the error's code to the platform's error
     /// response and returns 0. The arguments are not used.
     static int report_ogl_error(const char* file, int line);
+    /// Whether GL is compiling a display list: it then only records what it is sent, and its
+    /// queries still tell the state from before.
+    static bool compiling_display_list();
 
     /// Reads one section of a shader file, counting the lines read; 1 when its end was found.
     static int read_shader_lines(std::istream& in, utStringcoDList& lines, int& lines_read);

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+/// Hashes `count` bytes; a count below 1 hashes no bytes.
 inline std::size_t co_hash(const void* bytes, int count) {
+    if (count <= 0)
+        return std::hash<std::string_view>()({});
     return std::hash<std::string_view>()({static_cast<const char*>(bytes), std::size_t(count)});
 }
 

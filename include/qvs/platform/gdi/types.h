@@ -48,6 +48,7 @@ enum gdError : int {
     gdNO_PATH = 4,
     gdNO_FONT = 5,
     gdNO_GLYPH = 6,
+    gdNOT_DRAWN = 7, ///< the drawing library refused a shape; the context draws on
 };
 
 /// The code of the last failure in this layer, kept until the next failure, so that a caller
