@@ -321,6 +321,51 @@ TEST(FaceTriangulation, NeedsItsLoopsClosedWithinTheTwoDimensionalTolerance) {
     }
 }
 
+TEST(FaceTriangulation, KeepsItsLoopsWithinToleranceOverEveryRangeOfParameters) {
+    // A plate of 10 by 10 with a hole of radius 2: the same face, whatever its parameters span.
+    const double tolerance = 0.001;
+    for (const double range : {1e-4, 1e-3, 1.0, 1e4}) {
+        topFace face(plate(range));
+        const double k = range / 10;
+        face.add_loop().add_halfedge(param_rectangle({0, 0}, {range, range}));
+        face.add_loop().add_halfedge(param_circle({5 * k, 5 * k}, 2 * k));
+        giTriBlock mesh;
+        yrnMorvaneTriangulator triangulator;
+        triangulator.set_tolerance(tolerance);
+        // Where merging and snapping at the usual 2-D tolerance would move the loops further
+        // than the 3-D tolerance, the face fails, and the fine one serves.
+        for (const double tolerance_2d : {1e-5, 1e-10}) {
+            triangulator.set_tolerance_2d(tolerance_2d);
+            const yrnStatus status = triangulator.triangulate_face(face, mesh);
+            if (status == yrnOK)
+                break;
+            EXPECT_EQ(status, yrnBAD_LOOPS) << range;
+        }
+        ASSERT_GT(mesh.num_triangles(), 0) << range;
+        // The edges that one triangle alone has are the mesh's boundary: those inside the
+        // square are the hole's, and they stay within the tolerance of its circle.
+        std::map<std::pair<int, int>, int> uses;
+        for (const giTriangle& t : mesh.triangles())
+            for (int e = 0; e < 3; ++e)
+                ++uses[std::minmax(t[e], t[(e + 1) % 3])];
+        const auto off = [](const giPoint3& p) { return std::hypot(p.x - 5, p.y - 5) - 2; };
+        double worst = 0;
+        int hole_edges = 0;
+        for (const auto& [edge, count] : uses) {
+            const giPoint3 &a = mesh.nodes()[edge.first], &b = mesh.nodes()[edge.second];
+            if (count != 1 || std::abs(off(a)) > 1)
+                continue;
+            ++hole_edges;
+            for (const double s : {0.0, 0.5, 1.0})
+                worst = std::max(worst, std::abs(off(a + (b - a) * s)));
+        }
+        EXPECT_GT(hole_edges, 20) << range;
+        EXPECT_LE(worst, tolerance) << range;
+        EXPECT_NEAR(area(mesh), 100 - std::numbers::pi * 4, 2 * std::numbers::pi * 2 * tolerance)
+            << range;
+    }
+}
+
 TEST(FaceTriangulation, FailsCleanly) {
     topFace unbounded(xy_plane());
     triangulate(unbounded, 0.1, yrnUNBOUNDED);
