@@ -88,11 +88,22 @@ void homogeneous(float* out, const giPoint3& p, double w, bool rational) {
     out[3] = static_cast<float>(rational ? w : 1.0);
 }
 
-/// GLU's tolerance from a chordal size in pixels; other kinds of approximation leave it.
-void sampling_tolerance(GLUnurbs* renderer, bool chordal_size, double value) {
-    if (chordal_size)
+/// GLU's sampling for an approximation in pixels: a chordal size limits the length of the edges,
+/// a deviation their distance from the curve or surface. GLU measures both through the matrices
+/// that are loaded when it draws.
+void sampling_tolerance(GLUnurbs* renderer, bool chordal_size, double pixels) {
+    if (chordal_size) {
+        gluNurbsProperty(renderer, GLU_SAMPLING_METHOD, GLU_PATH_LENGTH);
         gluNurbsProperty(renderer, GLU_SAMPLING_TOLERANCE,
-                         static_cast<float>(std::max(value, 1.0)));
+                         static_cast<float>(std::max(pixels, 1.0)));
+        return;
+    }
+    // Below a hundredth of a pixel nothing more shows, and the steps would only multiply.
+    const float deviation = static_cast<float>(std::max(pixels, 0.01));
+    gluNurbsProperty(renderer, GLU_SAMPLING_METHOD, GLU_PARAMETRIC_ERROR);
+    // The curves take their deviation from the one tolerance, the surfaces from the other.
+    gluNurbsProperty(renderer, GLU_PARAMETRIC_TOLERANCE, deviation);
+    gluNurbsProperty(renderer, GLU_SAMPLING_TOLERANCE, deviation);
 }
 
 void draw_nurbs_trim(GLUnurbs* renderer, const csNurbCurve2& curve, qvGLFloatCurve& buffer) {
@@ -149,15 +160,24 @@ void draw_trim_curves(GLUnurbs* renderer, const csTrimmedSurf& surface) {
 void qvGLDriver::curve_approx(const qvCurveApprox& approx) {
     qvDriver::curve_approx(approx);
     surf_approx_set = 0;
-    sampling_tolerance(the_gl_nurbs_renderer,
-                       approx.approx_type() == qvCURVE_APPROX_DC_CHORDAL_SIZE, approx.value());
+    const qvCurveApproxType type = approx.approx_type();
+    const double value = approx.value();
+    sampling_tolerance(the_gl_nurbs_renderer, type == qvCURVE_APPROX_DC_CHORDAL_SIZE,
+                       type == qvCURVE_APPROX_MM_CHORDAL_DEV ? value * pixels_per_mm() : value);
 }
 
 void qvGLDriver::surf_approx(const qvSurfApprox& approx) {
     qvDriver::surf_approx(approx);
     surf_approx_set = 1;
-    sampling_tolerance(the_gl_nurbs_renderer, approx.approx_type() == qvSURF_APPROX_DC_CHORDAL_SIZE,
-                       approx.u_value());
+    const qvSurfApproxType type = approx.approx_type();
+    const double value = approx.u_value();
+    double pixels = value;
+    if (type == qvSURF_APPROX_MM_CHORDAL_DEV)
+        pixels = value * pixels_per_mm();
+    else if (type == qvSURF_APPROX_MODEL_CHORDAL_DEV)
+        // Modelling units per pixel, where the transforms stretch most.
+        pixels = value / calculate_curve_tolerance(1.0);
+    sampling_tolerance(the_gl_nurbs_renderer, type == qvSURF_APPROX_DC_CHORDAL_SIZE, pixels);
 }
 
 void qvGLDriver::nurb_curve(const qvNurbCurve& element) {
@@ -228,7 +248,8 @@ void qvGLDriver::nurb_surf(const qvNurbSurf& element) {
 
 void qvGLDriver::draw_nurb_surf(const qvNurbSurf& element) {
     sort_out_line_drawing_colour();
-    if (!surf_approx_set)
+    // A tolerance in modelling units comes to other pixels under every other transform.
+    if (!surf_approx_set || the_surf_approx->approx_type() == qvSURF_APPROX_MODEL_CHORDAL_DEV)
         surf_approx(*the_surf_approx);
     if (material_changed)
         sort_out_front_facing_material();
