@@ -218,13 +218,14 @@ TEST_F(GLNurbs, KeepsGLUsToleranceWithTheApproximationOfWhatIsDrawnNext) {
     EXPECT_FLOAT_EQ(nurbs_property(driver, GLU_PARAMETRIC_TOLERANCE),
                     float(0.5 * driver.pixels_per_mm()));
     // A surface's deviation in modelling units comes to pixels through the transforms: here a
-    // world unit is about a pixel, and the modelling transform stretches twice at most.
+    // world unit is about a pixel, and the modelling transform stretches twice at most. Edges of
+    // sqrt(8 d) pixels keep within d pixels of anything that bends no tighter than a pixel.
     begin();
     driver.push_modelling_stack();
     driver.set_modelling(giXform3(giXformScale, 1, 2, 1), qvXFORM_REPLACE);
-    surface_approx(qvSURF_APPROX_MODEL_CHORDAL_DEV, 0.25);
-    EXPECT_EQ(nurbs_property(driver, GLU_SAMPLING_METHOD), float(GLU_PARAMETRIC_ERROR));
-    EXPECT_NEAR(nurbs_property(driver, GLU_PARAMETRIC_TOLERANCE), 0.5, 0.01);
+    surface_approx(qvSURF_APPROX_MODEL_CHORDAL_DEV, 1);
+    EXPECT_EQ(nurbs_property(driver, GLU_SAMPLING_METHOD), float(GLU_PATH_LENGTH));
+    EXPECT_NEAR(nurbs_property(driver, GLU_SAMPLING_TOLERANCE), 4, 0.05);
     driver.pop_modelling_stack();
     driver.end();
 
