@@ -189,12 +189,12 @@ void qvDriver::conic_curve_hard(const qvConicCurve& conic) {
         const Homogeneous start = whole.at(cuts[i]), end = whole.at(cuts[i + 1]);
         const Homogeneous middle = whole.at((cuts[i] + cuts[i + 1]) / 2);
         // The quadratic through the piece's ends and middle has this for its middle point.
-        const Homogeneous control{middle.point * 2 - (start.point + end.point) / 2,
-                                  middle.weight * 2 - (start.weight + end.weight) / 2};
+        const Homogeneous inner{middle.point * 2 - (start.point + end.point) / 2,
+                                middle.weight * 2 - (start.weight + end.weight) / 2};
         // Taken over its own parameter, every piece can have end weights 1: the joints then
         // agree, and no piece has weights of very different sizes for the renderer to sample.
-        put(2 * i + 1, giORIGIN + control.point / control.weight,
-            control.weight / std::sqrt(start.weight * end.weight));
+        put(2 * i + 1, giORIGIN + inner.point / inner.weight,
+            inner.weight / std::sqrt(start.weight * end.weight));
         put(2 * i + 2, giORIGIN + end.point / end.weight, 1);
     }
     const qvNurbCurve wrapper(cached_conic_nurb_curve.get(), 0);

@@ -260,7 +260,7 @@ void qvDriver::draw_text(const char* text, int length, giXform3& glyph, int scal
         if (qvCharacter* const character = font.character(code)) {
             if (!(use_bitmaps && draw_kept_bitmap(*character, code, ph, rt))) {
                 // Curved parts are drawn at the curve tolerance, and hatched at it too.
-                const double drawn_at = curves ? curve_tolerance() : tc;
+                const double drawn_at = curves && the_number_hatches > 0 ? curve_tolerance() : tc;
                 if (curves)
                     draw_outline_parts(character, tc);
                 else
