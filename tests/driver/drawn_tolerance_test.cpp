@@ -26,6 +26,7 @@
 #include <qvs/font/character.h>
 #include <qvs/font/contour.h>
 #include <qvs/platform/curve/cs_nurb_curve.h>
+#include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/curve/cs_trimmed_surf.h>
 #include <qvs/platform/curve/wbx_nurb_curve.h>
 #include <qvs/platform/curve/wbx_nurb_surf.h>
@@ -609,6 +610,14 @@ class GLRoute : public qvGLDriver {
 public:
     using qvGLDriver::qvGLDriver;
     using qvGLDriver::sort_out_function_ptrs;
+
+    /// Notes the modelling transform that each glyph is drawn under.
+    void polyline(const csPolyline3& polyline) override {
+        frame = get_modelling();
+        qvGLDriver::polyline(polyline);
+    }
+
+    giXform3 frame;
 };
 
 void DrawnTolerance::through_gl(std::vector<Row>& rows) {
@@ -682,8 +691,7 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
     for (const Asked& a : {Asked{qvCURVE_APPROX_DC_CHORDAL_DEV, 0.5, 0.5, "0.5 px"},
                            Asked{qvCURVE_APPROX_MM_CHORDAL_DEV, 0.1, 0.1 * mm, "0.1 mm"}}) {
         driver.curve_approx(qvCurveApprox(a.type, a.value, 0));
-        std::vector<Shape> shapes = conic_arcs(100);
-        shapes.push_back(bezier_shape(100));
+        std::vector<Shape> shapes = curve_shapes(100);
         for (const double r : {40.0, 100.0}) {
             // The circle as one NURBS of four rational quadratic quarters.
             const giPoint3 points[] = {{r, 0, 0},   {r, r, 0},  {0, r, 0},  {-r, r, 0}, {-r, 0, 0},
@@ -733,9 +741,64 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
                      {{0, 0, 0}, {0, 100, 0}}}};
         rows.push_back(
             {std::string("GL, NURBS octant outline, ") + a.name, a.pixels, measure(exact), 1.0});
+
+        // A plate of 200 by 200 with a round hole of radius 50, cut by two trim curves: GLU
+        // outlines it along them.
+        const giPoint3 corners[] = {{-100, -100, 0}, {-100, 100, 0}, {100, -100, 0}, {100, 100, 0}};
+        const double plate_knots[] = {0, 0, 1, 1};
+        auto trimmed = std::make_unique<csTrimmedSurf>(
+            std::make_unique<csNurbSurf>(2, 2, 2, 2, corners, plate_knots, plate_knots));
+        const giPoint2 square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+        trimmed->add_trim_curve(std::make_unique<csPolyline2>(5, square));
+        const double hx[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, hy[] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
+        giPoint2 hole[9];
+        double hole_weights[9];
+        for (int i = 0; i < 9; ++i) {
+            hole[i] = {0.5 + 0.25 * hx[i], 0.5 + 0.25 * hy[i]};
+            hole_weights[i] = i % 2 ? std::sqrt(0.5) : 1;
+        }
+        const double hole_knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+        trimmed->add_trim_curve(
+            std::make_unique<csNurbCurve2>(9, 3, hole, hole_knots, hole_weights));
+        const qvNurbSurf plate_with_hole(trimmed.release(), 1);
+        driver.erase(box, gsColour(0, 0, 0), qvDO_NOT_ERASE_ZBUFFER);
+        driver.nurb_surf(plate_with_hole);
+        const Exact plate_exact{
+            {{{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}, {-100, -100, 0}},
+             sampled([](double t) { return on_circle(50, 2 * pi * t); })}};
+        rows.push_back({std::string("GL, trimmed NURBS plate with a hole, ") + a.name, a.pixels,
+                        measure(plate_exact), 1.0});
         driver.end();
         errors.take();
     }
+
+    // The Type 1 glyph, drawn from its outline through GL's lines.
+    const std::unique_ptr<qvTextFont> font = ring_font();
+    const std::vector<Path> contours = contour_paths(*font->character('O'));
+    driver.set_text_font(font.get());
+    driver.char_upvector(qvCharUpVector(giVector2(0, 1)));
+    driver.hatch_style(qvHatchStyle(qvHATCH_STYLE_OFF));
+    driver.text_curve_approx(qvTextCurveApprox(qvCURVE_APPROX_DC_CHORDAL_DEV, asked));
+    for (const double expansion : {0.25, 1.0}) {
+        begin();
+        driver.draw_quality().text_rendering_style(qvTEXT_RENDERING_USE_OUTLINES);
+        driver.char_height(qvCharHeight(std::min(200.0, 240.0 / expansion / 1.2)));
+        driver.char_expansion(qvCharExpansion(expansion));
+        driver.text2d(qvText2D({-120, -100}, "O"));
+        Exact exact;
+        for (const Path& path : contours) {
+            Path placed;
+            for (const giPoint3& p : path)
+                placed.push_back(flat(driver.frame * p));
+            exact.paths.push_back(std::move(placed));
+        }
+        std::ostringstream name;
+        name << "GL, Type 1 O, expansion " << expansion;
+        rows.push_back({name.str(), asked, measure(exact), 1.0});
+        driver.end();
+        errors.take();
+    }
+    driver.set_text_font(nullptr);
 }
 
 } // namespace
