@@ -258,6 +258,19 @@ std::vector<Path> contour_paths(qvCharacter& glyph) {
     return paths;
 }
 
+/// The glyph's contours where the drawing puts them, flat.
+Exact placed(const std::vector<Path>& contours,
+             const std::function<giPoint3(const giPoint3&)>& place) {
+    Exact exact;
+    for (const Path& path : contours) {
+        Path moved;
+        for (const giPoint3& p : path)
+            moved.push_back(flat(place(p)));
+        exact.paths.push_back(std::move(moved));
+    }
+    return exact;
+}
+
 // ---- Meshes
 
 giPoint3 middle_of(std::initializer_list<giPoint3> points) {
@@ -357,20 +370,30 @@ void surface_rows(std::vector<Row>& rows) {
 
 // ---- The software route
 
-/// The character driver, noting the modelling transform that each glyph is drawn under.
-class SoftRoute : public CharacterDriver {
+/// A driver that notes the modelling transform that each polyline, and so each glyph, is drawn
+/// under.
+template <class Driver>
+class NotingFrames : public Driver {
 public:
-    using CharacterDriver::CharacterDriver;
-    using qvDriver::the_number_hatches;
+    using Driver::Driver;
 
     void polyline(const csPolyline3& polyline) override {
-        frame = get_modelling();
-        CharacterDriver::polyline(polyline);
+        frame = this->get_modelling();
+        Driver::polyline(polyline);
     }
     void polyline3(const wbxPolyline3& polyline) override {
-        frame = get_modelling();
-        CharacterDriver::polyline3(polyline);
+        frame = this->get_modelling();
+        Driver::polyline3(polyline);
     }
+
+    giXform3 frame;
+};
+
+/// The character driver, which keeps the device segments that the software pipeline draws.
+class SoftRoute : public NotingFrames<CharacterDriver> {
+public:
+    using NotingFrames::NotingFrames;
+    using qvDriver::the_number_hatches;
 
     std::vector<Segment> drawn() const {
         std::vector<Segment> out;
@@ -378,8 +401,6 @@ public:
             out.emplace_back(flat(s.from), flat(s.to));
         return out;
     }
-
-    giXform3 frame;
 };
 
 class DrawnTolerance : public OpenLibrary {
@@ -446,14 +467,9 @@ void DrawnTolerance::soft_text(std::vector<Row>& rows) {
     soft.char_upvector(qvCharUpVector(giVector2(0, 1)));
     std::vector<Path> contours;
     const auto exact_glyph = [&] {
-        Exact exact;
-        for (const Path& path : contours) {
-            Path placed;
-            for (const giPoint3& p : path)
-                placed.push_back(flat(camera.transform(soft.frame * p, qvWORLD, qvDC)));
-            exact.paths.push_back(std::move(placed));
-        }
-        return exact;
+        return placed(contours, [&](const giPoint3& p) {
+            return camera.transform(soft.frame * p, qvWORLD, qvDC);
+        });
     };
     struct Case {
         double expansion;
@@ -511,20 +527,7 @@ void DrawnTolerance::soft_text(std::vector<Row>& rows) {
 
 // ---- The explode driver
 
-/// The explode driver, noting the modelling transform that each glyph is drawn under.
-class ExplodeRoute : public qvExplodeDriver {
-public:
-    using qvExplodeDriver::qvExplodeDriver;
-    void polyline(const csPolyline3& polyline) override {
-        frame = get_modelling();
-        qvExplodeDriver::polyline(polyline);
-    }
-    void polyline3(const wbxPolyline3& polyline) override {
-        frame = get_modelling();
-        qvExplodeDriver::polyline3(polyline);
-    }
-    giXform3 frame;
-};
+using ExplodeRoute = NotingFrames<qvExplodeDriver>;
 
 /// The kept lines and polylines, in world coordinates.
 std::vector<Segment> kept_segments(qvClientStructure& target) {
@@ -589,13 +592,7 @@ void DrawnTolerance::exploded(std::vector<Row>& rows) {
         const std::vector<Segment> drawn = draw(giXform3(), [](qvDriver& d) {
             d.text2d(qvText2D({20, 20}, "O"));
         });
-        Exact exact;
-        for (const Path& path : contours) {
-            Path placed;
-            for (const giPoint3& p : path)
-                placed.push_back(flat(driver->frame * p));
-            exact.paths.push_back(std::move(placed));
-        }
+        const Exact exact = placed(contours, [&](const giPoint3& p) { return driver->frame * p; });
         std::ostringstream name;
         name << "explode, Type 1 O, expansion " << expansion;
         rows.push_back({name.str(), asked, deviation(drawn, exact)});
@@ -606,18 +603,10 @@ void DrawnTolerance::exploded(std::vector<Row>& rows) {
 // ---- OpenGL
 
 /// The OpenGL driver with its choice of routines in reach.
-class GLRoute : public qvGLDriver {
+class GLRoute : public NotingFrames<qvGLDriver> {
 public:
-    using qvGLDriver::qvGLDriver;
+    using NotingFrames::NotingFrames;
     using qvGLDriver::sort_out_function_ptrs;
-
-    /// Notes the modelling transform that each glyph is drawn under.
-    void polyline(const csPolyline3& polyline) override {
-        frame = get_modelling();
-        qvGLDriver::polyline(polyline);
-    }
-
-    giXform3 frame;
 };
 
 void DrawnTolerance::through_gl(std::vector<Row>& rows) {
@@ -693,15 +682,9 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
         driver.curve_approx(qvCurveApprox(a.type, a.value, 0));
         std::vector<Shape> shapes = curve_shapes(100);
         for (const double r : {40.0, 100.0}) {
-            // The circle as one NURBS of four rational quadratic quarters.
-            const giPoint3 points[] = {{r, 0, 0},   {r, r, 0},  {0, r, 0},  {-r, r, 0}, {-r, 0, 0},
-                                       {-r, -r, 0}, {0, -r, 0}, {r, -r, 0}, {r, 0, 0}};
-            const double knots[] = {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4};
-            double weights[9];
-            for (int i = 0; i < 9; ++i)
-                weights[i] = i % 2 ? std::sqrt(0.5) : 1;
-            auto nurbs =
-                std::make_shared<qvNurbCurve>(new csNurbCurve3(9, 3, points, knots, weights), 1);
+            // The kernel's circle, as a NURBS of the evaluation library.
+            auto nurbs = std::make_shared<qvNurbCurve>(
+                new csNurbCurve3(wbxNurbCurve3::ut_dynamic_cast(circle(r).get())->nurb()), 1);
             std::ostringstream name;
             name << "NURBS circle of radius " << r << " px";
             shapes.push_back({name.str(), [nurbs](qvDriver& d) { d.nurb_curve(*nurbs); },
@@ -785,13 +768,7 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
         driver.char_height(qvCharHeight(std::min(200.0, 240.0 / expansion / 1.2)));
         driver.char_expansion(qvCharExpansion(expansion));
         driver.text2d(qvText2D({-120, -100}, "O"));
-        Exact exact;
-        for (const Path& path : contours) {
-            Path placed;
-            for (const giPoint3& p : path)
-                placed.push_back(flat(driver.frame * p));
-            exact.paths.push_back(std::move(placed));
-        }
+        const Exact exact = placed(contours, [&](const giPoint3& p) { return driver.frame * p; });
         std::ostringstream name;
         name << "GL, Type 1 O, expansion " << expansion;
         rows.push_back({name.str(), asked, measure(exact), 1.0});

@@ -13,6 +13,7 @@
 #include <qvs/platform/curve/cs_nurb_curve.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/curve/cs_trimmed_surf.h>
+#include <qvs/platform/curve/wbx_nurb_curve.h>
 #include <qvs/platform/curve/wbx_nurb_surf.h>
 
 #include <GL/glu.h>
@@ -272,15 +273,12 @@ TEST_F(GLNurbs, ACurveLiesOnItsRationalArc) {
 TEST_F(GLNurbs, DrawsACircleWithinTheMillimetresAskedFor) {
     // A circle of radius 20 pixels as four rational quadratic quarters, asked for within a tenth
     // of a millimetre; every lit pixel lies within that and a pixel of the circle.
-    const double r = 20, w = root_half;
-    const giPoint3 points[] = {{r, 0, 0},   {r, r, 0},  {0, r, 0},  {-r, r, 0}, {-r, 0, 0},
-                               {-r, -r, 0}, {0, -r, 0}, {r, -r, 0}, {r, 0, 0}};
-    const double knots[] = {0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4};
-    const double weights[] = {1, w, 1, w, 1, w, 1, w, 1};
-    const qvNurbCurve circle(new csNurbCurve3(9, 3, points, knots, weights), 1);
+    const double r = 20;
+    const qvNurbCurve round(
+        new csNurbCurve3(wbxNurbCurve3::ut_dynamic_cast(circle(r).get())->nurb()), 1);
     driver.curve_approx(qvCurveApprox(qvCURVE_APPROX_MM_CHORDAL_DEV, 0.1, 0));
     begin();
-    driver.nurb_curve(circle);
+    driver.nurb_curve(round);
     const std::set<Pixel> pixels = lit();
     driver.end();
     ASSERT_GT(pixels.size(), 100u);
