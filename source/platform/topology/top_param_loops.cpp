@@ -148,7 +148,11 @@ double top_param_span(const topFace& face) {
                 box.merge(pcurve->box());
         }
     }
-    const double span = box.empty() ? 0.0 : std::max(box.width(), box.height());
+    if (box.empty())
+        return 1.0;
+    // The shorter side, so that a share of it is fine enough along both.
+    const double shorter = std::min(box.width(), box.height());
+    const double span = shorter > 0 ? shorter : std::max(box.width(), box.height());
     return span > 0 && span < DBL_MAX ? span : 1.0;
 }
 

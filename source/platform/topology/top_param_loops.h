@@ -24,8 +24,9 @@ enum class topLoopGaps : int { refuse, bridge };
 bool top_param_loops(const topFace& face, double tolerance, double gap, topLoopGaps gaps,
                      std::vector<topPolygon2>& loops, double* shift = nullptr);
 
-/// The larger side of the box of the face's parameter curves: the range of parameters that its
-/// loops span, or 1 when they span none or an unbounded one.
+/// The range of parameters that the face's loops span: the shorter side of the box of its
+/// parameter curves (the longer one when the shorter is 0), or 1 when they span none or an
+/// unbounded one.
 double top_param_span(const topFace& face);
 
 /// Twice the signed area: positive when the polygon runs counter-clockwise.

@@ -1,4 +1,6 @@
 #include <qvs/platform/curve/wbx_line.h>
+#include <qvs/platform/curve/wbx_nurb_curve.h>
+#include <qvs/platform/curve/wbx_nurb_surf.h>
 #include <qvs/platform/curve/wbx_plane.h>
 #include <qvs/platform/curve/wbx_polyline.h>
 #include <qvs/platform/topology/top_face.h>
@@ -322,13 +324,28 @@ TEST(FaceTriangulation, NeedsItsLoopsClosedWithinTheTwoDimensionalTolerance) {
 }
 
 TEST(FaceTriangulation, KeepsItsLoopsWithinToleranceOverEveryRangeOfParameters) {
-    // A plate of 10 by 10 with a hole of radius 2: the same face, whatever its parameters span.
+    // A plate of 10 by 10 with a hole of radius 2: the same face, whatever its parameters span,
+    // also when they span very different ranges each way.
     const double tolerance = 0.001;
-    for (const double range : {1e-4, 1e-3, 1.0, 1e4}) {
-        topFace face(plate(range));
-        const double k = range / 10;
-        face.add_loop().add_halfedge(param_rectangle({0, 0}, {range, range}));
-        face.add_loop().add_halfedge(param_circle({5 * k, 5 * k}, 2 * k));
+    for (const auto& [range, v_range] :
+         {std::pair{1e-4, 1e-4}, {1e-3, 1e-3}, {1.0, 1.0}, {1e4, 1e4}, {1e-4, 1e4}}) {
+        const giPoint3 corners[] = {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {10, 10, 0}};
+        const double u_knots[] = {0, 0, range, range}, v_knots[] = {0, 0, v_range, v_range};
+        topFace face(
+            wbxSurfPtr(new wbxNurbSurf(csNurbSurf(2, 2, 2, 2, corners, u_knots, v_knots))));
+        face.add_loop().add_halfedge(param_rectangle({0, 0}, {range, v_range}));
+        // The hole's circle of radius 2 in space is an ellipse in the parameters.
+        const double ku = range / 10, kv = v_range / 10;
+        const double x[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, y[] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+        giPoint2 points[9];
+        double weights[9];
+        for (int i = 0; i < 9; ++i) {
+            points[i] = {ku * (5 + 2 * x[i]), kv * (5 + 2 * y[i])};
+            weights[i] = i % 2 ? std::sqrt(0.5) : 1;
+        }
+        const double knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+        face.add_loop().add_halfedge(
+            wbxCurvePtr2(new wbxNurbCurve2(csNurbCurve2(9, 3, points, knots, weights))));
         giTriBlock mesh;
         yrnMorvaneTriangulator triangulator;
         triangulator.set_tolerance(tolerance);
