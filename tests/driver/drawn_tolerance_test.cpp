@@ -598,6 +598,44 @@ void DrawnTolerance::exploded(std::vector<Row>& rows) {
         rows.push_back({name.str(), asked, deviation(drawn, exact)});
     }
     driver->set_text_font(nullptr);
+
+    // The wireframe of the plate with a hole, over parameters of every range, twenty times as
+    // large: every line lies on the plate and off the hole, and the hole's edge follows its
+    // circle.
+    const qvHandle<qvInteriorStyle> hollow = new qvInteriorStyle(qvINTERIOR_HOLLOW);
+    const qvHandle<qvSurfDrawStyle> every_curve = new qvSurfDrawStyle;
+    every_curve->visible(1);
+    const giXform3 placing = giXform3(giXformTranslate, 100, 50, 0) * scaled(20, 20);
+    const giPoint3 centre = placing * giPoint3(5, 5, 0);
+    const double radius = 40, side = 200;
+    for (const double range : {1e-4, 1.0, 1e4}) {
+        topFace face(plate(range));
+        const double k = range / 10;
+        face.add_loop().add_halfedge(param_rectangle({0, 0}, {range, range}));
+        face.add_loop().add_halfedge(param_circle({5 * k, 5 * k}, 2 * k));
+        const qvFace element(face);
+        const std::vector<Segment> drawn = draw(placing, [&](qvDriver& d) {
+            d.interior_style(*hollow);
+            d.surf_draw_style(*every_curve);
+            d.face(element);
+        });
+        double worst = drawn.empty() ? HUGE_VAL : 0;
+        for (const auto& [a, b] : drawn)
+            for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                const giPoint3 p = a + (b - a) * t;
+                const double into_hole = radius - std::hypot(p.x - centre.x, p.y - centre.y);
+                const double off_plate =
+                    std::max({100 - p.x, p.x - (100 + side), 50 - p.y, p.y - (50 + side), 0.0});
+                worst = std::max({worst, into_hole, off_plate});
+            }
+        for (const giPoint3& p :
+             sampled([&](double t) { return centre + (on_circle(radius, 2 * pi * t) - giORIGIN); },
+                     500))
+            worst = std::max(worst, distance_to_segments(p, drawn));
+        std::ostringstream name;
+        name << "explode, wireframe of the plate with a hole, parameters over " << range;
+        rows.push_back({name.str(), asked, worst});
+    }
 }
 
 // ---- OpenGL
