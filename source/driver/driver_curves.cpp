@@ -11,7 +11,9 @@
 #include <qvs/tblock/draw_conic_curve.h>
 #include <qvs/wbx/tess_curve.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,11 +25,65 @@ constexpr double coarsest_reuse = 2.0;
 constexpr double semicircle_bulge = 2.0;
 constexpr double bulge_eps = 1e-5;
 
-const double conic_knots[] = {0, 0, 0, 1, 1, 1};
-
 /// The curve approximation's maximum of lines, or 0 for none.
 int max_lines(const qvCurveApprox& approx) {
     return approx.has_max_lines_per_curve() ? approx.max_lines_per_curve() : 0;
+}
+
+/// A point of a rational curve as its weight and its position times that weight.
+struct Homogeneous {
+    giVector3 point;
+    double weight;
+};
+
+/// The rational quadratic from `start` to `end` whose middle control point has weight `weight`.
+struct RationalQuadratic {
+    giPoint3 start, control, end;
+    double weight;
+
+    Homogeneous at(double t) const {
+        const double a = (1 - t) * (1 - t), m = 2 * t * (1 - t), e = t * t;
+        return {(start - giORIGIN) * a + (control - giORIGIN) * (m * weight) + (end - giORIGIN) * e,
+                a + m * weight + e};
+    }
+    /// The direction of the tangent at t.
+    giVector3 tangent(double t) const {
+        const Homogeneous h = at(t);
+        const double a = 2 * (t - 1), m = 2 - 4 * t, e = 2 * t;
+        const giVector3 point =
+            (start - giORIGIN) * a + (control - giORIGIN) * (m * weight) + (end - giORIGIN) * e;
+        return point * h.weight - h.point * (a + m * weight + e);
+    }
+};
+
+/// The parameters, from 0 to 1, that cut a conic into pieces of equal turning, a quarter turn at
+/// most each. A conic turns less than a whole turn and each of its halves less than half a turn,
+/// so its turning up to t is the angle of its tangent from the start's, or in the second half
+/// from the middle's, and it grows with t.
+std::vector<double> quarter_turns(const RationalQuadratic& conic) {
+    const auto angle = [](const giVector3& a, const giVector3& b) {
+        return std::atan2(cross(a, b).length(), dot(a, b));
+    };
+    const giVector3 start = conic.tangent(0), middle = conic.tangent(0.5);
+    const double half = angle(start, middle);
+    const auto turning = [&](double t) {
+        return t <= 0.5 ? angle(start, conic.tangent(t)) : half + angle(middle, conic.tangent(t));
+    };
+    constexpr double quarter_turn = 1.5707963267948966;
+    const double total = turning(1);
+    const int n = std::max(1, static_cast<int>(std::ceil(total / quarter_turn * (1 - 1e-9))));
+    std::vector<double> cuts = {0.0};
+    for (int k = 1; k < n; ++k) {
+        const double target = total * k / n;
+        double low = cuts.back(), high = 1;
+        for (int step = 0; step < 60; ++step) {
+            const double t = (low + high) / 2;
+            (turning(t) < target ? low : high) = t;
+        }
+        cuts.push_back((low + high) / 2);
+    }
+    cuts.push_back(1.0);
+    return cuts;
 }
 
 } // namespace
@@ -110,14 +166,37 @@ void qvDriver::conic_curve_hard(const qvConicCurve& conic) {
     const giPoint3 control =
         giORIGIN +
         ((conic.middle() - giORIGIN) - (chord_middle - giORIGIN) * (b / 2)) / (1 - b / 2);
-    if (!cached_conic_nurb_curve || cached_conic_nurb_curve->num_points() != 3)
-        cached_conic_nurb_curve = std::make_unique<csNurbCurve3>(3, 3, conic_knots);
-    cached_conic_nurb_curve->set_point(0, conic.start());
-    cached_conic_nurb_curve->set_point(1, control);
-    cached_conic_nurb_curve->set_point(2, conic.end());
-    cached_conic_nurb_curve->set_weight(0, 1);
-    cached_conic_nurb_curve->set_weight(1, 2 / b - 1);
-    cached_conic_nurb_curve->set_weight(2, 1);
+    const RationalQuadratic whole{conic.start(), control, conic.end(), 2 / b - 1};
+    // One rational quadratic stands for an arc of up to half a turn only; a longer one needs a
+    // negative middle weight, which a NURBS renderer does not sample well. So the conic goes as
+    // pieces that each turn a quarter at most, joined end to end at double knots.
+    const std::vector<double> cuts = quarter_turns(whole);
+    const int n = static_cast<int>(cuts.size()) - 1;
+    const int count = 2 * n + 1;
+    if (!cached_conic_nurb_curve || cached_conic_nurb_curve->num_points() != count) {
+        std::vector<double> knots = {0, 0, 0};
+        for (int i = 1; i < n; ++i)
+            knots.insert(knots.end(), {double(i), double(i)});
+        knots.insert(knots.end(), {double(n), double(n), double(n)});
+        cached_conic_nurb_curve = std::make_unique<csNurbCurve3>(count, 3, knots.data());
+    }
+    const auto put = [&](int i, const giPoint3& point, double weight) {
+        cached_conic_nurb_curve->set_point(i, point);
+        cached_conic_nurb_curve->set_weight(i, weight);
+    };
+    put(0, conic.start(), 1);
+    for (int i = 0; i < n; ++i) {
+        const Homogeneous start = whole.at(cuts[i]), end = whole.at(cuts[i + 1]);
+        const Homogeneous middle = whole.at((cuts[i] + cuts[i + 1]) / 2);
+        // The quadratic through the piece's ends and middle has this for its middle point.
+        const Homogeneous inner{middle.point * 2 - (start.point + end.point) / 2,
+                                middle.weight * 2 - (start.weight + end.weight) / 2};
+        // Taken over its own parameter, every piece can have end weights 1: the joints then
+        // agree, and no piece has weights of very different sizes for the renderer to sample.
+        put(2 * i + 1, giORIGIN + inner.point / inner.weight,
+            inner.weight / std::sqrt(start.weight * end.weight));
+        put(2 * i + 2, giORIGIN + end.point / end.weight, 1);
+    }
     const qvNurbCurve wrapper(cached_conic_nurb_curve.get(), 0);
     nurb_curve(wrapper);
 }

@@ -5,11 +5,42 @@
 #include <qvs/element/text_attributes.h>
 #include <qvs/render/camera.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 /// The width of a box, or the largest double for one unbounded in x.
 double width(const giBox2& box) {
     return box.max.x == DBL_MAX || box.min.x == -DBL_MAX ? DBL_MAX : box.max.x - box.min.x;
+}
+
+/// The largest factor by which the transform's 3 by 3 part stretches a vector: the square root of
+/// the largest eigenvalue of its Gram matrix, in closed form (Smith, 1961). A transform that scales
+/// alike in every direction gives the length of its first column, as it always did.
+double largest_scale(const giXform3& xform) {
+    const giVector3 c[3] = {xform.column(0), xform.column(1), xform.column(2)};
+    double longest = 0;
+    for (const giVector3& column : c)
+        longest = std::max(longest, column.length());
+    const double a00 = dot(c[0], c[0]), a11 = dot(c[1], c[1]), a22 = dot(c[2], c[2]);
+    const double a01 = dot(c[0], c[1]), a02 = dot(c[0], c[2]), a12 = dot(c[1], c[2]);
+    const double off = a01 * a01 + a02 * a02 + a12 * a12;
+    double largest = std::max({a00, a11, a22});
+    if (off > 0) {
+        const double q = (a00 + a11 + a22) / 3;
+        const double p = std::sqrt(
+            ((a00 - q) * (a00 - q) + (a11 - q) * (a11 - q) + (a22 - q) * (a22 - q) + 2 * off) / 6);
+        const double b00 = (a00 - q) / p, b11 = (a11 - q) / p, b22 = (a22 - q) / p;
+        const double b01 = a01 / p, b02 = a02 / p, b12 = a12 / p;
+        const double det = b00 * (b11 * b22 - b12 * b12) - b01 * (b01 * b22 - b12 * b02) +
+                           b02 * (b01 * b12 - b11 * b02);
+        const double phi = std::acos(std::clamp(det / 2, -1.0, 1.0)) / 3;
+        largest = std::max(largest, q + 2 * p * std::cos(phi));
+    }
+    const double scale = std::sqrt(largest);
+    // Rounding must not move the tolerance of a transform that scales alike in every direction.
+    return scale <= longest * (1 + 1e-12) ? longest : scale;
 }
 
 } // namespace
@@ -147,7 +178,8 @@ double qvDriver::calculate_curve_tolerance(double dc_tolerance) const {
     const double port = width(the_camera->view_port_dc());
     const double in_view =
         port <= 0 ? dc_tolerance : dc_tolerance * width(the_camera->view_window()) / port;
-    const double in_world = in_view / the_camera->qxform(qvWORLD2VIEW).column(0).length();
+    // The direction that the transforms stretch most is the one that needs the finest tolerance.
+    const double in_world = in_view / largest_scale(the_camera->qxform(qvWORLD2VIEW));
     const giXform3& modelling = get_modelling();
-    return modelling.identity() ? in_world : in_world / modelling.column(0).length();
+    return modelling.identity() ? in_world : in_world / largest_scale(modelling);
 }

@@ -16,6 +16,7 @@
 #include <qvs/render/camera.h>
 #include <qvs/render/renderer.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -232,8 +233,10 @@ void qvDriver::draw_text(const char* text, int length, giXform3& glyph, int scal
         return;
     const giPoint2 start =
         text_start(the_path, box, font.bottom() * sg, {it.x_offset(), it.y_offset()});
-    // From modelling units, in which the tolerance comes, to the font's units.
-    const double tc = std::abs(text_curve_tolerance() / (the_expansion * sg));
+    // From modelling units, in which the tolerance comes, to the font's units, by the larger of
+    // the glyphs' two scales, so that neither direction is coarser than asked.
+    const double tc =
+        std::abs(text_curve_tolerance() / (std::max(std::abs(the_expansion), 1.0) * sg));
     const bool curves =
         the_draw_quality.text_rendering_outline_style() == qvTEXT_RENDERING_OUTLINE_CURVE;
 
@@ -256,11 +259,13 @@ void qvDriver::draw_text(const char* text, int length, giXform3& glyph, int scal
 
         if (qvCharacter* const character = font.character(code)) {
             if (!(use_bitmaps && draw_kept_bitmap(*character, code, ph, rt))) {
+                // Curved parts are drawn at the curve tolerance, and hatched at it too.
+                const double drawn_at = curves && the_number_hatches > 0 ? curve_tolerance() : tc;
                 if (curves)
                     draw_outline_parts(character, tc);
                 else
                     draw_glyph_outline(*character, tc);
-                draw_glyph_hatches(*character, font);
+                draw_glyph_hatches(*character, font, drawn_at);
             }
         }
         if (!++it)
@@ -301,9 +306,13 @@ void qvDriver::draw_glyph_outline(qvCharacter& character, double tolerance) {
         polyline((*outline)[i]);
 }
 
-void qvDriver::draw_glyph_hatches(qvCharacter& character, const qvFontBase& font) {
+void qvDriver::draw_glyph_hatches(qvCharacter& character, const qvFontBase& font,
+                                  double tolerance) {
     if (the_number_hatches <= 0)
         return;
+    // The hatches are cut from the glyph's outline, which must be the one drawn.
+    character.outline(the_draw_quality.regenerate_curve(), tolerance,
+                      the_text_curve_approx->max_lines_per_char());
     if (const qvHatchLines* const hatches =
             character.hatches(the_number_hatches, font.max_char_width()))
         draw_lines(hatches->hatches());
@@ -402,7 +411,7 @@ void qvDriver::annotation_text3d(const qvAnnotationText& text) {
         if (qvCharacter* const character = font.character(code)) {
             if (!(use_bitmaps && draw_kept_bitmap(*character, code, ph, rt))) {
                 draw_glyph_outline(*character, tc);
-                draw_glyph_hatches(*character, font);
+                draw_glyph_hatches(*character, font, tc);
             }
         }
         if (!++it)

@@ -14,8 +14,9 @@ namespace {
 
 /// Each failed attempt tries again at this part of the tolerance before.
 constexpr double tolerance_step = 0.9;
-/// The 2-D tolerances of a face's loops: the usual one, then the fine one that closes loops
-/// that only nearly meet.
+/// The 2-D tolerances of a face's loops, as shares of the range that its parameters span: the
+/// usual one, then the fine one, for a face whose loop points the usual one would merge or move
+/// further than the 3-D tolerance.
 constexpr double coarse_2d = 1e-5;
 constexpr double fine_2d = 1e-10;
 

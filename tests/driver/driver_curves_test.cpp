@@ -223,20 +223,33 @@ TEST_F(CurveDrawing, HandsTrimmedBezierSurfacesOnWithTheirTrimCurves) {
 
 TEST_F(CurveDrawing, HandsConicsToTheDevicesNurbsUnlessTheyWouldDivideByNothing) {
     hardware(true);
-    // Bulge 1: a parabola, whose middle control point is 2 P - M with weight 1.
+    // Bulge 1: the parabola through (0, 0), (1, 1) and (2, 0), whose single quadratic would
+    // have the middle control point 2 P - M = (1, 2) with weight 1. It turns more than a quarter,
+    // so it goes as its two halves, parabolas too, that meet at the middle point.
     const qvConicCurve parabola({0, 0, 0}, {1, 1, 0}, {2, 0, 0}, 0);
     driver.conic_curve(parabola);
     ASSERT_EQ(driver.nurbs.size(), 1u);
-    EXPECT_EQ(driver.nurbs[0].points[1], giPoint3(1, 2, 0));
-    EXPECT_EQ(driver.nurbs[0].weights, (std::vector<double>{1, 1, 1}));
-    // A flatter bulge of the circle through the same three points passes the middle at a half.
+    EXPECT_EQ(driver.nurbs[0].points,
+              (std::vector<giPoint3>{{0, 0, 0}, {0.5, 1, 0}, {1, 1, 0}, {1.5, 1, 0}, {2, 0, 0}}));
+    EXPECT_EQ(driver.nurbs[0].weights, (std::vector<double>{1, 1, 1, 1, 1}));
+    // A flatter bulge of the circle through the same three points passes the middle halfway.
     const qvConicCurve arc({0, 0, 0}, {1, 0.5, 0}, {2, 0, 0}, 1);
     driver.conic_curve(arc);
-    EXPECT_LT(driver.cached_conic_nurb_curve->point_at(0.5).distance(arc.middle()), 1e-12);
-    for (const double t : {0.2, 0.7}) {
-        const giPoint3 p = driver.cached_conic_nurb_curve->point_at(t);
-        EXPECT_NEAR(p.distance(giPoint3(1, -0.75, 0)), 1.25, 1e-12) << t;
-    }
+    const csNurbCurve3& nurbs = *driver.cached_conic_nurb_curve;
+    const auto at = [&](double s) {
+        return nurbs.point_at(std::lerp(nurbs.start(), nurbs.end(), s));
+    };
+    EXPECT_LT(at(0.5).distance(arc.middle()), 1e-12);
+    for (const double s : {0.2, 0.7})
+        EXPECT_NEAR(at(s).distance(giPoint3(1, -0.75, 0)), 1.25, 1e-12) << s;
+    // An arc of a quarter turn or less stays one rational quadratic, with middle weight 2/b - 1.
+    const qvConicCurve quarter({1, 0, 0}, {std::sqrt(0.5), std::sqrt(0.5), 0}, {0, 1, 0}, 1);
+    driver.forget();
+    driver.conic_curve(quarter);
+    ASSERT_EQ(driver.nurbs.size(), 1u);
+    ASSERT_EQ(driver.nurbs[0].weights.size(), 3u);
+    EXPECT_NEAR(driver.nurbs[0].weights[1], 2 / quarter.bulge_factor() - 1, 1e-12);
+    EXPECT_NEAR(driver.nurbs[0].weights[1], std::sqrt(0.5), 1e-9);
 
     // A semicircle and a conic of bulge 0 are polygonised instead, with finite points.
     driver.forget();
@@ -253,6 +266,40 @@ TEST_F(CurveDrawing, HandsConicsToTheDevicesNurbsUnlessTheyWouldDivideByNothing)
     for (const auto& polyline : driver.polylines)
         for (const giPoint3& p : polyline)
             EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << p;
+}
+
+TEST_F(CurveDrawing, HandsLongArcsOnAsPiecesOfAQuarterTurnAtMost) {
+    // A single rational quadratic of an arc longer than half a turn has a negative middle
+    // weight; the pieces must each be an arc of their own, of positive weights, on the circle.
+    hardware(true);
+    for (const double degrees : {91.0, 180.5, 270.0, 330.0, 350.0, 359.0}) {
+        const double a = degrees * std::numbers::pi / 180;
+        const auto on_circle = [](double angle) {
+            return giPoint3(2 * std::cos(angle), 2 * std::sin(angle), 0);
+        };
+        const qvConicCurve conic(on_circle(0), on_circle(a / 2), on_circle(a), 1);
+        driver.forget();
+        driver.conic_curve(conic);
+        ASSERT_EQ(driver.nurbs.size(), 1u) << degrees;
+        const csNurbCurve3& nurbs = *driver.cached_conic_nurb_curve;
+        const int pieces = (nurbs.num_points() - 1) / 2;
+        EXPECT_GE(pieces, int(std::ceil(degrees / 90))) << degrees;
+        for (const double w : driver.nurbs[0].weights)
+            EXPECT_GT(w, 0) << degrees;
+        // Each piece turns a quarter at most: its ends' spokes are that far apart at most.
+        for (int i = 0; i < pieces; ++i) {
+            const giVector3 from = nurbs.point(2 * i) - giORIGIN,
+                            to = nurbs.point(2 * i + 2) - giORIGIN;
+            EXPECT_GE(dot(from, to), -1e-9) << degrees << " piece " << i;
+        }
+        double off = 0;
+        for (int k = 0; k <= 1000; ++k) {
+            const giPoint3 p = nurbs.point_at(std::lerp(nurbs.start(), nurbs.end(), k / 1000.0));
+            off = std::max(off, std::abs((p - giORIGIN).length() - 2));
+        }
+        EXPECT_LT(off, 1e-9) << degrees;
+        EXPECT_LT(nurbs.point_at(nurbs.end()).distance(on_circle(a)), 1e-12) << degrees;
+    }
 }
 
 TEST_F(CurveDrawing, EndsTheHardRoutesInErrorsOnADriverWithoutNurbs) {

@@ -121,11 +121,27 @@ TEST_F(CurveTolerance, TurnsMillimetresIntoModellingUnits) {
     EXPECT_DOUBLE_EQ(driver.curve_tolerance(), 0.02);
     EXPECT_DOUBLE_EQ(driver.get_curve_tolerance(), 0.02);
 
-    // A modelling scale of 4 along x makes the tolerance a quarter; the y scale plays no part.
-    driver.push_modelling_stack();
-    driver.set_modelling(giXform3(giXformScale, 4, 1, 9), qvXFORM_REPLACE);
-    EXPECT_DOUBLE_EQ(driver.curve_tolerance(), 0.005);
-    driver.pop_modelling_stack();
+    // The direction that the modelling transform stretches most sets the tolerance, so that no
+    // direction is drawn coarser than asked; a transform that scales alike every way divides by
+    // its scale.
+    const giXform3 turn(giXformRotate, giAngle(giAngleDegrees, 30), giAxisZ);
+    const struct {
+        const char* name;
+        giXform3 modelling;
+        double stretch;
+    } cases[] = {
+        {"uniform", giXform3(giXformScale, 4, 4, 4), 4},
+        {"longest in z", giXform3(giXformScale, 4, 1, 9), 9},
+        {"longest in y", giXform3(giXformScale, 1, 5, 1), 5},
+        // Its longest column is about 3.5 long: only the largest stretch bounds it.
+        {"turned, then stretched", giXform3(giXformScale, 1, 4, 1) * turn, 4},
+    };
+    for (const auto& c : cases) {
+        driver.push_modelling_stack();
+        driver.set_modelling(c.modelling, qvXFORM_REPLACE);
+        EXPECT_NEAR(driver.curve_tolerance(), 0.02 / c.stretch, 1e-15) << c.name;
+        driver.pop_modelling_stack();
+    }
     EXPECT_DOUBLE_EQ(driver.curve_tolerance(), 0.02);
 
     driver.text_curve_approx(qvTextCurveApprox(qvCURVE_APPROX_DC_CHORDAL_DEV, 50));

@@ -157,9 +157,9 @@ wbxSurfPtr surface_with_empty_u_curves(const wbxSurfPtr& surface) {
     return wbxSurfPtr(new EmptyUCurvesSurface(*wbxNurbSurf::ut_dynamic_cast(surface.get())));
 }
 
-wbxSurfPtr plate() {
+wbxSurfPtr plate(double range) {
     const giPoint3 points[] = {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {10, 10, 0}};
-    const double knots[] = {0, 0, 1, 1};
+    const double knots[] = {0, 0, range, range};
     return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(2, 2, 2, 2, points, knots, knots)));
 }
 

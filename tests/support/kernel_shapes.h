@@ -35,8 +35,9 @@ wbxCurvePtr2 param_rectangle(const giPoint2& low, const giPoint2& high);
 /// outward. Its area is minor pi / 2 (major pi / 2 + minor).
 wbxSurfPtr torus_patch(double major, double minor);
 
-/// The flat plate from (0, 0, 0) to (10, 10, 0), one span each way, with x = 10 u and y = 10 v.
-wbxSurfPtr plate();
+/// The flat plate from (0, 0, 0) to (10, 10, 0), one span each way, with x = 10 u / `range` and
+/// y = 10 v / `range`: its knots run from 0 to `range`.
+wbxSurfPtr plate(double range = 1);
 
 /// The unbounded xy plane, with x = u and y = v.
 wbxSurfPtr xy_plane();

@@ -603,7 +603,7 @@ protected:
     void sort_out_zbuffer_function_ptrs();
     double curve_tolerance() const;
     double text_curve_tolerance() const;
-    /// From a tolerance in pixels to one in modelling units, by the x scale alone.
+    /// From a tolerance in pixels to one in modelling units, by the transforms' largest scale.
     double calculate_curve_tolerance(double dc_tolerance) const;
     /// \}
 
@@ -927,8 +927,9 @@ private:
     bool draw_kept_bitmap(qvCharacter& character, int code, int pixel_height, int rotation);
     /// The glyph's outline as polylines.
     void draw_glyph_outline(qvCharacter& character, double tolerance);
-    /// The glyph's hatch lines, while hatching is on.
-    void draw_glyph_hatches(qvCharacter& character, const qvFontBase& font);
+    /// The glyph's hatch lines, while hatching is on, cut from its outline at `tolerance` in the
+    /// font's units: the tolerance that the outline is drawn at.
+    void draw_glyph_hatches(qvCharacter& character, const qvFontBase& font, double tolerance);
     /// What every marker of a call shares: its glyph, the cell that centres it, its height in
     /// world units over the font's, and the outline tolerance in font units.
     struct MarkerShape {

@@ -21,6 +21,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -88,11 +89,29 @@ void homogeneous(float* out, const giPoint3& p, double w, bool rational) {
     out[3] = static_cast<float>(rational ? w : 1.0);
 }
 
-/// GLU's tolerance from a chordal size in pixels; other kinds of approximation leave it.
-void sampling_tolerance(GLUnurbs* renderer, bool chordal_size, double value) {
-    if (chordal_size)
-        gluNurbsProperty(renderer, GLU_SAMPLING_TOLERANCE,
-                         static_cast<float>(std::max(value, 1.0)));
+/// What a tolerance in pixels limits.
+enum class Sampling : int { edge_length, curve_deviation, surface_deviation };
+
+/// GLU's sampling for a tolerance in pixels, which GLU measures through the matrices loaded when
+/// it draws. A chordal size limits the length of the edges. A curve's deviation is GLU's
+/// parametric error. A surface's becomes a length of edge too: GLU cuts trim curves at the steps
+/// of their surface, which the parametric error of a flat surface makes as long as the surface,
+/// while an edge of sqrt(8 d) pixels strays less than d from anything that bends no tighter than
+/// a pixel.
+void sampling_tolerance(GLUnurbs* renderer, Sampling sampling, double pixels) {
+    if (sampling == Sampling::curve_deviation) {
+        // Below a hundredth of a pixel nothing more shows, and the steps would only multiply.
+        const float deviation = static_cast<float>(std::max(pixels, 0.01));
+        gluNurbsProperty(renderer, GLU_SAMPLING_METHOD, GLU_PARAMETRIC_ERROR);
+        // GLU's curves take their deviation from the one tolerance, its surfaces from the other.
+        gluNurbsProperty(renderer, GLU_PARAMETRIC_TOLERANCE, deviation);
+        gluNurbsProperty(renderer, GLU_SAMPLING_TOLERANCE, deviation);
+        return;
+    }
+    const double length =
+        sampling == Sampling::edge_length ? pixels : std::sqrt(8 * std::max(pixels, 0.0));
+    gluNurbsProperty(renderer, GLU_SAMPLING_METHOD, GLU_PATH_LENGTH);
+    gluNurbsProperty(renderer, GLU_SAMPLING_TOLERANCE, static_cast<float>(std::max(length, 1.0)));
 }
 
 void draw_nurbs_trim(GLUnurbs* renderer, const csNurbCurve2& curve, qvGLFloatCurve& buffer) {
@@ -149,15 +168,29 @@ void draw_trim_curves(GLUnurbs* renderer, const csTrimmedSurf& surface) {
 void qvGLDriver::curve_approx(const qvCurveApprox& approx) {
     qvDriver::curve_approx(approx);
     surf_approx_set = 0;
+    const qvCurveApproxType type = approx.approx_type();
+    const double value = approx.value();
     sampling_tolerance(the_gl_nurbs_renderer,
-                       approx.approx_type() == qvCURVE_APPROX_DC_CHORDAL_SIZE, approx.value());
+                       type == qvCURVE_APPROX_DC_CHORDAL_SIZE ? Sampling::edge_length
+                                                              : Sampling::curve_deviation,
+                       type == qvCURVE_APPROX_MM_CHORDAL_DEV ? value * pixels_per_mm() : value);
 }
 
 void qvGLDriver::surf_approx(const qvSurfApprox& approx) {
     qvDriver::surf_approx(approx);
     surf_approx_set = 1;
-    sampling_tolerance(the_gl_nurbs_renderer, approx.approx_type() == qvSURF_APPROX_DC_CHORDAL_SIZE,
-                       approx.u_value());
+    const qvSurfApproxType type = approx.approx_type();
+    const double value = approx.u_value();
+    double pixels = value;
+    if (type == qvSURF_APPROX_MM_CHORDAL_DEV)
+        pixels = value * pixels_per_mm();
+    else if (type == qvSURF_APPROX_MODEL_CHORDAL_DEV)
+        // Modelling units per pixel, where the transforms stretch most.
+        pixels = value / calculate_curve_tolerance(1.0);
+    sampling_tolerance(the_gl_nurbs_renderer,
+                       type == qvSURF_APPROX_DC_CHORDAL_SIZE ? Sampling::edge_length
+                                                             : Sampling::surface_deviation,
+                       pixels);
 }
 
 void qvGLDriver::nurb_curve(const qvNurbCurve& element) {
@@ -228,7 +261,8 @@ void qvGLDriver::nurb_surf(const qvNurbSurf& element) {
 
 void qvGLDriver::draw_nurb_surf(const qvNurbSurf& element) {
     sort_out_line_drawing_colour();
-    if (!surf_approx_set)
+    // A tolerance in modelling units comes to other pixels under every other transform.
+    if (!surf_approx_set || the_surf_approx->approx_type() == qvSURF_APPROX_MODEL_CHORDAL_DEV)
         surf_approx(*the_surf_approx);
     if (material_changed)
         sort_out_front_facing_material();

@@ -27,8 +27,8 @@ topFace::topFace(const topFace& other) : the_surface(other.the_surface) {
 
 namespace {
 
-// Loop points nearer than this in the parameters count as one, as in the face triangulator's
-// first attempt.
+// Loop points nearer than this share of the range of the face's parameters count as one, as in
+// the face triangulator's first attempt.
 constexpr double box_gap = 1e-5;
 // How finely the inside of the face is sampled for its bulges.
 constexpr int box_samples = 32;
@@ -48,13 +48,14 @@ giBox3 topFace::box() const {
     if (!the_surface)
         return {};
     std::vector<topPolygon2> loops;
+    const double gap = box_gap * top_param_span(*this);
     // Without a tolerance the loops come out coarse, which is enough to tell their size.
-    if (the_loops.empty() ||
-        !top_param_loops(*this, DBL_MAX, box_gap, topLoopGaps::bridge, loops) || loops.empty())
+    if (the_loops.empty() || !top_param_loops(*this, DBL_MAX, gap, topLoopGaps::bridge, loops) ||
+        loops.empty())
         return the_surface->box();
     const double tolerance = 1e-3 * box_of_loops(*the_surface, loops).diagonal().length();
     if (tolerance > 0 && std::isfinite(tolerance))
-        top_param_loops(*this, tolerance, box_gap, topLoopGaps::bridge, loops);
+        top_param_loops(*this, tolerance, gap, topLoopGaps::bridge, loops);
     giBox3 box = box_of_loops(*the_surface, loops);
     const giBox2 params = top_param_box(loops);
     for (int i = 0; i <= box_samples; ++i) {

@@ -6,6 +6,7 @@
 #include <qvs/platform/curve/wbx_polyline.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -77,16 +78,25 @@ bool polygonize_halfedge(const topHalfedge& halfedge, const wbxSurf& surface, do
     return true;
 }
 
-/// Appends `points` to `loop`, leaving out those within `gap` of the point before them.
-void append_merged(const std::vector<giPoint2>& points, double gap, topPolygon2& loop) {
+/// How far apart two points of the parameters lie on the surface.
+double apart_on(const wbxSurf& surface, const giPoint2& a, const giPoint2& b) {
+    return surface.point(a.x, a.y).distance(surface.point(b.x, b.y));
+}
+
+/// Appends `points` to `loop`, leaving out those within `gap` of the point before them, and
+/// raises `shift` to how far on the surface a point left out lies from the one kept.
+void append_merged(const std::vector<giPoint2>& points, double gap, const wbxSurf& surface,
+                   double& shift, topPolygon2& loop) {
     for (const giPoint2& p : points) {
         if (loop.empty() || loop.back().distance(p) > gap)
             loop.push_back(p);
+        else if (p != loop.back())
+            shift = std::max(shift, apart_on(surface, loop.back(), p));
     }
 }
 
 bool polygonize_loop(const topLoop& loop, const wbxSurf& surface, double tolerance, double gap,
-                     topLoopGaps gaps, topPolygon2& polygon) {
+                     topLoopGaps gaps, double& shift, topPolygon2& polygon) {
     const bool refuse = gaps == topLoopGaps::refuse;
     std::vector<giPoint2> points;
     for (topHalfedgeIT it(loop); ++it;) {
@@ -97,32 +107,53 @@ bool polygonize_loop(const topLoop& loop, const wbxSurf& surface, double toleran
             continue;
         if (refuse && !polygon.empty() && polygon.back().distance(points.front()) > gap)
             return false;
-        append_merged(points, gap, polygon);
+        append_merged(points, gap, surface, shift, polygon);
     }
     if (polygon.empty())
         return true;
     if (refuse && polygon.back().distance(polygon.front()) > gap)
         return false;
-    if (polygon.size() > 1 && polygon.back().distance(polygon.front()) <= gap)
+    if (polygon.size() > 1 && polygon.back().distance(polygon.front()) <= gap) {
+        shift = std::max(shift, apart_on(surface, polygon.back(), polygon.front()));
         polygon.pop_back();
+    }
     return true;
 }
 
 } // namespace
 
 bool top_param_loops(const topFace& face, double tolerance, double gap, topLoopGaps gaps,
-                     std::vector<topPolygon2>& loops) {
+                     std::vector<topPolygon2>& loops, double* shift) {
     loops.clear();
     if (!face.surface())
         return false;
+    double largest_shift = 0;
     for (topLoopIT it(face); ++it;) {
         topPolygon2 polygon;
-        if (!polygonize_loop(it(), *face.surface(), tolerance, gap, gaps, polygon))
+        if (!polygonize_loop(it(), *face.surface(), tolerance, gap, gaps, largest_shift, polygon))
             return false;
         if (polygon.size() >= 3)
             loops.push_back(std::move(polygon));
     }
+    if (shift)
+        *shift = largest_shift;
     return true;
+}
+
+double top_param_span(const topFace& face) {
+    giBox2 box;
+    for (topLoopIT loop(face); ++loop;) {
+        for (topHalfedgeIT it(loop()); ++it;) {
+            if (const wbxCurvePtr2& pcurve = it().pcurve())
+                box.merge(pcurve->box());
+        }
+    }
+    if (box.empty())
+        return 1.0;
+    // The shorter side, so that a share of it is fine enough along both.
+    const double shorter = std::min(box.width(), box.height());
+    const double span = shorter > 0 ? shorter : std::max(box.width(), box.height());
+    return span > 0 && span < DBL_MAX ? span : 1.0;
 }
 
 double top_twice_area(std::span<const giPoint2> polygon) {

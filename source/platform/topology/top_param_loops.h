@@ -15,12 +15,19 @@ using topPolygon2 = std::vector<giPoint2>;
 enum class topLoopGaps : int { refuse, bridge };
 
 /// Polygonises every loop of `face` so that its image on the surface keeps within `tolerance`
-/// (model units) of the true boundary. Points closer than `gap` in the parameters are merged.
-/// Loops of fewer than three points are left out. Returns false, with `loops` unspecified, when
-/// a parameter curve is missing or unbounded, or, when gaps are refused, when a half-edge does
-/// not start within `gap` of where the one before it ends or a loop does not close within it.
+/// (model units) of the true boundary. Points closer than `gap` in the parameters are merged;
+/// `shift`, when given, receives the farthest that a merged point lies on the surface from the
+/// one kept for it. Loops of fewer than three points are left out. Returns false, with `loops`
+/// unspecified, when a parameter curve is missing or unbounded, or, when gaps are refused, when a
+/// half-edge does not start within `gap` of where the one before it ends or a loop does not close
+/// within it.
 bool top_param_loops(const topFace& face, double tolerance, double gap, topLoopGaps gaps,
-                     std::vector<topPolygon2>& loops);
+                     std::vector<topPolygon2>& loops, double* shift = nullptr);
+
+/// The range of parameters that the face's loops span: the shorter side of the box of its
+/// parameter curves (the longer one when the shorter is 0), or 1 when they span none or an
+/// unbounded one.
+double top_param_span(const topFace& face);
 
 /// Twice the signed area: positive when the polygon runs counter-clockwise.
 double top_twice_area(std::span<const giPoint2> polygon);

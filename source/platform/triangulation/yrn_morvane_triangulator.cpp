@@ -19,6 +19,9 @@ namespace {
 
 // Rounds of refining where a cut cell's triangles stray, before the face is given up.
 constexpr int most_rounds = 32;
+// The share of the 3-D tolerance that the loops' polygons may use; the rest is what merging and
+// snapping their points may move them by on the surface.
+constexpr double loop_share = 0.9;
 
 struct Cells {
     int i0, i1, j0, j1;
@@ -69,8 +72,9 @@ topPolygon2 half(const topPolygon2& polygon, int axis, double c, bool upper) {
 }
 
 /// Moves each coordinate within `gap` of a grid line onto it, so that no sliver is left between
-/// a loop and a line.
-void snap(std::vector<topPolygon2>& loops, const yrnMesher& mesher, double gap) {
+/// a loop and a line. Returns the farthest that a point moves on the surface.
+double snap(std::vector<topPolygon2>& loops, const yrnMesher& mesher, const wbxSurf& surface,
+            double gap) {
     const auto snap_to = [gap](double& x, const std::vector<double>& lines) {
         const auto above = std::ranges::lower_bound(lines, x);
         if (above != lines.end() && *above - x <= gap)
@@ -78,14 +82,20 @@ void snap(std::vector<topPolygon2>& loops, const yrnMesher& mesher, double gap) 
         else if (above != lines.begin() && x - *(above - 1) <= gap)
             x = *(above - 1);
     };
+    double shift = 0;
     for (topPolygon2& loop : loops) {
         for (giPoint2& p : loop) {
+            const giPoint2 before = p;
             snap_to(p.x, mesher.u_lines());
             snap_to(p.y, mesher.v_lines());
+            if (p != before)
+                shift = std::max(
+                    shift, surface.point(p.x, p.y).distance(surface.point(before.x, before.y)));
         }
         drop_repeats(loop);
     }
     std::erase_if(loops, [](const topPolygon2& loop) { return loop.size() < 3; });
+    return shift;
 }
 
 class FaceClipper {
@@ -285,9 +295,14 @@ yrnStatus yrnMorvaneTriangulator::triangulate_face(const topFace& face, giTriBlo
     if (!surface)
         return yrnUNBOUNDED;
 
+    // The 2-D tolerance is a share of the range of parameters that the loops span, so that a
+    // face means the same whatever its parameters' units.
+    const double gap = the_tolerance_2d * top_param_span(face);
+    const double most_shift = (1 - loop_share) * tolerance();
     std::vector<topPolygon2> loops;
-    if (!top_param_loops(face, tolerance(), the_tolerance_2d, topLoopGaps::refuse, loops) ||
-        loops.empty())
+    double shift = 0;
+    if (!top_param_loops(face, loop_share * tolerance(), gap, topLoopGaps::refuse, loops, &shift) ||
+        loops.empty() || shift > most_shift)
         return yrnBAD_LOOPS;
     top_orient_loops(loops);
     giBox2 box = top_param_box(loops);
@@ -301,7 +316,8 @@ yrnStatus yrnMorvaneTriangulator::triangulate_face(const topFace& face, giTriBlo
         if (const yrnStatus status = mesher.refine(); status != yrnOK)
             return status;
         std::vector<topPolygon2> snapped = loops;
-        snap(snapped, mesher, the_tolerance_2d);
+        if (snap(snapped, mesher, *surface, gap) > most_shift)
+            return yrnBAD_LOOPS;
         FaceClipper clipper(mesher, tessellator, tolerance());
         clipper.run(snapped);
         if (clipper.failed())

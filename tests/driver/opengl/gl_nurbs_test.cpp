@@ -13,6 +13,7 @@
 #include <qvs/platform/curve/cs_nurb_curve.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/curve/cs_trimmed_surf.h>
+#include <qvs/platform/curve/wbx_nurb_curve.h>
 #include <qvs/platform/curve/wbx_nurb_surf.h>
 
 #include <GL/glu.h>
@@ -209,9 +210,25 @@ TEST_F(GLNurbs, KeepsGLUsToleranceWithTheApproximationOfWhatIsDrawnNext) {
         driver.curve_approx(qvCurveApprox(qvCURVE_APPROX_DC_CHORDAL_SIZE, value, 0));
         EXPECT_EQ(nurbs_property(driver, GLU_SAMPLING_TOLERANCE), expected) << value;
     }
-    // A deviation leaves GLU's tolerance as it was.
+    EXPECT_EQ(nurbs_property(driver, GLU_SAMPLING_METHOD), float(GLU_PATH_LENGTH));
+    // A deviation in pixels or millimetres bounds GLU's distance from the curve in pixels.
     driver.curve_approx(qvCurveApprox(qvCURVE_APPROX_DC_CHORDAL_DEV, 3, 0));
-    EXPECT_EQ(nurbs_property(driver, GLU_SAMPLING_TOLERANCE), 8.0f);
+    EXPECT_EQ(nurbs_property(driver, GLU_SAMPLING_METHOD), float(GLU_PARAMETRIC_ERROR));
+    EXPECT_EQ(nurbs_property(driver, GLU_PARAMETRIC_TOLERANCE), 3.0f);
+    driver.curve_approx(qvCurveApprox(qvCURVE_APPROX_MM_CHORDAL_DEV, 0.5, 0));
+    EXPECT_FLOAT_EQ(nurbs_property(driver, GLU_PARAMETRIC_TOLERANCE),
+                    float(0.5 * driver.pixels_per_mm()));
+    // A surface's deviation in modelling units comes to pixels through the transforms: here a
+    // world unit is about a pixel, and the modelling transform stretches twice at most. Edges of
+    // sqrt(8 d) pixels keep within d pixels of anything that bends no tighter than a pixel.
+    begin();
+    driver.push_modelling_stack();
+    driver.set_modelling(giXform3(giXformScale, 1, 2, 1), qvXFORM_REPLACE);
+    surface_approx(qvSURF_APPROX_MODEL_CHORDAL_DEV, 1);
+    EXPECT_EQ(nurbs_property(driver, GLU_SAMPLING_METHOD), float(GLU_PATH_LENGTH));
+    EXPECT_NEAR(nurbs_property(driver, GLU_SAMPLING_TOLERANCE), 4, 0.05);
+    driver.pop_modelling_stack();
+    driver.end();
 
     driver.curve_approx(qvCurveApprox(qvCURVE_APPROX_DC_CHORDAL_SIZE, 6, 0));
     surface_approx(qvSURF_APPROX_DC_CHORDAL_SIZE, 3);
@@ -251,6 +268,25 @@ TEST_F(GLNurbs, ACurveLiesOnItsRationalArc) {
     EXPECT_TRUE(pixels.count({51, 24}) || pixels.count({52, 24}) || pixels.count({51, 25}));
     EXPECT_TRUE(pixels.count({32, 43}) || pixels.count({32, 44}) || pixels.count({31, 43}));
     EXPECT_GT(arc.curve().num_points(), 0);
+}
+
+TEST_F(GLNurbs, DrawsACircleWithinTheMillimetresAskedFor) {
+    // A circle of radius 20 pixels as four rational quadratic quarters, asked for within a tenth
+    // of a millimetre; every lit pixel lies within that and a pixel of the circle.
+    const double r = 20;
+    const qvNurbCurve round(
+        new csNurbCurve3(wbxNurbCurve3::ut_dynamic_cast(circle(r).get())->nurb()), 1);
+    driver.curve_approx(qvCurveApprox(qvCURVE_APPROX_MM_CHORDAL_DEV, 0.1, 0));
+    begin();
+    driver.nurb_curve(round);
+    const std::set<Pixel> pixels = lit();
+    driver.end();
+    ASSERT_GT(pixels.size(), 100u);
+    const double allowed = 0.1 * driver.pixels_per_mm() + 1;
+    for (const Pixel& p : pixels) {
+        const giPoint2 c = centre_of(p);
+        EXPECT_LE(std::abs(std::hypot(c.x, c.y) - r), allowed) << p.first << " " << p.second;
+    }
 }
 
 TEST_F(GLNurbs, ReportsSurfacesAndTrimCurvesThatItCannotDraw) {

@@ -137,6 +137,14 @@ TEST(Face, HasTheBoxOfItsRegion) {
     cap.add_loop().add_halfedge(param_circle({0.5, 0.4}, 0.1));
     EXPECT_TRUE(cap.box().contains(sphere_octant(10)->point(0.5, 0.4)));
     EXPECT_TRUE(topFace(xy_plane()).box().min.x == -DBL_MAX);
+    // A disc of radius 1 on a plate whose parameters span any range.
+    for (const double range : {1e-4, 1.0, 1e4}) {
+        topFace on_plate(::plate(range));
+        on_plate.add_loop().add_halfedge(param_circle({range / 2, range / 2}, 0.1 * range));
+        const giBox3 found = on_plate.box();
+        EXPECT_THAT(found.min, IsNear(giPoint3(4, 4, 0), 0.01)) << range;
+        EXPECT_THAT(found.max, IsNear(giPoint3(6, 6, 0), 0.01)) << range;
+    }
 }
 
 TEST(Topology, TransformsACopyAndLeavesTheOriginal) {

@@ -1,4 +1,6 @@
 #include <qvs/platform/curve/wbx_line.h>
+#include <qvs/platform/curve/wbx_nurb_curve.h>
+#include <qvs/platform/curve/wbx_nurb_surf.h>
 #include <qvs/platform/curve/wbx_plane.h>
 #include <qvs/platform/curve/wbx_polyline.h>
 #include <qvs/platform/topology/top_face.h>
@@ -318,6 +320,66 @@ TEST(FaceTriangulation, NeedsItsLoopsClosedWithinTheTwoDimensionalTolerance) {
         if (c.status == yrnOK) {
             EXPECT_NEAR(area(mesh), 1, 1e-6);
         }
+    }
+}
+
+TEST(FaceTriangulation, KeepsItsLoopsWithinToleranceOverEveryRangeOfParameters) {
+    // A plate of 10 by 10 with a hole of radius 2: the same face, whatever its parameters span,
+    // also when they span very different ranges each way.
+    const double tolerance = 0.001;
+    for (const auto& [range, v_range] :
+         {std::pair{1e-4, 1e-4}, {1e-3, 1e-3}, {1.0, 1.0}, {1e4, 1e4}, {1e-4, 1e4}}) {
+        const giPoint3 corners[] = {{0, 0, 0}, {0, 10, 0}, {10, 0, 0}, {10, 10, 0}};
+        const double u_knots[] = {0, 0, range, range}, v_knots[] = {0, 0, v_range, v_range};
+        topFace face(
+            wbxSurfPtr(new wbxNurbSurf(csNurbSurf(2, 2, 2, 2, corners, u_knots, v_knots))));
+        face.add_loop().add_halfedge(param_rectangle({0, 0}, {range, v_range}));
+        // The hole's circle of radius 2 in space is an ellipse in the parameters.
+        const double ku = range / 10, kv = v_range / 10;
+        const double x[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, y[] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+        giPoint2 points[9];
+        double weights[9];
+        for (int i = 0; i < 9; ++i) {
+            points[i] = {ku * (5 + 2 * x[i]), kv * (5 + 2 * y[i])};
+            weights[i] = i % 2 ? std::sqrt(0.5) : 1;
+        }
+        const double knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+        face.add_loop().add_halfedge(
+            wbxCurvePtr2(new wbxNurbCurve2(csNurbCurve2(9, 3, points, knots, weights))));
+        giTriBlock mesh;
+        yrnMorvaneTriangulator triangulator;
+        triangulator.set_tolerance(tolerance);
+        // Where merging and snapping at the usual 2-D tolerance would move the loops further
+        // than the 3-D tolerance, the face fails, and the fine one serves.
+        for (const double tolerance_2d : {1e-5, 1e-10}) {
+            triangulator.set_tolerance_2d(tolerance_2d);
+            const yrnStatus status = triangulator.triangulate_face(face, mesh);
+            if (status == yrnOK)
+                break;
+            EXPECT_EQ(status, yrnBAD_LOOPS) << range;
+        }
+        ASSERT_GT(mesh.num_triangles(), 0) << range;
+        // The edges that one triangle alone has are the mesh's boundary: those inside the
+        // square are the hole's, and they stay within the tolerance of its circle.
+        std::map<std::pair<int, int>, int> uses;
+        for (const giTriangle& t : mesh.triangles())
+            for (int e = 0; e < 3; ++e)
+                ++uses[std::minmax(t[e], t[(e + 1) % 3])];
+        const auto off = [](const giPoint3& p) { return std::hypot(p.x - 5, p.y - 5) - 2; };
+        double worst = 0;
+        int hole_edges = 0;
+        for (const auto& [edge, count] : uses) {
+            const giPoint3 &a = mesh.nodes()[edge.first], &b = mesh.nodes()[edge.second];
+            if (count != 1 || std::abs(off(a)) > 1)
+                continue;
+            ++hole_edges;
+            for (const double s : {0.0, 0.5, 1.0})
+                worst = std::max(worst, std::abs(off(a + (b - a) * s)));
+        }
+        EXPECT_GT(hole_edges, 20) << range;
+        EXPECT_LE(worst, tolerance) << range;
+        EXPECT_NEAR(area(mesh), 100 - std::numbers::pi * 4, 2 * std::numbers::pi * 2 * tolerance)
+            << range;
     }
 }
 

@@ -19,7 +19,8 @@ enum yrnStatus : int {
     yrnUNBOUNDED = 2,          ///< no surface, or one with no bounds to the region to mesh
     yrnBAD_SURFACE = 3,        ///< the surface gives points that are not finite
     yrnTOO_MANY_TRIANGLES = 4, ///< the tolerance would need more than `cell_cap` grid cells
-    yrnBAD_LOOPS = 5,          ///< a loop that is not closed or has no parameter curve
+    yrnBAD_LOOPS = 5,          ///< a loop that is not closed, has no parameter curve, or that
+                               ///< the 2-D tolerance would move beyond the 3-D one
     yrnTESSELLATOR_FAILED = 6, ///< the polygon tessellator gave up on a cut cell
 };
 
@@ -65,8 +66,11 @@ public:
 /// Triangulates a face: the part of its surface inside its loops.
 ///
 /// The loops are polygonised in the parameters to the 3-D tolerance; grid cells that a loop
-/// cuts are triangulated by a polygon tessellator, the others whole. Points of a loop nearer than
-/// the 2-D tolerance (in the parameters) are merged, and a loop must close within it.
+/// cuts are triangulated by a polygon tessellator, the others whole. The 2-D tolerance is a
+/// share of the range of parameters that the loops span: points of a loop nearer than that are
+/// merged, a loop must close within it, and loop points that near a grid line move onto it. A
+/// face whose merged or moved points would leave the 3-D tolerance fails with `yrnBAD_LOOPS`, so
+/// that the caller can try a finer 2-D tolerance.
 class yrnMorvaneTriangulator : public yrnTriangulator {
 public:
     void set_tolerance_2d(double tolerance) { the_tolerance_2d = tolerance; }
