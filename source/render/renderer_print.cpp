@@ -12,6 +12,7 @@
 #include <qvs/shading/light_set.h>
 
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -67,6 +68,21 @@ void qvRenderer::print(std::ostream& out, int level) {
 }
 
 void qvRenderer::print_fields(qvPrintFrame& frame) const {
+    const auto strategy_name = [this] {
+        const std::pair<Strategy, const char*> strategies[] = {
+            {&qvRenderer::render_structure_normal, "render_structure_normal"},
+            {&qvRenderer::render_structure_cull, "render_structure_cull"},
+            {&qvRenderer::render_structure_cull_debug, "render_structure_cull_debug"},
+            {&qvRenderer::render_structure_action, "render_structure_action"},
+            {&qvRenderer::render_and_filter_structure, "render_and_filter_structure"},
+            {&qvRenderer::render_and_pick_structure, "render_and_pick_structure"},
+        };
+        for (const auto& [strategy, name] : strategies) {
+            if (fptr == strategy)
+                return name;
+        }
+        return "unknown";
+    };
     frame.field("the_driver is ", address(the_driver))
         .field("Current driver type is ", the_driver_type)
         .field("are_in_immediate_mode is ", are_in_immediate_mode)
@@ -96,6 +112,7 @@ void qvRenderer::print_fields(qvPrintFrame& frame) const {
         .field("current_name_set_changed is ", current_name_set_changed)
         .field("highlighting is ", highlighting)
         .field("invisibility is ", invisibility)
+        .field("fptr is ", strategy_name())
         .block("highlight_colour is ", *the_highlight_colour)
         .field("highlight_line_style is ", address(the_highlight_line_style.get()))
         .field("camera_table is ", address(the_camera_table.get()))

@@ -193,6 +193,7 @@ TEST_F(Renderer, PrintsEveryFieldInTheOrderOfItsData) {
         "current_name_set_changed is ",
         "highlighting is ",
         "invisibility is ",
+        "fptr is render_structure_normal",
         "highlight_colour is gsColour {",
         "highlight_line_style is ",
         "camera_table is ",
