@@ -2,7 +2,6 @@
 // memory: the outline with rounded corners and two bores as device arcs, dashed centre lines,
 // dimension lines and notes in a TrueType face, whose characters the device fills.
 
-#include <qvs/platform/window/window_w.h>
 #include <qvs/qvs.h>
 
 #include "picture.h"

@@ -5,7 +5,7 @@
 
 #include "picture.h"
 
-#include <qvs/platform/window/gl_window.h>
+#include <qvs/qvs.h>
 
 /// Opens the library, makes a window of `width` by `height` pixels in memory with a renderer on
 /// it through OpenGL, lets `draw` draw into it, saves the picture at `path` and closes the

@@ -7,9 +7,7 @@
 #include "lit_sphere.h"
 #include "picture.h"
 
-#include <qvs/platform/window/gl_window.h>
-#include <qvs/render/fbo_renderer.h>
-#include <qvs/texture/point_cloud_acc.h>
+#include <qvs/qvs.h>
 
 #include <cmath>
 

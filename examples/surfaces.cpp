@@ -5,9 +5,6 @@
 //
 //     surfaces picture.png
 
-#include <qvs/platform/curve/wbx_nurb_curve.h>
-#include <qvs/platform/curve/wbx_nurb_surf.h>
-#include <qvs/platform/curve/wbx_polyline.h>
 #include <qvs/qvs.h>
 
 #include "picture.h"

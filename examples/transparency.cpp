@@ -8,10 +8,7 @@
 #include "lit_sphere.h"
 #include "opengl_picture.h"
 
-#include <qvs/render/simple_axes.h>
-#include <qvs/render/view.h>
-#include <qvs/render/view_render_network_actions.h>
-#include <qvs/shading/view_shading_context.h>
+#include <qvs/qvs.h>
 
 namespace {
 

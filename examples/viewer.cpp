@@ -12,7 +12,7 @@
 #include "ball_parts.h"
 #include "picture.h"
 
-#include <qvs/platform/window/gl_window.h>
+#include <qvs/qvs.h>
 
 #include <GLFW/glfw3.h>
 

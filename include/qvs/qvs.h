@@ -1,7 +1,8 @@
 #pragma once
 
 /// \file
-/// The classes that an application needs for everyday work.
+/// The classes that an application needs for everyday work: every header that the guide's and the
+/// examples' programs use. It brings no GL, EGL, Cairo or FreeType header.
 
 #include <qvs/base/base.h>
 #include <qvs/base/colour.h>
@@ -29,19 +30,30 @@
 #include <qvs/element/surface_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/font/font_base.h>
+#include <qvs/platform/curve/wbx_nurb_curve.h>
+#include <qvs/platform/curve/wbx_nurb_surf.h>
+#include <qvs/platform/curve/wbx_polyline.h>
 #include <qvs/platform/geometry/plane.h>
 #include <qvs/platform/geometry/tri_block.h>
 #include <qvs/platform/geometry/xform.h>
+#include <qvs/platform/window/gl_window.h>
+#include <qvs/platform/window/window_w.h>
 #include <qvs/render/camera.h>
+#include <qvs/render/fbo_renderer.h>
 #include <qvs/render/highlight.h>
 #include <qvs/render/pick_path.h>
 #include <qvs/render/renderer.h>
+#include <qvs/render/simple_axes.h>
+#include <qvs/render/view.h>
+#include <qvs/render/view_render_network_actions.h>
 #include <qvs/shading/light_attributes.h>
 #include <qvs/shading/light_set.h>
+#include <qvs/shading/view_shading_context.h>
 #include <qvs/system/system.h>
 #include <qvs/tblock/triangle_block.h>
 #include <qvs/texture/colour_scale.h>
 #include <qvs/texture/image_utils.h>
+#include <qvs/texture/point_cloud_acc.h>
 #include <qvs/texture/projection_generators.h>
 #include <qvs/texture/texture.h>
 #include <qvs/texture/texture_flag.h>

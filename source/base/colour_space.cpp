@@ -31,7 +31,9 @@ double hue_of(const double* rgb, double spread) {
 } // namespace
 
 void gshls_to_rgb(const double* hls, double* rgb) {
-    const double hue = hls[0] / full_turn, lightness = hls[1], saturation = hls[2];
+    // The hue comes into one turn first: the channels below can only take it a turn either way.
+    const double hue = utMath::remd(hls[0], full_turn) / full_turn;
+    const double lightness = hls[1], saturation = hls[2];
     if (saturation < grey_tolerance) {
         gsfill_cube(rgb, lightness, lightness, lightness);
         return;

@@ -27,10 +27,10 @@ int page_power_for(int n) {
 
 } // namespace
 
+// Unlike the other kinds, this one is left unconstructed: its draw quality and its choice of
+// routines come with its first frame, since `begin` makes both afresh.
 qvExplodeDriver::qvExplodeDriver(qvWindow* window)
-    : qvDriver(window, qvEXPLODE_DRIVER), the_explode_window(explode_window(window)) {
-    constructed();
-}
+    : qvDriver(window, qvEXPLODE_DRIVER), the_explode_window(explode_window(window)) {}
 
 qvExplodeDriver::~qvExplodeDriver() {
     drop_gathered();

@@ -51,7 +51,7 @@ void qvStructureCall::set_property(qvStructureCallProperty property, int on) {
 void qvStructureCall::print(std::ostream& out) const {
     qvPrintFrame frame(out, "qvStructureCall", *this);
     if (qvSprint_verbose())
-        out << "  structure is " << static_cast<const void*>(the_structure) << " = ";
+        frame.line("  structure is ", static_cast<const void*>(the_structure), " = ");
     if (get_property(qvSTRUCTURE_CALL_PROPERTY_NO_FLATTEN))
         frame.line("qvSTRUCTURE_CALL_PROPERTY_NO_FLATTEN property set");
     if (get_property(qvSTRUCTURE_CALL_PROPERTY_FLATTEN_AS_DISPLIST))

@@ -6,6 +6,7 @@
 #include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/curve_primitives.h>
+#include <qvs/element/index_attributes.h>
 #include <qvs/element/line.h>
 #include <qvs/element/point_cloud.h>
 #include <qvs/element/polyline_primitives.h>
@@ -15,7 +16,9 @@
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/render/renderer.h>
+#include <qvs/render/view.h>
 #include <qvs/shading/light_attributes.h>
+#include <qvs/system/system.h>
 #include <qvs/tblock/triangle_block.h>
 #include <qvs/texture/texture.h>
 #include <qvs/texture/texture_coord_gen.h>
@@ -296,6 +299,21 @@ void qvUnlockAttribute::draw(qvRenderer* renderer) const {
 void qvNewPlot::draw(qvRenderer* renderer) const {
     renderer->new_plot(*this);
 }
+qvView* qvClearZbufferAppElement::find_view(qvRenderer* renderer) const {
+    const auto* index = static_cast<const qvCameraIndex*>(renderer->pipeline_query(qvCAMERA_INDEX));
+    const qvCamera* camera = index ? renderer->camera(index->index()) : nullptr;
+    if (camera) {
+        for (auto it = qvS::view_it(); ++it;) {
+            if (static_cast<const qvCamera*>(it()) == camera)
+                return it();
+        }
+    }
+    return qvS::find_view(renderer, giPoint2(0, 0));
+}
+
 void qvClearZbufferAppElement::draw(qvRenderer* renderer) const {
-    renderer->clear_zbuffer(renderer->size());
+    if (qvView* view = find_view(renderer))
+        view->clear_zbuffer();
+    else
+        renderer->clear_zbuffer(renderer->size());
 }

@@ -12,6 +12,7 @@
 #include <qvs/shading/light_set.h>
 
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -67,6 +68,21 @@ void qvRenderer::print(std::ostream& out, int level) {
 }
 
 void qvRenderer::print_fields(qvPrintFrame& frame) const {
+    const auto strategy_name = [this] {
+        const std::pair<Strategy, const char*> strategies[] = {
+            {&qvRenderer::render_structure_normal, "render_structure_normal"},
+            {&qvRenderer::render_structure_cull, "render_structure_cull"},
+            {&qvRenderer::render_structure_cull_debug, "render_structure_cull_debug"},
+            {&qvRenderer::render_structure_action, "render_structure_action"},
+            {&qvRenderer::render_and_filter_structure, "render_and_filter_structure"},
+            {&qvRenderer::render_and_pick_structure, "render_and_pick_structure"},
+        };
+        for (const auto& [strategy, name] : strategies) {
+            if (fptr == strategy)
+                return name;
+        }
+        return "unknown";
+    };
     frame.field("the_driver is ", address(the_driver))
         .field("Current driver type is ", the_driver_type)
         .field("are_in_immediate_mode is ", are_in_immediate_mode)
@@ -82,13 +98,22 @@ void qvRenderer::print_fields(qvPrintFrame& frame) const {
         .field("the_pick_id is ", the_pick_id)
         .field("npicks is ", npicks)
         .field("npicks_needed is ", npicks_needed)
+        .field("renderer_pick_path is ", address(renderer_pick_path.get()))
+        .field("return_pick_list is ", address(return_pick_list))
         .field("second_pick_pass is ", second_pick_pass)
-        .field("current_name_set is ", address(the_current_name_set))
-        .field("the_name_set_size_limit is ", the_name_set_size_limit)
+        .field("current_name_set is ", address(the_current_name_set));
+    static const char* const name_set_labels[] = {
+        "highlight_inclusion_set is ",    "highlight_exclusion_set is ",
+        "invisibility_inclusion_set is ", "invisibility_exclusion_set is ",
+        "pick_inclusion_set is ",         "pick_exclusion_set is "};
+    for (int i = 0; i < 6; ++i)
+        frame.field(name_set_labels[i], address(the_name_sets[i].get()));
+    frame.field("the_name_set_size_limit is ", the_name_set_size_limit)
         .field("current_name_set_changed is ", current_name_set_changed)
         .field("highlighting is ", highlighting)
         .field("invisibility is ", invisibility)
-        .field("highlight_colour is ", *the_highlight_colour)
+        .field("fptr is ", strategy_name())
+        .block("highlight_colour is ", *the_highlight_colour)
         .field("highlight_line_style is ", address(the_highlight_line_style.get()))
         .field("camera_table is ", address(the_camera_table.get()))
         .field("the_current_camera_table_index is ", the_current_camera_table_index)
@@ -103,7 +128,7 @@ void qvRenderer::print_fields(qvPrintFrame& frame) const {
                the_current_colour_approximation_table_index)
         .field("colour_table is ", address(the_colour_table.get()))
         .field("image_colour_table is ", address(the_image_colour_table))
-        .field("indirect_colour is ", the_indirect_colour)
+        .block("indirect_colour is ", the_indirect_colour)
         .field("image_read_begin_called_make_current is ", image_read_begin_called_make_current)
         .field("image_write_begin_called_make_current is ", image_write_begin_called_make_current)
         .field("text_font_ok is ", text_font_ok)
@@ -111,27 +136,37 @@ void qvRenderer::print_fields(qvPrintFrame& frame) const {
         .field("Value of always_enable_zbuffer() is ", always_enable_zbuffer())
         .field("Value of always_reset_scissor_box() is ", always_reset_scissor_box())
         .field("Value of get_erase_stencil_buffer() is ", get_erase_stencil_buffer())
+        .field("the_pipeline_context is ", address(the_pipeline_context.get()))
+        .field("the_pipeline_context_stack is ", address(the_pipeline_context_stack.get()))
+        .field("the_lock_masks is ", address(the_lock_masks.get()))
         .field("all_unlocked is ", all_unlocked)
         .field("Renderers DC viewport is ", the_window_box)
         .field("Renderers DC window size is ", the_viewport_box)
         .field("npc_area is ", the_npc_area)
         .field("the_aspect_ratio is ", the_aspect_ratio)
         .field("aspect_ratio_fixed is ", is_aspect_ratio_fixed)
-        .field("Paper size is ", the_paper_size)
+        .block("Paper size is ", the_paper_size)
         .field("paper_size_set is ", is_paper_size_set)
         .field("Pixels/mm is ", the_pixels_per_mm)
         .field("driver_add_ok is ", the_driver_add_ok)
-        .field("Background colour is ", the_background_colour)
+        .block("Background colour is ", the_background_colour)
+        .field("the_draw_quality_cache size is ", the_draw_quality_cache.size())
         .field("spare_camera is ", address(the_spare_camera.get()))
-        .field("culling_mode is ", the_culling_mode)
+        .block("culling_mode is ", the_culling_mode)
         .field("Value of num_culled_zones() is ", num_culled_zones())
+        .field("the_view_border_hint is ", address(the_view_border_hint))
+        .field("the_clip_planes_hint is ", address(the_clip_planes_hint.get()))
         .field("Value of allow_opengl_multitexture() is ", allow_opengl_multitexture())
         .field("Value of ogl_displist_enabled() is ", ogl_displist_enabled())
         .field("Value of two_sided_lighting_enabled() is ", two_sided_lighting_enabled())
         .field("Value of render_action() is ", address(render_action()))
         .field("Value of environment_texture_flag() is ", address(environment_texture_flag()))
         .field("Value of select_read_buffer() is ", select_read_buffer())
-        .field("Value of cull_face() is ", int(cull_face()));
+        .field("Value of cull_face() is ", int(cull_face()))
+        .field("pick_peek is ", the_data->pick_peek)
+        .field("pick_aborted is ", the_data->pick_aborted)
+        .field("line_width_steps size is ", the_data->line_width_steps.steps().size())
+        .field("refine_picks_value is ", the_data->refine_picks_value);
 }
 
 void qvRenderer::print_tables(qvPrintFrame& frame, std::ostream& out, int level) const {

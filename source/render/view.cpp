@@ -225,22 +225,22 @@ void qvView::to_be_deleted() const {
 void qvView::print(std::ostream& out, int depth, int) const {
     qvPrintFrame frame(out, "qvView");
     qvCamera::print(out);
-    frame.field("  Renderer is ", static_cast<const void*>(the_renderer.get()))
-        .field("  Structure Store is ", static_cast<const void*>(the_store.get()))
-        .field("  Root structure is ", static_cast<const void*>(the_root.get()))
-        .field("  Camera index is ", static_cast<const void*>(the_camera_index.get()))
-        .field("  Background colour is ", the_background_colour)
-        .field("  User data is ", the_user_data)
-        .field("  Refresh time is ", the_refresh_time)
-        .field("  Begun flag is ", is_begun);
+    frame.field("Renderer is ", static_cast<const void*>(the_renderer.get()))
+        .field("Structure Store is ", static_cast<const void*>(the_store.get()))
+        .field("Root structure is ", static_cast<const void*>(the_root.get()))
+        .field("Camera index is ", static_cast<const void*>(the_camera_index.get()))
+        .block("Background colour is ", the_background_colour)
+        .field("User data is ", the_user_data)
+        .field("Refresh time is ", the_refresh_time)
+        .field("Begun flag is ", is_begun);
     the_shading_context->print(out, depth);
     if (depth <= 0)
         return;
     if (the_renderer)
         the_renderer->print(out, 0);
     if (the_root) {
-        frame.field("  Root structure has a bounding box of", the_root->bounding_box());
-        frame.field("  Root structure is ", static_cast<const void*>(the_root.get()), " = ");
+        frame.field("Root structure has a bounding box of", the_root->bounding_box());
+        frame.field("Root structure is ", static_cast<const void*>(the_root.get()), " = ");
         the_root->print(out, 2, 1);
     }
     the_camera_index->print(out);

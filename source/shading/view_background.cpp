@@ -251,8 +251,9 @@ void qvViewShadingContext::draw_logo_image() {
         return;
     const qvView& view = *the_view;
     qvRenderer& renderer = *view.renderer();
-    // In pixels: a viewport from pixel 0 to pixel 399 is 400 across.
-    const double VW = view.view_port_dc_width() + 1, VH = view.view_port_dc_height() + 1;
+    // The viewport's extents, one short of its pixels: a viewport from pixel 0 to pixel 399 is
+    // 399 across. The top alignments add the row back; the right ones leave the last column bare.
+    const double VW = view.view_port_dc_width(), VH = view.view_port_dc_height();
     const double iw = logo->width(), ih = logo->height();
     int x = 0, y = 0;
     switch (the_background.logo_alignment()) {

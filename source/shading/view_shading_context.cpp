@@ -297,11 +297,13 @@ void qvViewShadingContext::print(std::ostream& out, int depth) const {
     frame.line(static_cast<qvViewShadingContextState>(the_state));
     const auto held = [&](const char* label, const void* address, const auto& object) {
         out << label << address;
+        // The object's own dump ends its line.
         if (depth > 0) {
             out << " = ";
             object.print(out);
+        } else {
+            out << '\n';
         }
-        out << '\n';
     };
     held("Light set is ", the_light_set.get(), *the_light_set);
     held("Light state is ", the_light_state.get(), *the_light_state);

@@ -9,9 +9,12 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 #include <set>
+#include <utility>
 
 using testing::ElementsAre;
 
@@ -26,6 +29,19 @@ Triple converted(void (*convert)(const double*, double*), Triple components) {
 
 auto is_near(const Triple& expected) {
     return testing::Pointwise(testing::DoubleNear(1e-12), expected);
+}
+
+/// HLS to RGB as the textbooks give it: channel n is L - a * clamp(min(k - 3, 9 - k), -1, 1), with
+/// a = S * min(L, 1 - L) and k = (n + H / 30) mod 12 for n = 0 (red), 8 (green) and 4 (blue).
+Triple textbook_hls_to_rgb(double hue, double lightness, double saturation) {
+    const double a = saturation * std::min(lightness, 1 - lightness);
+    const auto channel = [&](double n) {
+        double k = std::fmod(n + hue / 30, 12);
+        if (k < 0)
+            k += 12;
+        return lightness - a * std::clamp(std::min(k - 3, 9 - k), -1.0, 1.0);
+    };
+    return {channel(0), channel(8), channel(4)};
 }
 
 } // namespace
@@ -54,6 +70,26 @@ TEST(ColourSpaces, AgreeWithWellKnownColours) {
 TEST(ColourSpaces, TakeAnyHsvHueModuloAFullTurn) {
     for (const double hue : {-1140.0, -420.0, -60.0, 660.0, 3900.0})
         EXPECT_THAT(converted(gshsv_to_rgb, {hue, 1, 1}), is_near({1, 0, 1})) << hue;
+}
+
+TEST(ColourSpaces, TakeAnyHlsHueModuloAFullTurn) {
+    for (const auto& [lightness, saturation] :
+         {std::pair{0.5, 1.0}, {0.25, 0.6}, {0.8, 0.3}, {0.5, 0.01}}) {
+        for (int step = 0; step <= 16000; ++step) {
+            const double hue = -2000 + step * 0.25;
+            const Triple expected = textbook_hls_to_rgb(hue, lightness, saturation);
+            ASSERT_THAT(converted(gshls_to_rgb, {hue, lightness, saturation}), is_near(expected))
+                << hue << " " << lightness << " " << saturation;
+            Triple through_colour;
+            gsColour(qvHLS_COLOUR, Triple{hue, lightness, saturation}.data())
+                .rgb(through_colour.data());
+            ASSERT_THAT(through_colour, is_near(expected)) << hue;
+        }
+    }
+    // Red and yellow, two and more turns round.
+    EXPECT_THAT(converted(gshls_to_rgb, {720, 0.5, 1}), is_near({1, 0, 0}));
+    EXPECT_THAT(converted(gshls_to_rgb, {780, 0.5, 1}), is_near({1, 1, 0}));
+    EXPECT_THAT(converted(gshls_to_rgb, {-360, 0.5, 1}), is_near({1, 0, 0}));
 }
 
 TEST(Colour, ComesBackFromARoundThroughEveryModel) {

@@ -576,6 +576,27 @@ TEST_F(Explode, SetsItsZbufferUpAndPrintsBeforeItsFirstFrame) {
     EXPECT_FALSE(printed.str().empty());
 }
 
+TEST_F(Explode, TakesItsDrawQualityAtItsFirstFrameAndIsNeverConstructed) {
+    const auto dumped = [this] {
+        std::ostringstream out;
+        driver->print(out, 0);
+        return out.str();
+    };
+    const std::string not_constructed =
+        "\nis_constructed_flag is 0\n  e.g constructed() has not been called\n";
+    EXPECT_NE(dumped().find(not_constructed), std::string::npos);
+    // Every value of the record as it was made, none of them set.
+    gsDrawQuality& quality = driver->draw_quality();
+    EXPECT_EQ(quality.triangle_block_rendering(), qvUSE_HARDWARE_TRIANGLE_BLOCK);
+    EXPECT_EQ(quality.hardware_conic_curve(), qvUSE_HARDWARE_CONIC_CURVE);
+
+    driver->begin();
+    EXPECT_EQ(quality.triangle_block_rendering(), qvUSE_SOFTWARE_TRIANGLE_BLOCK);
+    EXPECT_EQ(quality.hardware_conic_curve(), qvUSE_SOFTWARE_CONIC_CURVE);
+    driver->end();
+    EXPECT_NE(dumped().find(not_constructed), std::string::npos);
+}
+
 TEST(ExplodeWindow, ExplodesWhatIsNotALineOrAPolylineByDefault) {
     qvExplodeWindow window;
     for (int type = 0; type < qvExplodeWindow::flag_count; ++type) {

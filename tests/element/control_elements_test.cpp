@@ -48,10 +48,16 @@ TEST_F(ControlElements, AStructureCallHoldsItsStructureAndPropertyBits) {
         EXPECT_EQ(structure->reference_count(), 2);
         call.set_property(qvSTRUCTURE_CALL_PROPERTY_NO_FLATTEN, 1);
         call.set_property(qvSTRUCTURE_CALL_PROPERTY_FLATTEN_AS_DISPLIST, 7);
-        EXPECT_THAT(printed(call),
-                    HasSubstr(" = qvSTRUCTURE_CALL_PROPERTY_NO_FLATTEN property set\n"
-                              "qvSTRUCTURE_CALL_PROPERTY_FLATTEN_AS_DISPLIST property set\n"
-                              "qvClientStructure {\n"));
+        EXPECT_THAT(outer_lines(printed(call)),
+                    ElementsAre("qvStructureCall {", "qvBase {", "  structure is @ = ",
+                                "qvSTRUCTURE_CALL_PROPERTY_NO_FLATTEN property set",
+                                "qvSTRUCTURE_CALL_PROPERTY_FLATTEN_AS_DISPLIST property set",
+                                "qvClientStructure {", "}"));
+        EXPECT_THAT(outer_lines(printed_tersely(call)),
+                    ElementsAre("qvStructureCall {", "qvBase {",
+                                "qvSTRUCTURE_CALL_PROPERTY_NO_FLATTEN property set",
+                                "qvSTRUCTURE_CALL_PROPERTY_FLATTEN_AS_DISPLIST property set",
+                                "qvClientStructure {", "}"));
         EXPECT_THAT(printed(call), HasSubstr("is a qvOTHER_ELEMENT of type qvLABEL\n}\n}\n"));
 
         call.set_property(qvSTRUCTURE_CALL_PROPERTY_NO_FLATTEN, 0);

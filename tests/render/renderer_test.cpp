@@ -1,4 +1,5 @@
 #include "render/recording_driver.h"
+#include "support/printed.h"
 
 #include <qvs/base/name_set.h>
 #include <qvs/element/line_attributes.h>
@@ -154,6 +155,107 @@ TEST_F(Renderer, PrintsInsideAFrameWithoutEndingIt) {
     std::ostringstream missing;
     renderer->print_driver(missing, 1, 0);
     EXPECT_EQ(missing.str(), "No driver of index 1\n");
+}
+
+TEST_F(Renderer, PrintsEveryFieldInTheOrderOfItsData) {
+    std::ostringstream out;
+    renderer->print(out, 0);
+    const std::vector<std::string> lines = outer_lines(out.str());
+    const std::vector<std::string> labels = {
+        "qvRenderer {",
+        "qvBeginState {",
+        "not between call to begin() and call to end()",
+        "not between call to begin_pick() and call to end_pick()",
+        "not between call to begin_read_image() and call to end_read_image()",
+        "not between call to begin_write_image() and call to end_write_image()",
+        "the_driver is ",
+        "Current driver type is ",
+        "are_in_immediate_mode is ",
+        "use_software_picking is ",
+        "pick_one_method is ",
+        "pick_all_method is ",
+        "the_local_pick_driver_index is ",
+        "max_pick_paths is ",
+        "can_pick_all is ",
+        "only_pick_first_in_struct is ",
+        "only_pick_first_after_id is ",
+        "do_pickid_pick is ",
+        "the_pick_id is ",
+        "npicks is ",
+        "npicks_needed is ",
+        "renderer_pick_path is ",
+        "return_pick_list is ",
+        "second_pick_pass is ",
+        "current_name_set is ",
+        "highlight_inclusion_set is ",
+        "highlight_exclusion_set is ",
+        "invisibility_inclusion_set is ",
+        "invisibility_exclusion_set is ",
+        "pick_inclusion_set is ",
+        "pick_exclusion_set is ",
+        "the_name_set_size_limit is ",
+        "current_name_set_changed is ",
+        "highlighting is ",
+        "invisibility is ",
+        "fptr is render_structure_normal",
+        "highlight_colour is gsColour {",
+        "highlight_line_style is ",
+        "camera_table is ",
+        "the_current_camera_table_index is ",
+        "lightset_table is ",
+        "the_current_lightset_table_index is ",
+        "font_table is ",
+        "the_current_font_table_index is ",
+        "driver_table is ",
+        "Current driver index is ",
+        "colour_approximation_table is ",
+        "the_current_colour_approximation_table_index is ",
+        "colour_table is ",
+        "image_colour_table is ",
+        "indirect_colour is gsColour {",
+        "image_read_begin_called_make_current is ",
+        "image_write_begin_called_make_current is ",
+        "text_font_ok is ",
+        "marker_font is ",
+        "Value of always_enable_zbuffer() is ",
+        "Value of always_reset_scissor_box() is ",
+        "Value of get_erase_stencil_buffer() is ",
+        "the_pipeline_context is ",
+        "the_pipeline_context_stack is ",
+        "the_lock_masks is ",
+        "all_unlocked is ",
+        "Renderers DC viewport is ",
+        "Renderers DC window size is ",
+        "npc_area is ",
+        "the_aspect_ratio is ",
+        "aspect_ratio_fixed is ",
+        "Paper size is gsPaperSize {",
+        "paper_size_set is ",
+        "Pixels/mm is ",
+        "driver_add_ok is ",
+        "Background colour is gsColour {",
+        "the_draw_quality_cache size is ",
+        "spare_camera is ",
+        "culling_mode is qvCULLING_DRAW_MODE_ENABLED",
+        "Value of num_culled_zones() is ",
+        "the_view_border_hint is ",
+        "the_clip_planes_hint is ",
+        "Value of allow_opengl_multitexture() is ",
+        "Value of ogl_displist_enabled() is ",
+        "Value of two_sided_lighting_enabled() is ",
+        "Value of render_action() is ",
+        "Value of environment_texture_flag() is ",
+        "Value of select_read_buffer() is ",
+        "Value of cull_face() is ",
+        "pick_peek is ",
+        "pick_aborted is ",
+        "line_width_steps size is ",
+        "refine_picks_value is ",
+        "}",
+    };
+    ASSERT_EQ(lines.size(), labels.size()) << out.str();
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(lines[i].rfind(labels[i], 0), 0u) << lines[i] << " for " << labels[i];
 }
 
 /// A driver that writes down the fonts and light sets it is given.

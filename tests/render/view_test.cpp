@@ -1,5 +1,6 @@
 #include "element/structure_fixtures.h"
 #include "render/recording_driver.h"
+#include "support/printed.h"
 
 #include <qvs/element/line.h>
 #include <qvs/element/local_transform.h>
@@ -514,26 +515,29 @@ TEST_F(View, PrintsItsCameraItsFieldsAndItsShadingContextBeforeWhatItHolds) {
     const auto print = [this](int depth) {
         std::ostringstream out;
         view->print(out, depth, 0);
-        return out.str();
+        return outer_lines(out.str());
     };
-    const auto in_order = [](const std::string& text, std::initializer_list<const char*> lines) {
-        std::size_t at = 0;
-        for (const char* line : lines) {
-            at = text.find(line, at);
-            if (at == std::string::npos)
-                return testing::AssertionFailure() << "no " << line << " in order in\n" << text;
-        }
-        return testing::AssertionSuccess();
-    };
-    const std::string shallow = print(0);
-    EXPECT_TRUE(in_order(shallow, {"qvView {\n", "qvCamera {\n", "\n  Renderer is ",
-                                   "\n  Begun flag is 0\n", "qvViewShadingContext {\n"}));
-    EXPECT_EQ(shallow.find("qvRenderer {"), std::string::npos);
-    EXPECT_TRUE(shallow.ends_with("}\n}\n")) << shallow;
+    const std::vector<std::string> own = {"qvView {",
+                                          "qvCamera {",
+                                          "Renderer is @",
+                                          "Structure Store is 0",
+                                          "Root structure is @",
+                                          "Camera index is @",
+                                          "Background colour is gsColour {",
+                                          "User data is 0",
+                                          "Refresh time is 0",
+                                          "Begun flag is 0",
+                                          "qvViewShadingContext {"};
+    std::vector<std::string> shallow = own;
+    shallow.push_back("}");
+    EXPECT_EQ(print(0), shallow);
 
-    EXPECT_TRUE(
-        in_order(print(1), {"\n  Begun flag is 0\n", "qvViewShadingContext {\n", "qvRenderer {\n",
-                            "Root structure has a bounding box of", "qvCameraIndex {\n"}));
+    std::vector<std::string> deep = own;
+    for (const char* line :
+         {"qvRenderer {", "Root structure has a bounding box of(empty)",
+          "Root structure is @ = ", "qvClientStructure {", "qvCameraIndex {", "}"})
+        deep.push_back(line);
+    EXPECT_EQ(print(1), deep);
 }
 
 TEST(ViewLibrary, ClosingLetsTheGlobalActionGo) {

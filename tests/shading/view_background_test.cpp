@@ -3,9 +3,13 @@
 
 #include <qvs/render/view.h>
 #include <qvs/shading/view_shading_context.h>
+#include <qvs/texture/image.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,18 +131,61 @@ TEST_F(ViewBackground, WritesTheLogoAtTheCornerOrCentreOfItsAlignment) {
     context().graduated_background(1);
     qvHandle<qvVellImage> logo(new qvVellImage("logo", 40, 20));
     context().complex_background().logo_image(logo.get());
-    // The top two rows have one to spare, as the position has always been computed.
-    const std::pair<int, std::pair<int, int>> cases[] = {
-        {0, {180, 140}}, {1, {0, 0}}, {2, {0, 281}}, {3, {360, 281}}, {4, {360, 0}}, {7, {0, 0}},
+    // The position comes from the viewport's extents, which are one pixel short of its width and
+    // height; the top rows make up for that, the right columns do not.
+    const struct {
+        int width, height, alignment, x, y;
+    } cases[] = {
+        {400, 300, 0, 179, 139}, {400, 300, 1, 0, 0},     {400, 300, 2, 0, 280},
+        {400, 300, 3, 359, 280}, {400, 300, 4, 359, 0},   {400, 300, 7, 0, 0},
+        {401, 301, 0, 180, 140}, {401, 301, 3, 360, 281},
     };
-    for (const auto& [alignment, at] : cases) {
+    for (const auto& c : cases) {
+        renderer->size(c.width, c.height);
         driver.written_at.clear();
-        context().complex_background().logo_alignment(qvImageAlignment(alignment));
+        context().complex_background().logo_alignment(qvImageAlignment(c.alignment));
         view->erase(qvERASE_ZBUFFER);
-        ASSERT_EQ(driver.written_at.size(), 1u) << alignment;
-        EXPECT_EQ(driver.written_at[0], at) << alignment;
+        ASSERT_EQ(driver.written_at.size(), 1u) << c.alignment;
+        EXPECT_EQ(driver.written_at[0], std::pair(c.x, c.y)) << c.alignment << " in " << c.width;
     }
     EXPECT_EQ(renderer->begun(), 0);
+}
+
+using ViewBackgroundLogo = OpenLibrary;
+
+TEST_F(ViewBackgroundLogo, ShowsWholeInTheTopCorners) {
+    HeldWindow window;
+    qvHandle<qvRenderer> renderer(new qvRenderer(window, qvIMAGE_DRIVER));
+    renderer->size(400, 300);
+    qvHandle<qvView> view(new qvView(renderer.get(), nullptr));
+    qvViewShadingContext& context = *view->shading_context();
+    context.graduated_background(1);
+    context.top_colour(gsColour(0, 0, 0));
+    context.bottom_colour(gsColour(0, 0, 0));
+    qvHandle<qvVellImage> logo(new qvVellImage("logo", 40, 20));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            logo->set_pixel(x, y, qvPixelWord(gsVellImageCoder::encode(255, 0, 255, 255)));
+    context.complex_background().logo_image(logo.get());
+
+    for (const auto& [alignment, left] : {std::pair{2, 0}, {3, 359}}) {
+        context.complex_background().logo_alignment(qvImageAlignment(alignment));
+        view->erase(qvERASE_ZBUFFER);
+        int shown = 0, x0 = 400, x1 = -1, y0 = 300, y1 = -1;
+        for (int y = 0; y < 300; ++y) {
+            for (int x = 0; x < 400; ++x) {
+                qvLong pixel = 0;
+                renderer->driver(0)->read_pixels_row(x, y, &pixel, 1);
+                if ((pixel & 0xFFFFFF) != 0xFF00FF)
+                    continue;
+                ++shown;
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+        EXPECT_EQ(shown, 40 * 20) << alignment;
+        EXPECT_EQ(std::tuple(x0, x1, y0, y1), std::tuple(left, left + 39, 280, 299)) << alignment;
+    }
 }
 
 } // namespace

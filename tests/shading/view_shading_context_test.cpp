@@ -18,7 +18,6 @@
 namespace {
 
 using testing::HasSubstr;
-using testing::Not;
 
 /// Writes down the shading settings that reach it while a frame is under way.
 class ShadingDriver : public RecordingDriver {
@@ -307,17 +306,51 @@ TEST_F(ViewShadingContext, CopiesItsOverridesButNotItsState) {
 }
 
 TEST_F(ViewShadingContext, PrintsTheHeldSetsWholeOnlyAboveDepthZero) {
-    std::ostringstream out;
-    context().print(out, 0);
-    const std::string shallow = out.str();
-    EXPECT_THAT(shallow, HasSubstr("qvViewShadingContext {\nqvVIEW_SHADING_CONTEXT_DEFAULT\n"));
-    EXPECT_THAT(shallow, HasSubstr("Shading method set flag is 0\n"));
-    EXPECT_THAT(shallow, Not(HasSubstr(" = ")));
-    EXPECT_THAT(shallow, Not(HasSubstr("Saved hlhsr mode")));
-    const std::string deep = printed(context());
-    EXPECT_THAT(deep, HasSubstr("Saved hlhsr mode is qvHL_HSR_OFF\n"));
-    EXPECT_THAT(deep, HasSubstr("Light set is "));
-    EXPECT_THAT(deep, HasSubstr(" = "));
+    const auto print = [this](int depth) {
+        std::ostringstream out;
+        context().print(out, depth);
+        return outer_lines(out.str());
+    };
+    const auto dump = [](const char* light_set, const char* light_state, bool saved) {
+        std::vector<std::string> lines = {"qvViewShadingContext {",
+                                          "qvVIEW_SHADING_CONTEXT_DEFAULT",
+                                          light_set,
+                                          light_state,
+                                          "Hlhsr mode is qvHL_HSR_OFF",
+                                          "Hlhsr mode set flag is 0",
+                                          "Reflection model is qvReflectionModel {",
+                                          "Reflection model set flag is 0",
+                                          "Shading method is qvShadingMethod {",
+                                          "Shading method set flag is 0",
+                                          "Triangle block shading is qvTriangleBlockShading {",
+                                          "Triangle block shading set flag is 0",
+                                          "Back face flag is qvBackFaceFlag {",
+                                          "Back face flag set flag is 0",
+                                          "Back face surface colour is qvBackFaceSurfColour {",
+                                          "Back face surface colour set flag is 0",
+                                          "Back face reflection attributes is "
+                                          "qvBackFaceReflectionAttributes {",
+                                          "Back face reflection attributes set flag is 0",
+                                          "Depth cue flag is 0",
+                                          "Depth cue set flag is 0",
+                                          "Antialias lines flag is 0",
+                                          "Antialias lines set flag is 0",
+                                          "Depth cue control state is qvDepthCueControl {",
+                                          "qvComplexBackground {"};
+        if (saved) {
+            for (const char* line : {"Saved hlhsr mode is qvHL_HSR_OFF",
+                                     "Saved depth cue flag is 0", "Saved antialias lines flag is 0",
+                                     "Saved depth cue control state is qvDepthCueControl {"})
+                lines.push_back(line);
+        }
+        lines.push_back("qvAxes {");
+        lines.push_back("}");
+        return lines;
+    };
+    EXPECT_EQ(print(0), dump("Light set is @", "Light state is @", false));
+    EXPECT_EQ(print(1),
+              dump("Light set is @ = qvLightSet {", "Light state is @ = qvLightState {", true));
+    EXPECT_EQ(outer_lines(printed(context())), print(1));
 }
 
 } // namespace

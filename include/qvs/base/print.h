@@ -36,6 +36,16 @@ public:
         return line(qvSprint_verbose() ? label : std::string_view(), values...);
     }
 
+    /// Writes a value whose own output ends its line, such as a colour or a dump, behind its
+    /// label while verbose printing is on.
+    template <class Value>
+    qvPrintFrame& block(std::string_view label, const Value& value) {
+        if (qvSprint_verbose())
+            the_out << label;
+        the_out << value;
+        return *this;
+    }
+
     /// Writes an enum's name behind its label while verbose printing is on, else its number.
     template <class Enum>
     qvPrintFrame& enum_field(std::string_view label, Enum value) {

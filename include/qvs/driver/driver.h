@@ -239,6 +239,10 @@ public:
     virtual void polyline(const csPolyline3& polyline);
     /// A marker at each point from the element's start index on, 64 points to a page.
     virtual void polymark3(const qvFloatPolymark3& polymark);
+    /// The cloud's points as dots one pixel high in the surface colour, or in the points' own
+    /// colours where the accessor has them, through `polymark3_page`; a run of points of one
+    /// colour goes as one polymarker. The marker attributes are left as they were.
+    virtual void point_cloud(const qvPointCloud& cloud);
     virtual void draw_line(const qvLine& line);
     /// Separate segments from points 0 to 1, 2 to 3, and so on; an odd last point is ignored.
     virtual void draw_lines(const csPolyline3& points);
@@ -247,10 +251,6 @@ public:
     virtual void line(const giPoint3& from, const giPoint3& to);
     /// Only a plot driver starts a new plot.
     virtual void new_plot(const qvNewPlot&) {}
-    /// Error 170.
-    virtual void nurb_curve(const qvNurbCurve& curve);
-    /// Error 170.
-    virtual void nurb_surf(const qvNurbSurf& surface);
     /// The polygon that the curve's cache holds for the curve tolerance; see `draw_curve`.
     virtual void curve(const qvCurve& curve);
     virtual void curve_on_surf(const qvCurveOnSurf& curve);
@@ -258,6 +258,10 @@ public:
     /// for when hollow, the triangulation for the surface approximation when solid.
     virtual void surf(const qvSurf& surface);
     virtual void face(const qvFace& face);
+    /// Error 170.
+    virtual void nurb_curve(const qvNurbCurve& curve);
+    /// Error 170.
+    virtual void nurb_surf(const qvNurbSurf& surface);
     /// Each through the routine that the draw quality chose: the device's NURBS operations, or
     /// polygonised in software to the curve tolerance and kept in the element while the tolerance
     /// stays within 0.99 to 2 times the one it was made for.
@@ -281,10 +285,6 @@ public:
     virtual void annotation_text3d(const qvAnnotationText& text);
     /// A marker at each point of the element; see `polymark3_page`.
     virtual void markers3d(const qvMarkers& markers);
-    /// The cloud's points as dots one pixel high in the surface colour, or in the points' own
-    /// colours where the accessor has them, through `polymark3_page`; a run of points of one
-    /// colour goes as one polymarker. The marker attributes are left as they were.
-    virtual void point_cloud(const qvPointCloud& cloud);
     /// One page of a longer polyline. A middle or last page starts from the last point of the
     /// page before, so that the pages join.
     virtual void polyline3_page(qvDataPageId page, const giPoint3* points, int n);
@@ -329,8 +329,6 @@ public:
     virtual void marker_scale(const qvMarkerScale& scale);
     virtual void marker_precision(const qvMarkerPrecision& precision);
     virtual void marker_colour(const gsColour& colour) { the_m_colour = colour; }
-    virtual void pick_id(int id) { the_pick_id = id; }
-    virtual void sync_attributes(qvSyncAttributesType) {}
     /// \}
 
     /// \name Shading attributes
@@ -352,11 +350,10 @@ public:
     virtual void triangle_block_shading(const qvTriangleBlockShading& shading);
     virtual void light_state(const qvLightState& state);
     virtual void zbuffer_flag(const qvZbufferFlag& flag);
+    virtual void pick_id(int id) { the_pick_id = id; }
+    virtual void sync_attributes(qvSyncAttributesType) {}
     /// Whether the primitives that follow take part in z-buffering.
     int zbuffer_flag() const;
-    /// Takes the set's lights, shared. The lights that move with the viewer get their world
-    /// direction when the driver next needs it; a null set is ignored.
-    virtual void lightset(qvLightSet* set);
     /// What the driver shades with.
     const qvShadingContext& shading_context() const { return *the_shading_context; }
     /// What shades triangle blocks in software; owned by the driver.
@@ -404,6 +401,9 @@ public:
     /// Copies the camera into the driver's own, which the driver draws with.
     virtual void camera(qvCamera* camera);
     const qvCamera& camera() const { return *the_camera; }
+    /// Takes the set's lights, shared. The lights that move with the viewer get their world
+    /// direction when the driver next needs it; a null set is ignored.
+    virtual void lightset(qvLightSet* set);
     /// Stored, not held: the font must outlive its use.
     virtual void set_text_font(qvTextFont* font) { the_font = font; }
     virtual void set_marker_font(qvMarkerFont* font) { the_m_font = font; }
@@ -444,9 +444,6 @@ public:
     virtual void write_pixels_row(int x, int y, const qvLong* pixels, int n);
     /// Run r of n pixels into row y + r.
     virtual void write_pixels_image(int x, int y, const qvLong* pixels, int n, int rows);
-    /// The buffers whose rows the software shader may test and write itself, in place of the
-    /// row operations, for one block: none here, so that every span goes through them.
-    virtual gsShaderRows shader_rows();
     virtual gsPixelRectangle* read_pixel_rect(int x, int y, int width, int height);
     virtual int write_pixel_rect(int x, int y, gsPixelRectangle* rectangle);
     virtual int free_pixels(gsPixelRectangle* rectangle);
@@ -687,16 +684,6 @@ protected:
     void draw_outline_parts(qvCharacter* character, double tolerance);
     /// \}
 
-    /// \name View-dependent lights
-    /// \{
-    /// Gives the observer, sky and environment lights of the shading context their world direction
-    /// for the driver's camera.
-    virtual void reinstall_observer_lights();
-    /// Stores the direction in a light that moves with the viewer; other lights are left alone.
-    static void set_view_dependent_light_world_direction(qvLight& light,
-                                                         const giVector3& direction);
-    /// \}
-
     /// \name Z-buffer routines
     /// \{
     virtual void enable_zbuffer_hard(int on) { the_zbuffer_enabled_flag = on; }
@@ -725,6 +712,25 @@ protected:
     void modelling_or_camera_changed();
     /// \}
 
+    /// \name View-dependent lights
+    /// \{
+    /// Gives the observer, sky and environment lights of the shading context their world direction
+    /// for the driver's camera.
+    virtual void reinstall_observer_lights();
+    /// Stores the direction in a light that moves with the viewer; other lights are left alone.
+    static void set_view_dependent_light_world_direction(qvLight& light,
+                                                         const giVector3& direction);
+    /// \}
+
+public:
+    // Operations of this library's own come after all the others, so that the others keep their
+    // common order in the dispatch table.
+
+    /// The buffers whose rows the software shader may test and write itself, in place of the
+    /// row operations, for one block: none here, so that every span goes through them.
+    virtual gsShaderRows shader_rows();
+
+protected:
     qvRenderer* the_renderer = nullptr;
     qvWindow* the_window;
     qvCamera* the_camera;

@@ -11,6 +11,7 @@
 #include <utility>
 
 class qvStructure;
+class qvView;
 
 /// A place in a structure that the cursor can be sent to by value.
 class qvLabel : public qvControlElementOf<qvLabel, qvLABEL> {
@@ -160,15 +161,22 @@ protected:
 };
 
 /// Clears the depth buffer of the view being drawn, so that what follows is drawn over everything
-/// before it.
+/// before it in that view. Other views of the same window keep their depths.
 class qvClearZbufferAppElement : public qvAppElement {
 public:
     qvClearZbufferAppElement() = default;
 
     /// A new element: unlike other application elements, this one is not shared.
     qvGraphicalElement* copy() const override { return new qvClearZbufferAppElement; }
+    /// Clears over the viewport of `find_view`, or over the renderer's whole box without one.
     void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;
+
+protected:
+    /// The view being drawn: the first listed view that is the renderer's camera at the index of
+    /// its default camera index, else the renderer's first view whose viewport holds the device
+    /// origin. Null when there is neither.
+    qvView* find_view(qvRenderer* renderer) const;
 };
 
 /// A value that differs from the last 2^31 values it returned: 0, 1, 2, ... and after 2147483647
