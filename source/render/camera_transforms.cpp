@@ -112,7 +112,7 @@ giPoint3 qvCamera::eye_point() const {
 
 giVector3 qvCamera::normal(const giPoint3& point) const {
     if (!perspective())
-        return normal().unit();
+        return normal();
     const giPoint2 seen_at = to_npc(point, qvWORLD).xy();
     return (from_npc(seen_at.xyz(0), qvWORLD) - from_npc(seen_at.xyz(-1), qvWORLD)).unit();
 }

@@ -84,9 +84,9 @@ TEST_F(Camera, ProjectsAlongTheLineOfSightAndBack) {
         const giPoint3 on_view_plane = camera.transform(pixel, qvDC, qvVIEW);
         EXPECT_NEAR(on_view_plane.z, camera.view_plane(), 1e-9);
         EXPECT_THAT(camera.transform(on_view_plane, qvVIEW, qvDC).xy(), IsNear(pixel.xy()));
-        // A direction, of unit length whatever the length of the normal given.
+        // Towards the eye in perspective; in parallel, the view-plane normal as it was given.
         const giVector3 toward_viewer =
-            camera.perspective() ? (camera.eye_point() - world).unit() : camera.normal().unit();
+            camera.perspective() ? (camera.eye_point() - world).unit() : camera.normal();
         EXPECT_THAT(camera.normal(world), IsNear(toward_viewer));
     }
 }

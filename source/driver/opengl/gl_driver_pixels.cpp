@@ -18,6 +18,31 @@
 
 namespace {
 
+/// Clip planes switched off while a raster position is set, so that they do not clip it away; the
+/// pixels drawn from it do not pass through them anyway.
+class ScopedClipPlanesOff {
+public:
+    explicit ScopedClipPlanesOff(bool planes_held) {
+        if (!planes_held)
+            return;
+        for (int i = 0; i < 6; ++i) {
+            was_enabled[i] = glIsEnabled(GLenum(GL_CLIP_PLANE0 + i));
+            if (was_enabled[i])
+                glDisable(GLenum(GL_CLIP_PLANE0 + i));
+        }
+    }
+    ScopedClipPlanesOff(const ScopedClipPlanesOff&) = delete;
+    ScopedClipPlanesOff& operator=(const ScopedClipPlanesOff&) = delete;
+    ~ScopedClipPlanesOff() {
+        for (int i = 0; i < 6; ++i)
+            if (was_enabled[i])
+                glEnable(GLenum(GL_CLIP_PLANE0 + i));
+    }
+
+private:
+    bool was_enabled[6] = {};
+};
+
 /// The rectangle as one of this driver's, or null after error 2010 for none or 1980 for another
 /// driver's.
 gsGLPixelRectangle* gl_rectangle_of(gsPixelRectangle* rectangle) {
@@ -99,7 +124,28 @@ void qvGLDriver::read_pixels_image(int x, int y, qvLong* pixels, int width, int 
 void qvGLDriver::raster_position_at_device(int x, int y) {
     // Device and window coordinates name the same pixels; a position given through the camera
     // would be scaled by GL's viewport, which is a pixel wider and higher than the device box.
-    glWindowPos3d(x, y, 0.5);
+    if (glWindowPos3d) {
+        glWindowPos3d(x, y, 0.5);
+        return;
+    }
+    // Before GL 1.4 a window position is a vertex through transforms that map the viewport onto
+    // itself. A quarter pixel in keeps the corner's pixel centres inside the rows drawn, and the
+    // clip planes must not clip the position away.
+    const ScopedClipPlanesOff planes_off(true);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos3d(x + 0.25, y + 0.25, 0);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void qvGLDriver::write_pixels_row(int x, int y, const qvLong* pixels, int n) {

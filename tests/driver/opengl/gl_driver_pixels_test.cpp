@@ -1,3 +1,6 @@
+// GLEW before any other GL header.
+#include <GL/glew.h>
+
 #include "driver/opengl/gl_scene.h"
 #include "driver/probe_driver.h"
 
@@ -29,6 +32,21 @@ protected:
         driver.read_pixels_row(x, y, pixels.data(), n);
         return pixels;
     }
+};
+
+/// GL without window positions, as before GL 1.4, for as long as it lives.
+class WithoutWindowPositions {
+public:
+    explicit WithoutWindowPositions(bool taken) : the_entry(__glewWindowPos3d) {
+        if (taken)
+            __glewWindowPos3d = nullptr;
+    }
+    WithoutWindowPositions(const WithoutWindowPositions&) = delete;
+    WithoutWindowPositions& operator=(const WithoutWindowPositions&) = delete;
+    ~WithoutWindowPositions() { __glewWindowPos3d = the_entry; }
+
+private:
+    PFNGLWINDOWPOS3DPROC the_entry;
 };
 
 /// A rectangle of another driver's pixels.
@@ -113,64 +131,69 @@ TEST_F(GLPixels, RowsAndImagesInAFrameLandOnTheDevicePixelsTheyNameAsOnTheImageD
         image.read_pixels_row(0, y, &expected[std::size_t(y) * width], width);
     image.end();
 
-    for (const bool writing_image : {false, true}) {
-        begin();
-        if (writing_image)
-            driver.begin_write_image();
-        write_edges(driver);
-        if (writing_image)
-            driver.end_write_image();
-        int differing = 0;
-        for (int y = 0; y < height; ++y) {
-            const std::vector<qvLong> drawn = row(0, y, width);
-            for (int x = 0; x < width; ++x)
-                differing +=
-                    (drawn[x] & 0xFFFFFF) != (expected[std::size_t(y) * width + x] & 0xFFFFFF);
+    for (const bool old_gl : {false, true})
+        for (const bool writing_image : {false, true}) {
+            const WithoutWindowPositions gl_before_window_positions(old_gl);
+            begin();
+            if (writing_image)
+                driver.begin_write_image();
+            write_edges(driver);
+            if (writing_image)
+                driver.end_write_image();
+            int differing = 0;
+            for (int y = 0; y < height; ++y) {
+                const std::vector<qvLong> drawn = row(0, y, width);
+                for (int x = 0; x < width; ++x)
+                    differing +=
+                        (drawn[x] & 0xFFFFFF) != (expected[std::size_t(y) * width + x] & 0xFFFFFF);
+            }
+            EXPECT_EQ(differing, 0) << writing_image << old_gl;
+            // Each write reads back as its pattern, row by row from its lower-left corner.
+            for (int k = 0; k < int(edge_writes.size()); ++k) {
+                const auto [x, y, w, h] = edge_writes[k];
+                const std::vector<qvLong> pixels = pattern(w * h, k);
+                for (int r = 0; r < h; ++r)
+                    EXPECT_EQ(row(x, y + r, w), std::vector<qvLong>(pixels.begin() + w * r,
+                                                                    pixels.begin() + w * r + w))
+                        << k << ", " << r << ", " << writing_image << old_gl;
+            }
+            driver.end();
         }
-        EXPECT_EQ(differing, 0) << writing_image;
-        // Each write reads back as its pattern, row by row from its lower-left corner.
-        for (int k = 0; k < int(edge_writes.size()); ++k) {
-            const auto [x, y, w, h] = edge_writes[k];
-            const std::vector<qvLong> pixels = pattern(w * h, k);
-            for (int r = 0; r < h; ++r)
-                EXPECT_EQ(row(x, y + r, w),
-                          std::vector<qvLong>(pixels.begin() + w * r, pixels.begin() + w * r + w))
-                    << k << ", " << r << ", " << writing_image;
-        }
-        driver.end();
-    }
 }
 
 TEST_F(GLPixels, DepthRowsInAFrameLandOnTheirRowAndReadBackAsWritten) {
-    for (const bool writing_image : {false, true}) {
-        begin();
-        driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
-        driver.enable_zbuffer(1);
-        driver.clear_zbuffer(device_box);
-        if (writing_image)
-            driver.begin_write_image();
-        std::vector<qvLong> written(width);
-        for (const int y : {0, 17, height - 1}) {
-            for (int x = 0; x < width; ++x)
-                written[x] = qvLong(-2147483647LL + x * 50000000LL);
-            driver.write_zbuffer_row(0, width - 1, y, written.data());
-        }
-        if (writing_image)
-            driver.end_write_image();
-        std::vector<qvLong> read(width);
-        for (int y = 0; y < height; ++y) {
-            driver.read_zbuffer_row(0, width - 1, y, read.data());
-            const bool was_written = y == 0 || y == 17 || y == height - 1;
-            for (int x = 0; x < width; ++x) {
-                // Depths go through 24 bits.
-                const double wanted = was_written ? -2147483647.0 + x * 50000000.0 : 2147483647.0;
-                EXPECT_NEAR(double(read[x]), wanted, 1000.0)
-                    << x << ", " << y << ", " << writing_image;
+    for (const bool old_gl : {false, true})
+        for (const bool writing_image : {false, true}) {
+            const WithoutWindowPositions gl_before_window_positions(old_gl);
+            begin();
+            driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+            driver.enable_zbuffer(1);
+            driver.clear_zbuffer(device_box);
+            if (writing_image)
+                driver.begin_write_image();
+            std::vector<qvLong> written(width);
+            for (const int y : {0, 17, height - 1}) {
+                for (int x = 0; x < width; ++x)
+                    written[x] = qvLong(-2147483647LL + x * 50000000LL);
+                driver.write_zbuffer_row(0, width - 1, y, written.data());
             }
+            if (writing_image)
+                driver.end_write_image();
+            std::vector<qvLong> read(width);
+            for (int y = 0; y < height; ++y) {
+                driver.read_zbuffer_row(0, width - 1, y, read.data());
+                const bool was_written = y == 0 || y == 17 || y == height - 1;
+                for (int x = 0; x < width; ++x) {
+                    // Depths go through 24 bits.
+                    const double wanted =
+                        was_written ? -2147483647.0 + x * 50000000.0 : 2147483647.0;
+                    EXPECT_NEAR(double(read[x]), wanted, 1000.0)
+                        << x << ", " << y << ", " << writing_image << old_gl;
+                }
+            }
+            driver.enable_zbuffer(0);
+            driver.end();
         }
-        driver.enable_zbuffer(0);
-        driver.end();
-    }
 }
 
 TEST_F(GLPixels, RectanglesGoAndComeBackWhole) {

@@ -622,7 +622,7 @@ protected:
     /// GL lighting on or off as a primitive wants it, whatever the one before left.
     void set_gl_lighting(bool on);
     /// Puts GL's raster position on the lower-left corner of the device pixel (x, y), whatever
-    /// the transforms, viewport and clip planes, at the depth of device z 0.5.
+    /// the transforms, viewport and clip planes, at window depth 0.5.
     static void raster_position_at_device(int x, int y);
 
     int zbuffer_was_enabled_before_begin_write_image = 0;
