@@ -99,8 +99,9 @@ struct BlockNodes {
     std::vector<double> w;
     std::vector<giPoint3> world;
     std::vector<giVector3> normal;
-    std::vector<std::array<double, 3>> lit[2];
-    /// Bit f set once the node is lit on facing f (1 is back).
+    /// By facing (1 is back).
+    std::vector<std::array<double, 6>> lit;
+    /// Bit f set once the node is lit on facing f.
     std::vector<unsigned char> lit_on;
     bool close_registered = false;
 
@@ -127,8 +128,7 @@ void BlockNodes::begin(int n) {
         w.resize(n);
         world.resize(n);
         normal.resize(n);
-        lit[0].resize(n);
-        lit[1].resize(n);
+        lit.resize(n);
         lit_on.resize(n);
     }
     std::fill_n(lit_on.begin(), n, 0);
@@ -168,7 +168,13 @@ private:
     /// Puts the corners of the triangle in the polygon's slots.
     void place(const giTriangle& t);
     /// The node's colour lit on the current facing, with the sign of that facing on its normal.
-    const double* lit(int n, int slot, const double* base, double sign);
+    const double* lit(int n, int slot, const double* base, double sign) {
+        const int facing = sign < 0;
+        if (the_nodes.lit_on[n] & (1 << facing))
+            return the_nodes.lit[n].data() + 3 * facing;
+        return light_node(n, slot, base, sign);
+    }
+    const double* light_node(int n, int slot, const double* base, double sign);
     /// Shades the triangle through the shader's planar path when it can take it, in Gouraud
     /// shading with node normals; true when it did. Whatever it leaves is drawn as the general
     /// loop draws it.
@@ -225,20 +231,19 @@ void qvDriver::SoftTriangles::place(const giTriangle& t) {
     }
 }
 
-const double* qvDriver::SoftTriangles::lit(int n, int slot, const double* base, double sign) {
+const double* qvDriver::SoftTriangles::light_node(int n, int slot, const double* base,
+                                                  double sign) {
     const int facing = sign < 0;
-    double* colour = the_nodes.lit[facing][n].data();
-    if (!(the_nodes.lit_on[n] & (1 << facing))) {
-        gsSPolygonVertex& v = the_polygon.vertex(slot);
-        const giPoint3& world = the_nodes.world[n];
-        v[qvSPOLYGON_MASK_X] = world.x;
-        v[qvSPOLYGON_MASK_Y] = world.y;
-        v[qvSPOLYGON_MASK_Z] = world.z;
-        put(v, qvSPOLYGON_MASK_R, base);
-        put(v, qvSPOLYGON_MASK_NX, the_nodes.normal[n] * sign);
-        light(v, the_polygon.mask() | colour_mask, colour);
-        the_nodes.lit_on[n] |= 1 << facing;
-    }
+    double* colour = the_nodes.lit[n].data() + 3 * facing;
+    gsSPolygonVertex& v = the_polygon.vertex(slot);
+    const giPoint3& world = the_nodes.world[n];
+    v[qvSPOLYGON_MASK_X] = world.x;
+    v[qvSPOLYGON_MASK_Y] = world.y;
+    v[qvSPOLYGON_MASK_Z] = world.z;
+    put(v, qvSPOLYGON_MASK_R, base);
+    put(v, qvSPOLYGON_MASK_NX, the_nodes.normal[n] * sign);
+    light(v, the_polygon.mask() | colour_mask, colour);
+    the_nodes.lit_on[n] |= 1 << facing;
     return colour;
 }
 

@@ -560,10 +560,10 @@ namespace {
 
 /// The first and last columns whose centres lie from `left` to `right` within the viewport; none
 /// when the first is past the last.
-inline int first_column(double left, const qvIntBox2& viewport) {
+[[gnu::always_inline]] inline int first_column(double left, const qvIntBox2& viewport) {
     return std::max(ceiling(left - 0.5), viewport.xmin());
 }
-inline int last_column(double right, const qvIntBox2& viewport) {
+[[gnu::always_inline]] inline int last_column(double right, const qvIntBox2& viewport) {
     return std::min(floored(right - 0.5), viewport.xmax());
 }
 inline bool covers_a_column(double left, double right, const qvIntBox2& viewport) {
@@ -694,141 +694,6 @@ void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport
     }
 }
 #pragma GCC diagnostic pop
-
-namespace {
-
-/// SX along one edge of a triangle, row by row, stepped as the polygon scan steps it.
-struct EdgeX {
-    double x, step;
-
-    /// The edge from `from` to `to`, at the centre of row y.
-    void start(const gsPlanarCorner& from, const gsPlanarCorner& to, int y) {
-        double d = to.y - from.y;
-        if (d == 0)
-            d = 1;
-        step = (to.x - from.x) / d;
-        x = from.x + step * (y + 0.5 - from.y);
-    }
-};
-
-} // namespace
-
-[[gnu::always_inline]] inline bool
-qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* corners, double scale,
-                                       const qvIntBox2& viewport) {
-    // The polygon scan's walk, written out for three corners: the left side runs from the top
-    // corner t back to p and on to q, the right side from t forward to q and on to p. Both sides
-    // start at the first row; the side whose first edge ends first takes the third edge there,
-    // and an edge that ends before the row it would start on is never started.
-    const auto sy = [&](int i) { return corners[i].y; };
-    int t = 0;
-    if (sy(1) < sy(t))
-        t = 1;
-    if (sy(2) < sy(t))
-        t = 2;
-    const int p = t == 0 ? 2 : t - 1, q = t == 2 ? 0 : t + 1;
-    const int first = ceiling(sy(t) - 0.5);
-    const int end_p = floored(sy(p) + 0.5), end_q = floored(sy(q) + 0.5);
-    const int end = std::max(end_p, end_q);
-    // With no row to draw, the planes and the polygon scan alike draw nothing.
-    if (std::max(first, viewport.ymin()) >= std::min(end, viewport.ymax() + 1))
-        return true;
-    if (!the_planes.make(corners, scale))
-        return false;
-    const gsPlanarCorner& top = corners[t];
-    const gsPlanarCorner& vp = corners[p];
-    const gsPlanarCorner& vq = corners[q];
-    const auto rows = [&](EdgeX& l, EdgeX& r, int y, int stop) {
-        for (; y < stop; ++y) {
-            if (y >= viewport.ymin() && y <= viewport.ymax()) {
-                const double a = l.x <= r.x ? l.x : r.x, b = l.x <= r.x ? r.x : l.x;
-                const int lx = first_column(a, viewport), rx = last_column(b, viewport);
-                if (lx <= rx)
-                    planar_span(y, lx, rx);
-            }
-            l.x += l.step;
-            r.x += r.step;
-        }
-    };
-    // The side whose first edge ends first turns at its corner u towards the far corner w; the
-    // other side runs straight from t to w. Which is left matters only for the edges' direction.
-    const bool left_turns = end_p <= end_q;
-    const gsPlanarCorner& u = left_turns ? vp : vq;
-    const gsPlanarCorner& w = left_turns ? vq : vp;
-    const int end_u = left_turns ? end_p : end_q, end_w = left_turns ? end_q : end_p;
-    EdgeX turning{}, straight{};
-    straight.start(top, w, first);
-    int y = first;
-    if (end_u > first) {
-        turning.start(top, u, first);
-        rows(turning, straight, first, end_u);
-        y = end_u;
-    }
-    if (end_w > y) {
-        turning.start(u, w, y);
-        rows(turning, straight, y, end_w);
-    }
-    return true;
-}
-
-bool gsShadePlanes::make(const gsPlanarCorner* triangle, double colour_scale) {
-    corners = triangle;
-    scale = colour_scale;
-    filled = false;
-    const gsPlanarCorner& a = triangle[0];
-    const gsPlanarCorner& b = triangle[1];
-    const gsPlanarCorner& c = triangle[2];
-    x0 = a.x;
-    y0 = a.y;
-    e1x = b.x - x0;
-    e1y = b.y - y0;
-    e2x = c.x - x0;
-    e2y = c.y - y0;
-    const double cross = e1x * e2y - e1y * e2x;
-    // Slivers thinner than this are left to the edges, whose steps stay within their ends.
-    if (!(std::abs(cross) >= 1e-3))
-        return false;
-    inverse = 1 / cross;
-    return true;
-}
-
-void gsShadePlanes::fill() {
-    const gsPlanarCorner& a = corners[0];
-    const gsPlanarCorner& b = corners[1];
-    const gsPlanarCorner& c = corners[2];
-    const double from[4] = {a.z, a.rgb[0] * scale, a.rgb[1] * scale, a.rgb[2] * scale};
-    const double to_b[4] = {b.z, b.rgb[0] * scale, b.rgb[1] * scale, b.rgb[2] * scale};
-    const double to_c[4] = {c.z, c.rgb[0] * scale, c.rgb[1] * scale, c.rgb[2] * scale};
-    for (int k = 0; k < 4; ++k) {
-        const double d1 = to_b[k] - from[k], d2 = to_c[k] - from[k];
-        at[k] = from[k];
-        dx[k] = (d1 * e2y - d2 * e1y) * inverse;
-        dy[k] = (d2 * e1x - d1 * e2x) * inverse;
-    }
-    filled = true;
-}
-
-[[gnu::always_inline]] inline void qvSoftwareShader::planar_span(int y, int lx, int rx) {
-    if (!the_planes.filled)
-        the_planes.fill();
-    const int count = rx - lx + 1;
-    gsSPolygonVertex p, dp;
-    const double u = lx + 0.5 - the_planes.x0, v = y + 0.5 - the_planes.y0;
-    for (int k = 0; k < 4; ++k) {
-        const int f = plane_fields[k];
-        p[f] = the_planes.at[k] + the_planes.dx[k] * u + the_planes.dy[k] * v;
-        dp[f] = the_planes.dx[k];
-    }
-    constexpr int span = planar_mask & ~(sx_bit | sy_bit);
-    if (the_in_place)
-        return shade_span<true, false, true, true, span>(y, lx, count, p, dp, span);
-    SpanRows& rows = span_rows();
-    grow(rows.pixels, count);
-    grow(rows.depths, count);
-    if (static_cast<int>(rows.written.size()) < count)
-        rows.written.resize(count);
-    shade_span<true, false, true, false, span>(y, lx, count, p, dp, span);
-}
 
 void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
                                         const gsSPolygonVertex* right, const qvIntBox2& viewport,
@@ -971,6 +836,148 @@ qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
             the_driver->write_zbuffer_row(lx, rx, y, depths);
         write_runs(lx, y, count);
     }
+}
+
+namespace {
+
+/// SX along one edge of a triangle, row by row, stepped as the polygon scan steps it.
+struct EdgeX {
+    double x, step;
+
+    /// The edge from `from` to `to`, at the centre of row y.
+    void start(const gsPlanarCorner& from, const gsPlanarCorner& to, int y) {
+        double d = to.y - from.y;
+        if (d == 0)
+            d = 1;
+        step = (to.x - from.x) / d;
+        x = from.x + step * (y + 0.5 - from.y);
+    }
+};
+
+} // namespace
+
+[[gnu::always_inline]] inline bool
+qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* corners, double scale,
+                                       const qvIntBox2& viewport) {
+    // The polygon scan's walk, written out for three corners: the left side runs from the top
+    // corner t back to p and on to q, the right side from t forward to q and on to p. Both sides
+    // start at the first row; the side whose first edge ends first takes the third edge there,
+    // and an edge that ends before the row it would start on is never started.
+    const auto sy = [&](int i) { return corners[i].y; };
+    int t = 0;
+    if (sy(1) < sy(t))
+        t = 1;
+    if (sy(2) < sy(t))
+        t = 2;
+    const int p = t == 0 ? 2 : t - 1, q = t == 2 ? 0 : t + 1;
+    const int first = ceiling(sy(t) - 0.5);
+    const int end_p = floored(sy(p) + 0.5), end_q = floored(sy(q) + 0.5);
+    const int end = std::max(end_p, end_q);
+    // With no row to draw, the planes and the polygon scan alike draw nothing.
+    if (std::max(first, viewport.ymin()) >= std::min(end, viewport.ymax() + 1))
+        return true;
+    // Nor with no column: the edges keep within the corners' columns but for rounding, and the
+    // margin is far wider than that.
+    constexpr double margin = 1e-4;
+    const double left = std::min({corners[0].x, corners[1].x, corners[2].x});
+    const double right = std::max({corners[0].x, corners[1].x, corners[2].x});
+    if (first_column(left - margin, viewport) > last_column(right + margin, viewport))
+        return true;
+    if (!the_planes.make(corners, scale))
+        return false;
+    const gsPlanarCorner& top = corners[t];
+    const gsPlanarCorner& vp = corners[p];
+    const gsPlanarCorner& vq = corners[q];
+    const auto rows = [&](EdgeX& l, EdgeX& r, int y, int stop) __attribute__((always_inline)) {
+        for (; y < stop; ++y) {
+            if (y >= viewport.ymin() && y <= viewport.ymax()) {
+                const double a = l.x <= r.x ? l.x : r.x, b = l.x <= r.x ? r.x : l.x;
+                const int lx = first_column(a, viewport), rx = last_column(b, viewport);
+                if (lx <= rx)
+                    planar_span(y, lx, rx);
+            }
+            l.x += l.step;
+            r.x += r.step;
+        }
+    };
+    // The side whose first edge ends first turns at its corner u towards the far corner w; the
+    // other side runs straight from t to w. Which is left matters only for the edges' direction.
+    const bool left_turns = end_p <= end_q;
+    const gsPlanarCorner& u = left_turns ? vp : vq;
+    const gsPlanarCorner& w = left_turns ? vq : vp;
+    const int end_u = left_turns ? end_p : end_q, end_w = left_turns ? end_q : end_p;
+    EdgeX turning{}, straight{};
+    straight.start(top, w, first);
+    int y = first;
+    if (end_u > first) {
+        turning.start(top, u, first);
+        rows(turning, straight, first, end_u);
+        y = end_u;
+    }
+    if (end_w > y) {
+        turning.start(u, w, y);
+        rows(turning, straight, y, end_w);
+    }
+    return true;
+}
+
+bool gsShadePlanes::make(const gsPlanarCorner* triangle, double colour_scale) {
+    corners = triangle;
+    scale = colour_scale;
+    filled = false;
+    const gsPlanarCorner& a = triangle[0];
+    const gsPlanarCorner& b = triangle[1];
+    const gsPlanarCorner& c = triangle[2];
+    x0 = a.x;
+    y0 = a.y;
+    e1x = b.x - x0;
+    e1y = b.y - y0;
+    e2x = c.x - x0;
+    e2y = c.y - y0;
+    const double cross = e1x * e2y - e1y * e2x;
+    // Slivers thinner than this are left to the edges, whose steps stay within their ends.
+    if (!(std::abs(cross) >= 1e-3))
+        return false;
+    inverse = 1 / cross;
+    return true;
+}
+
+void gsShadePlanes::fill() {
+    const gsPlanarCorner& a = corners[0];
+    const gsPlanarCorner& b = corners[1];
+    const gsPlanarCorner& c = corners[2];
+    const double from[4] = {a.z, a.rgb[0] * scale, a.rgb[1] * scale, a.rgb[2] * scale};
+    const double to_b[4] = {b.z, b.rgb[0] * scale, b.rgb[1] * scale, b.rgb[2] * scale};
+    const double to_c[4] = {c.z, c.rgb[0] * scale, c.rgb[1] * scale, c.rgb[2] * scale};
+    for (int k = 0; k < 4; ++k) {
+        const double d1 = to_b[k] - from[k], d2 = to_c[k] - from[k];
+        at[k] = from[k];
+        dx[k] = (d1 * e2y - d2 * e1y) * inverse;
+        dy[k] = (d2 * e1x - d1 * e2x) * inverse;
+    }
+    filled = true;
+}
+
+[[gnu::always_inline]] inline void qvSoftwareShader::planar_span(int y, int lx, int rx) {
+    if (!the_planes.filled)
+        the_planes.fill();
+    const int count = rx - lx + 1;
+    gsSPolygonVertex p, dp;
+    const double u = lx + 0.5 - the_planes.x0, v = y + 0.5 - the_planes.y0;
+    for (int k = 0; k < 4; ++k) {
+        const int f = plane_fields[k];
+        p[f] = the_planes.at[k] + the_planes.dx[k] * u + the_planes.dy[k] * v;
+        dp[f] = the_planes.dx[k];
+    }
+    constexpr int span = planar_mask & ~(sx_bit | sy_bit);
+    if (the_in_place)
+        return shade_span<true, false, true, true, span>(y, lx, count, p, dp, span);
+    SpanRows& rows = span_rows();
+    grow(rows.pixels, count);
+    grow(rows.depths, count);
+    if (static_cast<int>(rows.written.size()) < count)
+        rows.written.resize(count);
+    shade_span<true, false, true, false, span>(y, lx, count, p, dp, span);
 }
 
 void qvSoftwareShader::write_runs(int lx, int y, int count) {
