@@ -267,10 +267,11 @@ bool qvDriver::SoftTriangles::shade_planar(const giTriangle& t, bool& back) {
         fetch_block_colour();
     }
     const double sign = back ? -1 : 1;
+    const double* const at_corner[3] = {a, b, d};
     gsPlanarCorner corners[3];
     for (int c = 0; c < 3; ++c) {
         const int n = t[c];
-        const double* at = the_nodes.screen[n].at;
+        const double* at = at_corner[c];
         const double* base = the_block_colour;
         if constexpr (NodeColours)
             base = (*the_colours)[n].data();

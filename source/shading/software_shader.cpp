@@ -876,13 +876,6 @@ qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* corners, double sca
     // With no row to draw, the planes and the polygon scan alike draw nothing.
     if (std::max(first, viewport.ymin()) >= std::min(end, viewport.ymax() + 1))
         return true;
-    // Nor with no column: the edges keep within the corners' columns but for rounding, and the
-    // margin is far wider than that.
-    constexpr double margin = 1e-4;
-    const double left = std::min({corners[0].x, corners[1].x, corners[2].x});
-    const double right = std::max({corners[0].x, corners[1].x, corners[2].x});
-    if (first_column(left - margin, viewport) > last_column(right + margin, viewport))
-        return true;
     if (!the_planes.make(corners, scale))
         return false;
     const gsPlanarCorner& top = corners[t];
