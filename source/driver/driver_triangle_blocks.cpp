@@ -209,8 +209,8 @@ void qvDriver::SoftTriangles::place_nodes() {
     for (int n = 0; n < the_positions.size(); ++n) {
         the_driver.project_corner(the_positions[n], the_model2npc, v, the_nodes.w[n]);
         copy_fields<4>(v.fields() + qvSPOLYGON_MASK_SX, the_nodes.screen[n].at);
-        the_nodes.world[n] = giPoint3(v[qvSPOLYGON_MASK_X], v[qvSPOLYGON_MASK_Y],
-                                      v[qvSPOLYGON_MASK_Z]);
+        the_nodes.world[n] =
+            giPoint3(v[qvSPOLYGON_MASK_X], v[qvSPOLYGON_MASK_Y], v[qvSPOLYGON_MASK_Z]);
     }
     if (the_normals) {
         for (int n = 0; n < the_positions.size(); ++n)

@@ -881,7 +881,7 @@ qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* corners, double sca
     const gsPlanarCorner& top = corners[t];
     const gsPlanarCorner& vp = corners[p];
     const gsPlanarCorner& vq = corners[q];
-    const auto rows = [&](EdgeX& l, EdgeX& r, int y, int stop) __attribute__((always_inline)) {
+    const auto rows = [&](EdgeX& l, EdgeX& r, int y, int stop) {
         for (; y < stop; ++y) {
             if (y >= viewport.ymin() && y <= viewport.ymax()) {
                 const double a = l.x <= r.x ? l.x : r.x, b = l.x <= r.x ? r.x : l.x;

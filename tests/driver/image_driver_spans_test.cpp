@@ -45,7 +45,8 @@ protected:
                 ? mesh.get<gsNodeColour>()
                 : nullptr;
         if (context.shading_method() != qvGOURAUD_SHADING ||
-            context.reflection_model() == qvREFLECTION_NONE || !normals || context.texture_flag(0)) {
+            context.reflection_model() == qvREFLECTION_NONE || !normals ||
+            context.texture_flag(0)) {
             qvImageDriver::triangle_block_soft(block);
             return;
         }
@@ -55,11 +56,10 @@ protected:
                                int(port.max.y - 1));
         const giBox3 clip(giPoint3(port.min.x, port.min.y, double(the_zmin)),
                           giPoint3(port.max.x, port.max.y, double(the_zmax)));
-        const int mask =
-            gsSPolygonBits::screen | gsSPolygonBits::colour |
-            (context.current_reflection_attributes().use_screen_door_transparency()
-                 ? gsSPolygonBits::normal
-                 : 0);
+        const int mask = gsSPolygonBits::screen | gsSPolygonBits::colour |
+                         (context.current_reflection_attributes().use_screen_door_transparency()
+                              ? gsSPolygonBits::normal
+                              : 0);
         qvSoftwareShader& shader = software_shader();
         shader.begin(context, pixels, clip);
         begin_write_image();
@@ -348,9 +348,9 @@ TEST_F(ImageDriverSpans, GouraudBlocksLitAtTheirNodesDrawWhatATriangleByTriangle
                 driver.draw_quality().pixel_rendering(qvUSER_PIXEL_RENDERING);
                 driver.render_pixel_user_ptr(darkened);
             }
-            driver.reflection_attributes(qvReflectionAttributes(
-                0.2, 0.7, gouraud.screen_door ? 0.5 : 0, 0.5, 8, gsColour(1, 1, 1),
-                gsColour(0, 0, 0), gouraud.screen_door));
+            driver.reflection_attributes(
+                qvReflectionAttributes(0.2, 0.7, gouraud.screen_door ? 0.5 : 0, 0.5, 8,
+                                       gsColour(1, 1, 1), gsColour(0, 0, 0), gouraud.screen_door));
             driver.reflection_model(gouraud.model);
             driver.triangle_block_shading(
                 qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, gouraud.colours));
@@ -369,10 +369,10 @@ TEST_F(ImageDriverSpans, GouraudBlocksLitAtTheirNodesDrawWhatATriangleByTriangle
         for (std::size_t k = 0; k < got.size(); ++k)
             differing += got[k] != expected[k];
         EXPECT_EQ(differing, 0) << gouraud.name;
-        const long background =
-            std::count(expected.begin(),
-                       expected.begin() + Scene<qvImageDriver>::width * Scene<qvImageDriver>::height,
-                       qvLong(0xFF0000));
+        const long background = std::count(expected.begin(),
+                                           expected.begin() + Scene<qvImageDriver>::width *
+                                                                  Scene<qvImageDriver>::height,
+                                           qvLong(0xFF0000));
         EXPECT_LT(background, gouraud.screen_door ? 6000 : 3000) << gouraud.name;
     }
 }
