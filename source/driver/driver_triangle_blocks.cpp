@@ -15,6 +15,7 @@
 #include <qvs/tblock/triangle_block.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -83,27 +84,28 @@ void copy_fields(const double* from, double* to) {
         to[k] = from[k];
 }
 
-/// A node of the block being drawn, as far as the triangles that use it have needed it: where it
-/// lands, its turned normal, and the colour it is lit in on each facing.
-struct BlockNode {
-    double screen[4];
-    double w;
-    double world[3];
-    giVector3 normal;
-    double lit[2][3];
-    unsigned placed = 0;
-    unsigned lit_on[2] = {};
+/// Where a node of the block being drawn lands: SX, SY, SZ and SW as the triangles' corners take
+/// them, which is divided by the weight unless the node lies at or behind the eye.
+struct NodeScreen {
+    double at[4];
 };
 
-/// The nodes of the block being drawn, shared by every driver: a block numbers its entries
-/// afresh, so they are neither cleared nor given back between blocks and redraws, only when the
-/// library closes.
+/// The nodes of the block being drawn, each projected once when the block begins, in arrays of
+/// their own so that the triangles read only what they need: where the nodes land, and the
+/// colours they are lit in on each facing, which are worked out when a triangle first shows a
+/// node on that facing. Shared by every driver; they only grow, until the library closes.
 struct BlockNodes {
-    std::vector<BlockNode> nodes;
-    unsigned block = 0;
+    std::vector<NodeScreen> screen;
+    std::vector<double> w;
+    std::vector<giPoint3> world;
+    std::vector<giVector3> normal;
+    /// By facing (1 is back).
+    std::vector<std::array<double, 6>> lit;
+    /// Bit f set once the node is lit on facing f.
+    std::vector<unsigned char> lit_on;
     bool close_registered = false;
 
-    /// Starts a block of n nodes.
+    /// Makes room for a block of n nodes, none of them lit yet.
     void begin(int n);
 };
 
@@ -117,19 +119,19 @@ void free_block_nodes() {
 }
 
 void BlockNodes::begin(int n) {
-    if (static_cast<int>(nodes.size()) < n) {
+    if (static_cast<int>(screen.size()) < n) {
         if (!close_registered) {
             qv_add_close_function(free_block_nodes);
             close_registered = true;
         }
-        nodes.resize(n);
+        screen.resize(n);
+        w.resize(n);
+        world.resize(n);
+        normal.resize(n);
+        lit.resize(n);
+        lit_on.resize(n);
     }
-    if (++block == 0) {
-        // After four billion blocks the numbers come round again.
-        for (BlockNode& node : nodes)
-            node = BlockNode();
-        block = 1;
-    }
+    std::fill_n(lit_on.begin(), n, 0);
 }
 
 } // namespace
@@ -153,6 +155,8 @@ public:
         the_normal_transform =
             on ? NormalTransform(the_driver.get_model2view()) : the_world_normals;
     }
+    /// Projects every node, and turns its normal, once the normals' transform is set.
+    void place_nodes();
     void mask(int mask) { the_polygon.mask(mask); }
 
     template <Method M, bool NodeNormals, bool NodeColours>
@@ -161,12 +165,21 @@ public:
 private:
     qvShadingContext& context() const { return *the_driver.the_shading_context; }
     void fetch_block_colour() { context().current_surf_colour().rgb(the_block_colour); }
-    /// The node, projected when this block has not yet needed it.
-    const BlockNode& placed(int n);
     /// Puts the corners of the triangle in the polygon's slots.
     void place(const giTriangle& t);
     /// The node's colour lit on the current facing, with the sign of that facing on its normal.
-    const double* lit(int n, int slot, const double* base, double sign);
+    const double* lit(int n, int slot, const double* base, double sign) {
+        const int facing = sign < 0;
+        if (the_nodes.lit_on[n] & (1 << facing))
+            return the_nodes.lit[n].data() + 3 * facing;
+        return light_node(n, slot, base, sign);
+    }
+    const double* light_node(int n, int slot, const double* base, double sign);
+    /// Shades the triangle through the shader's planar path when it can take it, in Gouraud
+    /// shading with node normals; true when it did. Whatever it leaves is drawn as the general
+    /// loop draws it.
+    template <bool NodeColours>
+    bool shade_planar(const giTriangle& t, bool& back);
     /// Lights the vertex where it stands, from its own colour when the mask has one, into `rgb`.
     /// As `render_pixel_lit` does, with what the block's vertices share worked out once.
     void light(const gsSPolygonVertex& v, int mask, double* rgb) const {
@@ -191,41 +204,92 @@ private:
     const gsLitShading* the_lighting = nullptr;
 };
 
-const BlockNode& qvDriver::SoftTriangles::placed(int n) {
-    BlockNode& node = the_nodes.nodes[n];
-    if (node.placed == the_nodes.block)
-        return node;
+void qvDriver::SoftTriangles::place_nodes() {
     gsSPolygonVertex v;
-    the_driver.project_corner(the_positions[n], the_model2npc, v, node.w);
-    copy_fields<4>(v.fields() + qvSPOLYGON_MASK_SX, node.screen);
-    copy_fields<3>(v.fields() + qvSPOLYGON_MASK_X, node.world);
-    if (the_normals)
-        node.normal = the_normal_transform((*the_normals)[n]);
-    node.placed = the_nodes.block;
-    return node;
+    for (int n = 0; n < the_positions.size(); ++n) {
+        the_driver.project_corner(the_positions[n], the_model2npc, v, the_nodes.w[n]);
+        copy_fields<4>(v.fields() + qvSPOLYGON_MASK_SX, the_nodes.screen[n].at);
+        the_nodes.world[n] =
+            giPoint3(v[qvSPOLYGON_MASK_X], v[qvSPOLYGON_MASK_Y], v[qvSPOLYGON_MASK_Z]);
+    }
+    if (the_normals) {
+        for (int n = 0; n < the_positions.size(); ++n)
+            the_nodes.normal[n] = the_normal_transform((*the_normals)[n]);
+    }
 }
 
 void qvDriver::SoftTriangles::place(const giTriangle& t) {
     for (int c = 0; c < 3; ++c) {
-        const BlockNode& node = placed(t[c]);
+        const int n = t[c];
         gsSPolygonVertex& v = the_polygon.vertex(c);
-        copy_fields<4>(node.screen, v.fields() + qvSPOLYGON_MASK_SX);
-        copy_fields<3>(node.world, v.fields() + qvSPOLYGON_MASK_X);
-        the_driver.the_eye_cut.w[c] = node.w;
+        copy_fields<4>(the_nodes.screen[n].at, v.fields() + qvSPOLYGON_MASK_SX);
+        const giPoint3& world = the_nodes.world[n];
+        v[qvSPOLYGON_MASK_X] = world.x;
+        v[qvSPOLYGON_MASK_Y] = world.y;
+        v[qvSPOLYGON_MASK_Z] = world.z;
+        the_driver.the_eye_cut.w[c] = the_nodes.w[n];
     }
 }
 
-const double* qvDriver::SoftTriangles::lit(int n, int slot, const double* base, double sign) {
-    BlockNode& node = the_nodes.nodes[n];
+const double* qvDriver::SoftTriangles::light_node(int n, int slot, const double* base,
+                                                  double sign) {
     const int facing = sign < 0;
-    if (node.lit_on[facing] != the_nodes.block) {
-        gsSPolygonVertex& v = the_polygon.vertex(slot);
-        put(v, qvSPOLYGON_MASK_R, base);
-        put(v, qvSPOLYGON_MASK_NX, node.normal * sign);
-        light(v, the_polygon.mask() | colour_mask, node.lit[facing]);
-        node.lit_on[facing] = the_nodes.block;
+    double* colour = the_nodes.lit[n].data() + 3 * facing;
+    gsSPolygonVertex& v = the_polygon.vertex(slot);
+    const giPoint3& world = the_nodes.world[n];
+    v[qvSPOLYGON_MASK_X] = world.x;
+    v[qvSPOLYGON_MASK_Y] = world.y;
+    v[qvSPOLYGON_MASK_Z] = world.z;
+    put(v, qvSPOLYGON_MASK_R, base);
+    put(v, qvSPOLYGON_MASK_NX, the_nodes.normal[n] * sign);
+    light(v, the_polygon.mask() | colour_mask, colour);
+    the_nodes.lit_on[n] |= 1 << facing;
+    return colour;
+}
+
+template <bool NodeColours>
+bool qvDriver::SoftTriangles::shade_planar(const giTriangle& t, bool& back) {
+    const double* a = the_nodes.screen[t[0]].at;
+    const double* b = the_nodes.screen[t[1]].at;
+    const double* d = the_nodes.screen[t[2]].at;
+    // Corners at or behind the eye are cut first, by the general loop.
+    if (a[3] != 1 || b[3] != 1 || d[3] != 1)
+        return false;
+    // The facing as `settle_triangle` finds it, from the corners in their order.
+    const double e1x = b[0] - a[0], e1y = b[1] - a[1];
+    const double e2x = d[0] - b[0], e2y = d[1] - b[1];
+    const double cross = e1x * e2y - e1y * e2x;
+    if (!(std::abs(cross) >= 1e-5))
+        return true;
+    if ((cross < 0) != back) {
+        back = cross < 0;
+        context().make_back_facing(back);
+        fetch_block_colour();
     }
-    return node.lit[facing];
+    const double sign = back ? -1 : 1;
+    const double* const at_corner[3] = {a, b, d};
+    gsPlanarCorner corners[3];
+    for (int c = 0; c < 3; ++c) {
+        const int n = t[c];
+        const double* at = at_corner[c];
+        const double* base = the_block_colour;
+        if constexpr (NodeColours)
+            base = (*the_colours)[n].data();
+        const double* rgb = lit(n, c, base, sign);
+        corners[c] = {at[0], at[1], at[2], {rgb[0], rgb[1], rgb[2]}};
+    }
+    if (the_driver.the_software_shader->shade_planar(corners))
+        return true;
+    for (int c = 0; c < 3; ++c) {
+        gsSPolygonVertex& v = the_polygon.vertex(c);
+        copy_fields<4>(the_nodes.screen[t[c]].at, v.fields() + qvSPOLYGON_MASK_SX);
+        put(v, qvSPOLYGON_MASK_R, corners[c].rgb);
+        the_driver.the_eye_cut.w[c] = the_nodes.w[t[c]];
+    }
+    the_driver.the_eye_cut.pending = false;
+    the_polygon.count(3);
+    the_driver.shade_triangle(the_polygon, 0);
+    return true;
 }
 
 template <Method M, bool NodeNormals, bool NodeColours>
@@ -237,7 +301,12 @@ void qvDriver::SoftTriangles::draw() {
     constexpr bool watch_facing = (lit_by_shader || lit_here) && !NodeColours;
     const gsLitShading lighting(context());
     the_lighting = &lighting;
+    place_nodes();
     fetch_block_colour();
+    // Gouraud triangles lit at their nodes mostly go to the shader as three corners.
+    const bool planar = lit_here && the_driver.the_software_shader->planar_ready() &&
+                        the_polygon.mask() == (screen_mask | colour_mask);
+    bool back = context().is_back_facing();
     if constexpr (M == Method::flat_lit) {
         context().surf_colour().rgb(the_starting_colours[0]);
         context().back_face_surf_colour().rgb(the_starting_colours[1]);
@@ -248,6 +317,10 @@ void qvDriver::SoftTriangles::draw() {
         const giTriangle& t = the_triangles[i];
         if (!within(t, the_positions.size()))
             continue;
+        if constexpr (lit_here) {
+            if (planar && shade_planar<NodeColours>(t, back))
+                continue;
+        }
         giVector3 face;
         if constexpr (face_normals)
             face = the_normal_transform(the_block.tri_normal(i));
@@ -255,7 +328,8 @@ void qvDriver::SoftTriangles::draw() {
         int changed = 0;
         const qvTriangleStatus status =
             the_driver.settle_triangle(t, the_polygon, watch_facing ? &changed : nullptr);
-        const double s = context().is_back_facing() ? -1 : 1;
+        back = context().is_back_facing();
+        const double s = back ? -1 : 1;
         if constexpr (face_normals)
             face = face * s;
         if (watch_facing && changed)
@@ -289,12 +363,12 @@ void qvDriver::SoftTriangles::draw() {
                 if constexpr (lit_here) {
                     put(v, qvSPOLYGON_MASK_R, lit(t[c], c, base, s));
                     if (the_polygon.mask() & normal_mask)
-                        put(v, qvSPOLYGON_MASK_NX, the_nodes.nodes[t[c]].normal * s);
+                        put(v, qvSPOLYGON_MASK_NX, the_nodes.normal[t[c]] * s);
                 } else {
                     if constexpr (NodeColours || lit_by_shader)
                         put(v, qvSPOLYGON_MASK_R, base);
                     if constexpr (lit_by_shader && NodeNormals)
-                        put(v, qvSPOLYGON_MASK_NX, the_nodes.nodes[t[c]].normal * s);
+                        put(v, qvSPOLYGON_MASK_NX, the_nodes.normal[t[c]] * s);
                     else if constexpr (lit_by_shader)
                         put(v, qvSPOLYGON_MASK_NX, face);
                 }

@@ -50,7 +50,7 @@ double dot3(const double* a, const double* b) {
 }
 
 /// Makes the vector unit length when it is longer than `shortest`; returns whether it did.
-bool normalise(double* v) {
+[[gnu::always_inline]] inline bool normalise(double* v) {
     const double length = std::sqrt(dot3(v, v));
     if (length <= shortest)
         return false;
@@ -165,8 +165,11 @@ void gsLitShading::prepare(int index, Light& light) const {
     }
 }
 
-void gsLitShading::add(const Light& light, const gsSPolygonVertex& v, const double* base,
-                       bool& geometry, double* eye, double* normal, double* result) const {
+// Inlined into `shade`, its one caller, which lights every vertex of a block.
+[[gnu::always_inline]] inline void gsLitShading::add(const Light& light, const gsSPolygonVertex& v,
+                                                     const double* base, bool& geometry,
+                                                     double* eye, double* normal,
+                                                     double* result) const {
     if (!light.light)
         return;
     if (!light.directional) {

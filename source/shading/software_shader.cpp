@@ -132,6 +132,9 @@ constexpr int sx_bit = bit(qvSPOLYGON_MASK_SX);
 constexpr int sy_bit = bit(qvSPOLYGON_MASK_SY);
 /// The mask of Gouraud shading, whose fast path may take depth and colour from planes.
 constexpr int planar_mask = gsSPolygonBits::screen | gsSPolygonBits::colour;
+/// The fields that the planes give, in their order.
+constexpr int plane_fields[4] = {qvSPOLYGON_MASK_SZ, qvSPOLYGON_MASK_R, qvSPOLYGON_MASK_G,
+                                 qvSPOLYGON_MASK_B};
 
 qvPixelFunction phong_function(qvReflectionModelType model) {
     return model == qvREFLECTION_SPECULAR ? render_pixel_lit_with_reflectance_maps
@@ -299,14 +302,41 @@ void qvSoftwareShader::shade_polygon(gsSPolygon& polygon, const qvIntBox2& viewp
     if (inside(polygon, clip)) {
         // In the fast path depth and colour come from the triangle's planes, which the usual
         // case of tiny triangles sets up far more cheaply than three edges and every span.
-        if (the_polygon_fast && the_zbuffered && polygon.mask() == planar_mask &&
-            the_planes.make(polygon))
-            scan_planar_triangle(polygon, viewport);
-        else
-            polygon_scan(&polygon, viewport);
+        if (the_polygon_fast && the_zbuffered && polygon.mask() == planar_mask) {
+            gsPlanarCorner corners[3];
+            for (int i = 0; i < 3; ++i) {
+                const gsSPolygonVertex& v = polygon.vertex(i);
+                corners[i] = {v[qvSPOLYGON_MASK_SX],
+                              v[qvSPOLYGON_MASK_SY],
+                              v[qvSPOLYGON_MASK_SZ],
+                              {v[qvSPOLYGON_MASK_R], v[qvSPOLYGON_MASK_G], v[qvSPOLYGON_MASK_B]}};
+            }
+            // The colours are scaled already.
+            if (scan_planar_triangle(corners, 1.0, viewport))
+                return;
+        }
+        polygon_scan(&polygon, viewport);
     } else if (polygon_clip(&polygon, clip) != qvPOLYGON_CLIP_OUT) {
         polygon_scan(&polygon, viewport);
     }
+}
+
+bool qvSoftwareShader::planar_ready() const {
+    return the_begun && the_fast_path && the_pixel_function == render_pixel_gouraud;
+}
+
+bool qvSoftwareShader::shade_planar(const gsPlanarCorner* corners) {
+    // A corner outside the clip volume, or not finite, leaves the triangle to the polygon path,
+    // which clips it or leaves it out.
+    const giBox3& box = *the_clip;
+    for (int i = 0; i < 3; ++i) {
+        const gsPlanarCorner& c = corners[i];
+        if (!(c.x >= box.min.x && c.x <= box.max.x && c.y >= box.min.y && c.y <= box.max.y &&
+              c.z >= box.min.z && c.z <= box.max.z))
+            return false;
+    }
+    the_polygon_fast = 1;
+    return scan_planar_triangle(corners, 255.5, *the_viewport);
 }
 
 namespace {
@@ -530,10 +560,10 @@ namespace {
 
 /// The first and last columns whose centres lie from `left` to `right` within the viewport; none
 /// when the first is past the last.
-inline int first_column(double left, const qvIntBox2& viewport) {
+[[gnu::always_inline]] inline int first_column(double left, const qvIntBox2& viewport) {
     return std::max(ceiling(left - 0.5), viewport.xmin());
 }
-inline int last_column(double right, const qvIntBox2& viewport) {
+[[gnu::always_inline]] inline int last_column(double right, const qvIntBox2& viewport) {
     return std::min(floored(right - 0.5), viewport.xmax());
 }
 inline bool covers_a_column(double left, double right, const qvIntBox2& viewport) {
@@ -606,7 +636,7 @@ private:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-template <int Mask, bool Planar>
+template <int Mask>
 void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport, int mask) {
     const int n = polygon.count();
     const auto sy = [&](int i) { return polygon.vertex(i)[qvSPOLYGON_MASK_SY]; };
@@ -627,8 +657,7 @@ void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport
     // The left edge walks back from the top vertex and the right edge forward; each stops at the
     // row whose centre passes its lower end, where the next edge of its side takes over. An edge
     // that ends before the current row is passed over unstarted, since no row would use it.
-    // Planes give every field but SX, which alone the edges then step.
-    ScanEdge<Planar ? sx_bit : Mask> l, r;
+    ScanEdge<Mask> l, r;
     int y = ceiling(sy(top) - 0.5);
     int ly = y - 1, ry = y - 1;
     int li = top, ri = top;
@@ -655,11 +684,7 @@ void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport
             if (y >= viewport.ymin() && y <= viewport.ymax()) {
                 auto& left = l.sx() <= r.sx() ? l : r;
                 auto& right = l.sx() <= r.sx() ? r : l;
-                if (!covers_a_column(left.sx(), right.sx(), viewport))
-                    ;
-                else if constexpr (Planar)
-                    planar_span(y, left.sx(), right.sx(), viewport, mask);
-                else
+                if (covers_a_column(left.sx(), right.sx(), viewport))
                     scanline<Mask>(y, left.value(mask), right.value(mask), viewport, mask);
             }
             ++y;
@@ -669,121 +694,6 @@ void qvSoftwareShader::scan(const gsSPolygon& polygon, const qvIntBox2& viewport
     }
 }
 #pragma GCC diagnostic pop
-
-namespace {
-
-/// SX along one edge of a triangle, row by row, stepped as the polygon scan steps it.
-struct EdgeX {
-    double x, step;
-
-    /// The edge from `from` to `to`, at the centre of row y.
-    void start(const gsSPolygonVertex& from, const gsSPolygonVertex& to, int y) {
-        double d = to[qvSPOLYGON_MASK_SY] - from[qvSPOLYGON_MASK_SY];
-        if (d == 0)
-            d = 1;
-        step = (to[qvSPOLYGON_MASK_SX] - from[qvSPOLYGON_MASK_SX]) / d;
-        x = from[qvSPOLYGON_MASK_SX] + step * (y + 0.5 - from[qvSPOLYGON_MASK_SY]);
-    }
-};
-
-} // namespace
-
-void qvSoftwareShader::scan_planar_triangle(const gsSPolygon& triangle, const qvIntBox2& viewport) {
-    // The polygon scan's walk, written out for three corners: the left side runs from the top
-    // corner t back to p and on to q, the right side from t forward to q and on to p. Both sides
-    // start at the first row; the side whose first edge ends first takes the third edge there,
-    // and an edge that ends before the row it would start on is never started.
-    const auto sy = [&](int i) { return triangle.vertex(i)[qvSPOLYGON_MASK_SY]; };
-    int t = 0;
-    if (sy(1) < sy(t))
-        t = 1;
-    if (sy(2) < sy(t))
-        t = 2;
-    const int p = t == 0 ? 2 : t - 1, q = t == 2 ? 0 : t + 1;
-    const int first = ceiling(sy(t) - 0.5);
-    const int end_p = floored(sy(p) + 0.5), end_q = floored(sy(q) + 0.5);
-    const int end = std::max(end_p, end_q);
-    if (std::max(first, viewport.ymin()) >= std::min(end, viewport.ymax() + 1))
-        return;
-    const gsSPolygonVertex& top = triangle.vertex(t);
-    const gsSPolygonVertex& vp = triangle.vertex(p);
-    const gsSPolygonVertex& vq = triangle.vertex(q);
-    const auto rows = [&](EdgeX& l, EdgeX& r, int y, int stop) {
-        for (; y < stop; ++y) {
-            if (y >= viewport.ymin() && y <= viewport.ymax()) {
-                const double a = l.x <= r.x ? l.x : r.x, b = l.x <= r.x ? r.x : l.x;
-                if (covers_a_column(a, b, viewport))
-                    planar_span(y, a, b, viewport, planar_mask & ~sy_bit);
-            }
-            l.x += l.step;
-            r.x += r.step;
-        }
-    };
-    // The side whose first edge ends first turns at its corner u towards the far corner w; the
-    // other side runs straight from t to w. Which is left matters only for the edges' direction.
-    const bool left_turns = end_p <= end_q;
-    const gsSPolygonVertex& u = left_turns ? vp : vq;
-    const gsSPolygonVertex& w = left_turns ? vq : vp;
-    const int end_u = left_turns ? end_p : end_q, end_w = left_turns ? end_q : end_p;
-    EdgeX turning{}, straight{};
-    straight.start(top, w, first);
-    int y = first;
-    if (end_u > first) {
-        turning.start(top, u, first);
-        rows(turning, straight, first, end_u);
-        y = end_u;
-    }
-    if (end_w > y) {
-        turning.start(u, w, y);
-        rows(turning, straight, y, end_w);
-    }
-}
-
-bool gsShadePlanes::make(const gsSPolygon& polygon) {
-    const gsSPolygonVertex& a = polygon.vertex(0);
-    const gsSPolygonVertex& b = polygon.vertex(1);
-    const gsSPolygonVertex& c = polygon.vertex(2);
-    x0 = a[qvSPOLYGON_MASK_SX];
-    y0 = a[qvSPOLYGON_MASK_SY];
-    const double e1x = b[qvSPOLYGON_MASK_SX] - x0, e1y = b[qvSPOLYGON_MASK_SY] - y0;
-    const double e2x = c[qvSPOLYGON_MASK_SX] - x0, e2y = c[qvSPOLYGON_MASK_SY] - y0;
-    const double cross = e1x * e2y - e1y * e2x;
-    // Slivers thinner than this are left to the edges, whose steps stay within their ends.
-    if (!(std::abs(cross) >= 1e-3))
-        return false;
-    const double inverse = 1 / cross;
-    for (int k = 0; k < 4; ++k) {
-        const int f = fields[k];
-        const double d1 = b[f] - a[f], d2 = c[f] - a[f];
-        at[k] = a[f];
-        dx[k] = (d1 * e2y - d2 * e1y) * inverse;
-        dy[k] = (d2 * e1x - d1 * e2x) * inverse;
-    }
-    return true;
-}
-
-void qvSoftwareShader::planar_span(int y, double left, double right, const qvIntBox2& viewport,
-                                   int mask) {
-    const int lx = first_column(left, viewport);
-    const int rx = last_column(right, viewport);
-    const int count = rx - lx + 1;
-    gsSPolygonVertex p, dp;
-    const double u = lx + 0.5 - the_planes.x0, v = y + 0.5 - the_planes.y0;
-    for (int k = 0; k < 4; ++k) {
-        const int f = gsShadePlanes::fields[k];
-        p[f] = the_planes.at[k] + the_planes.dx[k] * u + the_planes.dy[k] * v;
-        dp[f] = the_planes.dx[k];
-    }
-    constexpr int span = planar_mask & ~(sx_bit | sy_bit);
-    if (the_in_place)
-        return shade_span<true, false, true, true, span>(y, lx, count, p, dp, mask);
-    SpanRows& rows = span_rows();
-    grow(rows.pixels, count);
-    grow(rows.depths, count);
-    if (static_cast<int>(rows.written.size()) < count)
-        rows.written.resize(count);
-    shade_span<true, false, true, false, span>(y, lx, count, p, dp, mask);
-}
 
 void qvSoftwareShader::polygon_scanline(int y, const gsSPolygonVertex* left,
                                         const gsSPolygonVertex* right, const qvIntBox2& viewport,
@@ -926,6 +836,141 @@ qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
             the_driver->write_zbuffer_row(lx, rx, y, depths);
         write_runs(lx, y, count);
     }
+}
+
+namespace {
+
+/// SX along one edge of a triangle, row by row, stepped as the polygon scan steps it.
+struct EdgeX {
+    double x, step;
+
+    /// The edge from `from` to `to`, at the centre of row y.
+    void start(const gsPlanarCorner& from, const gsPlanarCorner& to, int y) {
+        double d = to.y - from.y;
+        if (d == 0)
+            d = 1;
+        step = (to.x - from.x) / d;
+        x = from.x + step * (y + 0.5 - from.y);
+    }
+};
+
+} // namespace
+
+[[gnu::always_inline]] inline bool
+qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* corners, double scale,
+                                       const qvIntBox2& viewport) {
+    // The polygon scan's walk, written out for three corners: the left side runs from the top
+    // corner t back to p and on to q, the right side from t forward to q and on to p. Both sides
+    // start at the first row; the side whose first edge ends first takes the third edge there,
+    // and an edge that ends before the row it would start on is never started.
+    const auto sy = [&](int i) { return corners[i].y; };
+    int t = 0;
+    if (sy(1) < sy(t))
+        t = 1;
+    if (sy(2) < sy(t))
+        t = 2;
+    const int p = t == 0 ? 2 : t - 1, q = t == 2 ? 0 : t + 1;
+    const int first = ceiling(sy(t) - 0.5);
+    const int end_p = floored(sy(p) + 0.5), end_q = floored(sy(q) + 0.5);
+    const int end = std::max(end_p, end_q);
+    // With no row to draw, the planes and the polygon scan alike draw nothing.
+    if (std::max(first, viewport.ymin()) >= std::min(end, viewport.ymax() + 1))
+        return true;
+    if (!the_planes.make(corners, scale))
+        return false;
+    const gsPlanarCorner& top = corners[t];
+    const gsPlanarCorner& vp = corners[p];
+    const gsPlanarCorner& vq = corners[q];
+    const auto rows = [&](EdgeX& l, EdgeX& r, int y, int stop) {
+        for (; y < stop; ++y) {
+            if (y >= viewport.ymin() && y <= viewport.ymax()) {
+                const double a = l.x <= r.x ? l.x : r.x, b = l.x <= r.x ? r.x : l.x;
+                const int lx = first_column(a, viewport), rx = last_column(b, viewport);
+                if (lx <= rx)
+                    planar_span(y, lx, rx);
+            }
+            l.x += l.step;
+            r.x += r.step;
+        }
+    };
+    // The side whose first edge ends first turns at its corner u towards the far corner w; the
+    // other side runs straight from t to w. Which is left matters only for the edges' direction.
+    const bool left_turns = end_p <= end_q;
+    const gsPlanarCorner& u = left_turns ? vp : vq;
+    const gsPlanarCorner& w = left_turns ? vq : vp;
+    const int end_u = left_turns ? end_p : end_q, end_w = left_turns ? end_q : end_p;
+    EdgeX turning{}, straight{};
+    straight.start(top, w, first);
+    int y = first;
+    if (end_u > first) {
+        turning.start(top, u, first);
+        rows(turning, straight, first, end_u);
+        y = end_u;
+    }
+    if (end_w > y) {
+        turning.start(u, w, y);
+        rows(turning, straight, y, end_w);
+    }
+    return true;
+}
+
+bool gsShadePlanes::make(const gsPlanarCorner* triangle, double colour_scale) {
+    corners = triangle;
+    scale = colour_scale;
+    filled = false;
+    const gsPlanarCorner& a = triangle[0];
+    const gsPlanarCorner& b = triangle[1];
+    const gsPlanarCorner& c = triangle[2];
+    x0 = a.x;
+    y0 = a.y;
+    e1x = b.x - x0;
+    e1y = b.y - y0;
+    e2x = c.x - x0;
+    e2y = c.y - y0;
+    const double cross = e1x * e2y - e1y * e2x;
+    // Slivers thinner than this are left to the edges, whose steps stay within their ends.
+    if (!(std::abs(cross) >= 1e-3))
+        return false;
+    inverse = 1 / cross;
+    return true;
+}
+
+void gsShadePlanes::fill() {
+    const gsPlanarCorner& a = corners[0];
+    const gsPlanarCorner& b = corners[1];
+    const gsPlanarCorner& c = corners[2];
+    const double from[4] = {a.z, a.rgb[0] * scale, a.rgb[1] * scale, a.rgb[2] * scale};
+    const double to_b[4] = {b.z, b.rgb[0] * scale, b.rgb[1] * scale, b.rgb[2] * scale};
+    const double to_c[4] = {c.z, c.rgb[0] * scale, c.rgb[1] * scale, c.rgb[2] * scale};
+    for (int k = 0; k < 4; ++k) {
+        const double d1 = to_b[k] - from[k], d2 = to_c[k] - from[k];
+        at[k] = from[k];
+        dx[k] = (d1 * e2y - d2 * e1y) * inverse;
+        dy[k] = (d2 * e1x - d1 * e2x) * inverse;
+    }
+    filled = true;
+}
+
+[[gnu::always_inline]] inline void qvSoftwareShader::planar_span(int y, int lx, int rx) {
+    if (!the_planes.filled)
+        the_planes.fill();
+    const int count = rx - lx + 1;
+    gsSPolygonVertex p, dp;
+    const double u = lx + 0.5 - the_planes.x0, v = y + 0.5 - the_planes.y0;
+    for (int k = 0; k < 4; ++k) {
+        const int f = plane_fields[k];
+        p[f] = the_planes.at[k] + the_planes.dx[k] * u + the_planes.dy[k] * v;
+        dp[f] = the_planes.dx[k];
+    }
+    constexpr int span = planar_mask & ~(sx_bit | sy_bit);
+    if (the_in_place)
+        return shade_span<true, false, true, true, span>(y, lx, count, p, dp, span);
+    SpanRows& rows = span_rows();
+    grow(rows.pixels, count);
+    grow(rows.depths, count);
+    if (static_cast<int>(rows.written.size()) < count)
+        rows.written.resize(count);
+    shade_span<true, false, true, false, span>(y, lx, count, p, dp, span);
 }
 
 void qvSoftwareShader::write_runs(int lx, int y, int count) {

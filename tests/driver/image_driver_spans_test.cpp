@@ -27,6 +27,68 @@ public:
     using qvImageDriver::qvImageDriver;
 };
 
+/// An image driver that draws a Gouraud block lit at its nodes as a plain loop over its triangles
+/// does: each triangle projected on its own, given the surface colour (or its nodes' colours) and
+/// its nodes' normals, and handed to the shader, which lights its three corners. Other blocks it
+/// draws as the image driver does.
+class TriangleByTriangleImageDriver : public qvImageDriver {
+public:
+    using qvImageDriver::qvImageDriver;
+
+protected:
+    void triangle_block_soft(const qvTriangleBlock& block) override {
+        qvShadingContext& context = *the_shading_context;
+        const giTriBlock& mesh = *block.triangle_block();
+        const giNormArr* normals = mesh.get<giNodeNorm>();
+        const gsArrRGBColour* colours =
+            context.triangle_block_shading().colour_data() == qvDO_USE_COLOUR_DATA
+                ? mesh.get<gsNodeColour>()
+                : nullptr;
+        if (context.shading_method() != qvGOURAUD_SHADING ||
+            context.reflection_model() == qvREFLECTION_NONE || !normals ||
+            context.texture_flag(0)) {
+            qvImageDriver::triangle_block_soft(block);
+            return;
+        }
+        context.make_back_facing(0);
+        const giBox2 port = the_camera->view_port_dc();
+        const qvIntBox2 pixels(int(port.min.x), int(port.max.x - 1), int(port.min.y),
+                               int(port.max.y - 1));
+        const giBox3 clip(giPoint3(port.min.x, port.min.y, double(the_zmin)),
+                          giPoint3(port.max.x, port.max.y, double(the_zmax)));
+        const int mask = gsSPolygonBits::screen | gsSPolygonBits::colour |
+                         (context.current_reflection_attributes().use_screen_door_transparency()
+                              ? gsSPolygonBits::normal
+                              : 0);
+        qvSoftwareShader& shader = software_shader();
+        shader.begin(context, pixels, clip);
+        begin_write_image();
+        for (const giTriangle& t : mesh.triangles()) {
+            gsSPolygon polygon(3, 1);
+            polygon.mask(mask);
+            if (transform_triangle(mesh.nodes(), t, polygon, get_model2npc(), nullptr) ==
+                qvTRIANGLE_ON_EDGE)
+                continue;
+            const double sign = context.is_back_facing() ? -1 : 1;
+            double surface[3];
+            context.current_surf_colour().rgb(surface);
+            for (int c = 0; c < 3; ++c) {
+                gsSPolygonVertex& v = polygon.vertex(c);
+                const double* base = colours ? (*colours)[t[c]].data() : surface;
+                const giVector3 normal = (*normals)[t[c]] * sign;
+                for (int k = 0; k < 3; ++k)
+                    v[qvSPOLYGON_MASK_R + k] = base[k];
+                v[qvSPOLYGON_MASK_NX] = normal.x;
+                v[qvSPOLYGON_MASK_NY] = normal.y;
+                v[qvSPOLYGON_MASK_NZ] = normal.z;
+            }
+            shade_triangle(polygon, 1);
+        }
+        end_write_image();
+        shader.end();
+    }
+};
+
 /// A scene on a driver of the given kind, lit by one light, that draws a mesh twice.
 template <class Driver>
 class Scene : public SoftSceneOf<Driver> {
@@ -234,6 +296,85 @@ TEST_F(ImageDriverSpans, GouraudTrianglesShadeTheirPixelCentresByTheirPlanes) {
     EXPECT_EQ(wrong_cover, 0);
     EXPECT_EQ(wrong_colour, 0);
     EXPECT_EQ(wrong_depth, 0);
+}
+
+/// An application's pixel function: the interpolated colour, darkened.
+void darkened(int, int, const gsSPolygonVertex& vertex, int, const qvShadingContext&,
+              double** rgb) {
+    static double colour[3];
+    for (int k = 0; k < 3; ++k)
+        colour[k] = 0.6 * vertex[qvSPOLYGON_MASK_R + k];
+    *rgb = colour;
+}
+
+struct GouraudCase {
+    const char* name;
+    qvReflectionModelType model;
+    qvUseColourData colours;
+    bool back_faces;
+    bool screen_door;
+    bool own_pixels;
+};
+
+// Gouraud triangles lit at their nodes mostly go to the shader as three corners, without a
+// polygon. Among blocks of other kinds, small and large triangles of both facings, some cut by the
+// window's sides and by the front and back planes, must come out as the plain loop over the
+// triangles draws them: every pixel and every depth.
+TEST_F(ImageDriverSpans, GouraudBlocksLitAtTheirNodesDrawWhatATriangleByTriangleLoopDraws) {
+    const giTriBlock soup = triangle_soup(800);
+    const GouraudCase cases[] = {
+        {"node normals", qvREFLECTION_SPECULAR, qvDO_NOT_USE_COLOUR_DATA, false, false, false},
+        {"node colours", qvREFLECTION_SPECULAR, qvDO_USE_COLOUR_DATA, false, false, false},
+        {"back faces", qvREFLECTION_SPECULAR, qvDO_NOT_USE_COLOUR_DATA, true, false, false},
+        {"local viewer", qvREFLECTION_SPECULAR_LOCAL, qvDO_NOT_USE_COLOUR_DATA, true, false, false},
+        {"screen door", qvREFLECTION_SPECULAR, qvDO_NOT_USE_COLOUR_DATA, false, true, false},
+        {"own pixel function", qvREFLECTION_SPECULAR, qvDO_USE_COLOUR_DATA, false, false, true},
+    };
+    for (const GouraudCase& gouraud : cases) {
+        Scene<qvImageDriver> corners;
+        Scene<TriangleByTriangleImageDriver> triangles;
+        const auto drawn = [&](auto& scene) {
+            qvDriver& driver = scene.driver;
+            // Nearer planes than the soup's depths, so that some triangles are cut by them.
+            scene.camera.front_plane(36);
+            scene.camera.back_plane(-36);
+            driver.camera(&scene.camera);
+            driver.hlhsr_mode(qvHL_HSR_ZBUFFER);
+            if (gouraud.back_faces) {
+                driver.back_face_flag(1);
+                driver.back_face_surf_colour(gsColour(0.2, 0.4, 0.9));
+            }
+            if (gouraud.own_pixels) {
+                driver.draw_quality().pixel_rendering(qvUSER_PIXEL_RENDERING);
+                driver.render_pixel_user_ptr(darkened);
+            }
+            driver.reflection_attributes(
+                qvReflectionAttributes(0.2, 0.7, gouraud.screen_door ? 0.5 : 0, 0.5, 8,
+                                       gsColour(1, 1, 1), gsColour(0, 0, 0), gouraud.screen_door));
+            driver.reflection_model(gouraud.model);
+            driver.triangle_block_shading(
+                qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, gouraud.colours));
+            // A Phong block and a flat one between the Gouraud blocks, drawn alike by both.
+            driver.shading_method(qvPHONG_SHADING);
+            scene.draw(triangle_soup(50));
+            driver.shading_method(qvGOURAUD_SHADING);
+            const std::vector<qvLong> cells = scene.drawn(soup);
+            driver.shading_method(qvFLAT_SHADING);
+            scene.draw(triangle_soup(50));
+            return cells;
+        };
+        const std::vector<qvLong> expected = drawn(triangles);
+        const std::vector<qvLong> got = drawn(corners);
+        int differing = 0;
+        for (std::size_t k = 0; k < got.size(); ++k)
+            differing += got[k] != expected[k];
+        EXPECT_EQ(differing, 0) << gouraud.name;
+        const long background = std::count(expected.begin(),
+                                           expected.begin() + Scene<qvImageDriver>::width *
+                                                                  Scene<qvImageDriver>::height,
+                                           qvLong(0xFF0000));
+        EXPECT_LT(background, gouraud.screen_door ? 6000 : 3000) << gouraud.name;
+    }
 }
 
 } // namespace

@@ -20,15 +20,27 @@ class qvIntBox2;
 /// normal facing the viewer leaves out every pixel, one at a grazing angle almost none.
 int qv_transparent_point(int x, int y, const giVector3& normal);
 
-/// Depth and colour over a triangle on the screen, as linear functions of the pixel position:
-/// their values at the first vertex and their steps along x and y.
-struct gsShadePlanes {
-    static constexpr int fields[4] = {qvSPOLYGON_MASK_SZ, qvSPOLYGON_MASK_R, qvSPOLYGON_MASK_G,
-                                      qvSPOLYGON_MASK_B};
-    /// False for a triangle too thin to give steady planes.
-    bool make(const gsSPolygon& triangle);
+/// A corner of a triangle that the shader takes without a polygon: its position on the screen
+/// after division by the weight, its depth in the z-buffer's range, and its colour.
+struct gsPlanarCorner {
+    double x, y, z;
+    double rgb[3];
+};
 
+/// Depth and colour over a triangle on the screen, as linear functions of the pixel position:
+/// their values at the first vertex and their steps along x and y. They are worked out only once
+/// a span of the triangle covers a pixel.
+struct gsShadePlanes {
+    /// Keeps the corners, which must outlive the planes' use, and the factor that their colours
+    /// take; false for a triangle too thin to give steady planes.
+    bool make(const gsPlanarCorner* corners, double colour_scale);
+    /// The values and steps, from the corners that `make` kept.
+    void fill();
+    const gsPlanarCorner* corners = nullptr;
+    double scale = 1;
+    bool filled = false;
     double x0 = 0, y0 = 0;
+    double e1x = 0, e1y = 0, e2x = 0, e2y = 0, inverse = 0;
     double at[4] = {}, dx[4] = {}, dy[4] = {};
 };
 
@@ -59,6 +71,14 @@ public:
     /// finite. With `vertex_lighting`, Gouraud shading lights the three vertices first. The
     /// polygon's colours may be changed and it may be clipped.
     void clip_and_shade(gsSPolygon& polygon, int vertex_lighting);
+    /// Whether `shade_planar` may take the triangles of a polygon of screen position and colour
+    /// alone, whose vertices need no lighting: in Gouraud shading with the z-buffer and no screen
+    /// door, through the built-in Gouraud pixel function.
+    bool planar_ready() const;
+    /// Shades the triangle as `clip_and_shade` shades a polygon of these corners with weight 1,
+    /// while `planar_ready`, unless it needs clipping or is too thin for planes: then it draws
+    /// nothing and returns false, and the polygon must go to `clip_and_shade`.
+    bool shade_planar(const gsPlanarCorner* corners);
     /// Lights the vertex with `render_pixel_lit` into its R, G, B.
     void shade_vertex(gsSPolygonVertex& vertex, int mask) const;
     /// Keeps the current pixel function in the context and puts the textured one in its place,
@@ -126,15 +146,16 @@ protected:
 
 private:
     /// Scans the polygon, stepping the fields of `Mask` unrolled along its edges, or those of
-    /// `mask` for a `Mask` of -1; `mask` holds no SY. `Planar` takes every field but SX from
-    /// `the_planes` instead.
-    template <int Mask, bool Planar = false>
+    /// `mask` for a `Mask` of -1; `mask` holds no SY.
+    template <int Mask>
     void scan(const gsSPolygon& polygon, const qvIntBox2& viewport, int mask);
-    /// Scans a triangle as `scan` does, with depth and colour from `the_planes`.
-    void scan_planar_triangle(const gsSPolygon& triangle, const qvIntBox2& viewport);
-    /// One row of a triangle from the edges' SX, with depth and colour from `the_planes`, in the
+    /// Scans a triangle inside the clip volume as `scan` does, with depth and colour from planes,
+    /// the colours times `colour_scale`; false, having drawn nothing, for one too thin for them.
+    bool scan_planar_triangle(const gsPlanarCorner* corners, double colour_scale,
+                              const qvIntBox2& viewport);
+    /// Columns lx to rx of row y of a triangle, with depth and colour from `the_planes`, in the
     /// fast path.
-    void planar_span(int y, double left, double right, const qvIntBox2& viewport, int mask);
+    void planar_span(int y, int lx, int rx);
     /// One row from the left edge to the right; the masks as for `scan`.
     template <int Mask>
     void scanline(int y, const gsSPolygonVertex& left, const gsSPolygonVertex& right,
