@@ -185,9 +185,6 @@ void qvRenderer::print_tables(qvPrintFrame& frame, std::ostream& out, int level)
 
     print_table<qvCamera>(frame, *the_camera_table, "camera_table", "Camera ", level,
                           [&out](const qvCamera& camera) { camera.print(out); });
-    frame.field("lightset_table size is ", the_lightset_table->nelements());
-    for (int i = 0; i < the_lightset_table->nelements(); ++i)
-        frame.line("Lightset ", i, " is ", address((*the_lightset_table)[i]));
     print_table<qvBase>(frame, *the_font_table, "font_table", "Font ", level,
                         [&out](const qvBase& font) { font.print(out); });
     print_table<qvDriver>(frame, *the_driver_table, "driver_table", "Driver ", level,
@@ -200,7 +197,7 @@ void qvRenderer::print_tables(qvPrintFrame& frame, std::ostream& out, int level)
     the_colour_table->print(out);
     if (the_image_colour_table)
         the_image_colour_table->print(out);
-    frame.field("the_vis_filter_op is ", the_vis_filter_op)
+    frame.block("the_vis_filter_op is ", the_vis_filter_op)
         .field("the_vis_filter_mask is ", the_vis_filter_mask)
         .line(the_vis_filter_callback ? "the_vis_filter_callback is defined"
                                       : "the_vis_filter_callback is not defined");

@@ -13,6 +13,7 @@
 #include <qvs/shading/light_set.h>
 #include <qvs/system/system.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -256,6 +257,24 @@ TEST_F(Renderer, PrintsEveryFieldInTheOrderOfItsData) {
     ASSERT_EQ(lines.size(), labels.size()) << out.str();
     for (std::size_t i = 0; i < labels.size(); ++i)
         EXPECT_EQ(lines[i].rfind(labels[i], 0), 0u) << lines[i] << " for " << labels[i];
+}
+
+TEST_F(Renderer, PrintsItsTablesAndVisibilityFilterWithoutBlankLinesAboveLevelZero) {
+    std::ostringstream out;
+    renderer->print(out, 1);
+    const std::vector<std::string> lines = outer_lines(out.str());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string()), 0) << out.str();
+    // Only the camera, font, driver and colour approximation tables list their entries.
+    std::vector<std::string> sizes;
+    for (const std::string& line : lines)
+        if (line.find("_table size is ") != std::string::npos)
+            sizes.push_back(line.substr(0, line.find(" size is ")));
+    EXPECT_EQ(sizes, (std::vector<std::string>{"camera_table", "font_table", "driver_table",
+                                               "colour_approximation_table"}));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4], "the_vis_filter_op is qvVIS_FILTER_NONE");
+    EXPECT_EQ(lines[lines.size() - 3], "the_vis_filter_mask is 0");
+    EXPECT_EQ(lines[lines.size() - 2], "the_vis_filter_callback is not defined");
 }
 
 /// A driver that writes down the fonts and light sets it is given.
