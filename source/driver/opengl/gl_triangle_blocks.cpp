@@ -117,6 +117,7 @@ const giColourcoPageArr* triangle_colours(const giTriBlock& mesh) {
 qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShading& shading,
                               bool lit) {
     qvOGLTriangleData data;
+    data.mesh = &mesh;
     data.triangles = mesh.get<giTriNodes>();
     data.positions = mesh.get<giNodeXYZ>();
     const int nodes = data.positions ? data.positions->size() : 0;
