@@ -38,6 +38,8 @@ struct qvOGLKnownBlock {
     std::size_t index_count = 0;
     unsigned int last_index = 0;
     std::unique_ptr<jxVBO, qvOGLBufferRelease> buffers;
+    /// The mesh's generation when its triangles were last found to name only its nodes.
+    std::uint64_t checked_generation = 0;
     /// Whether it was drawn since its group's frame began, and in how many frames before not.
     bool drawn = true;
     int frames_missed = 0;

@@ -139,6 +139,10 @@ TEST_F(GLTriangleBlocks, AFrameShowsEveryEditOfTheArraysMadeSinceTheLastOne) {
              giTriArr& triangles = *gsTriUtils::check_out_triangles(mesh);
              triangles[41] = triangles[40];
          }},
+        {"a triangle turned to a node that is not there",
+         [](giTriBlock& mesh) {
+             (*gsTriUtils::check_out_triangles(mesh))[5] = giTriangle(0, 1, mesh.num_nodes());
+         }},
         {"a triangle masked",
          [](giTriBlock& mesh) {
              pmTriMaskArr& masks = *gsTriUtils::check_out_tri_masks(mesh);
