@@ -82,8 +82,9 @@ bool qvOGLBuffers::leaving_deletes(int group) {
     if (found == drivers().end() || found->second > 1)
         return false;
     return jx_gl_vbo_group_waiting(group) ||
-           std::ranges::any_of(known_blocks(),
-                               [group](const auto& entry) { return of_group(entry, group); });
+           std::ranges::any_of(known_blocks(), [group](const auto& entry) {
+               return of_group(entry, group) && entry.second.buffers;
+           });
 }
 
 void qvOGLBuffers::leave(int group) {

@@ -246,10 +246,7 @@ void qvOGLTriangleSubmission::submit_arrays(bool strips, bool any_masked) {
     const std::size_t nodes = std::size_t(the_data.positions->size());
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
     arrays.vertices.resize((coloured ? 9 : 6) * nodes);
-    to_floats(the_data.positions->data(), nodes, arrays.vertices.data());
-    to_floats(the_data.normals->data(), nodes, arrays.vertices.data() + 3 * nodes);
-    if (coloured)
-        to_floats(the_data.node_colours->data(), nodes, arrays.vertices.data() + 6 * nodes);
+    vertices_as_floats(arrays.vertices.data(), nodes, coloured);
     arrays.indices.clear();
     arrays.primitives.clear();
     primitive_indices(strips, false, arrays.indices, &arrays.primitives);
@@ -343,12 +340,16 @@ void qvOGLTriangleSubmission::draw_known_block(qvOGLKnownBlock::Indices indices,
 void qvOGLTriangleSubmission::fill_vertices(std::size_t nodes, bool coloured) const {
     const std::size_t floats = (coloured ? 9 : 6) * nodes;
     qvOGLBuffers::fill(GL_ARRAY_BUFFER, floats * sizeof(GLfloat), [&](void* bytes) {
-        auto* to = static_cast<GLfloat*>(bytes);
-        to_floats(the_data.positions->data(), nodes, to);
-        to_floats(the_data.normals->data(), nodes, to + 3 * nodes);
-        if (coloured)
-            to_floats(the_data.node_colours->data(), nodes, to + 6 * nodes);
+        vertices_as_floats(static_cast<GLfloat*>(bytes), nodes, coloured);
     });
+}
+
+void qvOGLTriangleSubmission::vertices_as_floats(float* to, std::size_t nodes,
+                                                 bool coloured) const {
+    to_floats(the_data.positions->data(), nodes, to);
+    to_floats(the_data.normals->data(), nodes, to + 3 * nodes);
+    if (coloured)
+        to_floats(the_data.node_colours->data(), nodes, to + 6 * nodes);
 }
 
 void qvOGLTriangleSubmission::fill_indices(qvOGLKnownBlock& block, qvOGLKnownBlock::Indices indices,
@@ -377,10 +378,7 @@ void qvOGLTriangleSubmission::draw_cut_from_memory(bool strips) {
     const std::size_t nodes = std::size_t(the_data.positions->size());
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
     arrays.vertices.resize((coloured ? 9 : 6) * nodes);
-    to_floats(the_data.positions->data(), nodes, arrays.vertices.data());
-    to_floats(the_data.normals->data(), nodes, arrays.vertices.data() + 3 * nodes);
-    if (coloured)
-        to_floats(the_data.node_colours->data(), nodes, arrays.vertices.data() + 6 * nodes);
+    vertices_as_floats(arrays.vertices.data(), nodes, coloured);
     arrays.indices.clear();
     primitive_indices(strips, true, arrays.indices, nullptr);
     if (arrays.indices.empty())
