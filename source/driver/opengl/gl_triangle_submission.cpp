@@ -89,6 +89,25 @@ void to_floats(const Triple* from, std::size_t count, GLfloat* to) {
     }
 }
 
+/// Positions, normals and, when coloured, colours of the nodes, each a run of three floats a node.
+void vertices_as_floats(const qvOGLTriangleData& data, GLfloat* to, bool coloured) {
+    const std::size_t nodes = std::size_t(data.positions->size());
+    to_floats(data.positions->data(), nodes, to);
+    to_floats(data.normals->data(), nodes, to + 3 * nodes);
+    if (coloured)
+        to_floats(data.node_colours->data(), nodes, to + 6 * nodes);
+}
+
+/// The arrays with the block's vertices in them, and no indices or primitives yet.
+BlockArrays& vertices_in_memory(const qvOGLTriangleData& data, bool coloured) {
+    BlockArrays& arrays = block_arrays();
+    arrays.vertices.resize((coloured ? 9 : 6) * std::size_t(data.positions->size()));
+    vertices_as_floats(data, arrays.vertices.data(), coloured);
+    arrays.indices.clear();
+    arrays.primitives.clear();
+    return arrays;
+}
+
 /// Where a block's vertex arrays are: in a buffer object, at offsets into it, or in memory; of
 /// floats or doubles, `stride` bytes apart.
 struct ArraySource {
@@ -242,13 +261,9 @@ void qvOGLTriangleSubmission::submit_arrays(bool strips, bool any_masked) {
         return;
     }
 
-    BlockArrays& arrays = block_arrays();
     const std::size_t nodes = std::size_t(the_data.positions->size());
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
-    arrays.vertices.resize((coloured ? 9 : 6) * nodes);
-    vertices_as_floats(arrays.vertices.data(), nodes, coloured);
-    arrays.indices.clear();
-    arrays.primitives.clear();
+    BlockArrays& arrays = vertices_in_memory(the_data, coloured);
     primitive_indices(strips, false, arrays.indices, &arrays.primitives);
     {
         const ScopedVertexArrays enabled(arrays_at(arrays.vertices.data(), nodes, coloured), 0);
@@ -340,16 +355,8 @@ void qvOGLTriangleSubmission::draw_known_block(qvOGLKnownBlock::Indices indices,
 void qvOGLTriangleSubmission::fill_vertices(std::size_t nodes, bool coloured) const {
     const std::size_t floats = (coloured ? 9 : 6) * nodes;
     qvOGLBuffers::fill(GL_ARRAY_BUFFER, floats * sizeof(GLfloat), [&](void* bytes) {
-        vertices_as_floats(static_cast<GLfloat*>(bytes), nodes, coloured);
+        vertices_as_floats(the_data, static_cast<GLfloat*>(bytes), coloured);
     });
-}
-
-void qvOGLTriangleSubmission::vertices_as_floats(float* to, std::size_t nodes,
-                                                 bool coloured) const {
-    to_floats(the_data.positions->data(), nodes, to);
-    to_floats(the_data.normals->data(), nodes, to + 3 * nodes);
-    if (coloured)
-        to_floats(the_data.node_colours->data(), nodes, to + 6 * nodes);
 }
 
 void qvOGLTriangleSubmission::fill_indices(qvOGLKnownBlock& block, qvOGLKnownBlock::Indices indices,
@@ -374,12 +381,9 @@ void qvOGLTriangleSubmission::fill_indices(qvOGLKnownBlock& block, qvOGLKnownBlo
 }
 
 void qvOGLTriangleSubmission::draw_cut_from_memory(bool strips) {
-    BlockArrays& arrays = block_arrays();
     const std::size_t nodes = std::size_t(the_data.positions->size());
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
-    arrays.vertices.resize((coloured ? 9 : 6) * nodes);
-    vertices_as_floats(arrays.vertices.data(), nodes, coloured);
-    arrays.indices.clear();
+    BlockArrays& arrays = vertices_in_memory(the_data, coloured);
     primitive_indices(strips, true, arrays.indices, nullptr);
     if (arrays.indices.empty())
         return;

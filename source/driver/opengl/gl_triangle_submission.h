@@ -101,8 +101,6 @@ private:
     /// cut into the triangles that GL makes of them.
     void draw_known_block(qvOGLKnownBlock::Indices indices, bool strips);
     void fill_vertices(std::size_t nodes, bool coloured) const;
-    /// Positions, normals and, when coloured, colours, each a run of three floats a node.
-    void vertices_as_floats(float* to, std::size_t nodes, bool coloured) const;
     void fill_indices(qvOGLKnownBlock& block, qvOGLKnownBlock::Indices indices, bool strips) const;
     /// The primitives cut into triangles, drawn at once from arrays in memory.
     void draw_cut_from_memory(bool strips);
