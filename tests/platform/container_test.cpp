@@ -9,9 +9,12 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -142,6 +145,63 @@ TEST(TriBlock, KeepsTheBoxOfItsNodesUpToDate) {
     EXPECT_EQ(block.nodes().get_box(), giBox3(1, 1, 1, 2, 3, 4));
     block.get<giNodeXYZ>()->edit()[4].z = 0;
     EXPECT_EQ(block.nodes().get_box(), giBox3(1, 1, 0, 2, 3, 1));
+}
+
+TEST(TriBlock, ChangesItsGenerationWithEveryWayOfEditingItAndNoOtherBlockHasIt) {
+    giTriBlock block({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 1, 2}});
+    const giTriBlock& reading = block;
+    std::set<std::uint64_t> seen = {block.generation()};
+    const auto changes = [&](const char* edit) {
+        EXPECT_TRUE(seen.insert(block.generation()).second) << edit;
+    };
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"a node added",
+         [&] {
+             block.add_node({2, 2, 2});
+         }},
+        {"a triangle added", [&] { block.add_triangle(0, 2, 3); }},
+        {"nodes taken for writing", [&] { block.get<giNodeXYZ>()->edit()[0].x = 5; }},
+        {"normals checked out",
+         [&] {
+             block.check_out<giNodeNorm>().assign(4, {0, 0, 1});
+         }},
+        {"triangles taken for writing", [&] { (*block.get<giTriNodes>())[0][0] = 1; }},
+        {"masks checked out", [&] { block.check_out<pmTriMasks>().set(1, true); }},
+        {"a feature removed", [&] { block.remove<pmTriMasks>(); }},
+        {"repaged", [&] { gi_repage_tri_block(block); }},
+        {"assigned", [&] { block = giTriBlock(reading); }},
+        {"emptied", [&] { block.clear(); }},
+    };
+    for (const auto& [edit, change] : edits) {
+        change();
+        changes(edit);
+        // Reading leaves it as it is.
+        const std::uint64_t now = block.generation();
+        (void)reading.get<giNodeXYZ>();
+        (void)reading.nodes().get_box();
+        EXPECT_EQ(block.generation(), now) << edit;
+    }
+    const std::uint64_t copied = block.generation();
+    const giTriBlock copy(utCOPY, block);
+    EXPECT_EQ(block.generation(), copied);
+    EXPECT_TRUE(seen.insert(copy.generation()).second);
+    giTriBlock moved(std::move(block));
+    EXPECT_TRUE(seen.insert(moved.generation()).second);
+    changes("moved from");
+}
+
+TEST(TriBlock, TellsTheWatcherOfEachBlockDestroyed) {
+    static std::vector<const giTriBlock*> destroyed;
+    giTriBlock::watch_destruction([](const giTriBlock& block) { destroyed.push_back(&block); });
+    const giTriBlock* where = nullptr;
+    {
+        const giTriBlock block({{0, 0, 0}}, {});
+        where = &block;
+        EXPECT_TRUE(destroyed.empty());
+    }
+    giTriBlock::watch_destruction(nullptr);
+    { const giTriBlock unwatched; }
+    EXPECT_THAT(destroyed, ElementsAre(where));
 }
 
 } // namespace

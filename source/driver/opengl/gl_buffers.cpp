@@ -4,21 +4,60 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
-/// The blocks that each group drew in its last two frames. A block is known by its group and its
-/// array of triangles; what is kept of it is used only while its arrays hold what they held, so
-/// that an edit between two frames is drawn.
-std::vector<qvOGLKnownBlock>& known_blocks() {
-    static std::vector<qvOGLKnownBlock> blocks;
-    return blocks;
+struct BlockKey {
+    const giTriBlock* mesh;
+    int group;
+    bool operator==(const BlockKey&) const = default;
+};
+
+struct BlockKeyHash {
+    std::size_t operator()(const BlockKey& key) const {
+        return std::hash<const void*>()(key.mesh) ^ (std::size_t(unsigned(key.group)) << 1);
+    }
+};
+
+using KnownBlocks = std::unordered_map<BlockKey, qvOGLKnownBlock, BlockKeyHash>;
+
+void forget(const giTriBlock& mesh);
+
+/// The blocks that each group drew in its last two frames, by block and group, and how many
+/// drivers each group has. What is kept of a block is used only while its mesh's generation is
+/// the one it was made from, so that an edit between two frames is drawn.
+struct Store {
+    Store() { giTriBlock::watch_destruction(forget); }
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+    ~Store() { giTriBlock::watch_destruction(nullptr); }
+
+    KnownBlocks blocks;
+    std::map<int, int> drivers;
+};
+
+Store& store() {
+    static Store the_store;
+    return the_store;
 }
 
-/// How many drivers each group has.
+KnownBlocks& known_blocks() {
+    return store().blocks;
+}
+
 std::map<int, int>& drivers() {
-    static std::map<int, int> counts;
-    return counts;
+    return store().drivers;
+}
+
+/// A destroyed block's buffers go with it, for every group.
+void forget(const giTriBlock& mesh) {
+    Store& s = store();
+    if (s.blocks.empty())
+        return;
+    for (const auto& [group, count] : s.drivers)
+        s.blocks.erase(BlockKey{&mesh, group});
 }
 
 long& fills() {
@@ -26,8 +65,8 @@ long& fills() {
     return count;
 }
 
-bool of_group(const qvOGLKnownBlock& block, int group) {
-    return block.group == group;
+bool of_group(const KnownBlocks::value_type& entry, int group) {
+    return entry.first.group == group;
 }
 
 } // namespace
@@ -43,8 +82,9 @@ bool qvOGLBuffers::leaving_deletes(int group) {
     if (found == drivers().end() || found->second > 1)
         return false;
     return jx_gl_vbo_group_waiting(group) ||
-           std::ranges::any_of(known_blocks(),
-                               [group](const qvOGLKnownBlock& b) { return of_group(b, group); });
+           std::ranges::any_of(known_blocks(), [group](const auto& entry) {
+               return of_group(entry, group) && entry.second.buffers;
+           });
 }
 
 void qvOGLBuffers::leave(int group) {
@@ -54,31 +94,28 @@ void qvOGLBuffers::leave(int group) {
     if (--found->second > 0)
         return;
     drivers().erase(found);
-    std::erase_if(known_blocks(), [group](const qvOGLKnownBlock& b) { return of_group(b, group); });
+    std::erase_if(known_blocks(), [group](const auto& entry) { return of_group(entry, group); });
 }
 
 void qvOGLBuffers::frame_begun(int group) {
     const ScopedVBOGroup current(group);
-    std::vector<qvOGLKnownBlock>& blocks = known_blocks();
-    for (qvOGLKnownBlock& block : blocks) {
-        if (!of_group(block, group))
+    KnownBlocks& blocks = known_blocks();
+    for (auto& entry : blocks) {
+        if (!of_group(entry, group))
             continue;
+        qvOGLKnownBlock& block = entry.second;
         block.frames_missed = block.drawn ? 0 : block.frames_missed + 1;
         block.drawn = false;
     }
-    std::erase_if(blocks, [group](const qvOGLKnownBlock& block) {
-        return of_group(block, group) && block.frames_missed >= 2;
+    std::erase_if(blocks, [group](const auto& entry) {
+        return of_group(entry, group) && entry.second.frames_missed >= 2;
     });
 }
 
-qvOGLKnownBlock& qvOGLBuffers::known_block(int group, const giTriArr& triangles) {
-    std::vector<qvOGLKnownBlock>& blocks = known_blocks();
-    const auto known = std::ranges::find_if(blocks, [&](const qvOGLKnownBlock& k) {
-        return k.source == &triangles && of_group(k, group);
-    });
-    qvOGLKnownBlock& block = known != blocks.end() ? *known : blocks.emplace_back();
+qvOGLKnownBlock& qvOGLBuffers::known_block(int group, const giTriBlock& mesh) {
+    qvOGLKnownBlock& block = known_blocks()[BlockKey{&mesh, group}];
     block.group = group;
-    block.source = &triangles;
+    block.mesh = &mesh;
     block.drawn = true;
     return block;
 }
@@ -96,6 +133,23 @@ jxVBO* qvOGLBuffers::new_set(int slots, int group, int generation) {
 void qvOGLBuffers::fill(unsigned int target, const void* data, std::size_t bytes) {
     ++fills();
     glBufferData(target, GLsizeiptr(bytes), data, GL_STATIC_DRAW);
+}
+
+void qvOGLBuffers::fill(unsigned int target, std::size_t bytes,
+                        const std::function<void(void*)>& write) {
+    ++fills();
+    glBufferData(target, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
+    if (bytes == 0)
+        return;
+    if (void* to = glMapBuffer ? glMapBuffer(target, GL_WRITE_ONLY) : nullptr) {
+        write(to);
+        // Storage lost while mapped leaves the buffer undefined: it is filled again below.
+        if (glUnmapBuffer(target))
+            return;
+    }
+    std::vector<unsigned char> bytes_in_memory(bytes);
+    write(bytes_in_memory.data());
+    glBufferData(target, GLsizeiptr(bytes), bytes_in_memory.data(), GL_STATIC_DRAW);
 }
 
 void qvOGLBuffers::delete_names(int n, const unsigned int* names) {

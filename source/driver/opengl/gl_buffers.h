@@ -4,8 +4,9 @@
 #include <qvs/platform/window/vbo.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
-#include <vector>
 
 class jxWindow;
 
@@ -15,26 +16,30 @@ struct qvOGLBufferRelease {
     void operator()(jxVBO* buffers) const { jxDisplistMan::delete_vbo(&buffers); }
 };
 
-/// A block as it was last drawn in one group: its triangles, masks and limits, the indices made
-/// from them, its vertices as floats, and the buffers that hold the last two.
+/// What the buffers of a block hold, kept with them, and a block's triangles, masks and limits as
+/// they were when its indices were made.
 struct qvOGLKnownBlock {
+    /// How the indices were made from the block's triangles.
+    enum class Indices : int { none, triangles, cut };
+
     int group = 0;
-    const giTriArr* source = nullptr;
+    const giTriBlock* mesh = nullptr;
+    /// The mesh's generation when the vertices were filled, 0 for never; positions, normals and,
+    /// when coloured, colours, each a run of three floats a node.
+    std::uint64_t vertices_generation = 0;
+    bool coloured = false;
+    /// The mesh's generation when the indices were filled, and how they were made: its triangles
+    /// as they are, or its strips and runs cut into triangles, under these limits.
+    std::uint64_t indices_generation = 0;
+    Indices indices = Indices::none;
     bool strips = false;
     int max_prim = 0;
     int min_strip = 0;
-    giTriArr triangles;
-    pmTriMaskArr masks;
-    /// Emptied once a buffer holds them.
-    std::vector<unsigned int> indices;
     std::size_t index_count = 0;
     unsigned int last_index = 0;
-    /// Positions, normals and, when coloured, colours, each a run of three floats a node.
-    std::vector<float> vertices;
-    bool coloured = false;
     std::unique_ptr<jxVBO, qvOGLBufferRelease> buffers;
-    bool indices_stale = true;
-    bool vertices_stale = true;
+    /// The mesh's generation when its triangles were last found to name only its nodes.
+    std::uint64_t checked_generation = 0;
     /// Whether it was drawn since its group's frame began, and in how many frames before not.
     bool drawn = true;
     int frames_missed = 0;
@@ -59,13 +64,16 @@ public:
     /// last two frames did not draw are forgotten, one frame's grace for a pass that leaves some
     /// to the next.
     static void frame_begun(int group);
-    /// What the group keeps of the block drawn from these triangles, empty the first time; the
-    /// block counts as drawn in the group's frame.
-    static qvOGLKnownBlock& known_block(int group, const giTriArr& triangles);
+    /// What the group keeps of the block, empty the first time; the block counts as drawn in the
+    /// group's frame.
+    static qvOGLKnownBlock& known_block(int group, const giTriBlock& mesh);
     /// A new set of `slots` buffers, one a slot, of the group.
     static jxVBO* new_set(int slots, int group, int generation);
     /// Fills the buffer bound to `target` with the bytes, for drawing many times.
     static void fill(unsigned int target, const void* data, std::size_t bytes);
+    /// Fills it with `bytes` that `write` puts in place, with no copy of them kept.
+    static void fill(unsigned int target, std::size_t bytes,
+                     const std::function<void(void*)>& write);
     /// Deletes GL buffer names: the deleter of every set the driver makes.
     static void delete_names(int n, const unsigned int* names);
     /// How many times a buffer has been filled in the process, for tests.

@@ -1,5 +1,6 @@
 #include <qvs/driver/opengl/gl_driver.h>
 
+#include "driver/opengl/gl_buffers.h"
 #include "driver/opengl/gl_texture_units.h"
 #include "driver/opengl/gl_triangle_submission.h"
 
@@ -106,6 +107,17 @@ bool names_only_nodes(const giTriArr& triangles, int nodes) {
     return true;
 }
 
+/// The same, looked at once for each generation of the mesh.
+bool names_only_nodes(int group, const giTriBlock& mesh, const giTriArr& triangles, int nodes) {
+    qvOGLKnownBlock& known = qvOGLBuffers::known_block(group, mesh);
+    if (known.checked_generation == mesh.generation())
+        return true;
+    if (!names_only_nodes(triangles, nodes))
+        return false;
+    known.checked_generation = mesh.generation();
+    return true;
+}
+
 /// The block's triangle colours, unless there are fewer than its triangles.
 const giColourcoPageArr* triangle_colours(const giTriBlock& mesh) {
     const giColourcoPageArr* colours = gsTriUtils::get_tri_cols(mesh);
@@ -117,6 +129,7 @@ const giColourcoPageArr* triangle_colours(const giTriBlock& mesh) {
 qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShading& shading,
                               bool lit) {
     qvOGLTriangleData data;
+    data.mesh = &mesh;
     data.triangles = mesh.get<giTriNodes>();
     data.positions = mesh.get<giNodeXYZ>();
     const int nodes = data.positions ? data.positions->size() : 0;
@@ -507,7 +520,8 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         }
     }
 
-    if (!triangles || triangles->empty() || nodes < 1 || !names_only_nodes(*triangles, nodes))
+    if (!triangles || triangles->empty() || nodes < 1 ||
+        !names_only_nodes(the_vbo_group, *mesh, *triangles, nodes))
         return;
     if (data.normal_source == qvNORMALS_OF_TRIANGLES)
         data.tri_normals = block.tri_normals();

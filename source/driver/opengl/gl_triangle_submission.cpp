@@ -10,7 +10,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -78,25 +78,34 @@ const giVector3& channels(const giVector3& vector) {
 
 enum BufferSlot : int { vertices_slot, indices_slot, buffer_slots };
 
-bool same_triangles(const giTriArr& a, const giTriArr& b) {
-    static_assert(sizeof(giTriangle) == 3 * sizeof(int));
-    return a.size() == b.size() &&
-           std::memcmp(a.data(), b.data(), std::size_t(a.size()) * sizeof(giTriangle)) == 0;
-}
-
-/// Copies three doubles an element into the floats from `to`; whether any float changed.
+/// Copies three doubles an element into the floats from `to`.
 template <class Triple>
-bool refresh_floats(const Triple* from, std::size_t count, GLfloat* to) {
-    bool changed = false;
+void to_floats(const Triple* from, std::size_t count, GLfloat* to) {
     for (std::size_t k = 0; k < count; ++k, to += 3) {
         const auto& c = channels(from[k]);
-        const GLfloat x = GLfloat(c[0]), y = GLfloat(c[1]), z = GLfloat(c[2]);
-        changed = changed || x != to[0] || y != to[1] || z != to[2];
-        to[0] = x;
-        to[1] = y;
-        to[2] = z;
+        to[0] = GLfloat(c[0]);
+        to[1] = GLfloat(c[1]);
+        to[2] = GLfloat(c[2]);
     }
-    return changed;
+}
+
+/// Positions, normals and, when coloured, colours of the nodes, each a run of three floats a node.
+void vertices_as_floats(const qvOGLTriangleData& data, GLfloat* to, bool coloured) {
+    const std::size_t nodes = std::size_t(data.positions->size());
+    to_floats(data.positions->data(), nodes, to);
+    to_floats(data.normals->data(), nodes, to + 3 * nodes);
+    if (coloured)
+        to_floats(data.node_colours->data(), nodes, to + 6 * nodes);
+}
+
+/// The arrays with the block's vertices in them, and no indices or primitives yet.
+BlockArrays& vertices_in_memory(const qvOGLTriangleData& data, bool coloured) {
+    BlockArrays& arrays = block_arrays();
+    arrays.vertices.resize((coloured ? 9 : 6) * std::size_t(data.positions->size()));
+    vertices_as_floats(data, arrays.vertices.data(), coloured);
+    arrays.indices.clear();
+    arrays.primitives.clear();
+    return arrays;
 }
 
 /// Where a block's vertex arrays are: in a buffer object, at offsets into it, or in memory; of
@@ -140,14 +149,25 @@ private:
     bool the_coloured;
 };
 
-/// The block's vertices from the floats given: at those offsets in `buffer`, or, for none, in
-/// memory.
-ArraySource arrays_at(const GLfloat* positions, std::size_t nodes, bool coloured, GLuint buffer) {
+/// The block's vertices from the floats given, in memory.
+ArraySource arrays_at(const GLfloat* positions, std::size_t nodes, bool coloured) {
     ArraySource source;
-    source.buffer = buffer;
     source.positions = positions;
     source.normals = positions + 3 * nodes;
     source.colours = coloured ? positions + 6 * nodes : nullptr;
+    return source;
+}
+
+/// The block's vertices in `buffer`, as `fill_vertices` lays them out.
+ArraySource offsets_in(GLuint buffer, std::size_t nodes, bool coloured) {
+    const auto at = [](std::size_t floats) {
+        return reinterpret_cast<const void*>(floats * sizeof(GLfloat));
+    };
+    ArraySource source;
+    source.buffer = buffer;
+    source.positions = at(0);
+    source.normals = at(3 * nodes);
+    source.colours = coloured ? at(6 * nodes) : nullptr;
     return source;
 }
 
@@ -237,23 +257,16 @@ void qvOGLTriangleSubmission::submit_arrays(bool strips, bool any_masked) {
         if (shade_model == GL_SMOOTH && !any_masked)
             draw_block_arrays();
         else
-            draw_known_block(strips);
+            draw_known_block(qvOGLKnownBlock::Indices::cut, strips);
         return;
     }
 
-    BlockArrays& arrays = block_arrays();
     const std::size_t nodes = std::size_t(the_data.positions->size());
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
-    arrays.vertices.resize((coloured ? 9 : 6) * nodes);
-    refresh_floats(the_data.positions->data(), nodes, arrays.vertices.data());
-    refresh_floats(the_data.normals->data(), nodes, arrays.vertices.data() + 3 * nodes);
-    if (coloured)
-        refresh_floats(the_data.node_colours->data(), nodes, arrays.vertices.data() + 6 * nodes);
-    arrays.indices.clear();
-    arrays.primitives.clear();
+    BlockArrays& arrays = vertices_in_memory(the_data, coloured);
     primitive_indices(strips, false, arrays.indices, &arrays.primitives);
     {
-        const ScopedVertexArrays enabled(arrays_at(arrays.vertices.data(), nodes, coloured, 0), 0);
+        const ScopedVertexArrays enabled(arrays_at(arrays.vertices.data(), nodes, coloured), 0);
         for (const qvOGLArrayPrimitive& primitive : arrays.primitives) {
             check_displist_size(primitive.last - primitive.first + 1);
             pick_names(primitive.first, primitive.last);
@@ -272,6 +285,10 @@ void qvOGLTriangleSubmission::draw_block_arrays() {
     const giTriArr& triangles = *the_data.triangles;
     if (triangles.size() == 0)
         return;
+    if (buffers_usable()) {
+        draw_known_block(qvOGLKnownBlock::Indices::triangles, false);
+        return;
+    }
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
     ArraySource source;
     source.type = GL_DOUBLE;
@@ -295,53 +312,87 @@ void qvOGLTriangleSubmission::last_vertex_current(unsigned int node) const {
     normal((*the_data.normals)[int(node)]);
 }
 
-void qvOGLTriangleSubmission::draw_known_block(bool strips) {
+bool qvOGLTriangleSubmission::buffers_usable() const {
+    return the_data.mesh && glGenBuffers && glBindBuffer && glBufferData;
+}
+
+void qvOGLTriangleSubmission::draw_known_block(qvOGLKnownBlock::Indices indices, bool strips) {
+    if (!buffers_usable()) {
+        draw_cut_from_memory(strips);
+        return;
+    }
     const ScopedVBOGroup group(the_data.vbo_group);
-    qvOGLKnownBlock& block = known_block(strips);
+    qvOGLKnownBlock& block = qvOGLBuffers::known_block(the_data.vbo_group, *the_data.mesh);
+    if (!block.buffers) {
+        block.buffers.reset(qvOGLBuffers::new_set(buffer_slots, the_data.vbo_group, 0));
+        block.vertices_generation = 0;
+        block.indices_generation = 0;
+    }
+    const std::uint64_t generation = the_data.mesh->generation();
     const std::size_t nodes = std::size_t(the_data.positions->size());
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
-    const std::size_t floats = (coloured ? 9 : 6) * nodes;
-    if (block.vertices.size() != floats || block.coloured != coloured) {
-        block.vertices.assign(floats, 0.0f);
+    const ScopedVertexArrays enabled(
+        offsets_in(block.buffers->vbos(vertices_slot).front(), nodes, coloured),
+        block.buffers->vbos(indices_slot).front());
+    if (block.vertices_generation != generation || block.coloured != coloured) {
+        fill_vertices(nodes, coloured);
+        block.vertices_generation = generation;
         block.coloured = coloured;
-        block.vertices_stale = true;
     }
-    GLfloat* to = block.vertices.data();
-    bool changed = refresh_floats(the_data.positions->data(), nodes, to);
-    changed = refresh_floats(the_data.normals->data(), nodes, to + 3 * nodes) || changed;
-    if (coloured)
-        changed = refresh_floats(the_data.node_colours->data(), nodes, to + 6 * nodes) || changed;
-    block.vertices_stale = block.vertices_stale || changed;
+    const bool cut = indices == qvOGLKnownBlock::Indices::cut;
+    if (block.indices_generation != generation || block.indices != indices ||
+        (cut && (block.strips != strips || block.max_prim != the_limits.max_tris_per_prim ||
+                 block.min_strip != the_limits.min_strip_length))) {
+        fill_indices(block, indices, strips);
+        block.indices_generation = generation;
+    }
     if (block.index_count == 0)
         return;
-
-    // Without buffer objects the arrays go from memory, every time.
-    const bool buffered = glGenBuffers && glBindBuffer && glBufferData;
-    if (buffered && !block.buffers) {
-        block.buffers.reset(qvOGLBuffers::new_set(buffer_slots, the_data.vbo_group, 0));
-        block.vertices_stale = true;
-        block.indices_stale = true;
-    }
-    const GLuint vertex_buffer = buffered ? block.buffers->vbos(vertices_slot).front() : 0;
-    const GLuint index_buffer = buffered ? block.buffers->vbos(indices_slot).front() : 0;
-    {
-        const GLfloat* base = buffered ? nullptr : block.vertices.data();
-        const ScopedVertexArrays enabled(arrays_at(base, nodes, coloured, vertex_buffer),
-                                         index_buffer);
-        if (buffered && block.vertices_stale)
-            qvOGLBuffers::fill(GL_ARRAY_BUFFER, block.vertices.data(),
-                               block.vertices.size() * sizeof(GLfloat));
-        if (buffered && block.indices_stale) {
-            qvOGLBuffers::fill(GL_ELEMENT_ARRAY_BUFFER, block.indices.data(),
-                               block.indices.size() * sizeof(GLuint));
-            block.indices = std::vector<GLuint>();
-        }
-        block.vertices_stale = false;
-        block.indices_stale = false;
-        glDrawElements(GL_TRIANGLES, GLsizei(block.index_count), GL_UNSIGNED_INT,
-                       buffered ? nullptr : block.indices.data());
-    }
+    glDrawElements(GL_TRIANGLES, GLsizei(block.index_count), GL_UNSIGNED_INT, nullptr);
     last_vertex_current(block.last_index);
+}
+
+void qvOGLTriangleSubmission::fill_vertices(std::size_t nodes, bool coloured) const {
+    const std::size_t floats = (coloured ? 9 : 6) * nodes;
+    qvOGLBuffers::fill(GL_ARRAY_BUFFER, floats * sizeof(GLfloat), [&](void* bytes) {
+        vertices_as_floats(the_data, static_cast<GLfloat*>(bytes), coloured);
+    });
+}
+
+void qvOGLTriangleSubmission::fill_indices(qvOGLKnownBlock& block, qvOGLKnownBlock::Indices indices,
+                                           bool strips) const {
+    block.indices = indices;
+    block.strips = strips;
+    block.max_prim = the_limits.max_tris_per_prim;
+    block.min_strip = the_limits.min_strip_length;
+    if (indices == qvOGLKnownBlock::Indices::triangles) {
+        const giTriArr& triangles = *the_data.triangles;
+        block.index_count = 3 * std::size_t(triangles.size());
+        block.last_index = GLuint(triangles[triangles.size() - 1][2]);
+        qvOGLBuffers::fill(GL_ELEMENT_ARRAY_BUFFER, triangles.data(),
+                           block.index_count * sizeof(GLuint));
+        return;
+    }
+    std::vector<GLuint> cut;
+    primitive_indices(strips, true, cut, nullptr);
+    block.index_count = cut.size();
+    block.last_index = cut.empty() ? 0 : cut.back();
+    qvOGLBuffers::fill(GL_ELEMENT_ARRAY_BUFFER, cut.data(), cut.size() * sizeof(GLuint));
+}
+
+void qvOGLTriangleSubmission::draw_cut_from_memory(bool strips) {
+    const std::size_t nodes = std::size_t(the_data.positions->size());
+    const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
+    BlockArrays& arrays = vertices_in_memory(the_data, coloured);
+    primitive_indices(strips, true, arrays.indices, nullptr);
+    if (arrays.indices.empty())
+        return;
+    {
+        const ScopedVertexArrays enabled(arrays_at(arrays.vertices.data(), nodes, coloured), 0);
+        glDrawElements(GL_TRIANGLES, GLsizei(arrays.indices.size()), GL_UNSIGNED_INT,
+                       arrays.indices.data());
+    }
+    last_vertex_current(arrays.indices.back());
 }
 
 void qvOGLTriangleSubmission::primitive_indices(bool strips, bool cut, std::vector<GLuint>& indices,
@@ -376,28 +427,6 @@ void qvOGLTriangleSubmission::primitive_indices(bool strips, bool cut, std::vect
         if (list)
             list->push_back(primitive);
     }
-}
-
-qvOGLKnownBlock& qvOGLTriangleSubmission::known_block(bool strips) {
-    const giTriArr& triangles = *the_data.triangles;
-    static const pmTriMaskArr no_masks;
-    const pmTriMaskArr& masks = the_data.masks ? *the_data.masks : no_masks;
-    qvOGLKnownBlock& block = qvOGLBuffers::known_block(the_data.vbo_group, triangles);
-    if (block.strips == strips && block.max_prim == the_limits.max_tris_per_prim &&
-        block.min_strip == the_limits.min_strip_length &&
-        same_triangles(block.triangles, triangles) && block.masks == masks)
-        return block;
-    block.strips = strips;
-    block.max_prim = the_limits.max_tris_per_prim;
-    block.min_strip = the_limits.min_strip_length;
-    block.triangles.assign(triangles.begin(), triangles.end());
-    block.masks.assign(masks.begin(), masks.end());
-    block.indices.clear();
-    primitive_indices(strips, true, block.indices, nullptr);
-    block.index_count = block.indices.size();
-    block.last_index = block.indices.empty() ? 0 : block.indices.back();
-    block.indices_stale = true;
-    return block;
 }
 
 void qvOGLTriangleSubmission::submit_index_colours() {

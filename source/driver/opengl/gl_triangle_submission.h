@@ -1,5 +1,7 @@
 #pragma once
 
+#include "driver/opengl/gl_buffers.h"
+
 #include <qvs/base/random_colours.h>
 #include <qvs/base/rgb_colour.h>
 #include <qvs/platform/container/list.h>
@@ -7,12 +9,12 @@
 #include <qvs/platform/mesh/tri_features.h>
 #include <qvs/tblock/quantized_vectors.h>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 class qvOGLTextureUnits;
 struct qvOGLArrayPrimitive;
-struct qvOGLKnownBlock;
 
 /// Where the normals of a block's vertices come from.
 enum qvNormalSource : int { qvNORMALS_OF_NODES, qvNORMALS_OF_TRIANGLES, qvNO_NORMALS };
@@ -43,6 +45,8 @@ private:
 /// What the triangle-block path hands to submission: the block's arrays, which must outlive it,
 /// and how its vertices are to be sent.
 struct qvOGLTriangleData {
+    /// The mesh that the arrays are of.
+    const giTriBlock* mesh = nullptr;
     const giTriArr* triangles = nullptr;
     const giBoxArrPoint3* positions = nullptr;
     const giNormArr* normals = nullptr;
@@ -88,14 +92,18 @@ private:
     bool arrays_suit() const;
     /// The same primitives as strips and runs, each drawn from vertex arrays.
     void submit_arrays(bool strips, bool any_masked);
-    /// Draws every triangle of an unmasked, smoothly shaded block at once from its own arrays.
+    /// Draws every triangle of an unmasked, smoothly shaded block at once, in its own order.
     void draw_block_arrays();
-    /// Draws every triangle of the block's primitives at once, strips cut into the triangles that
-    /// GL makes of them, from what is kept of the block since it was last drawn.
-    void draw_known_block(bool strips);
-    /// What is kept of the block, its indices made afresh when its triangles, masks or limits
-    /// have changed since it was last drawn.
-    qvOGLKnownBlock& known_block(bool strips);
+    /// Whether the block can be kept in buffer objects.
+    bool buffers_usable() const;
+    /// Draws every triangle at once from the buffers kept for the block, filled again when its
+    /// mesh has changed since they were: its triangles as they are, or its primitives with strips
+    /// cut into the triangles that GL makes of them.
+    void draw_known_block(qvOGLKnownBlock::Indices indices, bool strips);
+    void fill_vertices(std::size_t nodes, bool coloured) const;
+    void fill_indices(qvOGLKnownBlock& block, qvOGLKnownBlock::Indices indices, bool strips) const;
+    /// The primitives cut into triangles, drawn at once from arrays in memory.
+    void draw_cut_from_memory(bool strips);
     /// GL's current normal and colour as the last vertex sent would leave them.
     void last_vertex_current(unsigned int node) const;
     /// Appends the indices of the primitives: strips whole, or cut into triangles.

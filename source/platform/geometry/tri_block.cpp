@@ -18,7 +18,23 @@ void shrink_to_fit(giTriBlock& block) {
     (shrink(block.get<Keys>()), ...);
 }
 
+using Watcher = void (*)(const giTriBlock&);
+
+Watcher& watcher() {
+    static Watcher the_watcher = nullptr;
+    return the_watcher;
+}
+
 } // namespace
+
+giTriBlock::~giTriBlock() {
+    if (watcher())
+        watcher()(*this);
+}
+
+void giTriBlock::watch_destruction(Watcher watching) {
+    watcher() = watching;
+}
 
 giTriBlock::giTriBlock(giBoxArrPoint3 nodes, giTriArr triangles) {
     check_out<giNodeXYZ>() = std::move(nodes);

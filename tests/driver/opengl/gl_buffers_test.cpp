@@ -125,4 +125,39 @@ TEST_F(GLBuffers, BlocksDrawnInEitherOfTheLastTwoFramesStayUploaded) {
     EXPECT_EQ(live, 0);
 }
 
+TEST_F(GLBuffers, ABlockIsUploadedOnceForAllItsCallsAndItsBuffersGoWithIt) {
+    qvGLDriver driver(window);
+    const std::vector<qvTriangleBlock> none;
+    // Smooth blocks keep their triangles as they are, flat ones in the order of their strips.
+    for (const qvShadingMethodType shading : {qvGOURAUD_SHADING, qvFLAT_SHADING}) {
+        auto block = std::make_unique<qvTriangleBlock>(block_of(square_mesh(2, 60, 6, 64)));
+        const long before = qvOGLBuffers::uploads();
+        for (int frame = 0; frame < 3; ++frame) {
+            GLShadingScene scene(driver);
+            scene.begin();
+            driver.reflection_model(qvREFLECTION_NONE);
+            driver.shading_method(shading);
+            driver.surf_colour(gsColour(1, 0, 0));
+            // The same block called at ten places.
+            for (int call = 0; call < 10; ++call) {
+                driver.push_modelling_stack();
+                driver.set_modelling(giXform3(giXformTranslate, 8.0 * call, 0, 0),
+                                     qvXFORM_PRE_CONCATENATE);
+                driver.triangle_block(*block);
+                driver.pop_modelling_stack();
+            }
+            pixels = GLShadingScene::image();
+            live = live_buffers();
+            scene.end();
+            EXPECT_EQ(pixels[3 * (62 * GLShadingScene::width + 3 + 8 * 9)], 255) << frame;
+            EXPECT_EQ(live, 2) << frame;
+        }
+        EXPECT_EQ(qvOGLBuffers::uploads() - before, 2) << shading;
+        // Gone with the block, before two frames without it would have let them go.
+        block.reset();
+        draw(driver, none, false);
+        EXPECT_EQ(live, 0) << shading;
+    }
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -131,12 +132,16 @@ TEST_F(GLTriangleBlocks, AMeshGivesOneImageAsStripsAsRunsAndFromADisplayList) {
 }
 
 TEST_F(GLTriangleBlocks, AFrameShowsEveryEditOfTheArraysMadeSinceTheLastOne) {
-    // Each edit changes a block in place between two frames.
+    // Each edit changes a block in place between two frames, most of them keeping its sizes.
     const std::pair<const char*, std::function<void(giTriBlock&)>> edits[] = {
         {"a triangle turned to a neighbour's nodes",
          [](giTriBlock& mesh) {
              giTriArr& triangles = *gsTriUtils::check_out_triangles(mesh);
              triangles[41] = triangles[40];
+         }},
+        {"a triangle turned to a node that is not there",
+         [](giTriBlock& mesh) {
+             (*gsTriUtils::check_out_triangles(mesh))[5] = giTriangle(0, 1, mesh.num_nodes());
          }},
         {"a triangle masked",
          [](giTriBlock& mesh) {
@@ -148,21 +153,60 @@ TEST_F(GLTriangleBlocks, AFrameShowsEveryEditOfTheArraysMadeSinceTheLastOne) {
          [](giTriBlock& mesh) { gsTriUtils::check_out_triangles(mesh)->shrink(100); }},
         {"a node moved",
          [](giTriBlock& mesh) { gsTriUtils::check_out_nodes(mesh)->set(7, giPoint3(40, 40, 0)); }},
+        {"a node moved in place",
+         [](giTriBlock& mesh) { mesh.get<giNodeXYZ>()->edit()[8].y += 2; }},
         {"the normals turned",
          [](giTriBlock& mesh) {
              for (giVector3& n : *gsTriUtils::check_out_normals(mesh))
                  n = giVector3(0.6, 0, 0.8);
          }},
+        {"a normal turned in place",
+         [](giTriBlock& mesh) { (*mesh.get<giNodeNorm>())[20] = giVector3(0, 0.6, 0.8); }},
+        {"the nodes coloured anew",
+         [](giTriBlock& mesh) {
+             gsArrRGBColour& colours = mesh.check_out<gsNodeColour>();
+             colours.resize(std::size_t(mesh.num_nodes()));
+             for (gsRGBColour& c : colours)
+                 c = gsRGBColour(0.9, 0.1, 0.3);
+         }},
+        {"the block taken apart and put together",
+         [](giTriBlock& mesh) {
+             giTriBlock rebuilt(utCOPY, mesh);
+             gsTriUtils::check_out_nodes(rebuilt)->set(3, giPoint3(50, 10, 0));
+             mesh = std::move(rebuilt);
+         }},
     };
-    for (const auto& [edit, change] : edits) {
-        qvTriangleBlock block = block_of(pixel_grid(30, 4));
-        const std::vector<unsigned char> before = lit_picture(scene, block);
-        change(block.get_triangle_block());
-        giTriBlock edited(utCOPY, *block.triangle_block());
-        const std::vector<unsigned char> expected = lit_picture(scene, block_of(edited));
-        EXPECT_NE(before, expected) << edit;
-        EXPECT_EQ(lit_picture(scene, block), expected) << edit;
-    }
+    // Smooth and flat blocks, with the material's colour and with the nodes' own.
+    for (const qvShadingMethodType shading : {qvGOURAUD_SHADING, qvFLAT_SHADING})
+        for (const bool coloured : {false, true})
+            for (const auto& [edit, change] : edits) {
+                const auto picture = [&](const qvTriangleBlock& drawn) {
+                    scene.begin();
+                    light_from_the_viewer(scene);
+                    scene.driver.shading_method(shading);
+                    scene.driver.triangle_block_shading(
+                        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
+                    scene.driver.triangle_block(drawn);
+                    std::vector<unsigned char> image = GLShadingScene::image();
+                    scene.end();
+                    return image;
+                };
+                giTriBlock mesh = pixel_grid(30, 4);
+                if (coloured)
+                    mesh.check_out<gsNodeColour>().assign(std::size_t(mesh.num_nodes()),
+                                                          gsRGBColour(0.2, 0.4, 1.0));
+                qvTriangleBlock block = block_of(mesh);
+                const std::vector<unsigned char> before = picture(block);
+                EXPECT_TRUE(picture(block) == before) << edit;
+                change(block.get_triangle_block());
+                giTriBlock edited(utCOPY, *block.triangle_block());
+                const std::vector<unsigned char> expected = picture(block_of(edited));
+                const std::string where = std::string(edit) +
+                                          (shading == qvFLAT_SHADING ? ", flat" : ", smooth") +
+                                          (coloured ? ", coloured" : "");
+                EXPECT_NE(before, expected) << where;
+                EXPECT_TRUE(picture(block) == expected) << where;
+            }
 }
 
 TEST_F(GLTriangleBlocks, LeavesTheArraysAndTheCurrentNormalAsVerticesSentOneByOneWould) {

@@ -35,8 +35,18 @@ public:
     /// A block with no features at all.
     giTriBlock() = default;
     giTriBlock(giBoxArrPoint3 nodes, giTriArr triangles);
+    giTriBlock(const giTriBlock&) = default;
+    giTriBlock(giTriBlock&&) noexcept = default;
+    giTriBlock& operator=(const giTriBlock&) = default;
+    giTriBlock& operator=(giTriBlock&&) noexcept = default;
     giTriBlock(utCopy, const giTriBlock& other) : giTriBlock(other) {}
     giTriBlock& become(utCopy, const giTriBlock& other) { return *this = other; }
+    /// Tells the watcher, if any, first.
+    ~giTriBlock();
+
+    /// The one function told of every block about to be destroyed, so that what is kept of a
+    /// block can go with it; null for none.
+    static void watch_destruction(void (*watcher)(const giTriBlock& block));
 
     /// Empty when the block lacks the feature.
     const giBoxArrPoint3& nodes() const;
