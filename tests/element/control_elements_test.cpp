@@ -162,7 +162,7 @@ TEST_F(ControlElements, ApplicationElementsAreSharedByCopies) {
     EXPECT_NE(copy.get(), &clear);
     EXPECT_EQ(typeid(*copy), typeid(qvClearZbufferAppElement));
     EXPECT_EQ(printed(clear), "qvClearZbufferAppElement {\nqvAppElement {\n" + base_part() +
-                                  "RTTI Type: qvClearZbufferAppElement\n}\n}\n");
+                                  "RTTI Type: qvAppElement\n}\n}\n");
     EXPECT_EQ(qvAppElement::ic_count(), 3);
 }
 

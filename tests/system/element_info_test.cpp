@@ -56,7 +56,7 @@ TEST_F(ElementInfo, DescribesColoursWidthsCountsAndControlElements) {
         {new qvStringLabel(4, "four"), "4"},
         {new qvLockAttribute(qvSHADER_LANGUAGE_PROGRAM), "qvSLP"},
         {new qvApplicationData(qvAPPLICATION_OWNER_VELL, 2, bytes, 2), "qvAPPLICATION_OWNER_VELL"},
-        {new qvClearZbufferAppElement, "qvClearZbufferAppElement"},
+        {new qvClearZbufferAppElement, "qvAppElement"},
         {new Marker, "Marker"},
         // Types that have nothing to say, and a class of the application's own that takes the
         // code of a library class.

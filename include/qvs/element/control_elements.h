@@ -164,8 +164,6 @@ protected:
 /// before it in that view. Other views of the same window keep their depths.
 class qvClearZbufferAppElement : public qvAppElement {
 public:
-    UT_DECLARE_TYPE(qvClearZbufferAppElement, qvAppElement);
-
     qvClearZbufferAppElement() = default;
 
     /// A new element: unlike other application elements, this one is not shared.
