@@ -23,6 +23,13 @@ struct BlockKeyHash {
 
 using KnownBlocks = std::unordered_map<BlockKey, qvOGLKnownBlock, BlockKeyHash>;
 
+/// A driver's group, its frame, and whether it has drawn a block in that frame.
+struct Drawer {
+    int group = 0;
+    long frame = 1;
+    bool drew = false;
+};
+
 void forget(const giTriBlock& mesh);
 
 /// The blocks that each group drew in its last two frames, by block and group, and how many
@@ -36,6 +43,7 @@ struct Store {
 
     KnownBlocks blocks;
     std::map<int, int> drivers;
+    std::unordered_map<const void*, Drawer> drawers;
 };
 
 Store& store() {
@@ -49,6 +57,10 @@ KnownBlocks& known_blocks() {
 
 std::map<int, int>& drivers() {
     return store().drivers;
+}
+
+Drawer& drawer_of(const void* drawer) {
+    return store().drawers[drawer];
 }
 
 /// A destroyed block's buffers go with it, for every group.
@@ -71,9 +83,10 @@ bool of_group(const KnownBlocks::value_type& entry, int group) {
 
 } // namespace
 
-int qvOGLBuffers::join(const jxWindow* window, int share_id) {
+int qvOGLBuffers::join(const void* drawer, const jxWindow* window, int share_id) {
     const int group = share_id != 0 ? share_id : jx_gl_vbo_window_group(window);
     ++drivers()[group];
+    drawer_of(drawer) = Drawer{group};
     return group;
 }
 
@@ -87,7 +100,14 @@ bool qvOGLBuffers::leaving_deletes(int group) {
            });
 }
 
-void qvOGLBuffers::leave(int group) {
+void qvOGLBuffers::leave(const void* drawer) {
+    const auto left = store().drawers.find(drawer);
+    if (left == store().drawers.end())
+        return;
+    const int group = left->second.group;
+    store().drawers.erase(left);
+    std::erase_if(known_blocks(),
+                  [drawer](const auto& entry) { return entry.second.drawer == drawer; });
     const auto found = drivers().find(group);
     if (found == drivers().end())
         return;
@@ -97,26 +117,26 @@ void qvOGLBuffers::leave(int group) {
     std::erase_if(known_blocks(), [group](const auto& entry) { return of_group(entry, group); });
 }
 
-void qvOGLBuffers::frame_begun(int group) {
-    const ScopedVBOGroup current(group);
-    KnownBlocks& blocks = known_blocks();
-    for (auto& entry : blocks) {
-        if (!of_group(entry, group))
-            continue;
-        qvOGLKnownBlock& block = entry.second;
-        block.frames_missed = block.drawn ? 0 : block.frames_missed + 1;
-        block.drawn = false;
-    }
-    std::erase_if(blocks, [group](const auto& entry) {
-        return of_group(entry, group) && entry.second.frames_missed >= 2;
+void qvOGLBuffers::frame_begun(const void* drawer) {
+    Drawer& frames = drawer_of(drawer);
+    if (!frames.drew)
+        return;
+    ++frames.frame;
+    frames.drew = false;
+    const ScopedVBOGroup current(frames.group);
+    std::erase_if(known_blocks(), [drawer, &frames](const auto& entry) {
+        return entry.second.drawer == drawer && entry.second.frame + 2 < frames.frame;
     });
 }
 
-qvOGLKnownBlock& qvOGLBuffers::known_block(int group, const giTriBlock& mesh) {
-    qvOGLKnownBlock& block = known_blocks()[BlockKey{&mesh, group}];
-    block.group = group;
+qvOGLKnownBlock& qvOGLBuffers::known_block(const void* drawer, const giTriBlock& mesh) {
+    Drawer& frames = drawer_of(drawer);
+    frames.drew = true;
+    qvOGLKnownBlock& block = known_blocks()[BlockKey{&mesh, frames.group}];
+    block.group = frames.group;
     block.mesh = &mesh;
-    block.drawn = true;
+    block.drawer = drawer;
+    block.frame = frames.frame;
     return block;
 }
 

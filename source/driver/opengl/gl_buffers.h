@@ -40,33 +40,37 @@ struct qvOGLKnownBlock {
     std::unique_ptr<jxVBO, qvOGLBufferRelease> buffers;
     /// The mesh's generation when its triangles were last found to name only its nodes.
     std::uint64_t checked_generation = 0;
-    /// Whether it was drawn since its group's frame began, and in how many frames before not.
-    bool drawn = true;
-    int frames_missed = 0;
+    /// The driver that drew it last, and that driver's frame then.
+    const void* drawer = nullptr;
+    long frame = 0;
 };
 
 /// The GL buffer objects that OpenGL drivers keep for what they draw.
 ///
 /// Buffers belong to a group of contexts that share them: that of the window's display-list share
 /// id when it has one, otherwise the window's own, which every driver on the window joins. Names
-/// are deleted only while a context of their group is current. A group keeps what it drew of each
-/// block in its last two frames; its last driver to leave deletes that, from its own context.
+/// are deleted only while a context of their group is current. A block is kept while the driver
+/// that drew it last has drawn it in one of its last two frames; a frame counts only when the
+/// driver drew a block in the one before, so that a begin and end for a query, a dump or a pass of
+/// another driver on the window ages nothing. The group's last driver to leave deletes what is
+/// left, from its own context.
 class qvOGLBuffers {
 public:
-    /// The group that a driver on the window joins, until it leaves.
-    static int join(const jxWindow* window, int share_id);
+    /// The group that the driver, on the window, joins until it leaves.
+    static int join(const void* drawer, const jxWindow* window, int share_id);
     /// Whether the driver's leaving would delete buffers, so that it must make its context
     /// current first.
     static bool leaving_deletes(int group);
-    /// The driver leaves the group, with a context of the group current when it can.
-    static void leave(int group);
-    /// A frame of the group begins, with one of its contexts current: blocks that the group's
-    /// last two frames did not draw are forgotten, one frame's grace for a pass that leaves some
-    /// to the next.
-    static void frame_begun(int group);
-    /// What the group keeps of the block, empty the first time; the block counts as drawn in the
-    /// group's frame.
-    static qvOGLKnownBlock& known_block(int group, const giTriBlock& mesh);
+    /// The driver leaves its group, with a context of the group current when it can; the blocks
+    /// it drew last go with it.
+    static void leave(const void* drawer);
+    /// A frame of the driver begins, with a context of its group current: blocks that it drew
+    /// last and did not draw in its last two frames are forgotten, one frame's grace for a pass
+    /// that leaves some to the next.
+    static void frame_begun(const void* drawer);
+    /// What the driver's group keeps of the block, empty the first time; the block counts as
+    /// drawn by the driver in its frame.
+    static qvOGLKnownBlock& known_block(const void* drawer, const giTriBlock& mesh);
     /// A new set of `slots` buffers, one a slot, of the group.
     static jxVBO* new_set(int slots, int group, int generation);
     /// Fills the buffer bound to `target` with the bytes, for drawing many times.

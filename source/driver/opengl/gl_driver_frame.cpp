@@ -155,7 +155,7 @@ void qvGLDriver::reset_frame_state() {
     material_changed = 1;
     back_face_material_changed = 1;
     the_tri_prim_count = 0;
-    qvOGLBuffers::frame_begun(the_vbo_group);
+    qvOGLBuffers::frame_begun(this);
     set_up_face_culling();
     if (the_has_rescale_normal)
         glDisable(GL_RESCALE_NORMAL);

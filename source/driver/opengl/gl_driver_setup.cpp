@@ -154,7 +154,8 @@ void qvGLDriver::take_window_settings(double& line_style_length_mm) {
         the_line_width_scaling = args.line_width_scaling();
     }
     the_displist_share_id = the_wx_window ? the_wx_window->glc_share_id() : 0;
-    the_vbo_group = qvOGLBuffers::join(jx_window_of(the_widget_window), the_displist_share_id);
+    the_vbo_group =
+        qvOGLBuffers::join(this, jx_window_of(the_widget_window), the_displist_share_id);
     if (the_wx_window && the_wx_window->winargs())
         line_style_length_mm = the_wx_window->winargs()->line_style_length_mm();
 }
@@ -235,14 +236,14 @@ qvGLDriver::~qvGLDriver() {
         fbo_remove_all();
         {
             const ScopedVBOGroup group(the_vbo_group);
-            qvOGLBuffers::leave(the_vbo_group);
+            qvOGLBuffers::leave(this);
             left = true;
         }
         if (begin_here)
             end();
     }
     if (!left)
-        qvOGLBuffers::leave(the_vbo_group);
+        qvOGLBuffers::leave(this);
     // The last driver of a share group takes the group's programs with it, from its own context.
     if (the_slp_ctx_id != -1) {
         const bool begin_here = !has_begun && jx && jx->has_context();

@@ -108,8 +108,9 @@ bool names_only_nodes(const giTriArr& triangles, int nodes) {
 }
 
 /// The same, looked at once for each generation of the mesh.
-bool names_only_nodes(int group, const giTriBlock& mesh, const giTriArr& triangles, int nodes) {
-    qvOGLKnownBlock& known = qvOGLBuffers::known_block(group, mesh);
+bool names_only_nodes(const void* drawer, const giTriBlock& mesh, const giTriArr& triangles,
+                      int nodes) {
+    qvOGLKnownBlock& known = qvOGLBuffers::known_block(drawer, mesh);
     if (known.checked_generation == mesh.generation())
         return true;
     if (!names_only_nodes(triangles, nodes))
@@ -521,12 +522,13 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     }
 
     if (!triangles || triangles->empty() || nodes < 1 ||
-        !names_only_nodes(the_vbo_group, *mesh, *triangles, nodes))
+        !names_only_nodes(this, *mesh, *triangles, nodes))
         return;
     if (data.normal_source == qvNORMALS_OF_TRIANGLES)
         data.tri_normals = block.tri_normals();
     data.strips_allowed = !capping_edges && !(textures && textures->strips_disabled());
     data.vbo_group = the_vbo_group;
+    data.drawer = this;
     if (textures) {
         textures->install();
         data.textures = &*textures;

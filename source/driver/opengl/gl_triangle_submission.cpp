@@ -322,7 +322,7 @@ void qvOGLTriangleSubmission::draw_known_block(qvOGLKnownBlock::Indices indices,
         return;
     }
     const ScopedVBOGroup group(the_data.vbo_group);
-    qvOGLKnownBlock& block = qvOGLBuffers::known_block(the_data.vbo_group, *the_data.mesh);
+    qvOGLKnownBlock& block = qvOGLBuffers::known_block(the_data.drawer, *the_data.mesh);
     if (!block.buffers) {
         block.buffers.reset(qvOGLBuffers::new_set(buffer_slots, the_data.vbo_group, 0));
         block.vertices_generation = 0;

@@ -61,6 +61,8 @@ struct qvOGLTriangleData {
     bool strips_allowed = true;
     /// The group of contexts whose buffer objects the block may be kept in.
     int vbo_group = 0;
+    /// The driver drawing, by which the buffers kept for the block age.
+    const void* drawer = nullptr;
 };
 
 /// Sends a block's triangles to GL in primitives of bounded size, each under pick names that give

@@ -117,12 +117,40 @@ TEST_F(GLBuffers, BlocksDrawnInEitherOfTheLastTwoFramesStayUploaded) {
     for (int frame = 0; frame < 3; ++frame)
         draw(driver, blocks, false);
     EXPECT_EQ(qvOGLBuffers::uploads() - before, 40);
-    // One frame without them keeps them; the second lets them go.
-    draw(driver, none, false);
-    EXPECT_EQ(live, 40);
-    draw(driver, none, false);
-    draw(driver, none, false);
-    EXPECT_EQ(live, 0);
+    // Two frames that draw another block keep them; the third lets them go as it begins.
+    const std::vector<qvTriangleBlock> other = {block_of(square_mesh(2, 50, 4, 52))};
+    draw(driver, other, false);
+    EXPECT_EQ(live, 42);
+    draw(driver, other, false);
+    EXPECT_EQ(live, 42);
+    draw(driver, other, false);
+    EXPECT_EQ(live, 2);
+    // Frames that draw no block at all age nothing.
+    for (int frame = 0; frame < 4; ++frame)
+        draw(driver, none, false);
+    EXPECT_EQ(live, 2);
+}
+
+TEST_F(GLBuffers, ABlockStaysUploadedWhateverOtherDriversOnTheWindowAndBareBeginsDo) {
+    qvGLDriver first(window), second(window), third(window);
+    qvGLDriver* drivers[] = {&first, &second, &third};
+    // A list of one block for each driver, made once: a copy of a block is a block of its own.
+    std::vector<std::vector<qvTriangleBlock>> blocks(3);
+    for (int k = 0; k < 3; ++k)
+        blocks[std::size_t(k)].push_back(block_of(square_mesh(2 + 4 * k, 60, 4 + 4 * k, 62)));
+    const long before = qvOGLBuffers::uploads();
+    for (int round = 0; round < 4; ++round)
+        for (int k = 0; k < 3; ++k) {
+            draw(*drivers[k], blocks[std::size_t(k)], false);
+            EXPECT_EQ(pixels[3 * (61 * GLShadingScene::width + 3 + 4 * k)], 255) << round << k;
+            // A begin and end of its own, as a query or a dump makes.
+            for (int bare = 0; bare < 2; ++bare) {
+                drivers[k]->begin();
+                drivers[k]->end();
+            }
+        }
+    EXPECT_EQ(qvOGLBuffers::uploads() - before, 6);
+    EXPECT_EQ(live, 6);
 }
 
 TEST_F(GLBuffers, ABlockIsUploadedOnceForAllItsCallsAndItsBuffersGoWithIt) {
