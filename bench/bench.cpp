@@ -23,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,6 +53,12 @@ struct Scenes {
     qvHandle<qvClientStructure> zoned_assembly =
         assembly_network(assembly_columns, assembly_rows, true);
 
+    std::vector<giTriBlock> flat_shapes = distinct_parts(flat_part_columns, flat_part_rows);
+    std::vector<giPoint3> flat_centres = part_centres(flat_part_columns, flat_part_rows);
+    std::vector<gsColour> flat_colours;
+    std::vector<std::unique_ptr<RawMesh>> raw_flat_parts;
+    qvHandle<qvClientStructure> flat_parts = flat_parts_network(flat_shapes, flat_centres);
+
     std::vector<std::vector<giPoint3>> line_paths = wavy_lines(1000, 1000);
     std::optional<RawLines> raw_lines;
     qvHandle<qvClientStructure> lines = lines_network(line_paths);
@@ -63,7 +70,11 @@ struct Scenes {
     Scenes() : mesh(mesh_network(new giTriBlock(mesh_shape))) {
         for (int k = 0; k < assembly_parts; ++k)
             colours.push_back(part_colour(k, assembly_columns, assembly_rows));
+        for (int k = 0; k < int(flat_shapes.size()); ++k)
+            flat_colours.push_back(part_colour(k, flat_part_columns, flat_part_rows));
         raw.make_current();
+        for (const giTriBlock& shape : flat_shapes)
+            raw_flat_parts.push_back(std::make_unique<RawMesh>(shape));
         raw_mesh.emplace(mesh_shape);
         raw_part.emplace(part_shape);
         raw_lines.emplace(line_paths);
@@ -73,6 +84,9 @@ struct Scenes {
 
     void raw_mesh_frame() { ::raw_mesh_frame(raw, *raw_mesh); }
     void raw_assembly_frame() { ::raw_assembly_frame(raw, *raw_part, centres, colours); }
+    void raw_flat_parts_frame() {
+        ::raw_flat_parts_frame(raw, raw_flat_parts, flat_centres, flat_colours);
+    }
 };
 
 Scenes* scenes = nullptr;
@@ -167,6 +181,7 @@ bool check_scenes() {
     };
     const Picture raw_mesh = raw([&] { s.raw_mesh_frame(); });
     const Picture raw_assembly = raw([&] { s.raw_assembly_frame(); });
+    const Picture raw_flat_parts = raw([&] { s.raw_flat_parts_frame(); });
     const Picture raw_lines = raw([&] { s.raw_lines->frame(s.raw); });
     const Picture raw_cloud = raw([&] { s.raw_cloud->frame(s.raw); });
     const auto gl = [&](qvStructure* root, Lists lists) {
@@ -182,6 +197,7 @@ bool check_scenes() {
     ok &= same_coverage("assembly/gl_lists", gl(s.assembly.get(), Lists::on), raw_assembly);
     ok &= same_coverage("assembly/gl", gl(s.assembly.get(), Lists::off), raw_assembly);
     ok &= same_coverage("assembly/image", image(s.assembly.get()), raw_assembly);
+    ok &= same_coverage("parts/gl_flat", gl(s.flat_parts.get(), Lists::off), raw_flat_parts);
     ok &= same_coverage("lines/gl", gl(s.lines.get(), Lists::off), raw_lines);
     ok &= same_coverage("cloud/gl", gl(s.cloud.get(), Lists::off), raw_cloud, true);
 
@@ -235,6 +251,8 @@ void register_cases() {
     timed("assembly/build", [] {
         benchmark::DoNotOptimize(assembly_network(assembly_columns, assembly_rows, false));
     });
+    timed("parts/raw_gl", [&s] { s.raw_flat_parts_frame(); });
+    timed("parts/gl_flat", gl(s.flat_parts.get(), Lists::off));
     timed("lines/raw_gl", [&s] { s.raw_lines->frame(s.raw); });
     timed("lines/gl", gl(s.lines.get(), Lists::off));
     timed("cloud/raw_gl", [&s] { s.raw_cloud->frame(s.raw); });
@@ -271,14 +289,15 @@ void print_table(const std::map<std::string, double>& times) {
     };
     const Row rows[] = {
         {"mesh/gl_lists", 1.05, "mesh/raw_gl", "display lists on"},
-        {"mesh/gl", 1.2, "mesh/raw_gl", "default settings"},
+        {"mesh/gl", 1.05, "mesh/raw_gl", "default settings"},
         {"mesh/image", 0.75, "mesh/raw_gl", "software, one thread"},
         {"mesh/pick", 0.02, "mesh/raw_gl", "software, one point"},
         {"assembly/gl", 1.1, "assembly/raw_gl", "the faster of lists on and off"},
         {"assembly/image", 1.0, "assembly/raw_gl", ""},
-        {"assembly/pick", 0.08, "assembly/raw_gl", "software, no zone boxes"},
+        {"assembly/pick", 0.01, "assembly/raw_gl", "software, no zone boxes"},
         {"assembly/pick_zones", 0.01, "assembly/raw_gl", "a zone box on each part"},
         {"assembly/build", 0.1, "assembly/raw_gl", "create and release"},
+        {"parts/gl_flat", 1.1, "parts/raw_gl", "2,000 distinct flat-shaded blocks"},
         {"lines/gl", 1.2, "lines/raw_gl", ""},
         {"cloud/gl", 1.2, "cloud/raw_gl", ""},
     };

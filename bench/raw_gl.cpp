@@ -166,6 +166,23 @@ void raw_assembly_frame(RawContext& context, const RawMesh& part, std::span<cons
     context.end_frame();
 }
 
+void raw_flat_parts_frame(RawContext& context, std::span<const std::unique_ptr<RawMesh>> parts,
+                          std::span<const giPoint3> centres, std::span<const gsColour> colours) {
+    context.begin_frame(true);
+    glShadeModel(GL_FLAT);
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const giPoint3& centre = centres[k];
+        const gsColour& colour = colours[k];
+        glLoadIdentity();
+        glTranslated(centre.x, centre.y, centre.z);
+        glColor3d(colour.red(), colour.green(), colour.blue());
+        parts[k]->bind();
+        parts[k]->draw();
+        parts[k]->unbind();
+    }
+    context.end_frame();
+}
+
 RawLines::RawLines(const std::vector<std::vector<giPoint3>>& lines) {
     std::vector<GLfloat> vertices;
     for (const std::vector<giPoint3>& line : lines) {

@@ -8,6 +8,7 @@
 
 #include <qvs/platform/window/gl_window.h>
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -58,6 +59,9 @@ private:
 void raw_mesh_frame(RawContext& context, const RawMesh& mesh);
 void raw_assembly_frame(RawContext& context, const RawMesh& part, std::span<const giPoint3> centres,
                         std::span<const gsColour> colours);
+/// Each part drawn flat, from buffers of its own.
+void raw_flat_parts_frame(RawContext& context, std::span<const std::unique_ptr<RawMesh>> parts,
+                          std::span<const giPoint3> centres, std::span<const gsColour> colours);
 
 /// The polylines as line strips of one buffer.
 class RawLines {

@@ -138,6 +138,22 @@ qvHandle<qvClientStructure> assembly_network(int columns, int rows, bool zones) 
     return root;
 }
 
+qvHandle<qvClientStructure> flat_parts_network(const std::vector<giTriBlock>& shapes,
+                                               std::span<const giPoint3> centres) {
+    qvHandle<qvClientStructure> root = lit_root();
+    root->add_last(new qvShadingMethod(qvFLAT_SHADING));
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        const giPoint3& c = centres[k];
+        auto* part = new qvClientStructure;
+        part->add_last(new qvLocalTransform(giXform3(giXformTranslate, c.x, c.y, c.z),
+                                            qvXFORM_PRE_CONCATENATE));
+        part->add_last(new qvSurfColour(part_colour(int(k), flat_part_columns, flat_part_rows)));
+        part->add_last(new qvTriangleBlock(new giTriBlock(shapes[k]), 1));
+        root->add_last(new qvStructureCall(part));
+    }
+    return root;
+}
+
 qvHandle<qvClientStructure> lines_network(const std::vector<std::vector<giPoint3>>& lines) {
     qvHandle<qvClientStructure> root(new qvClientStructure);
     root->add_last(new qvLineColour(1.0, 1.0, 0.0));

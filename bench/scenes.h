@@ -9,6 +9,8 @@
 #include <qvs/platform/window/gl_window.h>
 
 #include <memory>
+#include <span>
+#include <vector>
 
 /// Whether a renderer's blocks are compiled into GL display lists.
 enum class Lists { off, on };
@@ -70,6 +72,15 @@ qvHandle<qvClientStructure> mesh_network(giTriBlock* mesh);
 /// One structure of a torus of 48 triangles, called by a structure for each part of a grid, which
 /// places it and gives it a colour; `zones` gives each part a zone box about its torus.
 qvHandle<qvClientStructure> assembly_network(int columns, int rows, bool zones);
+
+/// The grid of the flat-shaded parts.
+constexpr int flat_part_columns = 50;
+constexpr int flat_part_rows = 40;
+
+/// The flat-shaded parts: one distinct triangle block for each, with the lit settings, each in a
+/// structure of its own that places it and gives it a colour.
+qvHandle<qvClientStructure> flat_parts_network(const std::vector<giTriBlock>& shapes,
+                                               std::span<const giPoint3> centres);
 
 /// The polylines, unlit, in one colour.
 qvHandle<qvClientStructure> lines_network(const std::vector<std::vector<giPoint3>>& lines);

@@ -1,5 +1,6 @@
 #include "shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -44,6 +45,17 @@ std::vector<giPoint3> part_centres(int columns, int rows) {
 gsColour part_colour(int index, int columns, int rows) {
     const int i = index % columns, j = index / columns;
     return gsColour(0.3 + 0.7 * i / columns, 0.3 + 0.7 * j / rows, 0);
+}
+
+std::vector<giTriBlock> distinct_parts(int columns, int rows) {
+    const double cell = 2.0 / std::max(columns, rows);
+    std::vector<giTriBlock> parts;
+    parts.reserve(std::size_t(columns) * std::size_t(rows));
+    for (int k = 0; k < columns * rows; ++k) {
+        const double big = cell * (0.2 + 0.1 * (k % 7) / 6.0);
+        parts.push_back(torus(big, big * (0.4 + 0.1 * (k % 5) / 4.0), 25, 10));
+    }
+    return parts;
 }
 
 std::vector<std::vector<giPoint3>> wavy_lines(int count, int segments) {

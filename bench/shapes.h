@@ -23,6 +23,10 @@ std::vector<giPoint3> part_centres(int columns, int rows);
 /// background's colour.
 gsColour part_colour(int index, int columns, int rows);
 
+/// The distinct parts of a grid of `columns` by `rows`, each a torus of 500 triangles whose radii
+/// vary from part to part, small enough for its cell.
+std::vector<giTriBlock> distinct_parts(int columns, int rows);
+
 /// `count` polylines of `segments` short segments each, wavy rows across the view.
 std::vector<std::vector<giPoint3>> wavy_lines(int count, int segments);
 
