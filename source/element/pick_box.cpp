@@ -84,7 +84,7 @@ bool steers_nothing(qvGraphicalElementType type) {
 } // namespace
 
 const giBox3* qvPickBox::of(const qvClientStructure& structure) {
-    const qvPickBox& box = refreshed(structure, 1);
+    const qvPickBox& box = refreshed(structure, qv_network_depth_limit());
     return box.the_is_known ? &box.the_box : nullptr;
 }
 
@@ -98,8 +98,8 @@ std::uint64_t qvPickBox::version(const qvClientStructure& structure) {
     return box ? box->the_version : 0;
 }
 
-qvPickBox& qvPickBox::refreshed(const qvClientStructure& structure, int depth) {
-    if (depth > qv_network_depth_limit())
+qvPickBox& qvPickBox::refreshed(const qvClientStructure& structure, int levels) {
+    if (levels < 1)
         return unknown();
     if (!structure.the_pick_box)
         structure.the_pick_box = std::make_unique<qvPickBox>();
@@ -107,45 +107,38 @@ qvPickBox& qvPickBox::refreshed(const qvClientStructure& structure, int depth) {
     if (box.the_is_being_worked_out)
         return unknown();
     box.the_is_being_worked_out = true;
-    if (!box.still_current(structure, depth))
-        box.work_out(structure, depth);
+    if (!box.still_current(structure, levels))
+        box.work_out(structure, levels);
     box.the_is_being_worked_out = false;
     return box;
 }
 
-bool qvPickBox::still_current(const qvClientStructure& structure, int depth) {
+bool qvPickBox::still_current(const qvClientStructure& structure, int levels) {
     if (the_version == 0 || the_edits != structure.edits())
         return false;
     if (!the_is_known)
         return the_edits_of_all_lists == qvBaseList::edits_of_all_lists();
     if (!same_transforms() || !same_blocks())
         return false;
-    for (const Callee& callee : the_callees) {
-        if (refreshed(*callee.structure, depth + 1).the_version != callee.version)
-            return false;
-    }
-    return true;
+    return the_callees.all([levels](const Callee& callee) {
+        return refreshed(*callee.structure, levels - 1).the_version == callee.version;
+    });
 }
 
 bool qvPickBox::same_transforms() const {
-    for (const Transform& kept : the_transforms) {
+    return the_transforms.all([](const Transform& kept) {
         const qvLocalTransform& now = *kept.element;
-        if (now.xform_type() != kept.type || now.coordinate_system() != kept.coordinates ||
-            !same(now, kept.xform))
-            return false;
-    }
-    return true;
+        return now.xform_type() == kept.type && now.coordinate_system() == kept.coordinates &&
+               same(now, kept.xform);
+    });
 }
 
 bool qvPickBox::same_blocks() const {
-    for (const Block& kept : the_blocks) {
-        if (!same(nodes_box(*kept.element), kept.nodes))
-            return false;
-    }
-    return true;
+    return the_blocks.all(
+        [](const Block& kept) { return same(nodes_box(*kept.element), kept.nodes); });
 }
 
-void qvPickBox::work_out(const qvClientStructure& structure, int depth) {
+void qvPickBox::work_out(const qvClientStructure& structure, int levels) {
     the_is_known = false;
     the_box = giBox3();
     the_edits = structure.edits();
@@ -193,7 +186,7 @@ void qvPickBox::work_out(const qvClientStructure& structure, int depth) {
             const auto* client = dynamic_cast<const qvClientStructure*>(called);
             if (!client || client->type() != qvCLIENT)
                 return known = false;
-            const qvPickBox& below = refreshed(*client, depth + 1);
+            const qvPickBox& below = refreshed(*client, levels - 1);
             if (!below.the_is_known)
                 return known = false;
             the_callees.push_back({client, below.the_version});

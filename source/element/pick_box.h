@@ -11,6 +11,41 @@
 class qvLocalTransform;
 class qvTriangleBlock;
 
+/// A list that keeps its first entry in place: most structures hold one thing of each kind that
+/// their box rests on, and a pick reads them for thousands of structures in a row.
+template <class T>
+class qvFewOf {
+public:
+    void clear() {
+        the_count = 0;
+        the_more.clear();
+    }
+    void push_back(const T& value) {
+        if (the_count++ == 0)
+            the_first = value;
+        else
+            the_more.push_back(value);
+    }
+    /// Whether `test` holds for every entry, in order, asked until it does not.
+    template <class Test>
+    bool all(Test test) const {
+        if (the_count == 0)
+            return true;
+        if (!test(the_first))
+            return false;
+        for (const T& value : the_more) {
+            if (!test(value))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    int the_count = 0;
+    T the_first{};
+    std::vector<T> the_more;
+};
+
 /// The box around everything that a pick can hit below a structure, in the structure's own
 /// coordinates, kept with the structure from one pick to the next.
 ///
@@ -51,9 +86,10 @@ private:
         std::uint64_t version;
     };
 
-    static qvPickBox& refreshed(const qvClientStructure& structure, int depth);
-    bool still_current(const qvClientStructure& structure, int depth);
-    void work_out(const qvClientStructure& structure, int depth);
+    /// `levels` counts the structures, this one first, that a renderer would still draw below.
+    static qvPickBox& refreshed(const qvClientStructure& structure, int levels);
+    bool still_current(const qvClientStructure& structure, int levels);
+    void work_out(const qvClientStructure& structure, int levels);
     bool same_transforms() const;
     bool same_blocks() const;
 
@@ -65,7 +101,7 @@ private:
     std::uint64_t the_edits_of_all_lists = 0;
     /// Changes whenever the box is made again, so that its callers can tell.
     std::uint64_t the_version = 0;
-    std::vector<Transform> the_transforms;
-    std::vector<Block> the_blocks;
-    std::vector<Callee> the_callees;
+    qvFewOf<Transform> the_transforms;
+    qvFewOf<Block> the_blocks;
+    qvFewOf<Callee> the_callees;
 };
