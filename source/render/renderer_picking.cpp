@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 qvPickPeekCallback qvRenderer::s_pick_peek_callback = nullptr;
@@ -257,12 +258,27 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
         return;
     if (!push_stack())
         return;
+    // The same test, made before the call is even followed, where nothing of the application's
+    // would have run on the way in: no visibility callback, no pick peek, and a call and a
+    // structure of the library's own.
+    const auto passes_by = [this](const qvGraphicalElement& call) {
+        if (the_culling_mode != qvCULLING_DRAW_MODE_ENABLED ||
+            the_vis_filter_op == qvVIS_FILTER_CALLBACK ||
+            (s_pick_peek_callback && the_data->pick_peek) ||
+            !attribute_unlocked(qvLOCAL_TRANSFORM) || typeid(call) != typeid(qvStructureCall))
+            return false;
+        const qvStructure* called = static_cast<const qvStructureCall&>(call).structure();
+        return called && typeid(*called) == typeid(qvClientStructure) &&
+               misses_aperture(static_cast<const qvClientStructure&>(*called), *the_driver);
+    };
     // An abort deeper down ends the walk of every structure above it too.
     qv_each_element(*client, [&](const qvGraphicalElement& element, int position) {
         if (the_data->pick_aborted)
             return false;
         if (!element.isa(qvPRIMITIVE)) {
             if (element.type() == qvSTRUCTURE_CALL) {
+                if (passes_by(element))
+                    return npicks < npicks_needed;
                 renderer_pick_path->add_element(client, the_pick_id, position);
                 element.draw(this);
                 renderer_pick_path->remove_last();

@@ -371,3 +371,46 @@ TEST_F(PickingEdits, FindTheSameAsWithoutCullingAndAsAFreshCopy) {
 }
 
 } // namespace
+
+namespace {
+
+int visibility_asked = 0;
+int ask_visibility(qvStructure*, unsigned) {
+    ++visibility_asked;
+    return 1;
+}
+int peeked = 0;
+int peek() {
+    ++peeked;
+    return 0;
+}
+
+TEST_F(PickingEdits, AnApplicationsCallbacksStillHearOfEveryStructure) {
+    // Parts that the aperture misses, which culling alone would pass by.
+    auto* part = new qvClientStructure;
+    qvHandle<qvClientStructure> held_part(part);
+    part->add_last(new qvTriangleBlock(
+        new giTriBlock({{60, 60, 0}, {70, 60, 0}, {60, 70, 0}}, {{0, 1, 2}}), 1));
+    qvHandle<qvClientStructure> root(new qvClientStructure);
+    for (int k = 0; k < 10; ++k)
+        root->add_last(new qvStructureCall(part));
+    const gsDCPickAperture aperture(giPoint2(20, 20), 4.0);
+    Network network{root.get(), part};
+
+    const auto heard = [&](bool culling) {
+        visibility_asked = peeked = 0;
+        EXPECT_EQ(picked(network, aperture, culling), "status 1 more 1 count 0\n");
+        return std::pair{visibility_asked, peeked};
+    };
+    renderer->vis_filter(qvVIS_FILTER_CALLBACK, 0, ask_visibility);
+    EXPECT_EQ(heard(true), heard(false));
+    EXPECT_EQ(heard(true).first, 10);
+    renderer->vis_filter(qvVIS_FILTER_NONE, 0);
+    qvRenderer::set_pick_peekCB(peek);
+    renderer->enable_pick_peek();
+    EXPECT_EQ(heard(true), heard(false));
+    EXPECT_EQ(heard(true).second, 11);
+    qvRenderer::set_pick_peekCB(nullptr);
+}
+
+} // namespace
