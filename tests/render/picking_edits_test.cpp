@@ -24,17 +24,39 @@ namespace {
 
 using Network = std::vector<qvClientStructure*>;
 
+/// Structures held until the end, each emptied first, since calls in a circle would keep each
+/// other alive.
+class HeldNetwork {
+public:
+    explicit HeldNetwork(std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            the_structures.push_back(new qvClientStructure);
+            the_held.emplace_back(the_structures.back());
+        }
+    }
+    HeldNetwork(const HeldNetwork&) = delete;
+    HeldNetwork& operator=(const HeldNetwork&) = delete;
+    ~HeldNetwork() {
+        for (qvClientStructure* structure : the_structures)
+            structure->clear();
+    }
+
+    const Network& structures() const { return the_structures; }
+
+protected:
+    Network the_structures;
+
+private:
+    std::vector<qvHandle<qvClientStructure>> the_held;
+};
+
 /// A random network of structures that call each other, share structures and elements, and call
 /// themselves, with the edits an application makes to one. A structure calls only those after it,
 /// but for the last, which may call itself once, so that the network stays small enough to walk
 /// while it still goes deeper than the renderer draws.
-class RandomNetwork {
+class RandomNetwork : public HeldNetwork {
 public:
-    RandomNetwork(unsigned seed, int count) : the_random(seed) {
-        for (int i = 0; i < count; ++i) {
-            the_structures.push_back(new qvClientStructure);
-            the_held.emplace_back(the_structures.back());
-        }
+    RandomNetwork(unsigned seed, int count) : HeldNetwork(std::size_t(count)), the_random(seed) {
         for (int i = 0; i < count; ++i) {
             for (int n = number(1, 6); n > 0; --n)
                 the_structures[i]->add_last(element(i));
@@ -42,16 +64,6 @@ public:
         for (int i = 1; i < count; ++i)
             the_structures[0]->add_last(new qvStructureCall(the_structures[i]));
     }
-
-    RandomNetwork(const RandomNetwork&) = delete;
-    RandomNetwork& operator=(const RandomNetwork&) = delete;
-    /// Calls in a circle would keep each other alive.
-    ~RandomNetwork() {
-        for (qvClientStructure* structure : the_structures)
-            structure->clear();
-    }
-
-    const Network& structures() const { return the_structures; }
 
     /// Whether some structure has a zone box that may keep the culling walk out of it.
     bool has_small_zones() const {
@@ -240,19 +252,13 @@ private:
     }
 
     std::mt19937 the_random;
-    Network the_structures;
-    std::vector<qvHandle<qvClientStructure>> the_held;
 };
 
 /// A new network like the given one, whose structures have never been picked: the same calls
 /// between them, copies of their other elements, and the same zones and masks.
-class FreshCopy {
+class FreshCopy : public HeldNetwork {
 public:
-    explicit FreshCopy(const Network& network) {
-        for (std::size_t i = 0; i < network.size(); ++i) {
-            the_structures.push_back(new qvClientStructure);
-            the_held.emplace_back(the_structures.back());
-        }
+    explicit FreshCopy(const Network& network) : HeldNetwork(network.size()) {
         for (std::size_t i = 0; i < network.size(); ++i) {
             const qvClientStructure& from = *network[i];
             qvClientStructure& to = *the_structures[i];
@@ -271,15 +277,6 @@ public:
         }
     }
 
-    FreshCopy(const FreshCopy&) = delete;
-    FreshCopy& operator=(const FreshCopy&) = delete;
-    ~FreshCopy() {
-        for (qvClientStructure* structure : the_structures)
-            structure->clear();
-    }
-
-    const Network& structures() const { return the_structures; }
-
 private:
     static std::size_t index(const Network& network, const qvStructureCall& call) {
         for (std::size_t i = 0; i < network.size(); ++i) {
@@ -289,9 +286,6 @@ private:
         ADD_FAILURE() << "a call out of the network";
         return 0;
     }
-
-    Network the_structures;
-    std::vector<qvHandle<qvClientStructure>> the_held;
 };
 
 class PickingEdits : public PickingTest {
