@@ -125,7 +125,13 @@ bool qvBaseList::replaces(int error_when_empty) {
     return false;
 }
 
+void qvBaseList::note_edit() {
+    ++the_edits;
+    ++s_edits_of_all_lists;
+}
+
 void qvBaseList::insert(int index, qvBase* object) {
+    note_edit();
     the_elements.insert(index, object);
     hold(object);
     if (index <= the_cursor || the_cursor < 0)
@@ -135,12 +141,14 @@ void qvBaseList::insert(int index, qvBase* object) {
 }
 
 void qvBaseList::replace(int index, qvBase* object) {
+    note_edit();
     hold(object);
     release(std::exchange(the_elements[index], object));
 }
 
 void qvBaseList::erase(int begin, int end) {
     // A release can run any destructor, so the list is put in order before the first one.
+    note_edit();
     qvElementSlots erased;
     erased.take(the_elements, begin, end);
     position(the_cursor);

@@ -3,9 +3,14 @@
 #include <qvs/base/error.h>
 #include <qvs/element/local_transform.h>
 
+#include "element/pick_box.h"
 #include "element/structure_walk.h"
 
 #include <algorithm>
+
+qvClientStructure::qvClientStructure() : qvBaseList(1) {}
+
+qvClientStructure::~qvClientStructure() = default;
 
 int qvClientStructure::search(qvGraphicalElementType type, qvDirection direction) {
     if (nelements() < 1)

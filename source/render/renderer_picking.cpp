@@ -16,10 +16,13 @@
 #include <qvs/render/view.h>
 #include <qvs/system/system.h>
 
+#include "element/pick_box.h"
 #include "element/structure_walk.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <typeinfo>
 #include <utility>
 
 qvPickPeekCallback qvRenderer::s_pick_peek_callback = nullptr;
@@ -39,6 +42,45 @@ void put(T* out, T value) {
 /// transform, which the pipeline does not keep by type.
 bool replayed_at_once(qvGraphicalElementType type) {
     return type == qvADD_TO_NAME_SET || type == qvREMOVE_FROM_NAME_SET || type == qvLOCAL_TRANSFORM;
+}
+
+/// Whether the box, in the coordinates of the transform in force, lies outside the view to which
+/// culling has narrowed the driver's: outside the aperture. The view is taken a little wider, for
+/// the rounding between this test and the driver's own.
+bool outside_aperture(const giBox3& box, qvDriver& driver) {
+    if (box.empty())
+        return true;
+    const giXform3& modelling = driver.get_modelling();
+    if (!modelling.identity()) {
+        for (int k = 0; k < 16; ++k) {
+            if (!std::isfinite(modelling.matrix().data()[k]))
+                return false;
+        }
+        if (!modelling.affine())
+            return false;
+    }
+    constexpr double margin = 1e-9;
+    const giBox2 view = qvDriver::npc_cull_extents();
+    if (!driver.camera().perspective())
+        return !driver.get_npc_cull_box(box, qvBBOX_MODELLING_COORDS).crosses(view, margin);
+    qvDriver::set_npc_cull_extents(
+        giBox2(view.min.x - margin, view.min.y - margin, view.max.x + margin, view.max.y + margin));
+    const bool outside = driver.can_cull_bbox(box, qvBBOX_MODELLING_COORDS);
+    qvDriver::set_npc_cull_extents(view);
+    return outside;
+}
+
+/// Whether nothing below the structure can meet the aperture. The box kept from the last pick is
+/// looked at first: only one that misses must be checked against the edits made since.
+bool misses_aperture(const qvClientStructure& structure, qvDriver& driver) {
+    const giBox3* last = qvPickBox::as_last_known(structure);
+    if (last && !outside_aperture(*last, driver))
+        return false;
+    const std::uint64_t version = qvPickBox::version(structure);
+    const giBox3* box = qvPickBox::of(structure);
+    if (!box)
+        return false;
+    return (last && qvPickBox::version(structure) == version) || outside_aperture(*box, driver);
 }
 
 } // namespace
@@ -208,14 +250,35 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
     if (the_culling_mode == qvCULLING_DRAW_MODE_ENABLED && !client->zone().empty() &&
         the_driver->can_cull_bbox(client->zone(), qvBBOX_WORLD_COORDS))
         return;
+    // Only the narrowed view says where the aperture is, and a box is worked out with every
+    // local transform applied, as a lock would not have them. The root is left to be walked:
+    // the aperture is rarely beside the whole network, and its box rests on all of it.
+    if (the_culling_mode == qvCULLING_DRAW_MODE_ENABLED && renderer_pick_path->num_elements() > 0 &&
+        attribute_unlocked(qvLOCAL_TRANSFORM) && misses_aperture(*client, *the_driver))
+        return;
     if (!push_stack())
         return;
+    // The same test, made before the call is even followed, where nothing of the application's
+    // would have run on the way in: no visibility callback, no pick peek, and a call and a
+    // structure of the library's own.
+    const auto passes_by = [this](const qvGraphicalElement& call) {
+        if (the_culling_mode != qvCULLING_DRAW_MODE_ENABLED ||
+            the_vis_filter_op == qvVIS_FILTER_CALLBACK ||
+            (s_pick_peek_callback && the_data->pick_peek) ||
+            !attribute_unlocked(qvLOCAL_TRANSFORM) || typeid(call) != typeid(qvStructureCall))
+            return false;
+        const qvStructure* called = static_cast<const qvStructureCall&>(call).structure();
+        return called && typeid(*called) == typeid(qvClientStructure) &&
+               misses_aperture(static_cast<const qvClientStructure&>(*called), *the_driver);
+    };
     // An abort deeper down ends the walk of every structure above it too.
     qv_each_element(*client, [&](const qvGraphicalElement& element, int position) {
         if (the_data->pick_aborted)
             return false;
         if (!element.isa(qvPRIMITIVE)) {
             if (element.type() == qvSTRUCTURE_CALL) {
+                if (passes_by(element))
+                    return npicks < npicks_needed;
                 renderer_pick_path->add_element(client, the_pick_id, position);
                 element.draw(this);
                 renderer_pick_path->remove_last();

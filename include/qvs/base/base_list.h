@@ -4,6 +4,8 @@
 #include <qvs/base/instance_counter.h>
 #include <qvs/base/structure_enums.h>
 
+#include <cstdint>
+
 class qvBaseListIterator;
 
 /// The pointers that a list holds, in order: up to three inside the list itself, so that a small
@@ -65,6 +67,12 @@ public:
     /// The index of the cursor.
     int position() const { return the_cursor; }
 
+    /// Counts every insertion, replacement and removal made in this list, so that what is worked
+    /// out from its elements can tell when to work it out again.
+    std::uint64_t edits() const { return the_edits; }
+    /// The same count over every list there is.
+    static std::uint64_t edits_of_all_lists() { return s_edits_of_all_lists; }
+
     /// Moves the cursor to an index, or as near to it as there are elements.
     void position(int index);
     void position_relative(int steps);
@@ -97,6 +105,7 @@ private:
     friend class qvBaseListIterator;
 
     bool replaces(int error_when_empty);
+    void note_edit();
     void insert(int index, qvBase* object);
     void replace(int index, qvBase* object);
     void erase(int begin, int end);
@@ -107,6 +116,8 @@ private:
     int the_cursor = -1;
     bool the_counted;
     qvEditMode the_edit_mode = qvINSERT;
+    std::uint64_t the_edits = 0;
+    static inline std::uint64_t s_edits_of_all_lists = 0;
     /// The head of the chain of iterators, which every edit keeps on their elements.
     mutable qvBaseListIterator* the_iterators = nullptr;
 };

@@ -4,13 +4,18 @@
 #include <qvs/element/graphical_element.h>
 #include <qvs/element/structure.h>
 
+#include <memory>
+
+class qvPickBox;
+
 /// The structure that applications make and edit: its elements are held in the application's own
 /// memory. A new one is empty, with a count of 0.
 class qvClientStructure : public qvBaseList, public qvStructure {
 public:
     QV_COUNT_INSTANCES(qvClientStructure);
 
-    qvClientStructure() : qvBaseList(1) {}
+    qvClientStructure();
+    ~qvClientStructure() override;
 
     /// A box worked out beforehand, which the renderer may cull with; empty unless it is set.
     const giBox3& zone() const { return the_zone; }
@@ -66,12 +71,15 @@ public:
 
 private:
     friend void qv_print_called_structure(std::ostream& out, const qvStructure& structure);
+    friend class qvPickBox;
 
     /// The dump without restarting the count of elements, for structures within a dump.
     void print_private(std::ostream& out, int level, int recurse) const;
     void print_elements(std::ostream& out, int level, bool with_information, int recurse) const;
 
     giBox3 the_zone;
+    /// What a pick may hit below this structure, kept between picks; see `qvPickBox`.
+    mutable std::unique_ptr<qvPickBox> the_pick_box;
 };
 
 /// Walks the elements of a client structure without moving its cursor, from the first element or,

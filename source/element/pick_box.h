@@ -1,0 +1,107 @@
+#pragma once
+
+#include <qvs/base/attribute_enums.h>
+#include <qvs/element/client_structure.h>
+#include <qvs/platform/geometry/box.h>
+#include <qvs/platform/geometry/xform.h>
+
+#include <cstdint>
+#include <vector>
+
+class qvLocalTransform;
+class qvTriangleBlock;
+
+/// A list that keeps its first entry in place: most structures hold one thing of each kind that
+/// their box rests on, and a pick reads them for thousands of structures in a row.
+template <class T>
+class qvFewOf {
+public:
+    void clear() {
+        the_count = 0;
+        the_more.clear();
+    }
+    void push_back(const T& value) {
+        if (the_count++ == 0)
+            the_first = value;
+        else
+            the_more.push_back(value);
+    }
+    /// Whether `test` holds for every entry, in order, asked until it does not.
+    template <class Test>
+    bool all(Test test) const {
+        if (the_count == 0)
+            return true;
+        if (!test(the_first))
+            return false;
+        for (const T& value : the_more) {
+            if (!test(value))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    int the_count = 0;
+    T the_first{};
+    std::vector<T> the_more;
+};
+
+/// The box around everything that a pick can hit below a structure, in the structure's own
+/// coordinates, kept with the structure from one pick to the next.
+///
+/// It is known only for networks whose reach follows from their geometry alone: triangle blocks,
+/// local transforms that act after the one in force, and attributes and control elements that
+/// move nothing. Anything else below the structure (another primitive, a transform in view
+/// coordinates or one that replaces or precedes the one in force, a camera or a shader program
+/// that could move what is drawn, a lock, an application's element, a structure the driver holds,
+/// or a network that calls itself or goes deeper than the renderer draws) leaves it unknown.
+///
+/// Nothing an application can edit escapes it: it is worked out again when the structure's list
+/// of elements has changed, or when a transform, the nodes of a block, or the box of a structure
+/// it calls differs from what it was made from. Those are compared whenever it is used; an
+/// unknown box waits for an edit of any list.
+class qvPickBox {
+public:
+    /// The box, or null when it is not known. The result stays valid until the next edit.
+    static const giBox3* of(const qvClientStructure& structure);
+    /// The box as it was last worked out, edits or not, or null: a cheap first look, since a box
+    /// that meets the aperture needs no checking before the structure is walked.
+    static const giBox3* as_last_known(const qvClientStructure& structure);
+    /// Changes whenever the box is worked out again; 0 before the first time.
+    static std::uint64_t version(const qvClientStructure& structure);
+
+private:
+    struct Transform {
+        const qvLocalTransform* element;
+        giXform3 xform;
+        qvXformType type;
+        qvLocalTransformCoordSys coordinates;
+    };
+    struct Block {
+        const qvTriangleBlock* element;
+        giBox3 nodes;
+    };
+    struct Callee {
+        const qvClientStructure* structure;
+        std::uint64_t version;
+    };
+
+    /// `levels` counts the structures, this one first, that a renderer would still draw below.
+    static qvPickBox& refreshed(const qvClientStructure& structure, int levels);
+    bool still_current(const qvClientStructure& structure, int levels);
+    void work_out(const qvClientStructure& structure, int levels);
+    bool same_transforms() const;
+    bool same_blocks() const;
+
+    bool the_is_known = false;
+    bool the_is_being_worked_out = false;
+    giBox3 the_box;
+    /// Of the structure's own list when the box was made, and of all lists for an unknown box.
+    std::uint64_t the_edits = 0;
+    std::uint64_t the_edits_of_all_lists = 0;
+    /// Changes whenever the box is made again, so that its callers can tell.
+    std::uint64_t the_version = 0;
+    qvFewOf<Transform> the_transforms;
+    qvFewOf<Block> the_blocks;
+    qvFewOf<Callee> the_callees;
+};

@@ -1,0 +1,410 @@
+// Picks of a network that is edited between them, in every way an application can edit one, find
+// what the same network finds when it is picked without culling, and what a fresh copy of it
+// finds: the boxes that a pick keeps from one pick to the next never hide an edit.
+
+#include "render/picking_fixture.h"
+#include "support/captured_output.h"
+
+#include <qvs/element/control_elements.h>
+#include <qvs/element/index_attributes.h>
+#include <qvs/element/line.h>
+#include <qvs/element/local_transform.h>
+#include <qvs/element/shading_attributes.h>
+#include <qvs/render/pick_path.h>
+#include <qvs/tblock/triangle_block.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Network = std::vector<qvClientStructure*>;
+
+/// Structures held until the end, each emptied first, since calls in a circle would keep each
+/// other alive.
+class HeldNetwork {
+public:
+    explicit HeldNetwork(std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            the_structures.push_back(new qvClientStructure);
+            the_held.emplace_back(the_structures.back());
+        }
+    }
+    HeldNetwork(const HeldNetwork&) = delete;
+    HeldNetwork& operator=(const HeldNetwork&) = delete;
+    ~HeldNetwork() {
+        for (qvClientStructure* structure : the_structures)
+            structure->clear();
+    }
+
+    const Network& structures() const { return the_structures; }
+
+protected:
+    Network the_structures;
+
+private:
+    std::vector<qvHandle<qvClientStructure>> the_held;
+};
+
+/// A random network of structures that call each other, share structures and elements, and call
+/// themselves, with the edits an application makes to one. A structure calls only those after it,
+/// but for the last, which may call itself once, so that the network stays small enough to walk
+/// while it still goes deeper than the renderer draws.
+class RandomNetwork : public HeldNetwork {
+public:
+    RandomNetwork(unsigned seed, int count) : HeldNetwork(std::size_t(count)), the_random(seed) {
+        for (int i = 0; i < count; ++i) {
+            for (int n = number(1, 6); n > 0; --n)
+                the_structures[i]->add_last(element(i));
+        }
+        for (int i = 1; i < count; ++i)
+            the_structures[0]->add_last(new qvStructureCall(the_structures[i]));
+    }
+
+    /// Whether some structure has a zone box that may keep the culling walk out of it.
+    bool has_small_zones() const {
+        for (const qvClientStructure* structure : the_structures) {
+            if (!structure->zone().empty() && structure->zone().width() < 1000)
+                return true;
+        }
+        return false;
+    }
+
+    /// One edit of one kind, chosen at random; says what it did.
+    std::string edit() {
+        const int index = number(0, last());
+        qvClientStructure& s = *the_structures[index];
+        const int n = s.nelements();
+        switch (std::max(number(-4, 11), 0)) {
+        case 0:
+            s.position(number(-1, n));
+            s.add(element(index));
+            return "insert after the cursor";
+        case 1:
+            if (n == 0)
+                return "nothing";
+            s.position(number(0, n - 1));
+            s.edit_mode(qvREPLACE);
+            s.add(element(index));
+            s.edit_mode(qvINSERT);
+            return "replace under the cursor";
+        case 2:
+            if (n == 0)
+                return "nothing";
+            s.position(number(0, n - 1));
+            s.remove();
+            return "remove under the cursor";
+        case 3:
+            if (n == 0)
+                return "nothing";
+            s.remove_range(number(0, n - 1), number(0, n));
+            return "remove a range";
+        case 4:
+            number(0, 1) ? s.add_first(element(index)) : s.add_last(element(index));
+            return "add at an end";
+        case 5: {
+            // Through the pointer the application kept, or read back from the structure.
+            if (auto* transform = find<qvLocalTransform>(qvLOCAL_TRANSFORM)) {
+                transform->become(giXformTranslate, real(-40, 40), real(-40, 40), real(-20, 20));
+                return "move a transform in place";
+            }
+            return "nothing";
+        }
+        case 6:
+            if (auto* block = find<qvTriangleBlock>(qvTRIANGLE_BLOCK)) {
+                giBoxArrPoint3& nodes = block->get_triangle_block().check_out<giNodeXYZ>();
+                nodes.set(number(0, nodes.size() - 1), point());
+                return "move a node of a block in place";
+            }
+            return "nothing";
+        case 7: {
+            const qvClientStructure& from = *the_structures[number(0, last())];
+            if (from.nelements() == 0)
+                return "nothing";
+            qvGraphicalElement* shared = from.element(number(0, from.nelements() - 1));
+            if (shared && shared->type() == qvSTRUCTURE_CALL)
+                return "nothing";
+            s.add_last(shared);
+            return "share an element with another structure";
+        }
+        case 8: {
+            const int which = number(0, 2);
+            s.zone(which == 0   ? giBox3()
+                   : which == 1 ? giBox3(-5000, -5000, -5000, 5000, 5000, 5000)
+                                : giBox3(point(), point()));
+            return "change the zone box";
+        }
+        case 9:
+            s.vis_mask(unsigned(number(0, 3)));
+            return "change the visibility mask";
+        case 10: {
+            if (index == last())
+                return "nothing";
+            qvClientStructure& from = *the_structures[number(index + 1, last())];
+            s.copy_elements(qvSTRUCTURE_COPY_SHALLOW, &from, 0, number(1, 3));
+            return "copy elements from another structure";
+        }
+        default:
+            s.clear();
+            return "clear";
+        }
+    }
+
+    int number(int low, int high) { return std::uniform_int_distribution(low, high)(the_random); }
+    double real(double low, double high) {
+        return std::uniform_real_distribution(low, high)(the_random);
+    }
+
+private:
+    giPoint3 point() { return {real(-95, 95), real(-95, 95), real(-60, 60)}; }
+
+    qvTriangleBlock* block() {
+        giTriBlock* mesh = new giTriBlock;
+        const giPoint3 centre = point();
+        const double size = number(0, 1) ? 50 : 15;
+        for (int k = number(1, 3); k > 0; --k) {
+            const auto near = [&] {
+                return mesh->add_node({centre.x + real(-size, size), centre.y + real(-size, size),
+                                       centre.z + real(-size, size)});
+            };
+            const int a = near(), b = near(), c = near();
+            mesh->add_triangle(a, b, c);
+        }
+        return new qvTriangleBlock(mesh, 1);
+    }
+
+    qvLocalTransform* transform() {
+        const giXform3 move(giXformTranslate, real(-25, 25), real(-25, 25), real(-10, 10));
+        const giXform3 turn(giXformRotate, giAngle(giAngleDegrees, real(-180, 180)),
+                            giVector3(0, 0, 1));
+        const double k = real(0.7, 1.3);
+        const giXform3 placed(giXformProduct, move,
+                              giXform3(giXformProduct, turn, giXform3(giXformScale, k, k, k)));
+        switch (number(0, 11)) {
+        case 0:
+            return new qvLocalTransform(placed, qvXFORM_POST_CONCATENATE);
+        case 1:
+            return new qvLocalTransform(placed, qvXFORM_REPLACE);
+        case 2:
+            return new qvLocalTransform(qvLOCAL_TRANSFORM_VIEW_SPACE,
+                                        giVector3(real(-10, 10), real(-10, 10), 0));
+        default:
+            return new qvLocalTransform(placed, qvXFORM_PRE_CONCATENATE);
+        }
+    }
+
+    int last() const { return int(the_structures.size()) - 1; }
+
+    /// A call from the structure of that index to one it may call, or null.
+    qvStructureCall* call(int from) {
+        if (from < last())
+            return new qvStructureCall(the_structures[number(from + 1, last())]);
+        const qvClientStructure& self = *the_structures[from];
+        for (int i = 0; i < self.nelements(); ++i) {
+            if (is_call(self.element(i)))
+                return nullptr;
+        }
+        return new qvStructureCall(the_structures[from]);
+    }
+
+    static bool is_call(const qvGraphicalElement* e) { return e && e->type() == qvSTRUCTURE_CALL; }
+
+    qvGraphicalElement* element(int owner) {
+        const int kind = number(0, 17);
+        if (kind < 6)
+            return block();
+        if (kind < 9)
+            return transform();
+        if (kind < 12)
+            return call(owner);
+        switch (kind) {
+        case 12:
+            return new qvLine(point(), point());
+        case 13:
+            return new qvPickID(number(1, 9));
+        case 14:
+            return nullptr;
+        case 15:
+            return new qvSurfColour(real(0, 1), 0.5, 0.5);
+        case 16:
+            return number(0, 1) ? static_cast<qvGraphicalElement*>(new qvLabel(7))
+                                : new qvLockAttribute(qvLOCAL_TRANSFORM);
+        default:
+            return new qvUnlockAttribute(qvLOCAL_TRANSFORM);
+        }
+    }
+
+    /// An element of the type somewhere in the network, or null.
+    template <class Element>
+    Element* find(qvGraphicalElementType type) {
+        std::vector<Element*> found;
+        for (qvClientStructure* structure : the_structures) {
+            for (int i = 0; i < structure->nelements(); ++i) {
+                if (qvGraphicalElement* e = structure->element(i); e && e->type() == type)
+                    found.push_back(static_cast<Element*>(e));
+            }
+        }
+        return found.empty() ? nullptr : found[number(0, int(found.size()) - 1)];
+    }
+
+    std::mt19937 the_random;
+};
+
+/// A new network like the given one, whose structures have never been picked: the same calls
+/// between them, copies of their other elements, and the same zones and masks.
+class FreshCopy : public HeldNetwork {
+public:
+    explicit FreshCopy(const Network& network) : HeldNetwork(network.size()) {
+        for (std::size_t i = 0; i < network.size(); ++i) {
+            const qvClientStructure& from = *network[i];
+            qvClientStructure& to = *the_structures[i];
+            for (int k = 0; k < from.nelements(); ++k) {
+                const qvGraphicalElement* e = from.element(k);
+                if (!e)
+                    to.add_last(static_cast<qvGraphicalElement*>(nullptr));
+                else if (e->type() == qvSTRUCTURE_CALL)
+                    to.add_last(new qvStructureCall(
+                        the_structures[index(network, static_cast<const qvStructureCall&>(*e))]));
+                else
+                    to.add_last(e->copy());
+            }
+            to.zone(from.zone());
+            to.vis_mask(from.vis_mask());
+        }
+    }
+
+private:
+    static std::size_t index(const Network& network, const qvStructureCall& call) {
+        for (std::size_t i = 0; i < network.size(); ++i) {
+            if (network[i] == call.structure())
+                return i;
+        }
+        ADD_FAILURE() << "a call out of the network";
+        return 0;
+    }
+};
+
+class PickingEdits : public PickingTest {
+protected:
+    PickingEdits() { renderer->everything_pickable(1); }
+
+    /// Everything a caller sees of a `pick_all`, with each structure given as its index.
+    std::string picked(const Network& network, const gsPickAperture& aperture, bool culling) {
+        renderer->set_culling_mode(culling ? qvCULLING_DRAW_MODE_ENABLED
+                                           : qvCULLING_DRAW_MODE_DISABLED);
+        int count = -1;
+        qvPickStatus status = qvMAX_PICK_STATUS;
+        qvPickMoreStatus more = qvMAX_PICK_MORE_STATUS;
+        std::unique_ptr<qvPickPathList> list(renderer->pick_all(
+            network[0], qvPICK_ALL_VISIBLE, aperture, 12, &count, &status, &more));
+        std::map<const qvStructure*, int> numbers;
+        for (std::size_t i = 0; i < network.size(); ++i)
+            numbers[network[i]] = int(i);
+        std::ostringstream out;
+        out << "status " << int(status) << " more " << int(more) << " count " << count << "\n";
+        if (list) {
+            for (qvPickPathListIterator it(*list, 0); ++it;) {
+                const qvPickPath& path = *it();
+                for (int level = 0; level < path.num_elements(); ++level) {
+                    const gsPickPathElement& e = path.element(level);
+                    out << " s" << numbers.at(e.structure()) << "@" << e.pos() << "#"
+                        << e.pick_id();
+                }
+                const gsPickPathElement& last = path.element(path.num_elements() - 1);
+                out << " z ";
+                if (last.got_z_npc_values())
+                    out << last.z_npc_nearest() << " " << last.z_npc_furthest();
+                else
+                    out << "none";
+                out << "\n";
+            }
+        }
+        return out.str();
+    }
+};
+
+TEST_F(PickingEdits, FindTheSameAsWithoutCullingAndAsAFreshCopy) {
+    // The reports of networks that call themselves deeper than the renderer draws.
+    const CapturedOutput reports(std::cerr);
+    constexpr unsigned seeds = 40;
+    constexpr int rounds = 200;
+    int hits = 0;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        RandomNetwork network(seed, 7);
+        renderer->vis_filter(seed % 2 ? qvVIS_FILTER_NONE : qvVIS_FILTER_OR, 1);
+        std::vector<std::string> edits;
+        for (int round = 0; round < rounds; ++round) {
+            edits.push_back(network.edit());
+            const std::string last_edits = edits[std::max(0, round - 2)] + "; " +
+                                           edits[std::max(0, round - 1)] + "; " + edits[round];
+            const bool perspective = round % 3 == 0;
+            camera->perspective(perspective ? 1 : 0);
+            if (perspective)
+                camera->proj_ref_point({0, 0, picking_network::eye});
+            const gsDCPickAperture aperture(giPoint2(network.real(10, 190), network.real(10, 190)),
+                                            network.real(4, 60));
+            const std::string culled = picked(network.structures(), aperture, true);
+            const FreshCopy fresh(network.structures());
+            EXPECT_EQ(culled, picked(fresh.structures(), aperture, true))
+                << "seed " << seed << ", round " << round << " after " << last_edits;
+            if (!network.has_small_zones()) {
+                EXPECT_EQ(culled, picked(network.structures(), aperture, false))
+                    << "seed " << seed << ", round " << round << " after " << last_edits;
+            }
+            hits += culled.starts_with("status 0");
+            if (HasFailure())
+                return;
+        }
+    }
+    // The apertures must find something often enough for the comparison to mean anything.
+    EXPECT_GT(hits, int(seeds) * rounds / 8);
+}
+
+} // namespace
+
+namespace {
+
+int visibility_asked = 0;
+int ask_visibility(qvStructure*, unsigned) {
+    ++visibility_asked;
+    return 1;
+}
+int peeked = 0;
+int peek() {
+    ++peeked;
+    return 0;
+}
+
+TEST_F(PickingEdits, AnApplicationsCallbacksStillHearOfEveryStructure) {
+    // Parts that the aperture misses, which culling alone would pass by.
+    auto* part = new qvClientStructure;
+    qvHandle<qvClientStructure> held_part(part);
+    part->add_last(new qvTriangleBlock(
+        new giTriBlock({{60, 60, 0}, {70, 60, 0}, {60, 70, 0}}, {{0, 1, 2}}), 1));
+    qvHandle<qvClientStructure> root(new qvClientStructure);
+    for (int k = 0; k < 10; ++k)
+        root->add_last(new qvStructureCall(part));
+    const gsDCPickAperture aperture(giPoint2(20, 20), 4.0);
+    Network network{root.get(), part};
+
+    const auto heard = [&](bool culling) {
+        visibility_asked = peeked = 0;
+        EXPECT_EQ(picked(network, aperture, culling), "status 1 more 1 count 0\n");
+        return std::pair{visibility_asked, peeked};
+    };
+    renderer->vis_filter(qvVIS_FILTER_CALLBACK, 0, ask_visibility);
+    EXPECT_EQ(heard(true), heard(false));
+    EXPECT_EQ(heard(true).first, 10);
+    renderer->vis_filter(qvVIS_FILTER_NONE, 0);
+    qvRenderer::set_pick_peekCB(peek);
+    renderer->enable_pick_peek();
+    EXPECT_EQ(heard(true), heard(false));
+    EXPECT_EQ(heard(true).second, 11);
+    qvRenderer::set_pick_peekCB(nullptr);
+}
+
+} // namespace
