@@ -119,16 +119,18 @@ void qvGLDriver::point_cloud(const qvPointCloud& cloud) {
     const ScopedVBOGroup group(the_vbo_group);
 
     const bool want_icp = the_point_cloud_atts && the_point_cloud_atts->create_icp();
-    if (jxVBO* vbo = cloud.vbo()) {
-        // Buffers of another share group name nothing here: this group builds its own.
-        if (vbo->share_id() != the_vbo_group ||
-            vbo->generation_idx() != accessor->generation_idx() ||
-            vbo->vbos(index_colours_slot).empty() == want_icp)
-            cloud.delete_vbo();
+    // Each share group draws from buffers of its own, which the cloud keeps beside the others'.
+    jxVBO* set = cloud.vbo() ? cloud.vbo()->in_group(the_vbo_group) : nullptr;
+    if (set && (set->generation_idx() != accessor->generation_idx() ||
+                set->vbos(index_colours_slot).empty() == want_icp)) {
+        jxVBO* held = cloud.vbo();
+        jxDisplistMan::delete_vbo_of_group(&held, the_vbo_group);
+        cloud.vbo(held);
+        set = nullptr;
     }
-    if (!cloud.vbo())
-        build_point_cloud_vbo(cloud, *accessor);
-    draw_point_cloud_vbo(*cloud.vbo());
+    if (!set)
+        set = build_point_cloud_vbo(cloud, *accessor);
+    draw_point_cloud_vbo(*set);
 }
 
 void qvGLDriver::pick_point_cloud(const gsPointCloudAcc& accessor) {
@@ -146,10 +148,14 @@ void qvGLDriver::pick_point_cloud(const gsPointCloudAcc& accessor) {
     }
 }
 
-void qvGLDriver::build_point_cloud_vbo(const qvPointCloud& cloud, const gsPointCloudAcc& accessor) {
+jxVBO* qvGLDriver::build_point_cloud_vbo(const qvPointCloud& cloud,
+                                         const gsPointCloudAcc& accessor) {
     auto* vbo = new jxVBO(point_cloud_vbo_slots, the_vbo_group, accessor.generation_idx(),
                           qvOGLBuffers::delete_names);
-    cloud.vbo(vbo);
+    if (cloud.vbo())
+        cloud.vbo()->hold(vbo);
+    else
+        cloud.vbo(vbo);
     gsRGB marker_rgb;
     the_m_colour.rgb(marker_rgb);
     accessor.reset(marker_rgb);
@@ -205,6 +211,7 @@ void qvGLDriver::build_point_cloud_vbo(const qvPointCloud& cloud, const gsPointC
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return vbo;
 }
 
 void qvGLDriver::draw_point_cloud_vbo(const jxVBO& vbo) {
@@ -346,8 +353,8 @@ void qvGLDriver::use_point_cloud_program(const jxVBO& vbo, bool lit, unsigned in
 
 void qvGLDriver::highlight_point_cloud(qvPointCloud& cloud, const gsPointSelection& selection,
                                        const gsRGB& colour) {
-    jxVBO* vbo = cloud.vbo();
-    if (!vbo || vbo->share_id() != the_vbo_group || !point_cloud_highlight_enabled())
+    jxVBO* vbo = cloud.vbo() ? cloud.vbo()->in_group(the_vbo_group) : nullptr;
+    if (!vbo || !point_cloud_highlight_enabled())
         return;
     const ScopedVBOGroup group(the_vbo_group);
     if (!vbo->vbos(highlight_colour_slot).empty()) {
@@ -372,8 +379,8 @@ void qvGLDriver::highlight_point_cloud(qvPointCloud& cloud, const gsPointSelecti
 }
 
 void qvGLDriver::unhighlight_point_cloud(qvPointCloud& cloud) {
-    jxVBO* vbo = cloud.vbo();
-    if (!vbo || vbo->share_id() != the_vbo_group || !point_cloud_highlight_enabled())
+    jxVBO* vbo = cloud.vbo() ? cloud.vbo()->in_group(the_vbo_group) : nullptr;
+    if (!vbo || !point_cloud_highlight_enabled())
         return;
     const ScopedVBOGroup group(the_vbo_group);
     vbo->delete_objects(highlight_colour_slot);

@@ -52,10 +52,41 @@ void jxVBO::delete_objects(int slot) {
     names.clear();
 }
 
+jxVBO* jxVBO::in_group(int group) {
+    for (jxVBO* set = this; set; set = set->the_next)
+        if (set->the_group == group)
+            return set;
+    return nullptr;
+}
+
+void jxVBO::hold(jxVBO* other) {
+    jxVBO* last = this;
+    while (last->the_next)
+        last = last->the_next;
+    last->the_next = other;
+}
+
 void jxDisplistMan::delete_vbo(jxVBO** vbo) {
-    if (!vbo || !*vbo)
+    if (!vbo)
         return;
-    jxVBO& set = **vbo;
+    while (jxVBO* set = *vbo) {
+        *vbo = set->the_next;
+        delete_one(set);
+    }
+}
+
+void jxDisplistMan::delete_vbo_of_group(jxVBO** vbo, int group) {
+    for (jxVBO** link = vbo; link && *link; link = &(*link)->the_next)
+        if ((*link)->the_group == group) {
+            jxVBO* set = *link;
+            *link = set->the_next;
+            delete_one(set);
+            return;
+        }
+}
+
+void jxDisplistMan::delete_one(jxVBO* vbo) {
+    jxVBO& set = *vbo;
     const bool closed = closed_groups().contains(set.the_group);
     for (int slot = 0; slot < set.slot_count() && !closed; ++slot) {
         if (set.the_group != 0 && set.the_group == current_group)
@@ -64,8 +95,7 @@ void jxDisplistMan::delete_vbo(jxVBO** vbo) {
             pending_deletions().emplace(set.the_group,
                                         Pending{set.the_deleter, std::move(set.the_slots[slot])});
     }
-    delete *vbo;
-    *vbo = nullptr;
+    delete vbo;
 }
 
 void jx_gl_vbo_group_current(int group) {

@@ -67,8 +67,9 @@ protected:
 
     OffScreenWindow window{GLShadingScene::width, GLShadingScene::height};
     giBoxArrPoint3 points;
-    const qvPointCloud cloud{gsPrf<gsPointCloudAcc>(
-        new gsContainerPointCloudAcc(1, &points, nullptr, nullptr, nullptr, {}, {}, 10))};
+    gsContainerPointCloudAcc* accessor =
+        new gsContainerPointCloudAcc(1, &points, nullptr, nullptr, nullptr, {}, {}, 10);
+    const qvPointCloud cloud{gsPrf<gsPointCloudAcc>(accessor)};
     std::vector<unsigned char> pixels;
     int live = 0;
 };
@@ -104,6 +105,23 @@ TEST_F(GLBuffers, TwoLiveDriversOnAWindowUploadACloudOnce) {
     }
     EXPECT_EQ(qvOGLBuffers::uploads() - before, 1);
     EXPECT_EQ(live, 1);
+}
+
+TEST_F(GLBuffers, ACloudDrawnInTurnOnTwoWindowsIsUploadedOnceForEach) {
+    OffScreenWindow other_window{GLShadingScene::width, GLShadingScene::height};
+    qvGLDriver here(window);
+    qvGLDriver there(other_window);
+    const long before = qvOGLBuffers::uploads();
+    for (int draw_number = 0; draw_number < 6; ++draw_number) {
+        draw(draw_number % 2 ? there : here, {}, true);
+        EXPECT_EQ(pixels[3 * (20 * GLShadingScene::width + 17)], 255) << draw_number;
+    }
+    EXPECT_EQ(qvOGLBuffers::uploads() - before, 2);
+    // A changed accessor is uploaded again in each group, and only once.
+    accessor->increment_generation_index();
+    for (int draw_number = 0; draw_number < 4; ++draw_number)
+        draw(draw_number % 2 ? there : here, {}, true);
+    EXPECT_EQ(qvOGLBuffers::uploads() - before, 4);
 }
 
 TEST_F(GLBuffers, BlocksDrawnInEitherOfTheLastTwoFramesStayUploaded) {

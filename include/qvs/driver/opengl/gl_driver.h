@@ -769,7 +769,8 @@ private:
     /// \name Point clouds
     /// \{
     void pick_point_cloud(const gsPointCloudAcc& accessor);
-    void build_point_cloud_vbo(const qvPointCloud& cloud, const gsPointCloudAcc& accessor);
+    /// The cloud's buffers for the driver's group, made and kept with the cloud's others.
+    jxVBO* build_point_cloud_vbo(const qvPointCloud& cloud, const gsPointCloudAcc& accessor);
     void draw_point_cloud_vbo(const jxVBO& vbo);
     /// The uniforms of the point program, and the program selected with them.
     void use_point_cloud_program(const jxVBO& vbo, bool lit, unsigned int& program);

@@ -5,7 +5,8 @@
 class jxWindow;
 
 /// GL buffer objects that one share group of contexts made for one element, kept in numbered
-/// slots, with whatever per-buffer counts their maker wants to keep beside them.
+/// slots, with whatever per-buffer counts their maker wants to keep beside them. An element drawn
+/// in several groups holds the first group's set, which holds those of the others.
 class jxVBO {
 public:
     /// Deletes `n` GL buffer names; called with a context of the group current.
@@ -34,6 +35,11 @@ public:
     int share_id() const { return the_group; }
     int generation_idx() const { return the_generation; }
 
+    /// The set of the group among this one and those it holds; null when there is none.
+    jxVBO* in_group(int group);
+    /// Takes the set of another group to hold.
+    void hold(jxVBO* other);
+
 private:
     friend class jxDisplistMan;
 
@@ -43,6 +49,7 @@ private:
     int the_group;
     int the_generation;
     Deleter the_deleter;
+    jxVBO* the_next = nullptr;
 };
 
 /// Releases buffer sets, also from outside their share group.
@@ -51,6 +58,13 @@ public:
     /// Deletes the set and clears the pointer; nothing for null. Its GL names go at once when the
     /// set's group is current (`jx_gl_vbo_group_current`), otherwise when it next is.
     static void delete_vbo(jxVBO** vbo);
+    /// Deletes, as `delete_vbo` does, only the set of the group among those that `*vbo` holds,
+    /// leaving `*vbo` on the first of the others that remain.
+    static void delete_vbo_of_group(jxVBO** vbo, int group);
+
+private:
+    /// Deletes the one set, leaving those it holds alone.
+    static void delete_one(jxVBO* set);
 };
 
 /// Tells the window layer which group of buffer sets has a context current, 0 for none; buffers
