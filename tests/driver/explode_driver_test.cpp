@@ -389,14 +389,18 @@ TEST_F(Explode, KeepsCurvesUnderPerspectiveAsTheyAreDrawn) {
     // The same projective map, as a projection that puts the eye's w below 0 gives it.
     const giXform3 negated(flipped);
     const giXform3 behind(giMatrix4({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.7, -0.7, 0, 1.3}));
+    // Affine ones too: a conic that kept its shape factor on moved points would leave the drawn
+    // curve by 0.0064 under the shear and by 0.051 under the scale.
     const giXform3 shear(giXformShear, 0.3, 0, 0.1, 0, 0, 0.2);
+    const giXform3 stretch(giMatrix4({3, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
     const struct {
         const char* name;
         const giXform3& modelling;
     } transforms[] = {{"in perspective", perspective},
                       {"in negated perspective", negated},
                       {"with a corner behind the eye", behind},
-                      {"sheared", shear}};
+                      {"sheared", shear},
+                      {"stretched", stretch}};
     const qvGraphicalElement* drawn_elements[] = {&quarter_circle, &half_circle, &bezier, &conic};
     const char* names[] = {"rational quarter circle", "half circle", "cubic Bezier", "conic"};
     for (const auto& [transform_name, modelling] : transforms) {
@@ -423,7 +427,7 @@ TEST_F(Explode, KeepsCurvesUnderPerspectiveAsTheyAreDrawn) {
         }
         // A polynomial curve seen in perspective is rational: it is kept as a curve that every
         // driver draws, as an affine transform keeps it a Bezier curve.
-        EXPECT_EQ(elements[2]->type(), exact == 4 && &modelling != &shear ? qvCURVE : qvBEZ_CURVE)
+        EXPECT_EQ(elements[2]->type(), exact == 4 && !modelling.affine() ? qvCURVE : qvBEZ_CURVE)
             << transform_name;
     }
 }
