@@ -93,6 +93,21 @@ struct KernelPrimitives {
     qvConicCurve conic{points[0], points[1], points[2], 1};
 };
 
+/// Text of each kind, and markers at two points.
+struct TextPrimitives {
+    static qvMarkers two_markers() {
+        qvMarkers markers(2, 0);
+        markers.set_point(0, {1, 0, 0});
+        markers.set_point(1, {0, 0, 2});
+        return markers;
+    }
+
+    qvText2D flat{{1, 2}, "flat"};
+    qvText spatial{{1, 0, 0}, {1, 0, 0}, {0, 0, 1}, "spatial"};
+    qvAnnotationText note{{0, 1, 0}, {3, 4, 5}, "note"};
+    qvMarkers markers = two_markers();
+};
+
 class Explode : public OpenLibrary {
 protected:
     Explode() { window->structure(target.get()); }
@@ -215,12 +230,8 @@ TEST_F(Explode, GathersAPagedPolymarkerIntoOneElement) {
 TEST_F(Explode, KeepsTextAndMarkersInWorldCoordinatesWhenTheirFlagsAreOff) {
     for (const qvGraphicalElementType type : {qvTEXT2D, qvTEXT, qvANNOTATION_TEXT, qvMARKERS})
         window->do_explode(type, 0);
-    const qvText2D flat({1, 2}, "flat");
-    const qvText spatial({1, 0, 0}, {1, 0, 0}, {0, 0, 1}, "spatial");
-    const qvAnnotationText note({0, 1, 0}, {3, 4, 5}, "note");
-    qvMarkers markers(2, 0);
-    markers.set_point(0, {1, 0, 0});
-    markers.set_point(1, {0, 0, 2});
+    const TextPrimitives texts;
+    const auto& [flat, spatial, note, markers] = texts;
     driver->begin();
     driver->text2d(flat);
     driver->push_modelling_stack();
@@ -524,12 +535,8 @@ TEST_F(Explode, KeepsNoNullElementAndLeaksNothingWhenMemoryRunsOut) {
         giFloatArray3coPageArr{{9, 9, 9}, {0, 0, 0}, {1, 2, 3}});
     const qvFloatPolyline3 float_line(array, 1);
     const qvFloatPolymark3 float_marks(array, 0);
-    const qvText2D flat({1, 2}, "flat");
-    const qvText spatial({1, 0, 0}, {1, 0, 0}, {0, 0, 1}, "spatial");
-    const qvAnnotationText note({0, 1, 0}, {3, 4, 5}, "note");
-    qvMarkers markers(2, 0);
-    markers.set_point(0, {1, 0, 0});
-    markers.set_point(1, {0, 0, 2});
+    const TextPrimitives texts;
+    const auto& [flat, spatial, note, markers] = texts;
     const std::function<void()> draws[] = {
         [&] { driver->curve(curve); },
         [&] { driver->surf(surface); },

@@ -126,35 +126,40 @@ gdGlyphMetrics metrics_of(const Bounds& box, gdVec advance) {
     return metrics;
 }
 
+/// Calls `line(end)` for each line of the contour and `cubic(c1, c2, end)` for each curve, a
+/// conic raised to a cubic, in font units.
+template <class Line, class Cubic>
+void walk(const gdGlyphContour& contour, Line line, Cubic cubic) {
+    gdVec current = contour.start;
+    for (const gdGlyphSegment& segment : contour.segments) {
+        if (segment.kind == gdGlyphSegment::LINE) {
+            line(segment.p[0]);
+        } else if (segment.kind == gdGlyphSegment::CONIC) {
+            cubic(lerp(current, segment.p[0], 2.0 / 3), lerp(segment.p[1], segment.p[0], 2.0 / 3),
+                  segment.p[1]);
+        } else {
+            cubic(segment.p[0], segment.p[1], segment.p[2]);
+        }
+        current = segment.end();
+    }
+}
+
 /// Adds a glyph's contour to cairo's path; `place` takes a device point, y up, to cairo's.
 template <class Place>
 void trace(cairo_t* cr, const gdGlyphContour& contour, const gdLinear& map, Place place) {
-    auto line_to = [&](gdVec p) {
-        const gdVec at = place(map(p));
-        cairo_line_to(cr, at.x, at.y);
-    };
-    {
-        const gdVec start = place(map(contour.start));
-        cairo_move_to(cr, start.x, start.y);
-        gdVec current = contour.start;
-        for (const gdGlyphSegment& segment : contour.segments) {
-            if (segment.kind == gdGlyphSegment::LINE) {
-                line_to(segment.p[0]);
-            } else {
-                gdVec c1 = segment.p[0], c2 = segment.p[1], end = segment.p[1];
-                if (segment.kind == gdGlyphSegment::CONIC) {
-                    c1 = lerp(current, segment.p[0], 2.0 / 3);
-                    c2 = lerp(end, segment.p[0], 2.0 / 3);
-                } else {
-                    end = segment.p[2];
-                }
-                const gdVec a = place(map(c1)), b = place(map(c2)), e = place(map(end));
-                cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
-            }
-            current = segment.end();
-        }
-        cairo_close_path(cr);
-    }
+    const gdVec start = place(map(contour.start));
+    cairo_move_to(cr, start.x, start.y);
+    walk(
+        contour,
+        [&](gdVec p) {
+            const gdVec at = place(map(p));
+            cairo_line_to(cr, at.x, at.y);
+        },
+        [&](gdVec c1, gdVec c2, gdVec end) {
+            const gdVec a = place(map(c1)), b = place(map(c2)), e = place(map(end));
+            cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
+        });
+    cairo_close_path(cr);
 }
 
 bool within_reach(gdVec p) {
@@ -207,22 +212,11 @@ void trace_within_reach(cairo_t* cr, const gdGlyphShape& shape, const gdLinear& 
             continue;
         }
         std::vector<gdVec> polygon{placed(contour.start)};
-        gdVec current = contour.start;
-        for (const gdGlyphSegment& segment : contour.segments) {
-            if (segment.kind == gdGlyphSegment::LINE) {
-                polygon.push_back(placed(segment.p[0]));
-            } else {
-                gdVec c1 = segment.p[0], c2 = segment.p[1], end = segment.p[1];
-                if (segment.kind == gdGlyphSegment::CONIC) {
-                    c1 = lerp(current, segment.p[0], 2.0 / 3);
-                    c2 = lerp(end, segment.p[0], 2.0 / 3);
-                } else {
-                    end = segment.p[2];
-                }
+        walk(
+            contour, [&](gdVec p) { polygon.push_back(placed(p)); },
+            [&](gdVec c1, gdVec c2, gdVec end) {
                 flatten(polygon, polygon.back(), placed(c1), placed(c2), placed(end));
-            }
-            current = segment.end();
-        }
+            });
         const std::vector<gdVec> cut = gd_cut_to_reach(std::move(polygon));
         if (cut.size() < 3)
             continue;
