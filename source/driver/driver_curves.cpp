@@ -147,9 +147,12 @@ void qvDriver::bez_surf_hard(const qvBezSurf& element) {
         cached_nurb_surf->num_v_points() != nv)
         cached_nurb_surf =
             std::make_unique<csNurbSurf>(nu, nv, nu, nv, csKNOTS_BEZIER, csKNOTS_BEZIER);
+    // Weights too: a Bezier surface carried by a perspective transform is rational.
     for (int i = 0; i < nu; ++i)
-        for (int j = 0; j < nv; ++j)
+        for (int j = 0; j < nv; ++j) {
             cached_nurb_surf->set_point(i, j, bezier.point(i, j));
+            cached_nurb_surf->set_weight(i, j, bezier.weight(i, j));
+        }
     // The NURBS runs over the Bezier's parameters, so the element's trim curves cut it alike.
     csTrimmedSurf trimmed(*cached_nurb_surf);
     trimmed.share_trim_curves(element.t_surface());

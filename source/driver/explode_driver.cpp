@@ -9,6 +9,8 @@
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/curve/wbx_polyline.h>
 
+#include "driver/made.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -23,6 +25,21 @@ qvExplodeWindow* explode_window(qvWindow* window) {
 /// The page power of a polyline whose first page holds n points.
 int page_power_for(int n) {
     return int(std::lround(std::log2(double(std::max(n, 1)))));
+}
+
+/// Runs `fill`, and says whether there was memory for what it stored.
+template <class Fill>
+bool filled(const Fill& fill) {
+    try {
+        fill();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void drop_element(qvGraphicalElement* element) {
+    const qvHandle<qvGraphicalElement> discarded(element);
 }
 
 } // namespace
@@ -77,17 +94,18 @@ giPoint3 qvExplodeDriver::world(const giPoint3& point) const {
 }
 
 void qvExplodeDriver::keep_line(const giPoint3& from, const giPoint3& to) {
-    keep(new qvLine(world(from), world(to)));
+    keep(made<qvLine>(world(from), world(to)));
 }
 
 template <class List>
 void qvExplodeDriver::keep_points(std::span<const giPoint3> points) {
     const int n = int(points.size());
-    auto* list = new (std::nothrow) List(gsFIXED_SIZE, n);
-    if (list) {
-        for (int i = 0; i < n; ++i)
-            list->set_point(i, world(points[i]));
-    }
+    auto* list = made<List>(gsFIXED_SIZE, n);
+    if (list && !filled([&] {
+            for (int i = 0; i < n; ++i)
+                list->set_point(i, world(points[i]));
+        }))
+        return drop_element(list);
     keep(list);
 }
 
@@ -101,7 +119,7 @@ void qvExplodeDriver::draw_line(const qvLine& line) {
     if (!keeps())
         return;
     if (get_modelling().identity())
-        keep(line.copy());
+        keep(copied(line));
     else
         keep_line(line.get_pt1(), line.get_pt2());
 }
@@ -120,9 +138,9 @@ void qvExplodeDriver::line(const giPoint4& from, const giPoint4& to) {
         return;
     const giXform3& modelling = get_modelling();
     if (modelling.identity())
-        keep(new qvLine(from.project(), to.project()));
+        keep(made<qvLine>(from.project(), to.project()));
     else
-        keep(new qvLine((modelling * from).project(), (modelling * to).project()));
+        keep(made<qvLine>((modelling * from).project(), (modelling * to).project()));
 }
 
 void qvExplodeDriver::polyline(const csPolyline3& polyline) {
@@ -153,15 +171,20 @@ template <class Float>
 void qvExplodeDriver::keep_float(const Float& primitive) {
     const giXform3& modelling = get_modelling();
     if (modelling.identity() || !primitive.points())
-        return keep(primitive.copy());
+        return keep(copied(primitive));
     // The element shares its array with others, so the world points go into a copy of it.
-    auto points = std::make_shared<giFloatArray3coPageArr>(*primitive.points());
+    std::shared_ptr<giFloatArray3coPageArr> points;
+    try {
+        points = std::make_shared<giFloatArray3coPageArr>(*primitive.points());
+    } catch (const std::bad_alloc&) {
+        return;
+    }
     for (int i = primitive.start_index(); i < points->size(); ++i) {
         giFloatArray3& point = (*points)[i];
         const giPoint3 moved = modelling * giPoint3(point[0], point[1], point[2]);
         point = {float(moved.x), float(moved.y), float(moved.z)};
     }
-    keep(new (std::nothrow) Float(std::move(points), primitive.start_index()));
+    keep(made<Float>(std::move(points), primitive.start_index()));
 }
 
 void qvExplodeDriver::polyline3(const qvFloatPolyline3& polyline) {
@@ -185,11 +208,10 @@ void qvExplodeDriver::text2d(const qvText2D& text) {
         return;
     const giXform3& modelling = get_modelling();
     if (modelling.identity())
-        return keep(text.copy());
+        return keep(copied(text));
     const giPoint2& at = text.text_point();
-    keep(new (std::nothrow)
-             qvText(modelling * giPoint3(at.x, at.y, 0), modelling * giVector3(1, 0, 0),
-                    modelling * giVector3(0, 1, 0), text.length(), text.text()));
+    keep(made<qvText>(modelling * giPoint3(at.x, at.y, 0), modelling * giVector3(1, 0, 0),
+                      modelling * giVector3(0, 1, 0), text.length(), text.text()));
 }
 
 void qvExplodeDriver::text3d(const qvText& text) {
@@ -199,9 +221,9 @@ void qvExplodeDriver::text3d(const qvText& text) {
         return;
     const giXform3& modelling = get_modelling();
     if (modelling.identity())
-        return keep(text.copy());
-    keep(new (std::nothrow) qvText(modelling * text.text_point(), modelling * text.vector_one(),
-                                   modelling * text.vector_two(), text.length(), text.text()));
+        return keep(copied(text));
+    keep(made<qvText>(modelling * text.text_point(), modelling * text.vector_one(),
+                      modelling * text.vector_two(), text.length(), text.text()));
 }
 
 void qvExplodeDriver::annotation_text3d(const qvAnnotationText& text) {
@@ -210,7 +232,7 @@ void qvExplodeDriver::annotation_text3d(const qvAnnotationText& text) {
     if (!keeps())
         return;
     // A copy keeps the offset and the text, markup and all.
-    auto* kept = new (std::nothrow) qvAnnotationText(text);
+    auto* kept = made<qvAnnotationText>(text);
     if (kept)
         kept->reference_point(world(text.reference_point()));
     keep(kept);
@@ -221,11 +243,12 @@ void qvExplodeDriver::markers3d(const qvMarkers& markers) {
         return qvDriver::markers3d(markers);
     if (!keeps())
         return;
-    auto* kept = new (std::nothrow) qvMarkers(markers);
-    if (kept && !get_modelling().identity()) {
-        for (int i = 0; i < kept->num_points(); ++i)
-            kept->set_point(i, world(markers.point(i)));
-    }
+    auto* kept = made<qvMarkers>(markers);
+    if (kept && !get_modelling().identity() && !filled([&] {
+            for (int i = 0; i < kept->num_points(); ++i)
+                kept->set_point(i, world(markers.point(i)));
+        }))
+        return drop_element(kept);
     keep(kept);
 }
 
@@ -260,16 +283,20 @@ void qvExplodeDriver::gather_page(Gatherer& gatherer, qvDataPageId page, const g
         return keep_points<List>({points, std::size_t(n)});
     if (page == qvFIRST_PAGE) {
         drop(gatherer);
-        auto* list = new (std::nothrow) List(page_power_for(n));
+        auto* list = made<List>(page_power_for(n));
         gatherer.element = list;
         gatherer.points = list;
         gatherer.gathering = true;
     }
     if (!gatherer.gathering)
         return;
-    if (gatherer.points) {
-        for (int i = 0; i < n; ++i)
-            gatherer.points->set_point(gatherer.next + i, world(points[i]));
+    if (gatherer.points && !filled([&] {
+            for (int i = 0; i < n; ++i)
+                gatherer.points->set_point(gatherer.next + i, world(points[i]));
+        })) {
+        // Short of memory for the points, the element is dropped and the rest of its pages too.
+        drop(gatherer);
+        return;
     }
     gatherer.next += n;
     if (page == qvLAST_PAGE) {

@@ -1,6 +1,7 @@
 #include "driver/probe_driver.h"
 #include "support/allocations.h"
 #include "support/bezier.h"
+#include "support/errors.h"
 #include "support/kernel_shapes.h"
 #include "support/open_library.h"
 #include "support/temporary_file.h"
@@ -90,6 +91,21 @@ struct KernelPrimitives {
     qvBezCurve bezier{4, points};
     qvBezSurf bezier_net{2, 2, points};
     qvConicCurve conic{points[0], points[1], points[2], 1};
+};
+
+/// Text of each kind, and markers at two points.
+struct TextPrimitives {
+    static qvMarkers two_markers() {
+        qvMarkers markers(2, 0);
+        markers.set_point(0, {1, 0, 0});
+        markers.set_point(1, {0, 0, 2});
+        return markers;
+    }
+
+    qvText2D flat{{1, 2}, "flat"};
+    qvText spatial{{1, 0, 0}, {1, 0, 0}, {0, 0, 1}, "spatial"};
+    qvAnnotationText note{{0, 1, 0}, {3, 4, 5}, "note"};
+    qvMarkers markers = two_markers();
 };
 
 class Explode : public OpenLibrary {
@@ -214,12 +230,8 @@ TEST_F(Explode, GathersAPagedPolymarkerIntoOneElement) {
 TEST_F(Explode, KeepsTextAndMarkersInWorldCoordinatesWhenTheirFlagsAreOff) {
     for (const qvGraphicalElementType type : {qvTEXT2D, qvTEXT, qvANNOTATION_TEXT, qvMARKERS})
         window->do_explode(type, 0);
-    const qvText2D flat({1, 2}, "flat");
-    const qvText spatial({1, 0, 0}, {1, 0, 0}, {0, 0, 1}, "spatial");
-    const qvAnnotationText note({0, 1, 0}, {3, 4, 5}, "note");
-    qvMarkers markers(2, 0);
-    markers.set_point(0, {1, 0, 0});
-    markers.set_point(1, {0, 0, 2});
+    const TextPrimitives texts;
+    const auto& [flat, spatial, note, markers] = texts;
     driver->begin();
     driver->text2d(flat);
     driver->push_modelling_stack();
@@ -351,6 +363,12 @@ std::function<giPoint3(double)> curve_of(const qvGraphicalElement& element) {
         const csBezCurve3& curve = static_cast<const qvBezCurve&>(element).curve();
         return [&curve](double t) { return bernstein_point(curve.points(), t); };
     }
+    case qvCURVE: {
+        const wbxCurve3& curve = *static_cast<const qvCurve&>(element).wbx_curve();
+        return [&curve](double t) {
+            return curve.point(wbxT(curve.start() + t * (curve.end() - curve.start())));
+        };
+    }
     default:
         return
             [&element](double t) { return static_cast<const qvConicCurve&>(element).evaluate(t); };
@@ -365,72 +383,215 @@ TEST_F(Explode, KeepsCurvesUnderPerspectiveAsTheyAreDrawn) {
     const double knots[] = {0, 0, 0, 1, 1, 1};
     const double weights[] = {1, std::sqrt(0.5), 1};
     const qvNurbCurve quarter_circle(new csNurbCurve3(3, 3, arc, knots, weights), 1);
+    // Two quarters; the first one's corner (1, 1) lies behind the eye of the leaning
+    // perspective, though the whole half circle lies in front of it.
+    const giPoint3 half_arc[] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 1, 0}, {-1, 0, 0}};
+    const double half_knots[] = {0, 0, 0, 1, 1, 2, 2, 2};
+    const double half_weights[] = {1, std::sqrt(0.5), 1, std::sqrt(0.5), 1};
+    const qvNurbCurve half_circle(new csNurbCurve3(5, 3, half_arc, half_knots, half_weights), 1);
     const giPoint3 control[] = {{0, 0, 0}, {1, 2, 0.5}, {2, -1, 1}, {3, 1, 0}};
     const qvBezCurve bezier(4, control);
     const qvConicCurve conic({0, 0, 0}, {1, 0.8, 0.3}, {2, 0, 0}, 0.6);
-    const giXform3 perspective(giMatrix4({1, 0, 0, 0.5, 0, 1, 0, 0, 0, 0, 1, 0, 0.4, 0.3, 0.2, 1}));
+    const giMatrix4 leaning({1, 0, 0, 0.5, 0, 1, 0, 0, 0, 0, 1, 0, 0.4, 0.3, 0.2, 1});
+    giMatrix4 flipped = leaning;
+    for (int k = 0; k < 16; ++k)
+        flipped.data()[k] = -flipped.data()[k];
+    const giXform3 perspective(leaning);
+    // The same projective map, as a projection that puts the eye's w below 0 gives it.
+    const giXform3 negated(flipped);
+    const giXform3 behind(giMatrix4({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.7, -0.7, 0, 1.3}));
+    // Affine ones too: a conic that kept its shape factor on moved points would leave the drawn
+    // curve by 0.0064 under the shear and by 0.051 under the scale.
     const giXform3 shear(giXformShear, 0.3, 0, 0.1, 0, 0, 0.2);
-
-    for (const giXform3* modelling : {&perspective, &shear}) {
-        const std::vector<qvGraphicalElement*> elements = kept_under(*modelling, [&] {
+    const giXform3 stretch(giMatrix4({3, 0, 0, 0, 0, 0.5, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+    const struct {
+        const char* name;
+        const giXform3& modelling;
+    } transforms[] = {{"in perspective", perspective},
+                      {"in negated perspective", negated},
+                      {"with a corner behind the eye", behind},
+                      {"sheared", shear},
+                      {"stretched", stretch}};
+    const qvGraphicalElement* drawn_elements[] = {&quarter_circle, &half_circle, &bezier, &conic};
+    const char* names[] = {"rational quarter circle", "half circle", "cubic Bezier", "conic"};
+    for (const auto& [transform_name, modelling] : transforms) {
+        const std::vector<qvGraphicalElement*> elements = kept_under(modelling, [&] {
             driver->nurb_curve(quarter_circle);
+            driver->nurb_curve(half_circle);
             driver->bez_curve(bezier);
             driver->conic_curve(conic);
         });
-        ASSERT_EQ(elements.size(), 3u);
-        const std::function<giPoint3(double)> drawn[] = {curve_of(quarter_circle), curve_of(bezier),
-                                                         curve_of(conic)};
-        const char* names[] = {"rational quarter circle", "cubic Bezier", "conic"};
-        for (std::size_t i = 0; i < 3; ++i) {
-            const auto moved = [&](double t) { return *modelling * drawn[i](t); };
+        ASSERT_EQ(elements.size(), 4u);
+        // The leaning transform takes the Bezier curve and the conic through infinity, where
+        // they are kept as their points show them.
+        const std::size_t exact = &modelling == &behind ? 2 : 4;
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_TRUE(elements[i]->type() != qvNURB_CURVE ||
+                        static_cast<const qvNurbCurve&>(*elements[i]).curve().valid())
+                << names[i] << ' ' << transform_name;
+            if (i >= exact)
+                continue;
+            const std::function<giPoint3(double)> drawn = curve_of(*drawn_elements[i]);
+            const auto moved = [&](double t) { return modelling * drawn(t); };
             EXPECT_LT(distance_between(curve_of(*elements[i]), moved), 1e-5)
-                << names[i] << (modelling == &shear ? " sheared" : " in perspective");
+                << names[i] << ' ' << transform_name;
         }
+        // A polynomial curve seen in perspective is rational: it is kept as a curve that every
+        // driver draws, as an affine transform keeps it a Bezier curve.
+        EXPECT_EQ(elements[2]->type(), exact == 4 && !modelling.affine() ? qvCURVE : qvBEZ_CURVE)
+            << transform_name;
     }
-    // An affine transform keeps a Bezier curve a Bezier curve.
-    EXPECT_EQ(kept()[1]->type(), qvBEZ_CURVE);
+}
+
+TEST_F(Explode, APerspectiveBezierCurveIsKeptAsACurveThatTheBaseDriverDraws) {
+    window->do_explode(qvBEZ_CURVE, 0);
+    const giPoint3 control[] = {{0, 0, 0}, {1, 2, 0.5}, {2, -1, 1}, {3, 1, 0}};
+    const qvBezCurve bezier(4, control);
+    const giXform3 perspective(giMatrix4({1, 0, 0, 0.5, 0, 1, 0, 0, 0, 0, 1, 0, 0.4, 0.3, 0.2, 1}));
+    const std::vector<qvGraphicalElement*> elements =
+        kept_under(perspective, [&] { driver->bez_curve(bezier); });
+    ASSERT_EQ(elements.size(), 1u);
+    const qvHandle<qvGraphicalElement> curve(elements[0]->copy());
+    // Exploded by the base driver's own drawing of curves, it gives a polyline on the curve and
+    // no error.
+    const qvHandle<qvExplodeWindow> plain(new qvExplodeWindow);
+    const qvHandle<qvClientStructure> lines(new qvClientStructure);
+    plain->structure(lines.get());
+    const qvHandle<qvExplodeDriver> base(new qvExplodeDriver(plain.get()));
+    ErrorLog errors;
+    base->begin();
+    base->curve(static_cast<const qvCurve&>(*curve));
+    base->end();
+    EXPECT_TRUE(errors.take().empty());
+    ASSERT_EQ(lines->nelements(), 1);
+    const Points points = points_of(*lines->element(0));
+    ASSERT_GE(points.size(), 3u);
+    const std::function<giPoint3(double)> drawn = curve_of(bezier);
+    for (const giPoint3& point : points) {
+        double nearest = HUGE_VAL;
+        for (int k = 0; k <= 2000; ++k)
+            nearest = std::min(nearest, (point - perspective * drawn(k / 2000.0)).length());
+        EXPECT_LT(nearest, 0.01);
+    }
+}
+
+TEST_F(Explode, KeepsABezierSurfaceUnderPerspectiveAsTheHardRoutineDrawsIt) {
+    window->do_explode(qvBEZ_SURF, 0);
+    const giPoint3 grid[] = {{0, 0, 0},   {1, 0, 0.5}, {2, 0, 0},   {0, 1, 0.4}, {1, 1, 1},
+                             {2, 1, 0.2}, {0, 2, 0},   {1, 2, 0.6}, {2, 2, 0.1}};
+    const qvBezSurf bezier(3, 3, grid);
+    const giMatrix4 leaning({1, 0, 0, 0.5, 0, 1, 0, 0, 0, 0, 1, 0, 0.2, 0.15, 0.1, 1});
+    giMatrix4 flipped = leaning;
+    for (int k = 0; k < 16; ++k)
+        flipped.data()[k] = -flipped.data()[k];
+
+    // The NURBS that the hard routine hands on, at a grid of parameters.
+    struct Sampling : ProbeDriver {
+        using ProbeDriver::ProbeDriver;
+        void by_hard_routine() { the_bez_surf_routine = HARD_ROUTINE; }
+        void nurb_surf(const qvNurbSurf& surface) override {
+            for (int i = 0; i <= 8; ++i)
+                for (int j = 0; j <= 8; ++j)
+                    samples.push_back(surface.surface().point_at(i / 8.0, j / 8.0));
+        }
+        std::vector<giPoint3> samples;
+    };
+    const HeldWindow held;
+    for (const giMatrix4& matrix : {leaning, flipped}) {
+        const giXform3 perspective(matrix);
+        const std::vector<qvGraphicalElement*> elements =
+            kept_under(perspective, [&] { driver->bez_surf(bezier); });
+        ASSERT_EQ(elements.size(), 1u);
+        ASSERT_EQ(elements[0]->type(), qvBEZ_SURF);
+        const qvHandle<Sampling> drawing(new Sampling(held));
+        drawing->by_hard_routine();
+        drawing->bez_surf(static_cast<const qvBezSurf&>(*elements[0]));
+        ASSERT_EQ(drawing->samples.size(), 81u);
+        for (int i = 0; i <= 8; ++i)
+            for (int j = 0; j <= 8; ++j) {
+                const giPoint3 expected = perspective * bezier.surface().point_at(i / 8.0, j / 8.0);
+                const giPoint3& sampled = drawing->samples[std::size_t(9 * i + j)];
+                EXPECT_LT((sampled - expected).length(), 1e-9)
+                    << matrix(3, 3) << ' ' << i << ',' << j;
+            }
+    }
 }
 
 TEST_F(Explode, KeepsNoNullElementAndLeaksNothingWhenMemoryRunsOut) {
     if (!allocations_can_fail())
         GTEST_SKIP() << "allocations cannot be made to fail under the address sanitizer";
-    for (const qvGraphicalElementType type : {qvCURVE, qvSURF, qvFACE, qvNURB_CURVE, qvNURB_SURF,
-                                              qvBEZ_CURVE, qvBEZ_SURF, qvCONIC_CURVE})
+    for (const qvGraphicalElementType type :
+         {qvCURVE, qvSURF, qvFACE, qvNURB_CURVE, qvNURB_SURF, qvBEZ_CURVE, qvBEZ_SURF,
+          qvCONIC_CURVE, qvLINE, qvPOLYLINE, qvPOLYLINE3, qvPOLYMARK3, qvFLOAT_POLYLINE3,
+          qvFLOAT_POLYMARK3, qvTEXT2D, qvTEXT, qvANNOTATION_TEXT, qvMARKERS})
         window->do_explode(type, 0);
     const KernelPrimitives kinds;
     const auto& [octant, topology, points, curve, on_surface, surface, trimmed, nurb, nurb_net,
                  bezier, bezier_net, conic] = kinds;
+    const qvLine line({1, 0, 0}, {0, 2, 1});
+    const csPolyline3 polyline({{0, 0, 0}, {1, 1, 0}, {2, 0, 5}});
+    const wbxPolyline3 kernel_polyline({{0, 0, 0}, {1, 0, 0}});
+    const auto array = std::make_shared<giFloatArray3coPageArr>(
+        giFloatArray3coPageArr{{9, 9, 9}, {0, 0, 0}, {1, 2, 3}});
+    const qvFloatPolyline3 float_line(array, 1);
+    const qvFloatPolymark3 float_marks(array, 0);
+    const TextPrimitives texts;
+    const auto& [flat, spatial, note, markers] = texts;
     const std::function<void()> draws[] = {
-        [&] { driver->curve(curve); },         [&] { driver->surf(surface); },
-        [&] { driver->face(trimmed); },        [&] { driver->nurb_curve(nurb); },
-        [&] { driver->nurb_surf(nurb_net); },  [&] { driver->bez_curve(bezier); },
-        [&] { driver->bez_surf(bezier_net); }, [&] { driver->conic_curve(conic); },
+        [&] { driver->curve(curve); },
+        [&] { driver->surf(surface); },
+        [&] { driver->face(trimmed); },
+        [&] { driver->nurb_curve(nurb); },
+        [&] { driver->nurb_surf(nurb_net); },
+        [&] { driver->bez_curve(bezier); },
+        [&] { driver->bez_surf(bezier_net); },
+        [&] { driver->conic_curve(conic); },
+        [&] { driver->draw_line(line); },
+        [&] { driver->line(giPoint3(1, 2, 3), giPoint3(4, 5, 6)); },
+        [&] { driver->line(giPoint4(2, 4, 6, 2), giPoint4(0, 0, 2, 2)); },
+        [&] { driver->polyline(polyline); },
+        [&] { driver->polyline3(kernel_polyline); },
+        [&] { driver->draw_lines(polyline); },
+        [&] { driver->polyline3(float_line); },
+        [&] { driver->polymark3(float_marks); },
+        [&] {
+            driver->polyline3_page(qvFIRST_PAGE, polyline.points().data(), 2);
+            driver->polyline3_page(qvLAST_PAGE, polyline.points().data() + 2, 1);
+        },
+        [&] { driver->polymark3_page(qvONLY_PAGE, polyline.points().data(), 3); },
+        [&] { driver->text2d(flat); },
+        [&] { driver->text3d(spatial); },
+        [&] { driver->annotation_text3d(note); },
+        [&] { driver->markers3d(markers); },
     };
     const giXform3 perspective(giMatrix4({1, 0, 0, 0.5, 0, 1, 0, 0, 0, 0, 1, 0, 0.4, 0.3, 0.2, 1}));
-    driver->begin();
-    driver->push_modelling_stack();
-    driver->set_modelling(perspective, qvXFORM_REPLACE);
     const auto clear = [&] {
         if (target->nelements() > 0)
             target->remove_range(0, target->nelements() - 1);
     };
-    for (std::size_t k = 0; k < std::size(draws); ++k) {
-        // Once first, so that what stays allocated between elements is there already.
-        draws[k]();
-        clear();
-        for (long failing = 1; failing <= 30; ++failing) {
-            bool null_kept = false;
-            const long unreleased = unreleased_with_failure(failing, [&] {
-                draws[k]();
-                for (int i = 0; i < target->nelements(); ++i)
-                    null_kept = null_kept || !target->element(i);
-                clear();
-            });
-            EXPECT_FALSE(null_kept) << k << ' ' << failing;
-            EXPECT_EQ(unreleased, 0) << k << ' ' << failing;
+    // Copies under no transform, new elements under one.
+    for (const giXform3& modelling : {giXform3(giXformIdentity), perspective}) {
+        driver->begin();
+        driver->push_modelling_stack();
+        driver->set_modelling(modelling, qvXFORM_REPLACE);
+        for (std::size_t k = 0; k < std::size(draws); ++k) {
+            // Once first, so that what stays allocated between elements is there already.
+            draws[k]();
+            clear();
+            for (long failing = 1; failing <= 30; ++failing) {
+                bool null_kept = false;
+                const long unreleased = unreleased_with_failure(failing, [&] {
+                    draws[k]();
+                    for (int i = 0; i < target->nelements(); ++i)
+                        null_kept = null_kept || !target->element(i);
+                    clear();
+                });
+                EXPECT_FALSE(null_kept) << k << ' ' << failing;
+                EXPECT_EQ(unreleased, 0) << k << ' ' << failing;
+            }
         }
+        driver->end();
     }
-    driver->end();
 }
 
 TEST_F(Explode, ExplodesCurvesIntoPolylinesByDefault) {

@@ -193,6 +193,46 @@ TEST(Barycentric, WeighsHugeAndTinyTrianglesAsExactArithmeticDoes) {
     }
 }
 
+/// The weights of p in the triangle a, b, c in long double, each linear in p - a so that a point
+/// far from the triangle loses nothing to cancellation.
+std::array<long double, 3> weights_from_corner(const giPoint2& a, const giPoint2& b,
+                                               const giPoint2& c, const giPoint2& p) {
+    const long double bx = (long double)b.x - a.x, by = (long double)b.y - a.y,
+                      cx = (long double)c.x - a.x, cy = (long double)c.y - a.y,
+                      px = (long double)p.x - a.x, py = (long double)p.y - a.y;
+    const long double area = bx * cy - by * cx;
+    const long double w1 = (px * cy - py * cx) / area, w2 = (bx * py - by * px) / area;
+    return {1 - w1 - w2, w1, w2};
+}
+
+TEST(Barycentric, WeighsPointsFarFromTheirTriangleAsExactArithmeticDoes) {
+    struct Case {
+        giPoint2 a, b, c, p;
+    };
+    for (const auto& [a, b, c, p] :
+         {Case{{0, 0}, {1, 0}, {0, 1}, {1e16, -1e16}},
+          Case{{0, 0}, {1, 0}, {0, 1}, {-3e150, 7e149}},
+          Case{{0, 0}, {1e-300, 0}, {0, 1e-300}, {1, 1}},
+          Case{{3e-300, -1e-300}, {5e-300, -1e-300}, {3e-300, 4e-300}, {-2, 7}},
+          Case{{-1e308, 1e308}, {-1e308, 0}, {0, 1e308}, {1e308, -1e308}},
+          Case{{5, 5}, {6, 5}, {5, 7}, {-4e20, 9e19}}}) {
+        giBarycentricCoords bcc;
+        int outside = -1;
+        giTriEvaluator::evaluate_bcc_xy(a, b, c, p, 0, bcc, outside);
+        EXPECT_EQ(outside, 1) << p.x << ',' << p.y;
+        const auto exact = weights_from_corner(a, b, c, p);
+        long double scale = 1;
+        for (const long double w : exact)
+            scale = std::max(scale, std::abs(w));
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(std::isfinite(bcc.weights[k])) << k << ' ' << p.x << ',' << p.y;
+            EXPECT_LE(std::abs(bcc.weights[k] - exact[k]), 1e-12L * scale)
+                << k << ' ' << p.x << ',' << p.y << ": " << bcc.weights[k] << " for "
+                << double(exact[k]);
+        }
+    }
+}
+
 TEST(Barycentric, APointWithoutAPlaceLiesInNoTriangle) {
     const giPoint2 a(0, 0), b(4, 0), c(0, 4);
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -58,16 +59,18 @@ qvTriangleBlock* square(double x0, double y0, double x1, double y1, double z = 0
     return new qvTriangleBlock(new giTriBlock(square_mesh(x0, y0, x1, y1, z)), 1);
 }
 
-/// A white, unlit square from (10, 10) to (90, 70), modulated by the texels of the image spread
-/// across it by a plane generator.
-qvClientStructure* textured_square(const qvVellImage* image) {
-    const giWorkplane3 centred({50, 40, 0}, {0, 0, 1}, {0, 1, 0});
+/// A white, unlit square, by default from (10, 10) to (90, 70), modulated by the texels of the
+/// image spread across it by a plane generator.
+qvClientStructure* textured_square(const qvVellImage* image, double x0 = 10, double y0 = 10,
+                                   double x1 = 90, double y1 = 70,
+                                   qvTextureFilterType filter = qvTEXTURE_FILTER_NEAREST) {
+    const giWorkplane3 centred({(x0 + x1) / 2, (y0 + y1) / 2, 0}, {0, 0, 1}, {0, 1, 0});
     return structure({new qvReflectionModel(qvREFLECTION_NONE), new qvSurfColour(gsColour(1, 1, 1)),
                       new qvTextureFlag(1, 0),
-                      new qvTextureCoordGenPlane(centred, 40, 30, nullptr, 0),
-                      new qvTexture(image, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
-                                    qvTEXTURE_CLAMP, qvTEXTURE_COMPOSITION_MODULATE, 0, 0.25),
-                      square(10, 10, 90, 70)});
+                      new qvTextureCoordGenPlane(centred, (x1 - x0) / 2, (y1 - y0) / 2, nullptr, 0),
+                      new qvTexture(image, qvTEXTURE_IMAGE_RGB, filter, qvTEXTURE_CLAMP,
+                                    qvTEXTURE_COMPOSITION_MODULATE, 0, 0.25),
+                      square(x0, y0, x1, y1)});
 }
 
 qvReflectionAttributes* material(double transmission) {
@@ -362,6 +365,61 @@ TEST_F(ActionsOnGL, ATextureFirstUsedInACompiledListIsThereForWhatFollowsAndLoad
     const Picture overwritten = picture({frame({compiled.get()})});
     EXPECT_FALSE(overwritten == expected);
     EXPECT_TRUE(picture({frame({listed.get()})}) == overwritten);
+}
+
+TEST_F(ActionsOnGL, AListThatMeetsAHundredNewTexturesReplaysEveryOne) {
+    renderer->enable_ogl_displist(1);
+    // A grid of squares, each with its own image of one colour; the twins are the same colours in
+    // images that no list has met.
+    std::vector<qvHandle<qvVellImage>> images;
+    const auto grid = [&] {
+        const qvHandle<qvStructure> made = structure({});
+        for (int j = 0; j < 10; ++j)
+            for (int i = 0; i < 10; ++i) {
+                qvHandle<qvVellImage> image(new qvVellImage("one colour", 2, 2));
+                image->set_all(gsColour(0.1 + 0.09 * i, 0.1 + 0.09 * j, 0.8));
+                made->add(new qvStructureCall(
+                    textured_square(image.get(), 8 + 8 * i, 5 + 7 * j, 15 + 8 * i, 11 + 7 * j)));
+                images.push_back(image);
+            }
+        return made;
+    };
+    const qvHandle<qvStructure> compiled = grid();
+    const qvHandle<qvStructure> listed(new qvClientStructure);
+    gsStructureToDispList compiler(compiled.get());
+    compiler.create(*view, listed.get(), qvEXPAND_APP_ELEMENTS);
+    ASSERT_EQ(listed->nelements(), 1);
+    const qvHandle<qvStructure> plain = grid();
+    const Picture expected = picture({frame({plain.get()})});
+    // The first square shows its colour.
+    EXPECT_NEAR(at(expected, 11, 8)[0], 0.1 * 255, 2);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(picture({frame({listed.get()})}) == expected) << round;
+        EXPECT_TRUE(picture({frame({compiled.get()})}) == expected) << round;
+    }
+}
+
+TEST_F(ActionsOnGL, AReplayedListKeepsTheFilterItWasCompiledWith) {
+    renderer->enable_ogl_displist(1);
+    const qvHandle<qvVellImage> texels(new qvVellImage("texels", 4, 4));
+    fill_distinct_texels(*texels, 4);
+    const qvHandle<qvStructure> nearest =
+        textured_square(texels.get(), 10, 10, 90, 70, qvTEXTURE_FILTER_NEAREST);
+    const qvHandle<qvStructure> linear =
+        textured_square(texels.get(), 10, 10, 90, 70, qvTEXTURE_FILTER_LINEAR);
+    const Picture sharp = picture({frame({nearest.get()})});
+    const Picture smooth = picture({frame({linear.get()})});
+    ASSERT_FALSE(sharp == smooth);
+    const qvHandle<qvStructure> listed(new qvClientStructure);
+    gsStructureToDispList compiler(nearest.get());
+    compiler.create(*view, listed.get(), qvEXPAND_APP_ELEMENTS);
+    ASSERT_EQ(listed->nelements(), 1);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(picture({frame({linear.get()})}) == smooth) << round;
+        EXPECT_TRUE(picture({frame({listed.get()})}) == sharp) << round;
+        // What is drawn directly after a replay has its own filter.
+        EXPECT_TRUE(picture({frame({listed.get(), linear.get()})}) == smooth) << round;
+    }
 }
 
 /// Shader programs switched on before the renderer makes its driver.

@@ -406,10 +406,22 @@ TEST_F(RenderActions, TheCompilerCountsAfreshWhereverItIsAsked) {
     root->add_last(new qvLineWidth(2));
     root->add_last(
         new qvLocalTransform(giXform3(giXformTranslate, 1, 2, 3), qvXFORM_PRE_CONCATENATE));
+    // So do the points of a curve that gained its polyline since.
+    const giPoint3 points[4] = {{0, 0, 0}, {10, 20, 0}, {30, 20, 0}, {40, 0, 0}};
+    auto* bezier = new qvBezCurve(4, points);
+    qvClientStructure* curve = structure({bezier});
+    renderer->render_network(curve);
+    int cached = -1, found = -1;
+    double low = -1, high = -1;
+    gsGraphicalStats::count_cached_data(bezier, cached, found, low, high);
+    ASSERT_GT(cached, 2);
+    EXPECT_EQ(compiler.npoints_in_cached_polylines(), 0);
+    root->add_last(new qvStructureCall(curve));
     intcoDList ids;
     const qvHandle<qvDispListAppElement> element(compiler.create_app_element(*renderer, &ids));
     EXPECT_EQ(element->push_mask(), 0x7041u);
     EXPECT_EQ(element->structure_mask(), 0x0Bu);
+    EXPECT_EQ(element->npoints_in_cached_polylines(), cached);
 }
 
 TEST_F(RenderActions, TheCompilerChoosesWhatAReplaySavesFromWhatTheNetworkHolds) {

@@ -317,7 +317,7 @@ void gsStructureToDispList::end_make_displist(qvRenderer& renderer, int pop_mode
     qvGLDriver* driver = gl_driver_of(renderer);
     if (!driver)
         return;
-    glEndList();
+    driver->end_compiled_list();
     driver->compiling_into(nullptr);
     // What the driver recorded of GL's state while compiling was never done: forget it.
     driver->sort_for_displist_line_drawing();
@@ -341,7 +341,7 @@ qvDispListAppElement* gsStructureToDispList::create_app_element(qvRenderer& rend
     const qvGLDriver* driver = gl_driver_of(renderer);
     auto* list = new jxDisplist(std::move(*ids), driver ? driver->displist_share_id() : 0);
     auto* element = new qvDispListAppElement(list, box, push_mask, structure_mask);
-    element->set_npoints_in_cached_polylines(npoints_in_cached_polylines());
+    element->set_npoints_in_cached_polylines(points);
     return element;
 }
 

@@ -291,33 +291,35 @@ void qvOGLTextureUnits::install_unit(int p) {
     qvOGLTexObject* object = driver.the_tex_object_cache->texture_object(image);
     const GLenum target = image->ogl_texture_type();
 
+    const auto set_parameters = [&] {
+        constexpr GLfloat border[4] = {0, 0, 0, 0};
+        glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, GLint(gl_wrap_mode));
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, GLint(gl_wrap_mode));
+        if (target == GL_TEXTURE_3D)
+            glTexParameteri(target, GL_TEXTURE_WRAP_R, GLint(gl_wrap_mode));
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GLint(filter));
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(filter));
+        object->filter(filter);
+    };
     const bool moved = object->bound_physical_texture_unit() != p;
-    // Textures that differ in filter alone share an object, so the filter goes whenever it
-    // changes.
-    const bool refiltered = moved || object->filter() != filter;
     // The object is filled at once even while a display list is compiled, which would only
     // record the upload: what is drawn directly afterwards finds the texture loaded, and calling
     // the list uploads nothing.
-    if (refiltered) {
+    if (moved) {
         driver.outside_display_list([&] {
             glBindTexture(target, object->texture_object());
-            if (moved) {
-                object->bound_physical_texture_unit(p);
-                constexpr GLfloat border[4] = {0, 0, 0, 0};
-                glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
-                glTexParameteri(target, GL_TEXTURE_WRAP_S, GLint(gl_wrap_mode));
-                glTexParameteri(target, GL_TEXTURE_WRAP_T, GLint(gl_wrap_mode));
-                if (target == GL_TEXTURE_3D)
-                    glTexParameteri(target, GL_TEXTURE_WRAP_R, GLint(gl_wrap_mode));
-                if (image->ogl_pixels())
-                    driver.install_texture(image);
-            }
-            object->filter(filter);
-            glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GLint(filter));
-            glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(filter));
+            object->bound_physical_texture_unit(p);
+            set_parameters();
+            if (image->ogl_pixels())
+                driver.install_texture(image);
         });
     }
     glBindTexture(target, object->texture_object());
+    // Textures that differ in filter alone share an object, and a replayed list may have left
+    // another filter on it, so its parameters go with every use; a list records them, so that
+    // it replays with its own.
+    set_parameters();
 
     const qvTextureCompositionType composition = texture.composition();
     if (composition == qvTEXTURE_COMPOSITION_DECAL) {

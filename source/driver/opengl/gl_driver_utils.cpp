@@ -90,13 +90,24 @@ void qvGLDriver::outside_display_list(const std::function<void()>& work) {
         work();
         return;
     }
-    const auto open = static_cast<GLuint>(the_compiled_names->front());
     glEndList();
     work();
     const GLuint next = glGenLists(1);
     the_compiled_names->push_front(int(next));
     glNewList(next, GL_COMPILE);
-    glCallList(open);
+}
+
+void qvGLDriver::end_compiled_list() {
+    glEndList();
+    if (!the_compiled_names || the_compiled_names->size() < 2)
+        return;
+    const GLuint root = glGenLists(1);
+    glNewList(root, GL_COMPILE);
+    // The names run from the last piece to the first.
+    for (auto piece = the_compiled_names->rbegin(); piece != the_compiled_names->rend(); ++piece)
+        glCallList(static_cast<GLuint>(*piece));
+    glEndList();
+    the_compiled_names->push_front(int(root));
 }
 
 void qvGLDriver::gl_end_list() {

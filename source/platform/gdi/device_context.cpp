@@ -36,7 +36,7 @@ double angle_of(gdVec from_centre, double rx, double ry) {
 // loses what lies beyond. Shapes are cut to a square of `reach` about the origin, far outside
 // any surface, and pens and dashes are kept to `widest`, so that a stroke's outline stays within
 // cairo's range while everything cut away lies farther from the surface than half a pen.
-constexpr double reach = 1 << 21;
+constexpr double reach = gd_reach;
 constexpr double widest = 1 << 21;
 
 bool finite(gdVec p) {
@@ -128,6 +128,10 @@ std::vector<gdVec> clip_polygon(std::vector<gdVec> polygon) {
 }
 
 } // namespace
+
+std::vector<gdVec> gd_cut_to_reach(std::vector<gdVec> polygon) {
+    return clip_polygon(std::move(polygon));
+}
 
 gdDeviceContext::Impl::~Impl() {
     if (cr)

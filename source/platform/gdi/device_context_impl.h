@@ -9,6 +9,14 @@
 #include <memory>
 #include <vector>
 
+/// Cairo's device coordinates reach only so far: shapes are cut to the square of this half side
+/// about the origin, which lies far outside any surface.
+inline constexpr double gd_reach = 1 << 21;
+
+/// The polygon cut to the square of `gd_reach` about the origin. The cut adds edges only along
+/// the square's sides.
+std::vector<gdVec> gd_cut_to_reach(std::vector<gdVec> polygon);
+
 struct gdPathDeleter {
     void operator()(cairo_path_t* path) const { cairo_path_destroy(path); }
 };

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -114,42 +115,114 @@ gdGlyphMetrics metrics_of(const Bounds& box, gdVec advance) {
     if (box.empty())
         return metrics;
     // The pixels whose centres a shape can hold; a bitmap sets no others.
-    auto edge = [](double v) { return ut_saturate(std::floor(v + 0.5)); };
-    const int left = edge(box.xmin), right = edge(box.xmax);
-    const int bottom = edge(box.ymin), top = edge(box.ymax);
-    metrics.black_box_x = std::max(1, right - left);
-    metrics.black_box_y = std::max(1, top - bottom);
-    metrics.origin = {left, top};
+    // The sides are taken in double, so that two far edges give a saturated size, not a wrapped
+    // one.
+    auto edge = [](double v) { return std::floor(v + 0.5); };
+    const double left = edge(box.xmin), right = edge(box.xmax);
+    const double bottom = edge(box.ymin), top = edge(box.ymax);
+    metrics.black_box_x = std::max(1, ut_saturate(right - left));
+    metrics.black_box_y = std::max(1, ut_saturate(top - bottom));
+    metrics.origin = {ut_saturate(left), ut_saturate(top)};
     return metrics;
 }
 
-/// Adds a glyph's contours to cairo's path; `place` takes a device point, y up, to cairo's.
-template <class Place>
-void trace(cairo_t* cr, const gdGlyphShape& shape, const gdLinear& map, Place place) {
-    auto line_to = [&](gdVec p) {
-        const gdVec at = place(map(p));
-        cairo_line_to(cr, at.x, at.y);
-    };
-    for (const gdGlyphContour& contour : shape.contours) {
-        const gdVec start = place(map(contour.start));
-        cairo_move_to(cr, start.x, start.y);
-        gdVec current = contour.start;
-        for (const gdGlyphSegment& segment : contour.segments) {
-            if (segment.kind == gdGlyphSegment::LINE) {
-                line_to(segment.p[0]);
-            } else {
-                gdVec c1 = segment.p[0], c2 = segment.p[1], end = segment.p[1];
-                if (segment.kind == gdGlyphSegment::CONIC) {
-                    c1 = lerp(current, segment.p[0], 2.0 / 3);
-                    c2 = lerp(end, segment.p[0], 2.0 / 3);
-                } else {
-                    end = segment.p[2];
-                }
-                const gdVec a = place(map(c1)), b = place(map(c2)), e = place(map(end));
-                cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
-            }
-            current = segment.end();
+/// Calls `line(end)` for each line of the contour and `cubic(c1, c2, end)` for each curve, a
+/// conic raised to a cubic, in font units.
+template <class Line, class Cubic>
+void walk(const gdGlyphContour& contour, Line line, Cubic cubic) {
+    gdVec current = contour.start;
+    for (const gdGlyphSegment& segment : contour.segments) {
+        if (segment.kind == gdGlyphSegment::LINE) {
+            line(segment.p[0]);
+        } else if (segment.kind == gdGlyphSegment::CONIC) {
+            cubic(lerp(current, segment.p[0], 2.0 / 3), lerp(segment.p[1], segment.p[0], 2.0 / 3),
+                  segment.p[1]);
+        } else {
+            cubic(segment.p[0], segment.p[1], segment.p[2]);
         }
+        current = segment.end();
+    }
+}
+
+/// Adds a glyph's contour to cairo's path; `place` takes a device point, y up, to cairo's.
+template <class Place>
+void trace(cairo_t* cr, const gdGlyphContour& contour, const gdLinear& map, Place place) {
+    const gdVec start = place(map(contour.start));
+    cairo_move_to(cr, start.x, start.y);
+    walk(
+        contour,
+        [&](gdVec p) {
+            const gdVec at = place(map(p));
+            cairo_line_to(cr, at.x, at.y);
+        },
+        [&](gdVec c1, gdVec c2, gdVec end) {
+            const gdVec a = place(map(c1)), b = place(map(c2)), e = place(map(end));
+            cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
+        });
+    cairo_close_path(cr);
+}
+
+bool within_reach(gdVec p) {
+    return std::abs(p.x) <= gd_reach && std::abs(p.y) <= gd_reach;
+}
+
+/// Adds the cubic from a to d to the polygon, as lines no farther than a tenth of a unit from it
+/// within cairo's range. A piece whose control points all lie beyond one side of the range is
+/// its chord: what lies between them is cut away anyway.
+void flatten(std::vector<gdVec>& polygon, gdVec a, gdVec b, gdVec c, gdVec d, int depth = 0) {
+    const auto beyond = [&](auto coordinate, double bound) {
+        return (coordinate(a) > bound && coordinate(b) > bound && coordinate(c) > bound &&
+                coordinate(d) > bound);
+    };
+    const auto x = [](gdVec p) { return p.x; };
+    const auto y = [](gdVec p) { return p.y; };
+    const auto minus_x = [](gdVec p) { return -p.x; };
+    const auto minus_y = [](gdVec p) { return -p.y; };
+    const auto off_chord = [&](gdVec p) {
+        const double dx = d.x - a.x, dy = d.y - a.y, length = std::hypot(dx, dy);
+        if (length == 0)
+            return std::hypot(p.x - a.x, p.y - a.y);
+        return std::abs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
+    };
+    const bool outside = beyond(x, gd_reach) || beyond(y, gd_reach) || beyond(minus_x, gd_reach) ||
+                         beyond(minus_y, gd_reach);
+    if (depth >= 48 || outside || std::max(off_chord(b), off_chord(c)) <= 0.1) {
+        polygon.push_back(d);
+        return;
+    }
+    const gdVec ab = mid(a, b), bc = mid(b, c), cd = mid(c, d);
+    const gdVec abc = mid(ab, bc), bcd = mid(bc, cd), middle = mid(abc, bcd);
+    flatten(polygon, a, ab, abc, middle, depth + 1);
+    flatten(polygon, middle, bcd, cd, d, depth + 1);
+}
+
+/// Adds a glyph's contours to cairo's path; `place` takes a device point, y up, to cairo's. A
+/// contour that reaches beyond cairo's range goes as a polygon cut to it.
+template <class Place>
+void trace_within_reach(cairo_t* cr, const gdGlyphShape& shape, const gdLinear& map, Place place) {
+    const auto placed = [&](gdVec p) { return place(map(p)); };
+    for (const gdGlyphContour& contour : shape.contours) {
+        // The curves lie within their control points.
+        bool within = within_reach(placed(contour.start));
+        for (const gdGlyphSegment& segment : contour.segments)
+            for (int k = 0; k < segment.kind; ++k)
+                within = within && within_reach(placed(segment.p[k]));
+        if (within) {
+            trace(cr, contour, map, place);
+            continue;
+        }
+        std::vector<gdVec> polygon{placed(contour.start)};
+        walk(
+            contour, [&](gdVec p) { polygon.push_back(placed(p)); },
+            [&](gdVec c1, gdVec c2, gdVec end) {
+                flatten(polygon, polygon.back(), placed(c1), placed(c2), placed(end));
+            });
+        const std::vector<gdVec> cut = gd_cut_to_reach(std::move(polygon));
+        if (cut.size() < 3)
+            continue;
+        cairo_move_to(cr, cut[0].x, cut[0].y);
+        for (std::size_t n = 1; n < cut.size(); ++n)
+            cairo_line_to(cr, cut[n].x, cut[n].y);
         cairo_close_path(cr);
     }
 }
@@ -331,7 +404,9 @@ bool gdDeviceContext::glyph_bitmap(char32_t code, const gdGlyphMatrix& matrix,
     }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     const gdPoint origin = bitmap.metrics.origin;
-    trace(cr, shape, map, [&](gdVec p) { return gdVec{p.x - origin.x, origin.y - p.y}; });
+    trace_within_reach(cr, shape, map, [&](gdVec p) {
+        return gdVec{p.x - origin.x, origin.y - p.y};
+    });
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
     cairo_surface_flush(surface);
@@ -423,11 +498,16 @@ bool gdDeviceContext::text_out(int x, int y, std::u16string_view text) {
 
     impl.prepare();
     if (!impl.state.transparent) {
+        std::vector<gdVec> cell;
         auto corner = [&](double a, double u) {
-            cairo_line_to(impl.cr, pen.x + a * along.x + u * up.x, pen.y + a * along.y + u * up.y);
+            cell.push_back({pen.x + a * along.x + u * up.x, pen.y + a * along.y + u * up.y});
         };
         corner(0, metrics.ascent), corner(width, metrics.ascent);
         corner(width, -metrics.descent), corner(0, -metrics.descent);
+        if (!std::ranges::all_of(cell, within_reach))
+            cell = gd_cut_to_reach(std::move(cell));
+        for (const gdVec& at : cell)
+            cairo_line_to(impl.cr, at.x, at.y);
         impl.set_colour(gd_rgb(255, 255, 255));
         cairo_fill(impl.cr);
     }
@@ -438,7 +518,9 @@ bool gdDeviceContext::text_out(int x, int y, std::u16string_view text) {
             cairo_new_path(impl.cr);
             return false;
         }
-        trace(impl.cr, impl.shape, map, [&](gdVec p) { return gdVec{pen.x + p.x, pen.y - p.y}; });
+        trace_within_reach(impl.cr, impl.shape, map, [&](gdVec p) {
+            return gdVec{pen.x + p.x, pen.y - p.y};
+        });
         const double advance = std::round(impl.shape.advance * scale);
         pen = {pen.x + advance * along.x, pen.y + advance * along.y};
     }

@@ -114,7 +114,8 @@ protected:
 
     const double surface[3] = {0.8, 0.6, 0.4};
     qvHandle<qvVellImage> texels{new qvVellImage("texels", size, size)};
-    OffScreenWindow window{GLShadingScene::width, GLShadingScene::height};
+    // In a share group whose lists are deleted when released, as a toolkit's canvas.
+    SharingOffScreenWindow window{GLShadingScene::width, GLShadingScene::height, 1};
     // A renderer's driver, so that blocks may be kept in display lists.
     qvHandle<qvRenderer> renderer{new qvRenderer(window, qvGL_DRIVER)};
     qvGLDriver& driver = dynamic_cast<qvGLDriver&>(*renderer->driver(-1));
@@ -291,7 +292,7 @@ TEST_F(GLTexturing, KeepsCoordinatesOnTheBlockUntilTheGeneratorOrTheirShapeChang
 
 TEST_F(GLTexturing, AListKeptWithCachedCoordinatesIsReplayedAndOneWithStaleCoordinatesIsNot) {
     renderer->enable_ogl_displist(1);
-    driver.set_displist_share_id(1);
+    ASSERT_EQ(driver.displist_share_id(), 1);
     square.enable_ogl_displist(1);
     const qvTexture flat(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
                          qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0);
@@ -326,7 +327,6 @@ TEST_F(GLTexturing, AListKeptWithCachedCoordinatesIsReplayedAndOneWithStaleCoord
 
 TEST_F(GLTexturing, AListIsNotReplayedWhenAnyUnitsCoordinatesAreRemade) {
     renderer->enable_ogl_displist(1);
-    driver.set_displist_share_id(1);
     square.enable_ogl_displist(1);
     qvHandle<qvVellImage> white(new qvVellImage("white", size, size));
     white->set_all(gsColour(1, 1, 1));
@@ -361,7 +361,6 @@ TEST_F(GLTexturing, AListIsNotReplayedWhenAnyUnitsCoordinatesAreRemade) {
 
 TEST_F(GLTexturing, AKeptListShowsWhatDrawingAtOnceShowsWhateverTheUnitsInUse) {
     renderer->enable_ogl_displist(1);
-    driver.set_displist_share_id(1);
     square.enable_ogl_displist(1);
     const qvTriangleBlock at_once = block_of(square_mesh(low, bottom, high, top));
     qvHandle<qvVellImage> second(new qvVellImage("second", size, size));

@@ -3,6 +3,7 @@
 
 #include "driver/opengl/gl_shading_scene.h"
 #include "support/captured_output.h"
+#include "support/gl_window.h"
 #include "support/meshes.h"
 #include "support/open_library.h"
 
@@ -31,30 +32,21 @@ constexpr int height = GLShadingScene::height;
 /// A window of an application's canvas in a group of contexts that share display lists, drawn by
 /// the OpenGL driver of a renderer that asks for lists.
 class SharingWindow {
+    SharingOffScreenWindow the_window;
+
 public:
     explicit SharingWindow(int share_id)
-        : the_canvas(width, height, share_id), the_window(&the_canvas, share_id),
-          the_widget(new qvWidgetWindow(&the_window)) {
-        the_widget->reference();
-        renderer = new qvRenderer(the_widget, qvGL_DRIVER);
+        : the_window(width, height, share_id), renderer(new qvRenderer(the_window, qvGL_DRIVER)) {
         renderer->reference();
         renderer->enable_ogl_displist(1);
     }
     SharingWindow(const SharingWindow&) = delete;
     SharingWindow& operator=(const SharingWindow&) = delete;
-    ~SharingWindow() {
-        renderer->unreference();
-        the_widget->unreference();
-    }
+    ~SharingWindow() { renderer->unreference(); }
 
     qvGLDriver& driver() const { return dynamic_cast<qvGLDriver&>(*renderer->driver(-1)); }
 
     qvRenderer* renderer;
-
-private:
-    jxPixelBuffer the_canvas;
-    jxWindowWX the_window;
-    qvWidgetWindow* the_widget;
 };
 
 /// The grid of `grid_mesh`, three pixels to a square, from (3, 20).

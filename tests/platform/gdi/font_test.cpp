@@ -235,6 +235,29 @@ TEST(Fonts, HeightsBeyondTheIntegersSaturate) {
     }
 }
 
+TEST(Fonts, BlackBoxesOfGlyphsStretchedBeyondTheIntegersSaturate) {
+    auto dc = with_font({"DejaVu Sans", 40});
+    gdGlyphOutline plain;
+    ASSERT_TRUE(dc->glyph_outline(U'g', {}, plain));
+    ASSERT_LT(plain.metrics.origin.y - plain.metrics.black_box_y, 0) << "a descender";
+    // The g reaches both sides of its baseline, so its far edges lie on both sides of zero.
+    for (const gdGlyphMatrix& matrix :
+         {gdGlyphMatrix{1, 1e8, 0, 1}, gdGlyphMatrix{1, 0, 1e8, 1}, gdGlyphMatrix{1, 1e8, 1e8, 1},
+          gdGlyphMatrix{1, -1e8, -1e8, 1}}) {
+        for (const char32_t code : {U'g', U'H'}) {
+            gdGlyphOutline outline;
+            ASSERT_TRUE(dc->glyph_outline(code, matrix, outline));
+            const gdGlyphMetrics& m = outline.metrics;
+            EXPECT_GE(m.black_box_x, 1) << matrix.m12 << ' ' << matrix.m21;
+            EXPECT_GE(m.black_box_y, 1) << matrix.m12 << ' ' << matrix.m21;
+            EXPECT_TRUE(matrix.m12 == 0 || m.black_box_x > 1'000'000'000)
+                << matrix.m12 << ' ' << matrix.m21 << ": " << m.black_box_x;
+            EXPECT_TRUE(matrix.m21 == 0 || m.black_box_y > 1'000'000'000)
+                << matrix.m12 << ' ' << matrix.m21 << ": " << m.black_box_y;
+        }
+    }
+}
+
 /// The box of the pixels of one colour.
 gdRect box_of(const gdDeviceContext& dc, gdColour colour) {
     gdRect box{dc.width(), dc.height(), -1, -1};
@@ -324,6 +347,51 @@ TEST(Text, OrientationTurnsTheCharactersOnlyInTheAdvancedMode) {
         EXPECT_EQ(lying, mode == gdGRAPHICS_ADVANCED) << mode;
         EXPECT_GT(l.metrics.cell_inc_x, 0) << "the escapement alone sets the advance";
     }
+}
+
+TEST(Text, GlyphsBeyondCairosRangeDrawWhatFallsOnTheSurface) {
+    const gdColour red = gd_rgb(255, 0, 0), black = gd_rgb(0, 0, 0);
+    const auto drawn = [&](int height, int x, int y, bool transparent, int align) {
+        auto dc = with_font({"DejaVu Sans", height});
+        dc->fill_rect({0, 0, 300, 200}, black);
+        dc->text_colour(red);
+        dc->text_align(align);
+        dc->transparent_background(transparent);
+        EXPECT_TRUE(dc->text_out(x, y, u"H"));
+        int left_black = 0;
+        for (int j = 0; j < dc->height(); ++j)
+            for (int i = 0; i < dc->width(); ++i)
+                left_black += dc->pixel(i, j) == black;
+        return left_black;
+    };
+    // Wholly off the surface, an H leaves it as it was.
+    const struct {
+        int height, x, y;
+    } away[] = {{50'000'000, 25'000'000, 25'000'000},
+                {100'000'000, -25'000'000, 50'000'000},
+                {1'000'000'000, 25'000'000, 25'000'000},
+                {1'000'000'000, -2'000'000'000, -2'000'000'000}};
+    for (const auto& [height, x, y] : away)
+        for (const bool transparent : {true, false})
+            EXPECT_EQ(drawn(height, x, y, transparent, gdALIGN_LEFT | gdALIGN_TOP), 300 * 200)
+                << height << ' ' << x << ',' << y << ' ' << transparent;
+
+    // The surface inside the left stem of a huge H is all red.
+    constexpr int height = 50'000'000;
+    gdGlyphOutline h;
+    ASSERT_TRUE(with_font({"DejaVu Sans", height})->glyph_outline(U'H', {}, h));
+    const int x = -(h.metrics.origin.x + h.metrics.black_box_x / 20);
+    const int y = h.metrics.black_box_y / 2;
+    auto dc = with_font({"DejaVu Sans", height});
+    dc->text_colour(red);
+    dc->transparent_background(true);
+    dc->text_align(gdALIGN_LEFT | gdALIGN_BASELINE);
+    EXPECT_TRUE(dc->text_out(x, y, u"H"));
+    const gdRect box = box_of(*dc, red);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
+    EXPECT_EQ(box.right, 300);
+    EXPECT_EQ(box.bottom, 200);
 }
 
 TEST(Fonts, NoneOutliveTheirLastHolderEvenWhenCallsFail) {

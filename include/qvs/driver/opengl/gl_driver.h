@@ -405,10 +405,14 @@ public:
     /// otherwise. GL only records what is sent meanwhile, so what must be done at once goes
     /// through `outside_display_list`.
     void compiling_into(intcoDList* names) { the_compiled_names = names; }
+    intcoDList* compiled_names() const { return the_compiled_names; }
     /// Does `work` on GL at once. While a display list is being compiled, the open list is
-    /// closed around it and continued in a new one that calls it first and becomes the first
-    /// name.
+    /// closed around it and the compile goes on in a new piece, named first; the pieces stay
+    /// side by side, so that however many there are, calling them nests no deeper.
     void outside_display_list(const std::function<void()>& work);
+    /// Closes the open list of a compile. A compile cut into pieces gets a root list, named
+    /// first, that calls the pieces in the order they were filled.
+    void end_compiled_list();
     /// \}
 
     /// \name Markers and annotation text
