@@ -130,7 +130,11 @@ int main(int argc, char** argv) {
     // A structure that calls itself, moving on each time, once kept from flattening.
     const std::initializer_list<int> shift = {scene_transform, 0, 1, 132, 128, 128};
     write("calls_itself", scene({{0, 0}, shift, across, {scene_call, 0, 0}}));
-    write("calls_itself_kept", scene({{0, 0}, across, {scene_call, 0, 1}}));
+    // Kept from flattening, with no primitive before the call, alone and between a null and a
+    // line.
+    write("calls_itself_kept", scene({{0, 0}, {scene_call, 0, 1}}));
+    write("calls_itself_kept_line",
+          scene({{0, 0}, {scene_null, scene_call, 0, 1, scene_line, 8, 128, 128, 248, 128, 128}}));
     // Two structures calling each other, with edits at their cursors.
     write("call_each_other", scene({{1, 3},
                                     across,
