@@ -748,9 +748,9 @@ void copy_and_measure(Scene& scene, qvStructureStore& store, std::ostream& out) 
         left_out.add(type);
     const giXform3 moved(giXformTranslate, 1, 2, 3);
     for (qvClientStructure* structure : scene.structures()) {
-        const giBox3 box = structure->bounding_box();
+        structure->bounding_box();
         structure->bounding_box(giXform3(giXformScale, 2, 2, 2));
-        const giBox3 without = structure->bounding_box(giXform3(giXformIdentity), left_out);
+        structure->bounding_box(giXform3(giXformIdentity), left_out);
         qvDefaultBBoxMerger merger;
         structure->bounding_box(moved, left_out, merger);
         structure->find(qvLABEL, qvFORWARD, 1);
@@ -759,10 +759,18 @@ void copy_and_measure(Scene& scene, qvStructureStore& store, std::ostream& out) 
         structure->print(out, 10, 1);
         gsStructureToDispList::Counts counts{};
         gsStructureToDispList(structure).contains(counts.data());
+        // A conic's box is that of its outline as last drawn, which a copy has not drawn, so the
+        // copies are measured without conics.
+        qvGraphicalElementTypecoSet compared(left_out), compared_all(4, 50);
+        compared.add(qvCONIC_CURVE);
+        compared_all.add(qvCONIC_CURVE);
+        const giXform3 identity(giXformIdentity);
+        const giBox3 box = structure->bounding_box(identity, compared_all);
+        const giBox3 without = structure->bounding_box(identity, compared);
         const auto measures_as_original = [&](const qvStructure& copy) {
             const auto& client = static_cast<const qvClientStructure&>(copy);
-            require(same_box(client.bounding_box(), box));
-            require(same_box(client.bounding_box(giXform3(giXformIdentity), left_out), without));
+            require(same_box(client.bounding_box(identity, compared_all), box));
+            require(same_box(client.bounding_box(identity, compared), without));
         };
         for (int recursive = 0; recursive < 2; ++recursive) {
             const qvHandle<qvStructure> copy(structure->copy(&store, recursive));
