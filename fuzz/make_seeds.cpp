@@ -130,12 +130,50 @@ int main(int argc, char** argv) {
     // A structure that calls itself, moving on each time, once kept from flattening.
     const std::initializer_list<int> shift = {scene_transform, 0, 1, 132, 128, 128};
     write("calls_itself", scene({{0, 0}, shift, across, {scene_call, 0, 0}}));
-    write("calls_itself_kept", scene({{0, 0}, across, {scene_call, 0, 1}}));
+    // Kept from flattening, with no primitive before the call, alone and between a null and a
+    // line.
+    write("calls_itself_kept", scene({{0, 0}, {scene_call, 0, 1}}));
+    write("calls_itself_kept_line",
+          scene({{0, 0}, {scene_null, scene_call, 0, 1, scene_line, 8, 128, 128, 248, 128, 128}}));
     // Two structures calling each other, with edits at their cursors.
     write("call_each_other", scene({{1, 3},
                                     across,
                                     {scene_call, 1, 2, scene_edit, 1, 1, scene_next_structure},
                                     green,
                                     {scene_null, scene_call, 0, 0, scene_edit, 0, 2}}));
+    // Larger networks: four structures holding an element of every kind each, with calls between
+    // them and to themselves, zones round and away from the view, edits and measures leaving
+    // primitives out. Each kind reads its bytes from a run of small numbers that read as null
+    // elements too, so that what a kind leaves of the run adds nulls.
+    const auto every_kind = [&](int settings, int first_structure, bool far_zones) {
+        std::vector<int> bytes = {3, settings};
+        for (int structure = 0; structure < 4; ++structure) {
+            const int s = (structure + first_structure) % 4;
+            // Far away, at 1e300, every other structure is culled.
+            if (far_zones && s % 2 == 1)
+                bytes.insert(bytes.end(), {scene_zone, scene_huge, scene_huge, scene_huge,
+                                           scene_huge, scene_huge, scene_huge});
+            else
+                bytes.insert(bytes.end(), {scene_zone, 8, 8, 8, 248, 248, 248});
+            for (int op = scene_null; op < scene_op_count; ++op) {
+                if (op == scene_call) {
+                    bytes.insert(bytes.end(), {scene_call, (s + 1) % 4, s & 1});
+                    continue;
+                }
+                if (op == scene_zone)
+                    continue;
+                bytes.push_back(op);
+                for (int i = 0; i < 7; ++i)
+                    bytes.push_back(scene_null + scene_op_count * (2 + (i + s + op) % 3));
+            }
+            bytes.push_back(scene_next_structure);
+        }
+        return bytes;
+    };
+    write("every_kind", every_kind(0, 0, false));
+    write("every_kind_culled", every_kind(2 | scene_highlight_names, 1, true));
+    write("every_kind_cull_debug", every_kind(2 | scene_cull_debug, 0, true));
+    write("every_kind_perspective",
+          every_kind(1 | scene_invisible_names | scene_null_picked, 2, false));
     return 0;
 }

@@ -11,6 +11,8 @@
 #include <qvs/driver/pick_details.h>
 #include <qvs/driver/plot_window.h>
 #include <qvs/driver/window.h>
+#include <qvs/element/application_primitive.h>
+#include <qvs/element/attributes.h>
 #include <qvs/element/client_structure.h>
 #include <qvs/element/conic_curve.h>
 #include <qvs/element/control_elements.h>
@@ -25,31 +27,48 @@
 #include <qvs/element/point_cloud.h>
 #include <qvs/element/polygon_attributes.h>
 #include <qvs/element/polyline_primitives.h>
+#include <qvs/element/shader_program.h>
 #include <qvs/element/shading_attributes.h>
 #include <qvs/element/structure_store.h>
+#include <qvs/element/surface_primitives.h>
 #include <qvs/element/text_attributes.h>
 #include <qvs/element/text_primitives.h>
+#include <qvs/platform/curve/cs_nurb_surf.h>
 #include <qvs/platform/curve/cs_polyline.h>
+#include <qvs/platform/curve/wbx_nurb_curve.h>
+#include <qvs/platform/curve/wbx_nurb_surf.h>
 #include <qvs/platform/geometry/tri_block.h>
+#include <qvs/platform/topology/top_face.h>
+#include <qvs/platform/topology/top_topology.h>
 #include <qvs/render/camera.h>
 #include <qvs/render/highlight.h>
 #include <qvs/render/pick_path.h>
 #include <qvs/render/render_actions.h>
 #include <qvs/render/renderer.h>
+#include <qvs/shading/light_attributes.h>
 #include <qvs/system/system.h>
 #include <qvs/tblock/triangle_block.h>
 #include <qvs/texture/point_cloud_acc.h>
+#include <qvs/texture/texture.h>
+#include <qvs/texture/texture_coord_gen.h>
+#include <qvs/texture/texture_flag.h>
 
+#include "element/structure_walk.h"
 #include "scene_ops.h"
 #include "scratch_folder.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <concepts>
 #include <cstring>
+#include <deque>
 #include <iostream>
 #include <limits>
 #include <memory>
 #include <span>
 #include <streambuf>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -112,6 +131,34 @@ public:
         const double r = number(), g = number();
         return gsColour(r, g, number());
     }
+    /// A value of a type that a constructor asks for: a number for a floating type, a byte for
+    /// the others.
+    template <class T>
+    T as() {
+        if constexpr (std::is_same_v<T, bool>) {
+            return byte() & 1;
+        } else if constexpr (std::is_enum_v<T>) {
+            return static_cast<T>(below(12));
+        } else if constexpr (std::is_floating_point_v<T>) {
+            // Past the float's range is infinity, as a float has it.
+            const double value = number();
+            return std::isfinite(value) && std::abs(value) > std::numeric_limits<T>::max()
+                       ? std::copysign(std::numeric_limits<T>::infinity(), value)
+                       : static_cast<T>(value);
+        } else if constexpr (std::is_integral_v<T>) {
+            return static_cast<T>(int(byte()) - 64);
+        } else if constexpr (std::is_same_v<T, gsColour>) {
+            return colour();
+        } else if constexpr (std::is_same_v<T, giVector3>) {
+            return vector();
+        } else if constexpr (std::is_same_v<T, giVector2>) {
+            const double x = number();
+            return giVector2(x, number());
+        } else {
+            return point();
+        }
+    }
+
     std::vector<giPoint3> points(int most) {
         std::vector<giPoint3> made(below(most + 1));
         for (giPoint3& p : made)
@@ -123,6 +170,54 @@ private:
     std::span<const std::uint8_t> the_data;
     std::size_t the_at = 0;
 };
+
+/// An argument of whatever type a constructor of an attribute asks for, read from the bytes.
+struct Argument {
+    Bytes& bytes;
+
+    template <class T>
+    requires std::is_arithmetic_v<T> || std::is_enum_v<T> || std::same_as<T, gsColour> ||
+        std::same_as<T, giVector3> || std::same_as<T, giVector2> || std::same_as<T, giPoint3>
+    operator T() const { return bytes.as<T>(); }
+};
+
+/// An attribute of the class made by the first of its constructors, by number of arguments,
+/// that takes numbers, enums, colours, points or vectors alone; its default when it has none.
+template <class Attribute>
+qvGraphicalElement* arbitrary(Bytes& bytes) {
+    const Argument a{bytes};
+    if constexpr (std::is_constructible_v<Attribute, Argument>)
+        return new Attribute(a);
+    else if constexpr (std::is_constructible_v<Attribute, Argument, Argument>)
+        return new Attribute(a, a);
+    else if constexpr (std::is_constructible_v<Attribute, Argument, Argument, Argument>)
+        return new Attribute(a, a, a);
+    else if constexpr (std::is_constructible_v<Attribute, Argument, Argument, Argument, Argument>)
+        return new Attribute(a, a, a, a);
+    else
+        return qvS::element_store()->newed_default_attribute(Attribute::static_type);
+}
+
+using Maker = qvGraphicalElement* (*)(Bytes&);
+
+template <class... Attributes>
+constexpr std::array<Maker, sizeof...(Attributes)> makers() {
+    return {&arbitrary<Attributes>...};
+}
+
+/// Every class of attribute, as the library registers them.
+constexpr auto attribute_makers =
+    makers<qvLightSetIndex, qvLightState, qvLineColour, qvLineStyle, qvLineWidth, qvMarkerType,
+           qvMarkerColour, qvMarkerScale, qvMarkerPrecision, qvInteriorStyle, qvPolygonMode, qvSLP,
+           qvTextFontIndex, qvCharHeight, qvCharSpacing, qvCharExpansion, qvCharUpVector,
+           qvCharLineWidth, qvTextPath, qvTextPrecision, qvTextAlignment, qvTextColour,
+           qvTextCurveApprox, qvTextKerning, qvHatchStyle, qvACharHeight, qvACharUpVector,
+           qvATextPath, qvATextAlignment, qvATextStyle, qvShadingMethod, qvReflectionModel,
+           qvSurfColour, qvBackFaceSurfColour, qvBackFaceFlag, qvTriangleBlockShading,
+           qvZbufferFlag, qvReflectionAttributes, qvBackFaceReflectionAttributes, qvTextureFlag,
+           qvTextureCoordGen, qvTexture, qvSurfCharacteristic, qvCurveApprox, qvSurfApprox,
+           qvSurfDrawStyle, qvColourApproximationIndex, qvCameraIndex, qvPickID, qvAddToNameSet,
+           qvRemoveFromNameSet, qvPointCloudAtts, qvLocalTransform, qvDrawQuality>();
 
 /// An edit of a structure at its cursor, made after the first drawing.
 struct Edit {
@@ -153,6 +248,11 @@ public:
                 filling = the_structures[index];
             } else if (op == scene_edit) {
                 the_edits.push_back({filling, bytes.byte(), bytes.below(3)});
+            } else if (op == scene_zone) {
+                const giPoint3 low = bytes.point();
+                filling->zone(giBox3(low, bytes.point()));
+            } else if (op == scene_left_out) {
+                the_left_out.push_back(qvGraphicalElementType(qvMAX_ATTRIBUTE + 1 + bytes.byte()));
             } else {
                 filling->add_last(element(op, bytes));
             }
@@ -172,6 +272,8 @@ public:
     qvClientStructure* root() const { return the_structures.front(); }
     const std::vector<qvClientStructure*>& structures() const { return the_structures; }
     const std::vector<Edit>& edits() const { return the_edits; }
+    /// The primitive types that the measures of the structures leave out.
+    const std::vector<qvGraphicalElementType>& left_out() const { return the_left_out; }
     bool has(SceneSettings setting) const { return the_settings & setting; }
     bool perspective_first() const { return the_settings & 1; }
     bool culling_first() const { return the_settings & 2; }
@@ -187,7 +289,7 @@ public:
                 const qvClientStructure& structure = *the_structures[s];
                 long total = structure.nelements();
                 for (int i = 0; i < structure.nelements(); ++i)
-                    if (const qvStructure* called = called_by(structure.element(i)))
+                    if (const qvStructure* called = qv_called_structure(structure.element(i)))
                         total += at[index_of(called)][depth + 1];
                 at[s][depth] = std::min(total, 1L << 40);
             }
@@ -199,11 +301,6 @@ public:
     }
 
 private:
-    static const qvStructure* called_by(const qvGraphicalElement* element) {
-        return element && element->type() == qvSTRUCTURE_CALL
-                   ? static_cast<const qvStructureCall*>(element)->structure()
-                   : nullptr;
-    }
     std::size_t index_of(const qvStructure* structure) const {
         for (std::size_t s = 0; s < the_structures.size(); ++s)
             if (the_structures[s] == structure)
@@ -335,9 +432,123 @@ private:
             return new qvPickID(bytes.byte());
         case scene_application_data:
             return new qvApplicationData(qvAPPLICATION_OWNER_QVS, bytes.below(3), bytes.byte());
+        case scene_text2d: {
+            const giPoint3 at = bytes.point();
+            return new qvText2D(giPoint2(at.x, at.y), bytes.below(2) ? "walk" : "");
+        }
+        case scene_box2: {
+            const double x0 = bytes.number(), y0 = bytes.number(), x1 = bytes.number();
+            return new qvBox2(giBox2(x0, y0, x1, bytes.number()));
+        }
+        case scene_polyline3:
+            return point_list<qvPolyline3>(bytes);
+        case scene_polymark3:
+            return point_list<qvPolymark3>(bytes);
+        case scene_float_polyline3:
+            return new qvFloatPolyline3(floats(bytes));
+        case scene_float_polymark3:
+            return new qvFloatPolymark3(floats(bytes));
+        case scene_bez_surf: {
+            const int nu = bytes.below(4), nv = bytes.below(4);
+            std::vector<giPoint3> control(nu * nv);
+            for (giPoint3& p : control)
+                p = bytes.curve_point();
+            return new qvBezSurf(nu, nv, control.empty() ? nullptr : control.data());
+        }
+        case scene_nurb_surf:
+            return nurb_surface(bytes);
+        case scene_app_primitive: {
+            the_boxes.push_back(box(bytes));
+            return new qvAppCallbackPrimitive(
+                nullptr,
+                [](const qvAppCallbackPrimitive* self) {
+                    return *static_cast<const giBox3*>(self->get_user_data());
+                },
+                &the_boxes.back());
+        }
+        case scene_kernel:
+            return kernel_shape(bytes);
+        case scene_attribute:
+            return attribute_makers[bytes.below(attribute_makers.size())](bytes);
+        case scene_displist_element:
+            return new qvDispListAppElement(nullptr, box(bytes), 0, 0);
         default:
             return nullptr;
         }
+    }
+
+    static giBox3 box(Bytes& bytes) {
+        const giPoint3 low = bytes.point();
+        return giBox3(low, bytes.point());
+    }
+
+    template <class List>
+    static qvGraphicalElement* point_list(Bytes& bytes) {
+        const std::vector<giPoint3> at = bytes.points(4);
+        auto* list = new List(gsFIXED_SIZE, int(at.size()));
+        for (int i = 0; i < int(at.size()); ++i)
+            list->set_point(i, at[i]);
+        return list;
+    }
+
+    static giFloatArray3coPageArrcoPrf floats(Bytes& bytes) {
+        auto made = std::make_shared<giFloatArray3coPageArr>();
+        for (const giPoint3& p : bytes.points(4))
+            made->append({float(p.x), float(p.y), float(p.z)});
+        return made;
+    }
+
+    /// What a NURBS surface is made of: orders, counts, points and knots.
+    struct SurfaceData {
+        int u_order, v_order, nu, nv;
+        std::vector<giPoint3> control;
+        std::vector<double> u_knots, v_knots;
+    };
+
+    static SurfaceData surface_data(Bytes& bytes) {
+        SurfaceData made;
+        made.u_order = 2 + bytes.below(2);
+        made.v_order = 2 + bytes.below(2);
+        made.nu = made.u_order + bytes.below(2);
+        made.nv = made.v_order + bytes.below(2);
+        made.control.resize(made.nu * made.nv);
+        for (giPoint3& p : made.control)
+            p = bytes.curve_point();
+        made.u_knots.resize(made.nu + made.u_order);
+        made.v_knots.resize(made.nv + made.v_order);
+        for (std::vector<double>* knots : {&made.u_knots, &made.v_knots})
+            for (double& knot : *knots)
+                knot = Bytes::bounded(bytes.number());
+        return made;
+    }
+
+    static qvGraphicalElement* nurb_surface(Bytes& bytes) {
+        const SurfaceData s = surface_data(bytes);
+        return new qvNurbSurf(s.nu, s.nv, s.u_order, s.v_order, s.control.data(), s.u_knots.data(),
+                              s.v_knots.data());
+    }
+
+    /// A curve, surface, curve on a surface or face of the kernel.
+    static qvGraphicalElement* kernel_shape(Bytes& bytes) {
+        const int kind = bytes.below(4);
+        const int degree = bytes.below(5) - 1;
+        std::vector<giPoint3> control(degree + 1);
+        for (giPoint3& p : control)
+            p = bytes.curve_point();
+        const wbxCurvePtr3 curve(new wbxBezCurve3(degree, control.data()));
+        if (kind == 0)
+            return new qvCurve(curve);
+        const SurfaceData s = surface_data(bytes);
+        const wbxSurfPtr surface(
+            new wbxNurbSurf(csNurbSurf(s.nu, s.nv, s.u_order, s.v_order, s.control.data(),
+                                       s.u_knots.data(), s.v_knots.data())));
+        if (kind == 1)
+            return new qvSurf(surface);
+        if (kind == 2)
+            return new qvCurveOnSurf(curve, surface);
+        // A face without loops: the whole of its surface.
+        const topTopologyPtr topology(new topTopology);
+        return new qvFace(topology->add_face(surface), topology);
     }
 
     static qvGraphicalElement* triangle_block(Bytes& bytes) {
@@ -356,10 +567,12 @@ private:
     }
 
     std::uint8_t the_settings = 0;
-    // The points outlive the clouds that read them.
+    // The points outlive the clouds that read them, and the boxes the primitives that give them.
     std::vector<std::unique_ptr<giBoxArrPoint3>> the_clouds;
+    std::deque<giBox3> the_boxes;
     std::vector<qvClientStructure*> the_structures;
     std::vector<Edit> the_edits;
+    std::vector<qvGraphicalElementType> the_left_out;
 };
 
 constexpr double half = 100;
@@ -492,9 +705,10 @@ void draw_on(qvRenderer& renderer, Scene& scene, qvStructureStore& store, bool e
     renderer.set_camera(nullptr, 1);
     for (int pass = 0; pass < 4; ++pass) {
         aim(renderer, (pass & 1) != scene.perspective_first());
-        renderer.set_culling_mode(((pass >> 1) != 0) != scene.culling_first()
-                                      ? qvCULLING_DRAW_MODE_ENABLED
-                                      : qvCULLING_DRAW_MODE_DISABLED);
+        const qvCullingMode culling =
+            scene.has(scene_cull_debug) ? qvCULLING_DRAW_MODE_DEBUG : qvCULLING_DRAW_MODE_ENABLED;
+        renderer.set_culling_mode(
+            ((pass >> 1) != 0) != scene.culling_first() ? culling : qvCULLING_DRAW_MODE_DISABLED);
         renderer.render_network(scene.root());
         if (everything || pass == 0) {
             pick_and_highlight(renderer, scene, store);
@@ -503,33 +717,75 @@ void draw_on(qvRenderer& renderer, Scene& scene, qvStructureStore& store, bool e
     }
 }
 
-/// Every way of copying the network, measured and printed as the original is.
+/// Whether two boxes of one network agree. A curve's box is that of its outline, drawn to a
+/// tolerance that is finer once the curve has been drawn, so each side may differ by a few
+/// hundredths of the box's size; NaN agrees with NaN.
+bool same_box(const giBox3& a, const giBox3& b) {
+    if (std::memcmp(&a, &b, sizeof a) == 0)
+        return true;
+    if (a.empty() || b.empty())
+        return a.empty() == b.empty();
+    const double ends_a[] = {a.min.x, a.min.y, a.min.z, a.max.x, a.max.y, a.max.z};
+    const double ends_b[] = {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z};
+    double size = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::isfinite(ends_a[axis + 3] - ends_a[axis]))
+            size = std::max(size, ends_a[axis + 3] - ends_a[axis]);
+    const double slack = 1 + size / 20;
+    for (int i = 0; i < 6; ++i) {
+        const double x = ends_a[i], y = ends_b[i];
+        if (!(x == y || (std::isnan(x) && std::isnan(y)) || std::abs(x - y) <= slack))
+            return false;
+    }
+    return true;
+}
+
+/// Every way of copying the network, measured and printed as the original is; a copy measures
+/// as the original does.
 void copy_and_measure(Scene& scene, qvStructureStore& store, std::ostream& out) {
+    qvGraphicalElementTypecoSet left_out(4, 50);
+    for (const qvGraphicalElementType type : scene.left_out())
+        left_out.add(type);
+    const giXform3 moved(giXformTranslate, 1, 2, 3);
     for (qvClientStructure* structure : scene.structures()) {
-        const giBox3 box = structure->bounding_box();
-        const qvGraphicalElementTypecoSet lines(4, 50);
+        structure->bounding_box();
         structure->bounding_box(giXform3(giXformScale, 2, 2, 2));
-        structure->bounding_box(giXform3(giXformIdentity), lines);
+        structure->bounding_box(giXform3(giXformIdentity), left_out);
         qvDefaultBBoxMerger merger;
-        structure->bounding_box(giXform3(giXformTranslate, 1, 2, 3), lines, merger);
+        structure->bounding_box(moved, left_out, merger);
         structure->find(qvLABEL, qvFORWARD, 1);
         structure->find(qvLINE_COLOUR, qvBACKWARD, 1);
         structure->print(out, 3, 1);
         structure->print(out, 10, 1);
         gsStructureToDispList::Counts counts{};
         gsStructureToDispList(structure).contains(counts.data());
+        // A conic's box is that of its outline as last drawn, which a copy has not drawn, so the
+        // copies are measured without conics.
+        qvGraphicalElementTypecoSet compared(left_out), compared_all(4, 50);
+        compared.add(qvCONIC_CURVE);
+        compared_all.add(qvCONIC_CURVE);
+        const giXform3 identity(giXformIdentity);
+        const giBox3 box = structure->bounding_box(identity, compared_all);
+        const giBox3 without = structure->bounding_box(identity, compared);
+        const auto measures_as_original = [&](const qvStructure& copy) {
+            const auto& client = static_cast<const qvClientStructure&>(copy);
+            require(same_box(client.bounding_box(identity, compared_all), box));
+            require(same_box(client.bounding_box(identity, compared), without));
+        };
         for (int recursive = 0; recursive < 2; ++recursive) {
             const qvHandle<qvStructure> copy(structure->copy(&store, recursive));
             require(copy->equal_types(structure, 1) == 1);
-            (void)box;
+            measures_as_original(*copy);
         }
         const qvHandle<qvStructure> shallow(structure->copy_shallow_and_structure_calls(&store));
         require(shallow->equal_types(structure, 1) == 1);
+        measures_as_original(*shallow);
         for (const qvStructureCopy mode :
              {qvSTRUCTURE_COPY_SHALLOW, qvSTRUCTURE_COPY_DEEP, qvSTRUCTURE_COPY_VERY_DEEP}) {
             const qvHandle<qvClientStructure> into(new qvClientStructure);
             into->copy_elements(mode, structure, 0, structure->nelements());
             require(into->nelements() == structure->nelements());
+            measures_as_original(*into);
         }
     }
 }

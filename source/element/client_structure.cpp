@@ -17,6 +17,7 @@ int qvClientStructure::search(qvGraphicalElementType type, qvDirection direction
         return -1;
     const bool forward = direction == qvFORWARD;
     int steps = 0;
+    // A loop of its own, since the search moves the cursor to what it found.
     do {
         const qvGraphicalElement* element = read();
         if (element && element->type() == type)
@@ -31,6 +32,7 @@ int qvClientStructure::point_at_label(const qvLabel& label, int offset, int from
         return -1;
     if (from_start || position() < 0)
         first();
+    // A loop of its own, since the label is looked for from the cursor, which stays on it.
     do {
         const qvGraphicalElement* element = read();
         if (element && element->type() == qvLABEL &&
@@ -65,8 +67,7 @@ qvGraphicalElement* copied(qvStructureCopy mode, qvGraphicalElement* element) {
 void qvClientStructure::copy_elements(qvStructureCopy mode, qvStructure* source, int start,
                                       int count) {
     // A very deep copy goes as deep as a renderer draws; below that its structures stay empty.
-    static qvWalkDepth depth;
-    const qvWalkLevel level(depth);
+    const qvWalkLevel<struct CopyElements> level;
     if (!source || !level.entered())
         return;
     const qvSavedCursor saved(*source);
@@ -75,6 +76,7 @@ void qvClientStructure::copy_elements(qvStructureCopy mode, qvStructure* source,
     edit_mode(qvINSERT);
     source->position(start);
     const bool known_mode = mode >= qvSTRUCTURE_COPY_SHALLOW && mode <= qvSTRUCTURE_COPY_VERY_DEEP;
+    // A loop of its own, since the copy keeps the null elements in their places.
     for (int i = 0; i < count; ++i) {
         if (known_mode)
             add(copied(mode, source->read()));
@@ -85,10 +87,9 @@ void qvClientStructure::copy_elements(qvStructureCopy mode, qvStructure* source,
 giBox3 qvClientStructure::bounding_box(const giXform3& xform,
                                        const qvGraphicalElementTypecoSet& left_out,
                                        qvBoundingBoxMerger& merger) const {
-    static qvWalkDepth depth;
     giBox3 total;
     giXform3 local(xform);
-    qv_walk_structure(depth, *this, [&](const qvGraphicalElement& element, int) {
+    qv_walk_structure<struct BoundingBox>(*this, [&](const qvGraphicalElement& element, int) {
         if (element.isa(qvPRIMITIVE)) {
             if (left_out.contains(element.type()))
                 return;

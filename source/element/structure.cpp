@@ -43,11 +43,11 @@ int qvStructure::search_absolute(qvGraphicalElementType type, qvDirection direct
 
 qvGraphicalElement* qvStructure::find(qvGraphicalElementType type, qvDirection direction,
                                       int recurse) {
-    static qvWalkDepth depth;
-    const qvWalkLevel level(depth);
+    const qvWalkLevel<struct Find> level;
     if (nelements() < 1 || !level.entered())
         return nullptr;
     const bool forward = direction == qvFORWARD;
+    // A loop of its own, since the search starts at the cursor and leaves it on what it found.
     do {
         qvGraphicalElement* element = read();
         if (element && element->type() == type)
@@ -64,14 +64,14 @@ qvGraphicalElement* qvStructure::find(qvGraphicalElementType type, qvDirection d
 
 int qvStructure::equal_types(qvStructure* other, int recurse) {
     // Below the depth that a renderer draws, nothing more is compared.
-    static qvWalkDepth depth;
-    const qvWalkLevel level(depth);
+    const qvWalkLevel<struct EqualTypes> level;
     if (!level.entered())
         return 1;
     const int count = nelements();
     if (count != other->nelements())
         return 0;
     const qvSavedCursor saved(*this), saved_other(*other);
+    // A loop of its own, since null elements are compared by place.
     for (int i = 0; i < count; ++i) {
         position(i);
         other->position(i);
@@ -102,8 +102,7 @@ namespace {
 /// draws stay empty.
 template <class Convert>
 qvStructure* copy_into(qvStructure& source, qvStructureStore* store, Convert convert) {
-    static qvWalkDepth depth;
-    const qvWalkLevel level(depth);
+    const qvWalkLevel<struct Copy> level;
     qvStructure* copy = store ? store->new_structure() : nullptr;
     if (!copy)
         return nullptr;
@@ -112,6 +111,7 @@ qvStructure* copy_into(qvStructure& source, qvStructureStore* store, Convert con
     if (!level.entered())
         return copy;
     const qvSavedCursor saved(source);
+    // A loop of its own, since the copy keeps the null elements in their places.
     for (int i = 0; i < source.nelements(); ++i) {
         source.position(i);
         copy->add(convert(source.read()));

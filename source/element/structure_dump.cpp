@@ -38,8 +38,7 @@ void qv_print_called_structure(std::ostream& out, const qvStructure& structure) 
 
 void qvClientStructure::print_private(std::ostream& out, int level, int recurse) const {
     // A network that calls itself is dumped as deep as a renderer draws it.
-    static qvWalkDepth depth;
-    const qvWalkLevel nested(depth);
+    const qvWalkLevel<struct Dump> nested;
     if (!nested.entered())
         return;
     if (level == -1)
@@ -80,6 +79,7 @@ void qvClientStructure::print_private(std::ostream& out, int level, int recurse)
 void qvClientStructure::print_elements(std::ostream& out, int level, bool with_information,
                                        int recurse) const {
     utString information;
+    // A loop of its own, since a null element is dumped too.
     for (int i = 0; i < nelements(); ++i) {
         const qvGraphicalElement* element = this->element(i);
         const int count = the_element_count++;

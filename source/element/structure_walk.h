@@ -4,6 +4,7 @@
 #include <qvs/element/control_elements.h>
 #include <qvs/element/structure.h>
 
+#include <algorithm>
 #include <type_traits>
 
 // Every walk over a structure network goes through these, so that each one steps over the null
@@ -38,25 +39,23 @@ qvStructureCall* qv_call_like(const qvStructureCall& model, qvStructure* structu
 /// renderer draws, whose first level holds the defaults.
 int qv_network_depth_limit();
 
-/// How deep a walk of one kind stands in a network, in structures entered. A recursion that goes
-/// through an operation of its own, such as `bounding_box`, keeps one in a static of its own.
-struct qvWalkDepth {
-    int structures = 0;
-};
-
-/// One structure entered by a walk, for as long as it lives. The walk looks into the structure
-/// only when it is `entered`: no deeper than the renderer draws.
+/// One structure entered by a walk of the kind `Walk` names, for as long as it lives. The walk
+/// looks into the structure only when it is `entered`: no deeper than the renderer draws. A
+/// recursion that goes through an operation of its own, such as `bounding_box`, names its kind by
+/// a type of its own, declared where it is used: `const qvWalkLevel<struct BoundingBox> level;`.
+template <class Walk>
 class qvWalkLevel {
 public:
-    explicit qvWalkLevel(qvWalkDepth& depth) : the_depth(depth) { ++the_depth.structures; }
+    qvWalkLevel() { ++the_depth; }
     qvWalkLevel(const qvWalkLevel&) = delete;
     qvWalkLevel& operator=(const qvWalkLevel&) = delete;
-    ~qvWalkLevel() { --the_depth.structures; }
+    ~qvWalkLevel() { --the_depth; }
 
-    bool entered() const { return the_depth.structures <= qv_network_depth_limit(); }
+    bool entered() const { return the_depth <= qv_network_depth_limit(); }
 
 private:
-    qvWalkDepth& the_depth;
+    /// How many structures deep the walks of this kind stand.
+    static inline int the_depth = 0;
 };
 
 /// What a visit returns when it put `count` elements into the structure just before the element
@@ -71,8 +70,8 @@ namespace qv_walk_detail {
 /// added behind them while they are visited, as an explode driver adds to the structure it
 /// draws into, is not visited.
 template <class Read, class Each>
-void each_element(int count, Read read, Each& each) {
-    for (int index = 0; index < count; ++index) {
+void each_element(int first, int count, Read read, Each& each) {
+    for (int index = first; index < count; ++index) {
         const qvGraphicalElement* element = read(index);
         if (!element)
             continue;
@@ -98,7 +97,16 @@ void each_element(int count, Read read, Each& each) {
 template <class Each>
 void qv_each_element(const qvClientStructure& structure, Each&& each) {
     qv_walk_detail::each_element(
-        structure.nelements(), [&](int index) { return structure.element(index); }, each);
+        0, structure.nelements(), [&](int index) { return structure.element(index); }, each);
+}
+
+/// The same over the elements from `first` to `last`, both included, of those the structure
+/// holds.
+template <class Each>
+void qv_each_element(const qvClientStructure& structure, int first, int last, Each&& each) {
+    qv_walk_detail::each_element(
+        std::max(first, 0), std::min(last + 1, structure.nelements()),
+        [&](int index) { return structure.element(index); }, each);
 }
 
 /// The same for a structure of any kind; one that is not a client structure is read at its
@@ -110,7 +118,7 @@ void qv_each_element(const qvStructure& structure, Each&& each) {
     auto& readable = const_cast<qvStructure&>(structure);
     const qvSavedCursor saved(readable);
     qv_walk_detail::each_element(
-        readable.nelements(),
+        0, readable.nelements(),
         [&](int index) {
             readable.position(index);
             return readable.read();
@@ -118,12 +126,12 @@ void qv_each_element(const qvStructure& structure, Each&& each) {
         each);
 }
 
-/// Enters the structure one level deeper in a walk of the kind `depth` counts, and visits its
+/// Enters the structure one level deeper in a walk of the kind `Walk` names, and visits its
 /// elements as `qv_each_element` does; a structure deeper than a renderer draws is not looked
 /// into, and false comes back.
-template <class Each>
-bool qv_walk_structure(qvWalkDepth& depth, const qvStructure& structure, Each&& each) {
-    const qvWalkLevel level(depth);
+template <class Walk, class Each>
+bool qv_walk_structure(const qvStructure& structure, Each&& each) {
+    const qvWalkLevel<Walk> level;
     if (!level.entered())
         return false;
     qv_each_element(structure, each);

@@ -174,8 +174,7 @@ qvStructure* qvHighlightStructure::add_to_change_list(qvStructure* change_list, 
 void qvHighlightStructure::set_structure_highlight(qvStructure* structure, qvStructure* change_list,
                                                    Visited& visited) {
     // No deeper than a renderer draws the network.
-    static qvWalkDepth depth;
-    const qvWalkLevel level(depth);
+    const qvWalkLevel<struct Highlight> level;
     if (!change_list || !to_edit(structure, visited) || !level.entered())
         return;
     visited.push_back(structure);

@@ -68,6 +68,8 @@ int qvPickPathList::sort_by_z_nearest() {
     keys.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         const auto* path = static_cast<const qvPickPath*>(element(i));
+        if (!path)
+            continue;
         // A path without levels has no depths either.
         const int levels = path->num_elements();
         if (levels == 0 || !path->element(levels - 1).got_z_npc_values())
@@ -76,11 +78,13 @@ int qvPickPathList::sort_by_z_nearest() {
     }
     std::ranges::stable_sort(
         keys, [](const gsIndexDouble& a, const gsIndexDouble& b) { return a.compare(b) < 0; });
-    // Held throughout, so that taking the paths out releases none of them.
+    // Held throughout, so that taking the paths out releases none of them. Null entries name no
+    // path, and go after the paths.
     std::vector<qvHandle<qvBase>> sorted;
-    sorted.reserve(keys.size());
+    sorted.reserve(static_cast<std::size_t>(n));
     for (const gsIndexDouble& key : keys)
         sorted.emplace_back(element(key.index()));
+    sorted.resize(static_cast<std::size_t>(n));
     if (n > 0)
         remove_range(0, n - 1);
     for (const qvHandle<qvBase>& path : sorted)
@@ -93,6 +97,9 @@ void qvPickPathList::print(std::ostream& out) const {
     out << "   nelements = " << nelements() << '\n';
     int index = 0;
     for (qvPickPathListIterator it(*this, 0); ++it; ++index) {
+        // A null entry names no path; the others keep their places' numbers.
+        if (!it())
+            continue;
         out << "\n   Pick Path List Element " << index << ":\n";
         it()->print(out);
     }

@@ -141,31 +141,31 @@ void gsStructureFlattener::save_local_transform(qvLocalTransform* view_space, qv
 
 int gsStructureFlattener::have_primitives(qvStructure& structure) {
     // As deep as a renderer would draw the structure, so that a network calling itself ends.
-    static qvWalkDepth depth;
     if (!client_of(&structure))
         return 0;
     int found = 0;
-    qv_walk_structure(depth, structure, [&](const qvGraphicalElement& element, int) {
-        qvStructure* called = qv_called_structure(&element);
-        found = element.isa(qvPRIMITIVE) || (called && have_primitives(*called));
-        return !found;
-    });
+    qv_walk_structure<struct HavePrimitives>(
+        structure, [&](const qvGraphicalElement& element, int) {
+            qvStructure* called = qv_called_structure(&element);
+            found = element.isa(qvPRIMITIVE) || (called && have_primitives(*called));
+            return !found;
+        });
     return found;
 }
 
 void gsStructureFlattener::count_display_list_elements(qvStructure& structure, int& count,
                                                        int& depth) const {
-    static qvWalkDepth walk;
     if (!client_of(&structure))
         return;
-    qv_walk_structure(walk, structure, [&](const qvGraphicalElement& element, int) {
-        if (element.type() == qvAPPLICATION_PRIMITIVE &&
-            qvDispListAppElement::ut_dynamic_cast(
-                static_cast<const qvApplicationPrimitive*>(&element)))
-            ++count;
-        else if (qvStructure* called = qv_called_structure(&element))
-            count_display_list_elements(*called, count, depth);
-    });
+    qv_walk_structure<struct CountDisplayLists>(
+        structure, [&](const qvGraphicalElement& element, int) {
+            if (element.type() == qvAPPLICATION_PRIMITIVE &&
+                qvDispListAppElement::ut_dynamic_cast(
+                    static_cast<const qvApplicationPrimitive*>(&element)))
+                ++count;
+            else if (qvStructure* called = qv_called_structure(&element))
+                count_display_list_elements(*called, count, depth);
+        });
 }
 
 int gsStructureFlattener::flat_root_matches() const {

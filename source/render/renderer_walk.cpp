@@ -1,6 +1,5 @@
 #include <qvs/render/renderer.h>
 
-#include <qvs/base/break_check.h>
 #include <qvs/base/error.h>
 #include <qvs/base/name_set.h>
 #include <qvs/driver/driver.h>
@@ -12,8 +11,10 @@
 #include <qvs/render/render_action.h>
 
 #include "element/structure_walk.h"
+#include "render/render_action_walk.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,24 +29,11 @@ bool share_a_name(const qvNameSet& a, const qvNameSet& b) {
     return std::ranges::any_of(fewer, [&more](int name) { return more.contains(name); });
 }
 
-/// The break flag is asked before the 10th, 20th, ... element of a structure.
-bool break_before(int index) {
-    return (index + 1) % 10 == 0 && qvSbreak_flag();
-}
-
 } // namespace
 
 template <class Draw>
 void qvRenderer::walk_level(qvClientStructure& structure, Draw draw) {
-    if (!push_stack())
-        return;
-    qv_each_element(structure, [&](const qvGraphicalElement& element, int index) {
-        if (break_before(index))
-            return false;
-        draw(element);
-        return true;
-    });
-    pop_stack();
+    qv_walk_level(*this, std::as_const(structure), draw);
 }
 
 void qvRenderer::recompute_filters() {
@@ -205,7 +193,7 @@ void qvRenderer::render_elements(qvStructure* structure, qvBasePosition start_ba
     fptr = is_pick_begun                  ? &qvRenderer::render_and_pick_structure
            : invisibility || highlighting ? &qvRenderer::render_and_filter_structure
                                           : &qvRenderer::render_structure_normal;
-    if (push_stack()) {
+    if (const qvPushedLevel level(*this); level.pushed()) {
         const int last = client->nelements() - 1;
         const auto position = [&](qvBasePosition base, int offset) {
             if (base == qvBEGINNING && offset < 0) {
@@ -234,16 +222,12 @@ void qvRenderer::render_elements(qvStructure* structure, qvBasePosition start_ba
         if (start > end)
             qv_report_error(qvERR_RENDER_START_AFTER_END, err);
         // An empty structure clamps to -1 .. -1, where there is nothing to draw.
-        for (int index = start; index <= end; ++index) {
-            const qvGraphicalElement* element = client->element(index);
-            if (!element)
-                continue;
-            if (element->isa(qvPRIMITIVE) && (invisibility || highlighting))
-                draw_filtered(*element);
+        qv_each_element(*client, start, end, [&](const qvGraphicalElement& element, int) {
+            if (element.isa(qvPRIMITIVE) && (invisibility || highlighting))
+                draw_filtered(element);
             else
-                element->draw(this);
-        }
-        pop_stack();
+                element.draw(this);
+        });
     }
     fptr = &qvRenderer::render_structure_normal;
 }

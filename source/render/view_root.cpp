@@ -28,6 +28,7 @@ void qvView::remove_from_root(qvStructure* structure, int* err) {
         return qv_report_error(qvERR_VIEW_REMOVE_WITHOUT_ROOT, err);
     if (err)
         *err = 0;
+    // A loop of its own, since the call is removed at the root's cursor.
     for (int i = 0; i < the_root->nelements(); ++i) {
         the_root->position(i);
         const qvGraphicalElement* element = the_root->read();

@@ -380,6 +380,30 @@ TEST_F(PickingWalk, PrintsPathsAndLists) {
                   path(1, "    no near and far depth range values\n") + "}\n");
 }
 
+TEST_F(PickingWalk, SortsAndPrintsAListHoldingNullPaths) {
+    use(new PickingDriver(window, {-0.5, -0.2, -0.9}));
+    AllPicked picked = pick_all(lines(3));
+    picked.list->first();
+    picked.list->add(nullptr);
+    picked.list->last();
+    picked.list->add(nullptr);
+    ASSERT_EQ(picked.list->nelements(), 5);
+    std::ostringstream printed;
+    printed << *picked.list;
+    EXPECT_EQ(printed.str().find("Element 1:"), std::string::npos);
+    EXPECT_NE(printed.str().find("Element 2:"), std::string::npos);
+    ASSERT_EQ(picked.list->sort_by_z_nearest(), 1);
+    std::vector<int> positions;
+    for (int i = 0; i < 3; ++i) {
+        const auto* path = static_cast<const qvPickPath*>(picked.list->element(i));
+        ASSERT_NE(path, nullptr) << i;
+        positions.push_back(path->element(path->num_elements() - 1).pos());
+    }
+    EXPECT_EQ(positions, (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(picked.list->element(3), nullptr);
+    EXPECT_EQ(picked.list->element(4), nullptr);
+}
+
 TEST_F(PickingWalk, RefusesANullRoot) {
     qvPickStatus status = qvOK_PICK;
     EXPECT_EQ(renderer->pick_one(nullptr, qvPICK_FIRST, around(0, 0), &status), nullptr);

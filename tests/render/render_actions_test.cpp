@@ -257,24 +257,64 @@ TEST_F(RenderActions, TheFlattenerCopiesAllButDrawsNoPrimitiveWithNoTimeAndEndsA
 TEST_F(RenderActions, TheFlattenerEndsANetworkThatCallsItselfWhereTheWalkStops) {
     // Depth 0 holds the defaults, so the structures fill depths 1 to the maximum - 1.
     const int levels = qvRenderer::max_stack_depth() - 1;
-    for (const bool kept : {false, true}) {
-        qvClientStructure* itself = structure({numbered(0)});
-        itself->add_last(static_cast<qvGraphicalElement*>(nullptr));
+    qvClientStructure* itself = structure({numbered(0)});
+    itself->add_last(static_cast<qvGraphicalElement*>(nullptr));
+    itself->add_last(new qvStructureCall(itself));
+    auto* flat = structure({});
+    {
+        gsStructureFlattener flattener(itself, flat, 1e9);
+        EXPECT_EQ(redraw(itself, &flattener), std::vector<int>(levels, 0));
+        EXPECT_EQ(flattener.flat_root_matches(), 1);
+    }
+    // Every level's primitive is copied, and no call.
+    const std::vector<int> types = types_of(*flat);
+    EXPECT_EQ(std::count(types.begin(), types.end(), qvAPPLICATION_PRIMITIVE), levels);
+    EXPECT_EQ(std::count(types.begin(), types.end(), qvSTRUCTURE_CALL), 0);
+    itself->remove_range(2, 2); // the network holds itself
+}
+
+TEST_F(RenderActions, TheFlattenerKeepsACallToAStructureThatCallsItself) {
+    // Whether the kept call's structure holds primitives is asked of the whole network below it,
+    // which ends where the walk stops, also when no primitive comes before the call.
+    const int levels = qvRenderer::max_stack_depth() - 1;
+    for (const bool primitive_after : {false, true}) {
+        qvClientStructure* itself = structure({});
+        if (primitive_after)
+            itself->add_last(static_cast<qvGraphicalElement*>(nullptr));
         auto* call = new qvStructureCall(itself);
-        call->set_property(qvSTRUCTURE_CALL_PROPERTY_NO_FLATTEN, kept);
+        call->set_property(qvSTRUCTURE_CALL_PROPERTY_NO_FLATTEN, 1);
         itself->add_last(call);
+        if (primitive_after)
+            itself->add_last(numbered(0));
         auto* flat = structure({});
         {
             gsStructureFlattener flattener(itself, flat, 1e9);
-            EXPECT_EQ(redraw(itself, &flattener), std::vector<int>(levels, 0)) << kept;
-            EXPECT_EQ(flattener.flat_root_matches(), 1) << kept;
+            EXPECT_EQ(redraw(itself, &flattener), std::vector<int>(primitive_after ? levels : 0, 0))
+                << primitive_after;
+            EXPECT_EQ(flattener.flat_root_matches(), 1) << primitive_after;
         }
+        // The call stands for what lies below it; the primitive after it is copied once.
         const std::vector<int> types = types_of(*flat);
-        // Flattened, every level's primitive is copied; kept, the call stands for the rest.
+        EXPECT_EQ(std::count(types.begin(), types.end(), qvSTRUCTURE_CALL), 1) << primitive_after;
         EXPECT_EQ(std::count(types.begin(), types.end(), qvAPPLICATION_PRIMITIVE),
-                  kept ? 1 : levels);
-        EXPECT_EQ(std::count(types.begin(), types.end(), qvSTRUCTURE_CALL), kept ? 1 : 0);
-        itself->remove_range(2, 2); // the network holds itself
+                  primitive_after ? 1 : 0)
+            << primitive_after;
+        itself->clear(); // the network holds itself
+    }
+}
+
+TEST_F(RenderActions, ABreakStopsAnActionsWalkBeforeTheTenthElementAsTheRenderersDoes) {
+    qvClientStructure* long_one = structure({});
+    for (int i = 0; i < 25; ++i)
+        long_one->add_last(numbered(i));
+    gsStructureCallibration calibration(1e9);
+    gsStructureSkipper skipper(1, 0.0);
+    gsRenderAction* const actions[] = {&calibration, &skipper};
+    for (gsRenderAction* action : actions) {
+        qvS::set_break_checker([] { return 1; });
+        EXPECT_EQ(redraw(long_one, action), range(0, 9));
+        qvS::set_break_checker(nullptr);
+        EXPECT_EQ(redraw(long_one, action), range(0, 25));
     }
 }
 

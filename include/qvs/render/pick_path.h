@@ -107,9 +107,10 @@ public:
     /// equal ones, and returns 1; an empty list also returns 1. When a last level has no depths, or
     /// a path has no levels, it returns 0 and leaves the list as it is. The comparison is that of
     /// `gsIndexDouble`: of magnitudes unless signed comparison is on, which puts the nearest first
-    /// since z <= 0.
+    /// since z <= 0. Null entries, which name no path, go after the paths.
     int sort_by_z_nearest();
 
+    /// Prints every path with its place in the list; a null entry is left out.
     void print(std::ostream& out) const;
 };
 

@@ -166,8 +166,7 @@ namespace {
 void count_structure(qvStructure* structure, std::int32_t* counts, std::int32_t& npoints,
                      CountMemo& memo, const auto& app_contains) {
     // A network that calls itself is counted as deep as a renderer draws it.
-    static qvWalkDepth depth;
-    const qvWalkLevel level(depth);
+    const qvWalkLevel<struct Count> level;
     const auto* client = dynamic_cast<const qvClientStructure*>(structure);
     if (!client || !level.entered())
         return;
@@ -179,22 +178,18 @@ void count_structure(qvStructure* structure, std::int32_t* counts, std::int32_t&
     }
     gsStructureToDispList::Counts own{};
     std::int32_t own_points = 0;
-    const int n = client->nelements();
-    for (int index = 0; index < n; ++index) {
-        const qvGraphicalElement* element = client->element(index);
-        if (!element)
-            continue;
-        const qvGraphicalElementType type = element->type();
+    qv_each_element(*client, [&](const qvGraphicalElement& element, int) {
+        const qvGraphicalElementType type = element.type();
         if (type == qvSTRUCTURE_CALL) {
             ++own[qvCONTAINS_STRUCTURE_CALL];
-            if (qvStructure* called = static_cast<const qvStructureCall*>(element)->structure())
+            if (qvStructure* called = qv_called_structure(&element))
                 count_structure(called, own.data(), own_points, memo, app_contains);
         } else if (type == qvLOCAL_TRANSFORM) {
             ++own[qvCONTAINS_LOCAL_TRANSFORM];
-            if (!standard(static_cast<const qvLocalTransform&>(*element)))
+            if (!standard(static_cast<const qvLocalTransform&>(element)))
                 ++own[qvCONTAINS_NON_STANDARD_LOCAL_TRANSFORM];
         } else if (type == qvAPPLICATION_PRIMITIVE || type == qvAPP_ELEMENT) {
-            app_contains(structure, element, own.data());
+            app_contains(structure, &element, own.data());
         } else if (const int category = category_of(type); category >= 0) {
             ++own[category];
             if (type == qvLINE_WIDTH)
@@ -202,11 +197,11 @@ void count_structure(qvStructure* structure, std::int32_t* counts, std::int32_t&
             if (category == qvCONTAINS_CURVE_PRIMITIVE) {
                 int points = 0, found = 0;
                 double low = 0, high = 0;
-                gsGraphicalStats::count_cached_data(element, points, found, low, high);
+                gsGraphicalStats::count_cached_data(&element, points, found, low, high);
                 own_points += points;
             }
         }
-    }
+    });
     memo.emplace(structure, std::pair(own, own_points));
     for (int i = 0; i < qvNUM_CONTENT_CATEGORIES; ++i)
         counts[i] += own[i];
