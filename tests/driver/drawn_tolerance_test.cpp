@@ -37,6 +37,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <iomanip>
@@ -389,11 +390,43 @@ public:
     giXform3 frame;
 };
 
-/// The character driver, which keeps the device segments that the software pipeline draws.
+/// The character driver, which keeps the device segments that the software pipeline draws, and
+/// the triangles that it hands the shader, with the modelling transform they are shaded under.
 class SoftRoute : public NotingFrames<CharacterDriver> {
 public:
     using NotingFrames::NotingFrames;
     using qvDriver::the_number_hatches;
+
+    void triangle_block_soft(const qvTriangleBlock& block) override {
+        if (const giTriBlock* mesh = block.triangle_block()) {
+            const giBoxArrPoint3& nodes = mesh->nodes();
+            for (const giTriangle& t : mesh->triangles()) {
+                triangles.push_back({nodes[t[0]], nodes[t[1]], nodes[t[2]]});
+                corners.push_back({t[0], t[1], t[2]});
+            }
+        }
+        shaded_under = this->get_modelling();
+    }
+
+    /// The edges that only one triangle has, as the block numbers its nodes.
+    std::vector<Segment> boundary(const std::function<giPoint3(const giPoint3&)>& place) const {
+        std::map<std::pair<int, int>, int> uses;
+        std::map<int, giPoint3> at;
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            for (int k = 0; k < 3; ++k) {
+                ++uses[std::minmax(corners[i][k], corners[i][(k + 1) % 3])];
+                at[corners[i][k]] = triangles[i][k];
+            }
+        std::vector<Segment> edges;
+        for (const auto& [edge, count] : uses)
+            if (count == 1)
+                edges.emplace_back(flat(place(at[edge.first])), flat(place(at[edge.second])));
+        return edges;
+    }
+
+    std::vector<std::array<giPoint3, 3>> triangles;
+    std::vector<std::array<int, 3>> corners;
+    giXform3 shaded_under;
 
     std::vector<Segment> drawn() const {
         std::vector<Segment> out;
@@ -438,7 +471,7 @@ protected:
 
     void soft_curves(std::vector<Row>& rows);
     void soft_text(std::vector<Row>& rows);
-    void surfaces(std::vector<Row>& rows);
+    void shaded(std::vector<Row>& rows);
     void exploded(std::vector<Row>& rows);
     void through_gl(std::vector<Row>& rows);
 
@@ -521,6 +554,109 @@ void DrawnTolerance::soft_text(std::vector<Row>& rows) {
                 rows.push_back({name.str() + ", hatch ends", asked, worst});
             }
             soft.set_text_font(nullptr);
+        }
+    }
+}
+
+/// Surfaces and a face shaded through the driver, with the surface approximation in each kind: the
+/// triangles handed to the shader against the exact surface, in pixels. Each element keeps its
+/// triangulation from one transform to the next, as a structure drawn again would.
+void DrawnTolerance::shaded(std::vector<Row>& rows) {
+    struct Surface {
+        const char* name;
+        wbxSurfPtr surface;
+        /// The nearest point of the exact surface, in model units.
+        std::function<giPoint3(const giPoint3&)> nearest;
+    };
+    const auto radial = [](const giPoint3& p, double r) {
+        const double rho = std::hypot(p.x, p.y);
+        return giPoint3(r * p.x / rho, r * p.y / rho, p.z);
+    };
+    const std::vector<Surface> surfaces = {
+        {"sphere", sphere_octant(25),
+         [](const giPoint3& p) {
+             return giORIGIN + (p - giORIGIN) * (25 / (p - giORIGIN).length());
+         }},
+        {"cylinder", quarter_cylinder(20, 30), [&](const giPoint3& p) { return radial(p, 20); }},
+        {"torus", torus_patch(24, 8),
+         [&](const giPoint3& p) {
+             const giPoint3 c = radial(giPoint3(p.x, p.y, 0), 24);
+             return c + (p - c) * (8 / (p - c).length());
+         }},
+    };
+    const qvHandle<qvInteriorStyle> solid = new qvInteriorStyle(qvINTERIOR_SOLID);
+    soft.interior_style(*solid);
+    struct Kind {
+        qvSurfApproxType type;
+        double value;
+        double pixels;
+        const char* name;
+    };
+    const double mm = soft.pixels_per_mm();
+    // A chord of 8 pixels bows no more than 4 off an arc of at most half a turn.
+    const std::vector<Kind> kinds = {{qvSURF_APPROX_DC_CHORDAL_DEV, 0.5, 0.5, "0.5 px"},
+                                     {qvSURF_APPROX_MM_CHORDAL_DEV, 0.1, 0.1 * mm, "0.1 mm"},
+                                     {qvSURF_APPROX_DC_CHORDAL_SIZE, 8, 4, "chords of 8 px"}};
+    // The camera's world units are pixels, in depth too.
+    const auto in_pixels = [&](const giPoint3& p) { return soft.shaded_under * p; };
+    const auto shade = [&](const qvTessellatedSurface& element, const giXform3& modelling,
+                           const qvSurfApprox& approx) {
+        soft.triangles.clear();
+        soft.corners.clear();
+        soft.surf_approx(approx);
+        soft.push_modelling_stack();
+        soft.set_modelling(modelling, qvXFORM_REPLACE);
+        if (element.type() == qvSURF)
+            soft.surf(static_cast<const qvSurf&>(element));
+        else
+            soft.face(static_cast<const qvFace&>(element));
+        soft.pop_modelling_stack();
+    };
+    for (const Kind& kind : kinds) {
+        const qvHandle<qvSurfApprox> approx = new qvSurfApprox(kind.type, kind.value, kind.value);
+        for (const Surface& s : surfaces) {
+            const qvSurf element(s.surface);
+            for (const Transform& transform : transforms({200, 150, 0})) {
+                shade(element, transform.xform, *approx);
+                double worst = soft.triangles.empty() ? HUGE_VAL : 0;
+                for (const auto& [a, b, c] : soft.triangles)
+                    for (const giPoint3& p : {a, middle_of({a, b, c}), middle_of({a, b}),
+                                              middle_of({b, c}), middle_of({c, a})})
+                        worst = std::max(worst, (in_pixels(p) - in_pixels(s.nearest(p))).length());
+                rows.push_back(
+                    {std::string("shaded, ") + s.name + ", " + kind.name + ", " + transform.name,
+                     kind.pixels, worst});
+            }
+        }
+        // The plate of 10 by 10 with a hole of radius 2: its mesh's boundary follows the square
+        // and the circle where they are drawn.
+        topFace face(plate(1));
+        face.add_loop().add_halfedge(param_rectangle({0, 0}, {1, 1}));
+        face.add_loop().add_halfedge(param_circle({0.5, 0.5}, 0.2));
+        const qvFace element(face);
+        for (const Transform& transform : transforms({200, 150, 0})) {
+            const giXform3 larger = transform.xform * scaled(10, 10);
+            shade(element, larger, *approx);
+            Exact loops;
+            loops.paths.push_back(sampled(
+                [&](double t) {
+                    const giPoint3 corner[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+                    const int side = std::min(3, int(4 * t));
+                    const double u = 4 * t - side;
+                    const giPoint3 p = corner[side] + (corner[(side + 1) % 4] - corner[side]) * u;
+                    return flat(larger * p);
+                },
+                4000));
+            loops.paths.push_back(sampled(
+                [&](double t) {
+                    const giPoint3 p = giPoint3(5, 5, 0) + (on_circle(2, 2 * pi * t) - giORIGIN);
+                    return flat(larger * p);
+                },
+                4000));
+            rows.push_back(
+                {std::string("shaded, face with a hole, ") + kind.name + ", " + transform.name,
+                 kind.pixels,
+                 soft.triangles.empty() ? HUGE_VAL : deviation(soft.boundary(in_pixels), loops)});
         }
     }
 }
@@ -823,6 +959,7 @@ TEST_F(DrawnTolerance, EveryRouteStaysWithinTheToleranceAskedFor) {
     soft_curves(rows);
     soft_text(rows);
     surface_rows(rows);
+    shaded(rows);
     exploded(rows);
     through_gl(rows);
     std::ranges::sort(rows, [](const Row& a, const Row& b) { return a.ratio() > b.ratio(); });

@@ -602,6 +602,13 @@ protected:
     double text_curve_tolerance() const;
     /// From a tolerance in pixels to one in modelling units, by the transforms' largest scale.
     double calculate_curve_tolerance(double dc_tolerance) const;
+    /// The surface approximation in force as a tolerance in modelling units, through the current
+    /// transforms: a deviation in pixels or millimetres by the transforms' largest scale, a chordal
+    /// size in pixels as half of it (a chord bows no further from an arc of at most half a turn).
+    double surface_tolerance() const;
+    /// The pixels that a modelling unit comes to at least, in whatever direction: the transforms'
+    /// smallest scale.
+    double least_pixels_per_model_unit() const;
     /// \}
 
     /// \name Curves and surfaces

@@ -219,14 +219,24 @@ TEST_F(GLNurbs, KeepsGLUsToleranceWithTheApproximationOfWhatIsDrawnNext) {
     EXPECT_FLOAT_EQ(nurbs_property(driver, GLU_PARAMETRIC_TOLERANCE),
                     float(0.5 * driver.pixels_per_mm()));
     // A surface's deviation in modelling units comes to pixels through the transforms: here a
-    // world unit is about a pixel, and the modelling transform stretches twice at most. Edges of
-    // sqrt(8 d) pixels keep within d pixels of anything that bends no tighter than a pixel.
+    // world unit is about a pixel, and the modelling transform stretches y twice. An edge of L
+    // pixels sags L * L / 8 pixels off a bend of a pixel's radius, the tightest GLU resolves; along
+    // each axis that sag, in modelling units, must stay within the deviation asked for.
     begin();
     driver.push_modelling_stack();
     driver.set_modelling(giXform3(giXformScale, 1, 2, 1), qvXFORM_REPLACE);
     surface_approx(qvSURF_APPROX_MODEL_CHORDAL_DEV, 1);
     EXPECT_EQ(nurbs_property(driver, GLU_SAMPLING_METHOD), float(GLU_PATH_LENGTH));
-    EXPECT_NEAR(nurbs_property(driver, GLU_SAMPLING_TOLERANCE), 4, 0.05);
+    const double edge = nurbs_property(driver, GLU_SAMPLING_TOLERANCE);
+    const double pixels_per_world = 1.0;
+    for (const double stretch : {1.0, 2.0, 1.0}) {
+        const double sag = edge * edge / 8 / (stretch * pixels_per_world);
+        EXPECT_LE(sag, 1.0) << stretch;
+        // And no finer than it needs to be, where the transform stretches least.
+        if (stretch == 1.0) {
+            EXPECT_GT(sag, 0.9);
+        }
+    }
     driver.pop_modelling_stack();
     driver.end();
 
