@@ -18,7 +18,7 @@ namespace {
 
 /// The quarter circle of profile points (distance from the z axis, height) swept through a
 /// quarter turn about the axis, from +x to +y: a rational biquadratic.
-wbxSurfPtr quarter_turn(const double (&rho)[3], const double (&z)[3]) {
+wbxSurfPtr quarter_turn(const double (&rho)[3], const double (&z)[3], double range = 1) {
     const double ring_weights[] = {1, root_half, 1};
     giPoint3 points[9];
     double weights[9];
@@ -30,14 +30,14 @@ wbxSurfPtr quarter_turn(const double (&rho)[3], const double (&z)[3]) {
             weights[i * 3 + j] = ring_weights[i] * ring_weights[j];
         }
     }
-    return wbxSurfPtr(
-        new wbxNurbSurf(csNurbSurf(3, 3, 3, 3, points, quadratic_knots, quadratic_knots, weights)));
+    const double knots[] = {0, 0, 0, range, range, range};
+    return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(3, 3, 3, 3, points, knots, knots, weights)));
 }
 
 } // namespace
 
-wbxSurfPtr sphere_octant(double r) {
-    return quarter_turn({r, r, 0}, {0, r, r});
+wbxSurfPtr sphere_octant(double r, double range) {
+    return quarter_turn({r, r, 0}, {0, r, r}, range);
 }
 
 wbxSurfPtr quarter_cylinder(double r, double height) {

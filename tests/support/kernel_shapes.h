@@ -7,8 +7,9 @@
 
 /// The octant of the sphere of radius `r` about the origin with x, y and z all positive, as a
 /// rational biquadratic: u runs round the z axis from +x to +y, v up from the equator to the
-/// pole at (0, 0, r), where the patch degenerates. The normal points outward.
-wbxSurfPtr sphere_octant(double r);
+/// pole at (0, 0, r), where the patch degenerates. The normal points outward. Both parameters
+/// run over [0, `range`].
+wbxSurfPtr sphere_octant(double r, double range = 1);
 
 /// A quarter of the cylinder of radius `r` about the z axis, from +x to +y, u round it and v up
 /// it from z = 0 to `height`. The normal points outward.

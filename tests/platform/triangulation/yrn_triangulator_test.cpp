@@ -183,6 +183,21 @@ TEST(UntrimmedTriangulation, HasTheSphereCurvaturesEvenAtThePole) {
     }
 }
 
+TEST(UntrimmedTriangulation, HasTheSphereNormalsAtThePoleOverEveryParameterRange) {
+    // At the pole the normal is the limit from nearby, which must be near as a part of the
+    // patch's parameter range, whatever that range is.
+    for (const double range : {1e-4, 1.0, 1e4}) {
+        const giTriBlock mesh = triangulate(sphere_octant(10, range), 0.05);
+        EXPECT_LT(greatest_normal_error(mesh, [](const giPoint3& p) { return p.vector() / 10; }),
+                  1e-5)
+            << range;
+        for (const giPoint2& k : *mesh.get<giNodeCurv>()) {
+            EXPECT_NEAR(std::abs(k.x), 0.1, 1e-6) << range;
+            EXPECT_NEAR(std::abs(k.y), 0.1, 1e-6) << range;
+        }
+    }
+}
+
 TEST(UntrimmedTriangulation, RefinesOnlyWhereTheSurfaceBends) {
     // The cylinder is straight along its axis, so no node lies between its two ends.
     const giTriBlock mesh = triangulate(quarter_cylinder(2, 3), 0.001);
