@@ -530,14 +530,21 @@ void DrawnTolerance::soft_text(std::vector<Row>& rows) {
             name << "soft, Type 1 O, " << (style ? "curves" : "polylines") << ", expansion "
                  << c.expansion << ", " << c.frame;
             // Drawn first without hatches and then with them: the segments that come after
-            // the outline's are the hatch lines, whose ends must lie on the outline.
+            // the outline's are the hatch lines, whose ends must lie on the outline. Before that
+            // the hatched glyph is drawn a third of the size, so that the hatches kept from it
+            // would miss the larger outline.
             std::size_t outline = 0;
             for (const bool hatched : {false, true}) {
-                soft.segments.clear();
                 soft.hatch_style(hatched ? qvHatchStyle(qvHATCH_STYLE_ON, 12)
                                          : qvHatchStyle(qvHATCH_STYLE_OFF));
                 soft.push_modelling_stack();
                 soft.set_modelling(c.modelling, qvXFORM_REPLACE);
+                if (hatched) {
+                    soft.char_height(qvCharHeight(h / 3));
+                    soft.text2d(qvText2D({20, 20}, "O"));
+                    soft.char_height(qvCharHeight(h));
+                }
+                soft.segments.clear();
                 soft.text2d(qvText2D({20, 20}, "O"));
                 soft.pop_modelling_stack();
                 const std::vector<Segment> drawn = soft.drawn();

@@ -941,8 +941,10 @@ private:
     /// The glyph's outline as polylines.
     void draw_glyph_outline(qvCharacter& character, double tolerance);
     /// The glyph's hatch lines, while hatching is on, cut from its outline at `tolerance` in the
-    /// font's units: the tolerance that the outline is drawn at.
-    void draw_glyph_hatches(qvCharacter& character, const qvFontBase& font, double tolerance);
+    /// font's units: the tolerance that the outline is drawn at. When the outline was taken
+    /// already for drawing, the hatches are cut from that one.
+    void draw_glyph_hatches(qvCharacter& character, const qvFontBase& font, double tolerance,
+                            bool outline_taken);
     /// What every marker of a call shares: its glyph, the cell that centres it, its height in
     /// world units over the font's, and the outline tolerance in font units.
     struct MarkerShape {
