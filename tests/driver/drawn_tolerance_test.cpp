@@ -4,8 +4,10 @@
 
 #include "driver/character_driver.h"
 #include "support/bezier.h"
+#include "support/geometry.h"
 #include "support/gl_window.h"
 #include "support/kernel_shapes.h"
+#include "support/meshes.h"
 #include "support/temporary_file.h"
 #include "support/type1_font.h"
 
@@ -140,10 +142,6 @@ struct Shape {
     std::function<void(qvDriver&)> draw;
     std::function<giPoint3(double)> exact;
 };
-
-giPoint3 on_circle(double r, double a) {
-    return {r * std::cos(a), r * std::sin(a), 0};
-}
 
 /// Conic arcs of a circle about the origin, from the x axis round through `degrees`.
 std::vector<Shape> conic_arcs(double r) {
@@ -296,16 +294,11 @@ double mesh_deviation(const giTriBlock& mesh, const std::function<double(const g
     return worst;
 }
 
-/// The edges that only one triangle has: the boundary of a face's mesh.
-std::vector<Segment> free_edges(const giTriBlock& mesh) {
-    std::map<std::pair<int, int>, int> uses;
-    for (const giTriangle& t : mesh.triangles())
-        for (int k = 0; k < 3; ++k)
-            ++uses[std::minmax(t[k], t[(k + 1) % 3])];
+/// The boundary of a face's mesh.
+std::vector<Segment> boundary_of(const giTriBlock& mesh) {
     std::vector<Segment> edges;
-    for (const auto& [edge, count] : uses)
-        if (count == 1)
-            edges.emplace_back(mesh.nodes()[edge.first], mesh.nodes()[edge.second]);
+    for (const auto& [a, b] : free_edges(mesh))
+        edges.emplace_back(mesh.nodes()[a], mesh.nodes()[b]);
     return edges;
 }
 
@@ -361,7 +354,7 @@ void surface_rows(std::vector<Row>& rows) {
                  << tolerance;
             double measured = HUGE_VAL;
             if (mesh) {
-                measured = std::max(deviation(free_edges(*mesh), loops),
+                measured = std::max(deviation(boundary_of(*mesh), loops),
                                     mesh_deviation(*mesh, [](const giPoint3& p) { return p.z; }));
             }
             rows.push_back({name.str(), tolerance, measured});
@@ -400,32 +393,16 @@ public:
     void triangle_block_soft(const qvTriangleBlock& block) override {
         if (const giTriBlock* mesh = block.triangle_block()) {
             const giBoxArrPoint3& nodes = mesh->nodes();
-            for (const giTriangle& t : mesh->triangles()) {
+            for (const giTriangle& t : mesh->triangles())
                 triangles.push_back({nodes[t[0]], nodes[t[1]], nodes[t[2]]});
-                corners.push_back({t[0], t[1], t[2]});
-            }
+            shaded_mesh = mesh;
         }
         shaded_under = this->get_modelling();
     }
 
-    /// The edges that only one triangle has, as the block numbers its nodes.
-    std::vector<Segment> boundary(const std::function<giPoint3(const giPoint3&)>& place) const {
-        std::map<std::pair<int, int>, int> uses;
-        std::map<int, giPoint3> at;
-        for (std::size_t i = 0; i < corners.size(); ++i)
-            for (int k = 0; k < 3; ++k) {
-                ++uses[std::minmax(corners[i][k], corners[i][(k + 1) % 3])];
-                at[corners[i][k]] = triangles[i][k];
-            }
-        std::vector<Segment> edges;
-        for (const auto& [edge, count] : uses)
-            if (count == 1)
-                edges.emplace_back(flat(place(at[edge.first])), flat(place(at[edge.second])));
-        return edges;
-    }
-
     std::vector<std::array<giPoint3, 3>> triangles;
-    std::vector<std::array<int, 3>> corners;
+    /// The element's own mesh, the last one shaded.
+    const giTriBlock* shaded_mesh = nullptr;
     giXform3 shaded_under;
 
     std::vector<Segment> drawn() const {
@@ -609,7 +586,7 @@ void DrawnTolerance::shaded(std::vector<Row>& rows) {
     const auto shade = [&](const qvTessellatedSurface& element, const giXform3& modelling,
                            const qvSurfApprox& approx) {
         soft.triangles.clear();
-        soft.corners.clear();
+        soft.shaded_mesh = nullptr;
         soft.surf_approx(approx);
         soft.push_modelling_stack();
         soft.set_modelling(modelling, qvXFORM_REPLACE);
@@ -660,10 +637,13 @@ void DrawnTolerance::shaded(std::vector<Row>& rows) {
                     return flat(larger * p);
                 },
                 4000));
+            std::vector<Segment> edges;
+            if (soft.shaded_mesh)
+                for (const auto& [a, b] : boundary_of(*soft.shaded_mesh))
+                    edges.emplace_back(flat(in_pixels(a)), flat(in_pixels(b)));
             rows.push_back(
                 {std::string("shaded, face with a hole, ") + kind.name + ", " + transform.name,
-                 kind.pixels,
-                 soft.triangles.empty() ? HUGE_VAL : deviation(soft.boundary(in_pixels), loops)});
+                 kind.pixels, edges.empty() ? HUGE_VAL : deviation(edges, loops)});
         }
     }
 }
@@ -914,16 +894,8 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
             std::make_unique<csNurbSurf>(2, 2, 2, 2, corners, plate_knots, plate_knots));
         const giPoint2 square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
         trimmed->add_trim_curve(std::make_unique<csPolyline2>(5, square));
-        const double hx[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, hy[] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
-        giPoint2 hole[9];
-        double hole_weights[9];
-        for (int i = 0; i < 9; ++i) {
-            hole[i] = {0.5 + 0.25 * hx[i], 0.5 + 0.25 * hy[i]};
-            hole_weights[i] = i % 2 ? std::sqrt(0.5) : 1;
-        }
-        const double hole_knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
         trimmed->add_trim_curve(
-            std::make_unique<csNurbCurve2>(9, 3, hole, hole_knots, hole_weights));
+            std::make_unique<csNurbCurve2>(nine_point_circle({0.5, 0.5}, 0.25, 0.25, true)));
         const qvNurbSurf plate_with_hole(trimmed.release(), 1);
         driver.erase(box, gsColour(0, 0, 0), qvDO_NOT_ERASE_ZBUFFER);
         driver.nurb_surf(plate_with_hole);

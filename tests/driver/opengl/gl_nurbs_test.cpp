@@ -35,15 +35,7 @@ std::unique_ptr<csNurbSurf> centred_plate() {
 /// The circle of radius r about (0.5, 0.5) in the parameters, clockwise, as four rational
 /// quadratic arcs.
 std::unique_ptr<csNurbCurve2> param_hole(double r) {
-    const double x[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, y[] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
-    giPoint2 points[9];
-    double weights[9];
-    for (int i = 0; i < 9; ++i) {
-        points[i] = {0.5 + r * x[i], 0.5 + r * y[i]};
-        weights[i] = i % 2 ? root_half : 1;
-    }
-    const double knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
-    return std::make_unique<csNurbCurve2>(9, 3, points, knots, weights);
+    return std::make_unique<csNurbCurve2>(nine_point_circle({0.5, 0.5}, r, r, true));
 }
 
 /// GLU's value of a property of the driver's NURBS renderer.
