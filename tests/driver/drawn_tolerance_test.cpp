@@ -146,7 +146,7 @@ struct Shape {
 /// Conic arcs of a circle about the origin, from the x axis round through `degrees`.
 std::vector<Shape> conic_arcs(double r) {
     std::vector<Shape> shapes;
-    for (const double degrees : {30.0, 90.0, 180.0, 270.0, 330.0, 350.0, 359.0}) {
+    for (const double degrees : {30.0, 90.0, 180.0, 270.0, 330.0, 345.0, 350.0, 359.0}) {
         const double a = degrees * pi / 180;
         auto conic = std::make_shared<qvConicCurve>(on_circle(r, 0), on_circle(r, a / 2),
                                                     on_circle(r, a), 1.0);
@@ -805,13 +805,23 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
         double worst = 0;
         for (const giPoint3& p : pixels)
             worst = std::max(worst, exact.distance(p));
-        for (const Path& path : exact.paths)
+        // GL leaves a line's last pixel out: an open curve is covered up to a pixel's length
+        // from its end.
+        for (const Path& path : exact.paths) {
+            const bool open = (path.front() - path.back()).length() > 1e-9;
+            double from_end = 0;
+            std::vector<double> left(path.size(), 0);
+            for (std::size_t i = path.size() - 1; i > 0; --i)
+                left[i - 1] = from_end += (path[i] - path[i - 1]).length();
             for (std::size_t i = 0; i < path.size(); i += 8) {
+                if (open && left[i] < 1)
+                    continue;
                 double nearest = HUGE_VAL;
                 for (const giPoint3& p : pixels)
                     nearest = std::min(nearest, (p - path[i]).length());
                 worst = std::max(worst, nearest);
             }
+        }
         return worst;
     };
     const auto begin = [&] {
@@ -841,7 +851,7 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
     for (const Asked& a : {Asked{qvCURVE_APPROX_DC_CHORDAL_DEV, 0.5, 0.5, "0.5 px"},
                            Asked{qvCURVE_APPROX_MM_CHORDAL_DEV, 0.1, 0.1 * mm, "0.1 mm"}}) {
         driver.curve_approx(qvCurveApprox(a.type, a.value, 0));
-        std::vector<Shape> shapes = curve_shapes(100);
+        std::vector<Shape> shapes = curve_shapes(105);
         for (const double r : {40.0, 100.0}) {
             // The kernel's circle, as a NURBS of the evaluation library.
             auto nurbs = std::make_shared<qvNurbCurve>(
@@ -852,7 +862,9 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
                               [r](double t) { return on_circle(r, 2 * pi * t); }});
         }
         for (const Transform& transform :
-             {Transform{"identity", giXform3()}, Transform{"scale (1, 1.2, 1)", scaled(1, 1.2)}}) {
+             {Transform{"identity", giXform3()}, Transform{"uniform 0.5", scaled(0.5, 0.5)},
+              Transform{"scale (1, 1.2, 1)", scaled(1, 1.2)},
+              Transform{"scale (0.4, 1.2, 1)", scaled(0.4, 1.2)}}) {
             for (const Shape& shape : shapes) {
                 draw(transform.xform, shape.draw);
                 const Exact exact{
@@ -876,15 +888,25 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
                            Asked{qvCURVE_APPROX_MM_CHORDAL_DEV, 0.1, 0.1 * mm, "0.1 mm"}}) {
         const qvHandle<qvSurfApprox> approx =
             new qvSurfApprox(static_cast<qvSurfApproxType>(a.type), a.value, a.value);
+        for (const Transform& transform : {Transform{"identity", giXform3()},
+                                           Transform{"scale (0.4, 1.2, 1)", scaled(0.4, 1.2)}}) {
+            draw(transform.xform, [&](qvDriver& d) {
+                d.interior_style(*hollow);
+                d.surf_approx(*approx);
+                d.nurb_surf(surface);
+            });
+            const auto moved = [&](const giPoint3& p) { return flat(transform.xform * p); };
+            Exact exact{{sampled([&](double t) { return moved(on_circle(100, pi / 2 * t)); }),
+                         {moved({0, 0, 0}), moved({100, 0, 0})},
+                         {moved({0, 0, 0}), moved({0, 100, 0})}}};
+            rows.push_back(
+                {std::string("GL, NURBS octant outline, ") + a.name + ", " + transform.name,
+                 a.pixels, measure(exact), 1.0});
+            driver.end();
+        }
         begin();
         driver.interior_style(*hollow);
         driver.surf_approx(*approx);
-        driver.nurb_surf(surface);
-        Exact exact{{sampled([](double t) { return on_circle(100, pi / 2 * t); }),
-                     {{0, 0, 0}, {100, 0, 0}},
-                     {{0, 0, 0}, {0, 100, 0}}}};
-        rows.push_back(
-            {std::string("GL, NURBS octant outline, ") + a.name, a.pixels, measure(exact), 1.0});
 
         // A plate of 200 by 200 with a round hole of radius 50, cut by two trim curves: GLU
         // outlines it along them.
@@ -915,7 +937,7 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
     driver.char_upvector(qvCharUpVector(giVector2(0, 1)));
     driver.hatch_style(qvHatchStyle(qvHATCH_STYLE_OFF));
     driver.text_curve_approx(qvTextCurveApprox(qvCURVE_APPROX_DC_CHORDAL_DEV, asked));
-    for (const double expansion : {0.25, 1.0}) {
+    for (const double expansion : {0.25, 1.0, 2.0, 4.0}) {
         begin();
         driver.draw_quality().text_rendering_style(qvTEXT_RENDERING_USE_OUTLINES);
         driver.char_height(qvCharHeight(std::min(200.0, 240.0 / expansion / 1.2)));
