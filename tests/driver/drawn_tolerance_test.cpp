@@ -294,6 +294,41 @@ double mesh_deviation(const giTriBlock& mesh, const std::function<double(const g
     return worst;
 }
 
+double distance_to_triangle(const giPoint3& p, const giPoint3& a, const giPoint3& b,
+                            const giPoint3& c) {
+    const giVector3 n = cross(b - a, c - a);
+    const double area = n.length();
+    if (area > 0) {
+        const giVector3 unit = n / area;
+        const double height = dot(p - a, unit);
+        const giPoint3 q = p - unit * height;
+        // Inside when the foot lies on the same side of each edge as the triangle.
+        if (dot(cross(b - a, q - a), n) >= 0 && dot(cross(c - b, q - b), n) >= 0 &&
+            dot(cross(a - c, q - c), n) >= 0)
+            return std::abs(height);
+    }
+    return std::min(
+        {distance_to_segment(p, a, b), distance_to_segment(p, b, c), distance_to_segment(p, c, a)});
+}
+
+/// The furthest that a point of the surface, on a grid over its parameters from 0 to 1, lies from
+/// the mesh: whether the mesh covers the whole patch.
+double surface_to_mesh(const wbxSurf& surface, const giTriBlock& mesh) {
+    const giBoxArrPoint3& nodes = mesh.nodes();
+    double worst = 0;
+    constexpr int n = 16;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            const giPoint3 p = surface.point(double(i) / n, double(j) / n);
+            double nearest = HUGE_VAL;
+            for (const giTriangle& t : mesh.triangles())
+                nearest = std::min(nearest,
+                                   distance_to_triangle(p, nodes[t[0]], nodes[t[1]], nodes[t[2]]));
+            worst = std::max(worst, nearest);
+        }
+    return worst;
+}
+
 /// The boundary of a face's mesh.
 std::vector<Segment> boundary_of(const giTriBlock& mesh) {
     std::vector<Segment> edges;
@@ -332,6 +367,8 @@ void surface_rows(std::vector<Row>& rows) {
             std::ostringstream name;
             name << "mesh, " << s.name << ", tolerance " << tolerance;
             rows.push_back({name.str(), tolerance, mesh ? mesh_deviation(*mesh, s.off) : HUGE_VAL});
+            rows.push_back({name.str() + ", surface to mesh", tolerance,
+                            mesh ? surface_to_mesh(*s.surface, *mesh) : HUGE_VAL});
         }
     }
     // A plate of 10 by 10 with a hole of radius 2, over parameters of every range: the mesh is
