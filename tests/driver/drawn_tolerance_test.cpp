@@ -746,17 +746,42 @@ void DrawnTolerance::exploded(std::vector<Row>& rows) {
     driver->char_upvector(qvCharUpVector(giVector2(0, 1)));
     driver->hatch_style(qvHatchStyle(qvHATCH_STYLE_OFF));
     const std::vector<Path> contours = contour_paths(*font->character('O'));
-    for (const double expansion : {0.25, 1.0, 4.0}) {
-        driver->char_height(qvCharHeight(std::min(230.0, 320.0 / expansion / 1.2)));
-        driver->char_expansion(qvCharExpansion(expansion));
-        const std::vector<Segment> drawn = draw(giXform3(), [](qvDriver& d) {
-            d.text2d(qvText2D({20, 20}, "O"));
-        });
-        const Exact exact = placed(contours, [&](const giPoint3& p) { return driver->frame * p; });
+    struct TextCase {
+        double expansion;
+        giXform3 modelling;
+        const char* frame;
+    };
+    for (const TextCase& c :
+         {TextCase{0.25, giXform3(), "identity"}, TextCase{1, giXform3(), "identity"},
+          TextCase{4, giXform3(), "identity"}, TextCase{1, scaled(1, 3), "scale (1, 3, 1)"}}) {
+        driver->char_height(
+            qvCharHeight(std::min(230.0 / c.modelling(1, 1), 320.0 / c.expansion / 1.2)));
+        driver->char_expansion(qvCharExpansion(c.expansion));
         std::ostringstream name;
-        name << "explode, Type 1 O, expansion " << expansion;
-        rows.push_back({name.str(), asked, deviation(drawn, exact)});
+        name << "explode, Type 1 O, expansion " << c.expansion << ", " << c.frame;
+        // Without hatches and then with them: the segments after the outline's are the hatches.
+        std::size_t outline = 0;
+        for (const bool hatched : {false, true}) {
+            driver->hatch_style(hatched ? qvHatchStyle(qvHATCH_STYLE_ON, 12)
+                                        : qvHatchStyle(qvHATCH_STYLE_OFF));
+            const std::vector<Segment> drawn = draw(c.modelling, [](qvDriver& d) {
+                d.text2d(qvText2D({20, 20}, "O"));
+            });
+            const Exact exact =
+                placed(contours, [&](const giPoint3& p) { return driver->frame * p; });
+            if (!hatched) {
+                outline = drawn.size();
+                rows.push_back({name.str(), asked, deviation(drawn, exact)});
+                continue;
+            }
+            double worst = drawn.size() > outline ? 0 : HUGE_VAL;
+            for (std::size_t i = outline; i < drawn.size(); ++i)
+                worst = std::max(
+                    {worst, exact.distance(drawn[i].first), exact.distance(drawn[i].second)});
+            rows.push_back({name.str() + ", hatch ends", asked, worst});
+        }
     }
+    driver->hatch_style(qvHatchStyle(qvHATCH_STYLE_OFF));
     driver->set_text_font(nullptr);
 
     // The wireframe of the plate with a hole, over parameters of every range, twenty times as
