@@ -4,6 +4,7 @@
 
 #include "driver/character_driver.h"
 #include "support/bezier.h"
+#include "support/font_file.h"
 #include "support/geometry.h"
 #include "support/gl_window.h"
 #include "support/kernel_shapes.h"
@@ -221,7 +222,8 @@ std::string quarter_circles(double r, bool clockwise) {
 
 std::string ring_font_program() {
     Type1Font font;
-    font.private_dictionary = "/lenIV -1 def\n";
+    // The usual thousand units to the em, which another reader of the file needs to be told.
+    font.header = "/FontMatrix [0.001 0 0 0.001 0 0] readonly def\n";
     font.standard_subrs();
     std::ostringstream o;
     o << "0 600 hsbw " << ring_centre_x + 250 << ' ' << ring_centre_y << " rmoveto "
@@ -237,24 +239,17 @@ const char* ring_font_metrics =
     "StartCharMetrics 2\nC 32 ; WX 250 ; N space ;\nC 79 ; WX 600 ; N O ; B 50 0 550 500 ;\n"
     "EndCharMetrics\nEndFontMetrics\n";
 
-/// The glyph's contours as dense polylines in font units.
-std::vector<Path> contour_paths(qvCharacter& glyph) {
-    std::vector<Path> paths;
-    for (int c = 0; c < glyph.num_contours(); ++c) {
-        const qvContour& contour = glyph.contour(c);
-        for (int s = 0; s < contour.num_segments(); ++s) {
-            const qvContourSegment& segment = contour.contour_segment(s);
-            if (const csBezCurve3* bezier = segment.bezier()) {
-                const std::vector<giPoint3> control(bezier->points().begin(),
-                                                    bezier->points().end());
-                paths.push_back(
-                    sampled([&](double t) { return bernstein_point(control, t); }, 500));
-            } else if (const csPolyline3* line = segment.polyline()) {
-                paths.emplace_back(line->points().begin(), line->points().end());
-            }
-        }
-    }
-    return paths;
+/// The ring's contours as FreeType reads them from the font file, in font units.
+std::vector<Path> reference_contours(const std::string& path) {
+    const FontFile file(path);
+    return file.loaded() ? file.contours('O') : std::vector<Path>{};
+}
+
+/// Where text at `at`, of height `h` and expansion `e`, puts a point of the glyph in font units,
+/// in model units: the cap height of 500 units comes to h, and the expansion stretches x.
+giPoint3 on_text(const giPoint2& at, double h, double e, const giPoint3& p) {
+    const double k = h / 500;
+    return {at.x + p.x * k * e, at.y + p.y * k, 0};
 }
 
 /// The glyph's contours where the drawing puts them, flat.
@@ -512,10 +507,14 @@ void DrawnTolerance::soft_curves(std::vector<Row>& rows) {
 
 void DrawnTolerance::soft_text(std::vector<Row>& rows) {
     soft.char_upvector(qvCharUpVector(giVector2(0, 1)));
-    std::vector<Path> contours;
+    const std::vector<Path> contours = reference_contours(font_file.path());
+    ASSERT_FALSE(contours.empty());
+    double height = 0, expansion = 1;
+    giXform3 modelling;
     const auto exact_glyph = [&] {
         return placed(contours, [&](const giPoint3& p) {
-            return camera.transform(soft.frame * p, qvWORLD, qvDC);
+            return camera.transform(modelling * on_text({20, 20}, height, expansion, p), qvWORLD,
+                                    qvDC);
         });
     };
     struct Case {
@@ -533,9 +532,11 @@ void DrawnTolerance::soft_text(std::vector<Row>& rows) {
              {qvTEXT_RENDERING_OUTLINE_POLYLINE, qvTEXT_RENDERING_OUTLINE_CURVE}) {
             const std::unique_ptr<qvTextFont> font = ring_font();
             soft.set_text_font(font.get());
-            contours = contour_paths(*font->character('O'));
             // As high as fits, and no wider than the window.
             const double h = std::min(230.0 / c.modelling(1, 1), 320.0 / c.expansion / 1.2);
+            height = h;
+            expansion = c.expansion;
+            modelling = c.modelling;
             soft.char_height(qvCharHeight(h));
             soft.char_expansion(qvCharExpansion(c.expansion));
             soft.draw_quality().text_rendering_style(qvTEXT_RENDERING_USE_OUTLINES);
@@ -745,7 +746,7 @@ void DrawnTolerance::exploded(std::vector<Row>& rows) {
     driver->set_text_font(font.get());
     driver->char_upvector(qvCharUpVector(giVector2(0, 1)));
     driver->hatch_style(qvHatchStyle(qvHATCH_STYLE_OFF));
-    const std::vector<Path> contours = contour_paths(*font->character('O'));
+    const std::vector<Path> contours = reference_contours(font_file.path());
     struct TextCase {
         double expansion;
         giXform3 modelling;
@@ -754,8 +755,8 @@ void DrawnTolerance::exploded(std::vector<Row>& rows) {
     for (const TextCase& c :
          {TextCase{0.25, giXform3(), "identity"}, TextCase{1, giXform3(), "identity"},
           TextCase{4, giXform3(), "identity"}, TextCase{1, scaled(1, 3), "scale (1, 3, 1)"}}) {
-        driver->char_height(
-            qvCharHeight(std::min(230.0 / c.modelling(1, 1), 320.0 / c.expansion / 1.2)));
+        const double h = std::min(230.0 / c.modelling(1, 1), 320.0 / c.expansion / 1.2);
+        driver->char_height(qvCharHeight(h));
         driver->char_expansion(qvCharExpansion(c.expansion));
         std::ostringstream name;
         name << "explode, Type 1 O, expansion " << c.expansion << ", " << c.frame;
@@ -767,8 +768,9 @@ void DrawnTolerance::exploded(std::vector<Row>& rows) {
             const std::vector<Segment> drawn = draw(c.modelling, [](qvDriver& d) {
                 d.text2d(qvText2D({20, 20}, "O"));
             });
-            const Exact exact =
-                placed(contours, [&](const giPoint3& p) { return driver->frame * p; });
+            const Exact exact = placed(contours, [&](const giPoint3& p) {
+                return c.modelling * on_text({20, 20}, h, c.expansion, p);
+            });
             if (!hatched) {
                 outline = drawn.size();
                 rows.push_back({name.str(), asked, deviation(drawn, exact)});
@@ -994,7 +996,7 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
 
     // The Type 1 glyph, drawn from its outline through GL's lines.
     const std::unique_ptr<qvTextFont> font = ring_font();
-    const std::vector<Path> contours = contour_paths(*font->character('O'));
+    const std::vector<Path> contours = reference_contours(font_file.path());
     driver.set_text_font(font.get());
     driver.char_upvector(qvCharUpVector(giVector2(0, 1)));
     driver.hatch_style(qvHatchStyle(qvHATCH_STYLE_OFF));
@@ -1002,10 +1004,13 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
     for (const double expansion : {0.25, 1.0, 2.0, 4.0}) {
         begin();
         driver.draw_quality().text_rendering_style(qvTEXT_RENDERING_USE_OUTLINES);
-        driver.char_height(qvCharHeight(std::min(200.0, 240.0 / expansion / 1.2)));
+        const double h = std::min(200.0, 240.0 / expansion / 1.2);
+        driver.char_height(qvCharHeight(h));
         driver.char_expansion(qvCharExpansion(expansion));
         driver.text2d(qvText2D({-120, -100}, "O"));
-        const Exact exact = placed(contours, [&](const giPoint3& p) { return driver.frame * p; });
+        const Exact exact = placed(contours, [&](const giPoint3& p) {
+            return on_text({-120, -100}, h, expansion, p);
+        });
         std::ostringstream name;
         name << "GL, Type 1 O, expansion " << expansion;
         rows.push_back({name.str(), asked, measure(exact), 1.0});
