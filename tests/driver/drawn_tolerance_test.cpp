@@ -195,6 +195,34 @@ struct Row {
     double ratio() const { return (measured - slack) / tolerance; }
 };
 
+/// The tolerance asked for, in pixels.
+constexpr double asked = 0.5;
+
+/// An approximation asked for, of curves or of surfaces, with the pixels that it allows.
+template <class Type>
+struct Asked {
+    Type type;
+    double value;
+    double pixels;
+    const char* name;
+};
+
+/// A glyph's row. Drawn without hatches: how far its outline strays, whose segments' count is
+/// kept. Drawn with them: how far the hatch lines' ends, the segments after the outline's, lie
+/// from the exact outline.
+void glyph_row(std::vector<Row>& rows, const std::string& name, const std::vector<Segment>& drawn,
+               const Exact& exact, bool hatched, std::size_t& outline) {
+    if (!hatched) {
+        outline = drawn.size();
+        rows.push_back({name, asked, deviation(drawn, exact)});
+        return;
+    }
+    double worst = drawn.size() > outline ? 0 : HUGE_VAL;
+    for (std::size_t i = outline; i < drawn.size(); ++i)
+        worst = std::max({worst, exact.distance(drawn[i].first), exact.distance(drawn[i].second)});
+    rows.push_back({name + ", hatch ends", asked, worst});
+}
+
 // ---- A Type 1 font of one round glyph
 
 /// A ring of two circles, each four cubic quarters, in glyph units: the outer of radius 250 and
@@ -447,8 +475,6 @@ public:
 
 class DrawnTolerance : public OpenLibrary {
 protected:
-    /// The tolerance asked for, in pixels.
-    static constexpr double asked = 0.5;
     static constexpr int width = 400, height = 300;
 
     DrawnTolerance() {
@@ -564,16 +590,7 @@ void DrawnTolerance::soft_text(std::vector<Row>& rows) {
                 soft.pop_modelling_stack();
                 const std::vector<Segment> drawn = soft.drawn();
                 const Exact exact = exact_glyph();
-                if (!hatched) {
-                    outline = drawn.size();
-                    rows.push_back({name.str(), asked, deviation(drawn, exact)});
-                    continue;
-                }
-                double worst = drawn.size() > outline ? 0 : HUGE_VAL;
-                for (std::size_t i = outline; i < drawn.size(); ++i)
-                    worst = std::max(
-                        {worst, exact.distance(drawn[i].first), exact.distance(drawn[i].second)});
-                rows.push_back({name.str() + ", hatch ends", asked, worst});
+                glyph_row(rows, name.str(), drawn, exact, hatched, outline);
             }
             soft.set_text_font(nullptr);
         }
@@ -608,12 +625,7 @@ void DrawnTolerance::shaded(std::vector<Row>& rows) {
     };
     const qvHandle<qvInteriorStyle> solid = new qvInteriorStyle(qvINTERIOR_SOLID);
     soft.interior_style(*solid);
-    struct Kind {
-        qvSurfApproxType type;
-        double value;
-        double pixels;
-        const char* name;
-    };
+    using Kind = Asked<qvSurfApproxType>;
     const double mm = soft.pixels_per_mm();
     // A chord of 8 pixels bows no more than 4 off an arc of at most half a turn.
     const std::vector<Kind> kinds = {{qvSURF_APPROX_DC_CHORDAL_DEV, 0.5, 0.5, "0.5 px"},
@@ -771,16 +783,7 @@ void DrawnTolerance::exploded(std::vector<Row>& rows) {
             const Exact exact = placed(contours, [&](const giPoint3& p) {
                 return c.modelling * on_text({20, 20}, h, c.expansion, p);
             });
-            if (!hatched) {
-                outline = drawn.size();
-                rows.push_back({name.str(), asked, deviation(drawn, exact)});
-                continue;
-            }
-            double worst = drawn.size() > outline ? 0 : HUGE_VAL;
-            for (std::size_t i = outline; i < drawn.size(); ++i)
-                worst = std::max(
-                    {worst, exact.distance(drawn[i].first), exact.distance(drawn[i].second)});
-            rows.push_back({name.str() + ", hatch ends", asked, worst});
+            glyph_row(rows, name.str(), drawn, exact, hatched, outline);
         }
     }
     driver->hatch_style(qvHatchStyle(qvHATCH_STYLE_OFF));
@@ -905,12 +908,7 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
         driver.pop_modelling_stack();
     };
 
-    struct Asked {
-        qvCurveApproxType type;
-        double value;
-        double pixels;
-        const char* name;
-    };
+    using Asked = ::Asked<qvCurveApproxType>;
     const double mm = driver.pixels_per_mm();
     for (const Asked& a : {Asked{qvCURVE_APPROX_DC_CHORDAL_DEV, 0.5, 0.5, "0.5 px"},
                            Asked{qvCURVE_APPROX_MM_CHORDAL_DEV, 0.1, 0.1 * mm, "0.1 mm"}}) {
