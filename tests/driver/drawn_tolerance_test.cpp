@@ -443,6 +443,29 @@ public:
     giXform3 frame;
 };
 
+/// The triangles that a driver hands on to be shaded, with the modelling transform they are
+/// shaded under.
+struct Shaded {
+    void note(const qvTriangleBlock& block, const giXform3& modelling) {
+        if (const giTriBlock* mesh = block.triangle_block()) {
+            const giBoxArrPoint3& nodes = mesh->nodes();
+            for (const giTriangle& t : mesh->triangles())
+                triangles.push_back({nodes[t[0]], nodes[t[1]], nodes[t[2]]});
+            last_mesh = mesh;
+        }
+        under = modelling;
+    }
+    void clear() {
+        triangles.clear();
+        last_mesh = nullptr;
+    }
+
+    std::vector<std::array<giPoint3, 3>> triangles;
+    /// The element's own mesh, the last one shaded.
+    const giTriBlock* last_mesh = nullptr;
+    giXform3 under;
+};
+
 /// The character driver, which keeps the device segments that the software pipeline draws, and
 /// the triangles that it hands the shader, with the modelling transform they are shaded under.
 class SoftRoute : public NotingFrames<CharacterDriver> {
@@ -451,19 +474,10 @@ public:
     using qvDriver::the_number_hatches;
 
     void triangle_block_soft(const qvTriangleBlock& block) override {
-        if (const giTriBlock* mesh = block.triangle_block()) {
-            const giBoxArrPoint3& nodes = mesh->nodes();
-            for (const giTriangle& t : mesh->triangles())
-                triangles.push_back({nodes[t[0]], nodes[t[1]], nodes[t[2]]});
-            shaded_mesh = mesh;
-        }
-        shaded_under = this->get_modelling();
+        shaded.note(block, get_modelling());
     }
 
-    std::vector<std::array<giPoint3, 3>> triangles;
-    /// The element's own mesh, the last one shaded.
-    const giTriBlock* shaded_mesh = nullptr;
-    giXform3 shaded_under;
+    Shaded shaded;
 
     std::vector<Segment> drawn() const {
         std::vector<Segment> out;
@@ -506,7 +520,11 @@ protected:
 
     void soft_curves(std::vector<Row>& rows);
     void soft_text(std::vector<Row>& rows);
-    void shaded(std::vector<Row>& rows);
+    /// Shades through the route, with `frame` around each drawing, at `centre` in world units
+    /// that are pixels.
+    template <class Route>
+    void shaded(Route& route, const std::string& prefix, const giPoint3& centre,
+                const std::function<void(bool)>& frame, std::vector<Row>& rows);
     void exploded(std::vector<Row>& rows);
     void through_gl(std::vector<Row>& rows);
 
@@ -600,7 +618,9 @@ void DrawnTolerance::soft_text(std::vector<Row>& rows) {
 /// Surfaces and a face shaded through the driver, with the surface approximation in each kind: the
 /// triangles handed to the shader against the exact surface, in pixels. Each element keeps its
 /// triangulation from one transform to the next, as a structure drawn again would.
-void DrawnTolerance::shaded(std::vector<Row>& rows) {
+template <class Route>
+void DrawnTolerance::shaded(Route& route, const std::string& prefix, const giPoint3& centre,
+                            const std::function<void(bool)>& frame, std::vector<Row>& rows) {
     struct Surface {
         const char* name;
         wbxSurfPtr surface;
@@ -624,42 +644,43 @@ void DrawnTolerance::shaded(std::vector<Row>& rows) {
          }},
     };
     const qvHandle<qvInteriorStyle> solid = new qvInteriorStyle(qvINTERIOR_SOLID);
-    soft.interior_style(*solid);
+    route.interior_style(*solid);
     using Kind = Asked<qvSurfApproxType>;
-    const double mm = soft.pixels_per_mm();
+    const double mm = route.pixels_per_mm();
     // A chord of 8 pixels bows no more than 4 off an arc of at most half a turn.
     const std::vector<Kind> kinds = {{qvSURF_APPROX_DC_CHORDAL_DEV, 0.5, 0.5, "0.5 px"},
                                      {qvSURF_APPROX_MM_CHORDAL_DEV, 0.1, 0.1 * mm, "0.1 mm"},
                                      {qvSURF_APPROX_DC_CHORDAL_SIZE, 8, 4, "chords of 8 px"}};
     // The camera's world units are pixels, in depth too.
-    const auto in_pixels = [&](const giPoint3& p) { return soft.shaded_under * p; };
+    const auto in_pixels = [&](const giPoint3& p) { return route.shaded.under * p; };
     const auto shade = [&](const qvTessellatedSurface& element, const giXform3& modelling,
                            const qvSurfApprox& approx) {
-        soft.triangles.clear();
-        soft.shaded_mesh = nullptr;
-        soft.surf_approx(approx);
-        soft.push_modelling_stack();
-        soft.set_modelling(modelling, qvXFORM_REPLACE);
+        route.shaded.clear();
+        frame(true);
+        route.interior_style(*solid);
+        route.surf_approx(approx);
+        route.push_modelling_stack();
+        route.set_modelling(modelling, qvXFORM_REPLACE);
         if (element.type() == qvSURF)
-            soft.surf(static_cast<const qvSurf&>(element));
+            route.surf(static_cast<const qvSurf&>(element));
         else
-            soft.face(static_cast<const qvFace&>(element));
-        soft.pop_modelling_stack();
+            route.face(static_cast<const qvFace&>(element));
+        route.pop_modelling_stack();
+        frame(false);
     };
     for (const Kind& kind : kinds) {
         const qvHandle<qvSurfApprox> approx = new qvSurfApprox(kind.type, kind.value, kind.value);
         for (const Surface& s : surfaces) {
             const qvSurf element(s.surface);
-            for (const Transform& transform : transforms({200, 150, 0})) {
+            for (const Transform& transform : transforms(centre)) {
                 shade(element, transform.xform, *approx);
-                double worst = soft.triangles.empty() ? HUGE_VAL : 0;
-                for (const auto& [a, b, c] : soft.triangles)
+                double worst = route.shaded.triangles.empty() ? HUGE_VAL : 0;
+                for (const auto& [a, b, c] : route.shaded.triangles)
                     for (const giPoint3& p : {a, middle_of({a, b, c}), middle_of({a, b}),
                                               middle_of({b, c}), middle_of({c, a})})
                         worst = std::max(worst, (in_pixels(p) - in_pixels(s.nearest(p))).length());
-                rows.push_back(
-                    {std::string("shaded, ") + s.name + ", " + kind.name + ", " + transform.name,
-                     kind.pixels, worst});
+                rows.push_back({prefix + ", " + s.name + ", " + kind.name + ", " + transform.name,
+                                kind.pixels, worst});
             }
         }
         // The plate of 10 by 10 with a hole of radius 2: its mesh's boundary follows the square
@@ -668,7 +689,7 @@ void DrawnTolerance::shaded(std::vector<Row>& rows) {
         face.add_loop().add_halfedge(param_rectangle({0, 0}, {1, 1}));
         face.add_loop().add_halfedge(param_circle({0.5, 0.5}, 0.2));
         const qvFace element(face);
-        for (const Transform& transform : transforms({200, 150, 0})) {
+        for (const Transform& transform : transforms(centre)) {
             const giXform3 larger = transform.xform * scaled(10, 10);
             shade(element, larger, *approx);
             Exact loops;
@@ -688,12 +709,11 @@ void DrawnTolerance::shaded(std::vector<Row>& rows) {
                 },
                 4000));
             std::vector<Segment> edges;
-            if (soft.shaded_mesh)
-                for (const auto& [a, b] : boundary_of(*soft.shaded_mesh))
+            if (route.shaded.last_mesh)
+                for (const auto& [a, b] : boundary_of(*route.shaded.last_mesh))
                     edges.emplace_back(flat(in_pixels(a)), flat(in_pixels(b)));
-            rows.push_back(
-                {std::string("shaded, face with a hole, ") + kind.name + ", " + transform.name,
-                 kind.pixels, edges.empty() ? HUGE_VAL : deviation(edges, loops)});
+            rows.push_back({prefix + ", face with a hole, " + kind.name + ", " + transform.name,
+                            kind.pixels, edges.empty() ? HUGE_VAL : deviation(edges, loops)});
         }
     }
 }
@@ -835,6 +855,13 @@ class GLRoute : public NotingFrames<qvGLDriver> {
 public:
     using NotingFrames::NotingFrames;
     using qvGLDriver::sort_out_function_ptrs;
+
+    void triangle_block_hard(const qvTriangleBlock& block) override {
+        shaded.note(block, get_modelling());
+        qvGLDriver::triangle_block_hard(block);
+    }
+
+    Shaded shaded;
 };
 
 void DrawnTolerance::through_gl(std::vector<Row>& rows) {
@@ -1016,6 +1043,19 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
         errors.take();
     }
     driver.set_text_font(nullptr);
+
+    // Surfaces and a face shaded through the GL driver's triangle path.
+    shaded(
+        driver, "GL shaded", giORIGIN,
+        [&](bool starting) {
+            if (starting) {
+                begin();
+            } else {
+                driver.end();
+                errors.take();
+            }
+        },
+        rows);
 }
 
 } // namespace
@@ -1025,7 +1065,8 @@ TEST_F(DrawnTolerance, EveryRouteStaysWithinTheToleranceAskedFor) {
     soft_curves(rows);
     soft_text(rows);
     surface_rows(rows);
-    shaded(rows);
+    shaded(
+        soft, "shaded", {200, 150, 0}, [](bool) {}, rows);
     exploded(rows);
     through_gl(rows);
     std::ranges::sort(rows, [](const Row& a, const Row& b) { return a.ratio() > b.ratio(); });
