@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         root->add(qvBackFaceSurfColour(gsColour(0.3, 0.5, 0.9)));
         root->add(qvLineColour(gsColour(0.8, 0.9, 1.0)));
         // Meshes within a thousandth of a unit, and wireframes with three curves inside each span.
-        root->add(qvSurfApprox(qvSURF_APPROX_DC_CHORDAL_SIZE, 0.001, 0.001));
+        root->add(qvSurfApprox(qvSURF_APPROX_MODEL_CHORDAL_DEV, 0.001, 0.001));
         qvSurfDrawStyle style(qvDEFAULT_SURF_DRAW_STYLE_VELL);
         style.visible(qvSURF_CURVE_INTERNAL, 1);
         style.num_u_internal_curves(3);

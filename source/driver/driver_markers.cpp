@@ -116,7 +116,7 @@ void qvDriver::draw_markers(const Points& point, int n) {
                           qvXFORM_PRE_CONCATENATE);
         if (character) {
             draw_glyph_outline(*character, shape->tolerance);
-            draw_glyph_hatches(*character, *the_m_font, shape->tolerance);
+            draw_glyph_hatches(*character, *the_m_font, shape->tolerance, true);
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -15,18 +16,27 @@ double width(const giBox2& box) {
     return box.max.x == DBL_MAX || box.min.x == -DBL_MAX ? DBL_MAX : box.max.x - box.min.x;
 }
 
-/// The largest factor by which the transform's 3 by 3 part stretches a vector: the square root of
-/// the largest eigenvalue of its Gram matrix, in closed form (Smith, 1961). A transform that scales
-/// alike in every direction gives the length of its first column, as it always did.
-double largest_scale(const giXform3& xform) {
+/// The smallest and largest factors by which the transform's 3 by 3 part stretches a vector: the
+/// square roots of the extreme eigenvalues of its Gram matrix, in closed form (Smith, 1961). A
+/// transform that scales alike in every direction gives the length of its first column, as it
+/// always did.
+struct Stretch {
+    double least;
+    double most;
+};
+
+Stretch stretch(const giXform3& xform) {
     const giVector3 c[3] = {xform.column(0), xform.column(1), xform.column(2)};
-    double longest = 0;
-    for (const giVector3& column : c)
+    double longest = 0, shortest = DBL_MAX;
+    for (const giVector3& column : c) {
         longest = std::max(longest, column.length());
+        shortest = std::min(shortest, column.length());
+    }
     const double a00 = dot(c[0], c[0]), a11 = dot(c[1], c[1]), a22 = dot(c[2], c[2]);
     const double a01 = dot(c[0], c[1]), a02 = dot(c[0], c[2]), a12 = dot(c[1], c[2]);
     const double off = a01 * a01 + a02 * a02 + a12 * a12;
     double largest = std::max({a00, a11, a22});
+    double smallest = std::min({a00, a11, a22});
     if (off > 0) {
         const double q = (a00 + a11 + a22) / 3;
         const double p = std::sqrt(
@@ -37,10 +47,13 @@ double largest_scale(const giXform3& xform) {
                            b02 * (b01 * b12 - b11 * b02);
         const double phi = std::acos(std::clamp(det / 2, -1.0, 1.0)) / 3;
         largest = std::max(largest, q + 2 * p * std::cos(phi));
+        smallest =
+            std::min(smallest, std::max(0.0, q + 2 * p * std::cos(phi + 2 * std::numbers::pi / 3)));
     }
-    const double scale = std::sqrt(largest);
+    const double most = std::sqrt(largest), least = std::sqrt(smallest);
     // Rounding must not move the tolerance of a transform that scales alike in every direction.
-    return scale <= longest * (1 + 1e-12) ? longest : scale;
+    return {least >= shortest * (1 - 1e-12) ? shortest : least,
+            most <= longest * (1 + 1e-12) ? longest : most};
 }
 
 } // namespace
@@ -179,7 +192,30 @@ double qvDriver::calculate_curve_tolerance(double dc_tolerance) const {
     const double in_view =
         port <= 0 ? dc_tolerance : dc_tolerance * width(the_camera->view_window()) / port;
     // The direction that the transforms stretch most is the one that needs the finest tolerance.
-    const double in_world = in_view / largest_scale(the_camera->qxform(qvWORLD2VIEW));
+    const double in_world = in_view / stretch(the_camera->qxform(qvWORLD2VIEW)).most;
     const giXform3& modelling = get_modelling();
-    return modelling.identity() ? in_world : in_world / largest_scale(modelling);
+    return modelling.identity() ? in_world : in_world / stretch(modelling).most;
+}
+
+double qvDriver::least_pixels_per_model_unit() const {
+    const double port = width(the_camera->view_port_dc());
+    const double view = width(the_camera->view_window());
+    const double per_view = port <= 0 || !(view > 0) ? 1 : port / view;
+    const double per_world = per_view * stretch(the_camera->qxform(qvWORLD2VIEW)).least;
+    const giXform3& modelling = get_modelling();
+    return modelling.identity() ? per_world : per_world * stretch(modelling).least;
+}
+
+double qvDriver::surface_tolerance() const {
+    const double value = the_surf_approx->u_value();
+    switch (the_surf_approx->approx_type()) {
+    case qvSURF_APPROX_DC_CHORDAL_DEV:
+        return calculate_curve_tolerance(value);
+    case qvSURF_APPROX_MM_CHORDAL_DEV:
+        return calculate_curve_tolerance(value * pixels_per_mm());
+    case qvSURF_APPROX_DC_CHORDAL_SIZE:
+        return calculate_curve_tolerance(value / 2);
+    default:
+        return value;
+    }
 }

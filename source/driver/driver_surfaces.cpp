@@ -114,7 +114,7 @@ void qvDriver::shade_face(const qvFace& face) {
 }
 
 void qvDriver::shade_triangulation(const qvTessellatedSurface& surface) {
-    surface.triangulate(*the_surf_approx);
+    surface.triangulate(*the_surf_approx, surface_tolerance());
     const gsTriCache* cache = surface.tri_cache();
     const qvTriangleBlock* block = cache ? cache->triangle_block() : nullptr;
     if (!block)

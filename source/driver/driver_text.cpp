@@ -265,7 +265,9 @@ void qvDriver::draw_text(const char* text, int length, giXform3& glyph, int scal
                     draw_outline_parts(character, tc);
                 else
                     draw_glyph_outline(*character, tc);
-                draw_glyph_hatches(*character, font, drawn_at);
+                // Drawn as polylines, the glyph's outline was taken already.
+                const bool taken = !curves || character->num_contours() == 0;
+                draw_glyph_hatches(*character, font, drawn_at, taken);
             }
         }
         if (!++it)
@@ -306,13 +308,15 @@ void qvDriver::draw_glyph_outline(qvCharacter& character, double tolerance) {
         polyline((*outline)[i]);
 }
 
-void qvDriver::draw_glyph_hatches(qvCharacter& character, const qvFontBase& font,
-                                  double tolerance) {
+void qvDriver::draw_glyph_hatches(qvCharacter& character, const qvFontBase& font, double tolerance,
+                                  bool outline_taken) {
     if (the_number_hatches <= 0)
         return;
-    // The hatches are cut from the glyph's outline, which must be the one drawn.
-    character.outline(the_draw_quality.regenerate_curve(), tolerance,
-                      the_text_curve_approx->max_lines_per_char());
+    // The hatches are cut from the glyph's outline at the tolerance it is drawn at; a second
+    // request would tell the glyph that its hatches still fit.
+    if (!outline_taken)
+        character.outline(the_draw_quality.regenerate_curve(), tolerance,
+                          the_text_curve_approx->max_lines_per_char());
     if (const qvHatchLines* const hatches =
             character.hatches(the_number_hatches, font.max_char_width()))
         draw_lines(hatches->hatches());
@@ -411,7 +415,7 @@ void qvDriver::annotation_text3d(const qvAnnotationText& text) {
         if (qvCharacter* const character = font.character(code)) {
             if (!(use_bitmaps && draw_kept_bitmap(*character, code, ph, rt))) {
                 draw_glyph_outline(*character, tc);
-                draw_glyph_hatches(*character, font, tc);
+                draw_glyph_hatches(*character, font, tc, true);
             }
         }
         if (!++it)

@@ -64,13 +64,18 @@ bool qvTessellatedSurface::keep_features(giTriBlock& block) const {
 }
 
 void qvTessellatedSurface::triangulate(const qvSurfApprox& approx) const {
+    triangulate(approx, approx.u_value());
+}
+
+void qvTessellatedSurface::triangulate(const qvSurfApprox& approx, double tolerance) const {
     if (the_tri_cache) {
         const qvSurfApprox* held = the_tri_cache->surf_approx();
-        if (held && held->equal(approx))
+        if (held && held->equal(approx) && the_tri_tolerance == tolerance)
             return;
         the_tri_cache.reset();
     }
-    double t = approx.u_value();
+    the_tri_tolerance = tolerance;
+    double t = tolerance;
     double d = coarse_2d;
     const double lowest = t * tolerance_step * tolerance_step;
     auto block = std::make_unique<giTriBlock>();

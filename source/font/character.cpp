@@ -61,6 +61,8 @@ qvMultiline* qvCharacter::outline(qvRegenerateCurve mode, double tolerance, int 
         return the_outline.get();
     tolerance = std::fabs(tolerance);
     the_point_limit = point_limit;
+    // Only a rebuild sets the flag again, so hatches follow the outline that was asked for last.
+    the_outline_changed = 0;
     if (the_outline->size() == 0 || !keeps_outline(mode, tolerance))
         build_outline(tolerance, point_limit);
     return the_outline.get();
@@ -94,7 +96,8 @@ qvHatchLines* qvCharacter::hatches(int nhatches, double width) {
         the_outline_changed = 1;
         the_hatch_count = nhatches;
     }
-    const qvMultiline* const current = outline();
+    // The outline already taken, as it was drawn; the default one only when none was built yet.
+    const qvMultiline* const current = the_outline->size() ? the_outline.get() : outline();
     if (the_outline_changed) {
         the_hatch_lines = qvHatch2d(nhatches, width).create_hatches(current);
         the_outline_changed = 0;

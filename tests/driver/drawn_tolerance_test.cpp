@@ -4,8 +4,11 @@
 
 #include "driver/character_driver.h"
 #include "support/bezier.h"
+#include "support/font_file.h"
+#include "support/geometry.h"
 #include "support/gl_window.h"
 #include "support/kernel_shapes.h"
+#include "support/meshes.h"
 #include "support/temporary_file.h"
 #include "support/type1_font.h"
 
@@ -37,6 +40,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <iomanip>
@@ -140,14 +144,10 @@ struct Shape {
     std::function<giPoint3(double)> exact;
 };
 
-giPoint3 on_circle(double r, double a) {
-    return {r * std::cos(a), r * std::sin(a), 0};
-}
-
 /// Conic arcs of a circle about the origin, from the x axis round through `degrees`.
 std::vector<Shape> conic_arcs(double r) {
     std::vector<Shape> shapes;
-    for (const double degrees : {30.0, 90.0, 180.0, 270.0, 330.0, 350.0, 359.0}) {
+    for (const double degrees : {30.0, 90.0, 180.0, 270.0, 330.0, 345.0, 350.0, 359.0}) {
         const double a = degrees * pi / 180;
         auto conic = std::make_shared<qvConicCurve>(on_circle(r, 0), on_circle(r, a / 2),
                                                     on_circle(r, a), 1.0);
@@ -195,6 +195,34 @@ struct Row {
     double ratio() const { return (measured - slack) / tolerance; }
 };
 
+/// The tolerance asked for, in pixels.
+constexpr double asked = 0.5;
+
+/// An approximation asked for, of curves or of surfaces, with the pixels that it allows.
+template <class Type>
+struct Asked {
+    Type type;
+    double value;
+    double pixels;
+    const char* name;
+};
+
+/// A glyph's row. Drawn without hatches: how far its outline strays, whose segments' count is
+/// kept. Drawn with them: how far the hatch lines' ends, the segments after the outline's, lie
+/// from the exact outline.
+void glyph_row(std::vector<Row>& rows, const std::string& name, const std::vector<Segment>& drawn,
+               const Exact& exact, bool hatched, std::size_t& outline) {
+    if (!hatched) {
+        outline = drawn.size();
+        rows.push_back({name, asked, deviation(drawn, exact)});
+        return;
+    }
+    double worst = drawn.size() > outline ? 0 : HUGE_VAL;
+    for (std::size_t i = outline; i < drawn.size(); ++i)
+        worst = std::max({worst, exact.distance(drawn[i].first), exact.distance(drawn[i].second)});
+    rows.push_back({name + ", hatch ends", asked, worst});
+}
+
 // ---- A Type 1 font of one round glyph
 
 /// A ring of two circles, each four cubic quarters, in glyph units: the outer of radius 250 and
@@ -222,7 +250,8 @@ std::string quarter_circles(double r, bool clockwise) {
 
 std::string ring_font_program() {
     Type1Font font;
-    font.private_dictionary = "/lenIV -1 def\n";
+    // The usual thousand units to the em, which another reader of the file needs to be told.
+    font.header = "/FontMatrix [0.001 0 0 0.001 0 0] readonly def\n";
     font.standard_subrs();
     std::ostringstream o;
     o << "0 600 hsbw " << ring_centre_x + 250 << ' ' << ring_centre_y << " rmoveto "
@@ -238,24 +267,17 @@ const char* ring_font_metrics =
     "StartCharMetrics 2\nC 32 ; WX 250 ; N space ;\nC 79 ; WX 600 ; N O ; B 50 0 550 500 ;\n"
     "EndCharMetrics\nEndFontMetrics\n";
 
-/// The glyph's contours as dense polylines in font units.
-std::vector<Path> contour_paths(qvCharacter& glyph) {
-    std::vector<Path> paths;
-    for (int c = 0; c < glyph.num_contours(); ++c) {
-        const qvContour& contour = glyph.contour(c);
-        for (int s = 0; s < contour.num_segments(); ++s) {
-            const qvContourSegment& segment = contour.contour_segment(s);
-            if (const csBezCurve3* bezier = segment.bezier()) {
-                const std::vector<giPoint3> control(bezier->points().begin(),
-                                                    bezier->points().end());
-                paths.push_back(
-                    sampled([&](double t) { return bernstein_point(control, t); }, 500));
-            } else if (const csPolyline3* line = segment.polyline()) {
-                paths.emplace_back(line->points().begin(), line->points().end());
-            }
-        }
-    }
-    return paths;
+/// The ring's contours as FreeType reads them from the font file, in font units.
+std::vector<Path> reference_contours(const std::string& path) {
+    const FontFile file(path);
+    return file.loaded() ? file.contours('O') : std::vector<Path>{};
+}
+
+/// Where text at `at`, of height `h` and expansion `e`, puts a point of the glyph in font units,
+/// in model units: the cap height of 500 units comes to h, and the expansion stretches x.
+giPoint3 on_text(const giPoint2& at, double h, double e, const giPoint3& p) {
+    const double k = h / 500;
+    return {at.x + p.x * k * e, at.y + p.y * k, 0};
 }
 
 /// The glyph's contours where the drawing puts them, flat.
@@ -295,16 +317,46 @@ double mesh_deviation(const giTriBlock& mesh, const std::function<double(const g
     return worst;
 }
 
-/// The edges that only one triangle has: the boundary of a face's mesh.
-std::vector<Segment> free_edges(const giTriBlock& mesh) {
-    std::map<std::pair<int, int>, int> uses;
-    for (const giTriangle& t : mesh.triangles())
-        for (int k = 0; k < 3; ++k)
-            ++uses[std::minmax(t[k], t[(k + 1) % 3])];
+double distance_to_triangle(const giPoint3& p, const giPoint3& a, const giPoint3& b,
+                            const giPoint3& c) {
+    const giVector3 n = cross(b - a, c - a);
+    const double area = n.length();
+    if (area > 0) {
+        const giVector3 unit = n / area;
+        const double height = dot(p - a, unit);
+        const giPoint3 q = p - unit * height;
+        // Inside when the foot lies on the same side of each edge as the triangle.
+        if (dot(cross(b - a, q - a), n) >= 0 && dot(cross(c - b, q - b), n) >= 0 &&
+            dot(cross(a - c, q - c), n) >= 0)
+            return std::abs(height);
+    }
+    return std::min(
+        {distance_to_segment(p, a, b), distance_to_segment(p, b, c), distance_to_segment(p, c, a)});
+}
+
+/// The furthest that a point of the surface, on a grid over its parameters from 0 to 1, lies from
+/// the mesh: whether the mesh covers the whole patch.
+double surface_to_mesh(const wbxSurf& surface, const giTriBlock& mesh) {
+    const giBoxArrPoint3& nodes = mesh.nodes();
+    double worst = 0;
+    constexpr int n = 16;
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            const giPoint3 p = surface.point(double(i) / n, double(j) / n);
+            double nearest = HUGE_VAL;
+            for (const giTriangle& t : mesh.triangles())
+                nearest = std::min(nearest,
+                                   distance_to_triangle(p, nodes[t[0]], nodes[t[1]], nodes[t[2]]));
+            worst = std::max(worst, nearest);
+        }
+    return worst;
+}
+
+/// The boundary of a face's mesh.
+std::vector<Segment> boundary_of(const giTriBlock& mesh) {
     std::vector<Segment> edges;
-    for (const auto& [edge, count] : uses)
-        if (count == 1)
-            edges.emplace_back(mesh.nodes()[edge.first], mesh.nodes()[edge.second]);
+    for (const auto& [a, b] : free_edges(mesh))
+        edges.emplace_back(mesh.nodes()[a], mesh.nodes()[b]);
     return edges;
 }
 
@@ -338,6 +390,8 @@ void surface_rows(std::vector<Row>& rows) {
             std::ostringstream name;
             name << "mesh, " << s.name << ", tolerance " << tolerance;
             rows.push_back({name.str(), tolerance, mesh ? mesh_deviation(*mesh, s.off) : HUGE_VAL});
+            rows.push_back({name.str() + ", surface to mesh", tolerance,
+                            mesh ? surface_to_mesh(*s.surface, *mesh) : HUGE_VAL});
         }
     }
     // A plate of 10 by 10 with a hole of radius 2, over parameters of every range: the mesh is
@@ -360,7 +414,7 @@ void surface_rows(std::vector<Row>& rows) {
                  << tolerance;
             double measured = HUGE_VAL;
             if (mesh) {
-                measured = std::max(deviation(free_edges(*mesh), loops),
+                measured = std::max(deviation(boundary_of(*mesh), loops),
                                     mesh_deviation(*mesh, [](const giPoint3& p) { return p.z; }));
             }
             rows.push_back({name.str(), tolerance, measured});
@@ -389,11 +443,41 @@ public:
     giXform3 frame;
 };
 
-/// The character driver, which keeps the device segments that the software pipeline draws.
+/// The triangles that a driver hands on to be shaded, with the modelling transform they are
+/// shaded under.
+struct Shaded {
+    void note(const qvTriangleBlock& block, const giXform3& modelling) {
+        if (const giTriBlock* mesh = block.triangle_block()) {
+            const giBoxArrPoint3& nodes = mesh->nodes();
+            for (const giTriangle& t : mesh->triangles())
+                triangles.push_back({nodes[t[0]], nodes[t[1]], nodes[t[2]]});
+            last_mesh = mesh;
+        }
+        under = modelling;
+    }
+    void clear() {
+        triangles.clear();
+        last_mesh = nullptr;
+    }
+
+    std::vector<std::array<giPoint3, 3>> triangles;
+    /// The element's own mesh, the last one shaded.
+    const giTriBlock* last_mesh = nullptr;
+    giXform3 under;
+};
+
+/// The character driver, which keeps the device segments that the software pipeline draws, and
+/// the triangles that it hands the shader, with the modelling transform they are shaded under.
 class SoftRoute : public NotingFrames<CharacterDriver> {
 public:
     using NotingFrames::NotingFrames;
     using qvDriver::the_number_hatches;
+
+    void triangle_block_soft(const qvTriangleBlock& block) override {
+        shaded.note(block, get_modelling());
+    }
+
+    Shaded shaded;
 
     std::vector<Segment> drawn() const {
         std::vector<Segment> out;
@@ -405,8 +489,6 @@ public:
 
 class DrawnTolerance : public OpenLibrary {
 protected:
-    /// The tolerance asked for, in pixels.
-    static constexpr double asked = 0.5;
     static constexpr int width = 400, height = 300;
 
     DrawnTolerance() {
@@ -438,7 +520,11 @@ protected:
 
     void soft_curves(std::vector<Row>& rows);
     void soft_text(std::vector<Row>& rows);
-    void surfaces(std::vector<Row>& rows);
+    /// Shades through the route, with `frame` around each drawing, at `centre` in world units
+    /// that are pixels.
+    template <class Route>
+    void shaded(Route& route, const std::string& prefix, const giPoint3& centre,
+                const std::function<void(bool)>& frame, std::vector<Row>& rows);
     void exploded(std::vector<Row>& rows);
     void through_gl(std::vector<Row>& rows);
 
@@ -465,10 +551,14 @@ void DrawnTolerance::soft_curves(std::vector<Row>& rows) {
 
 void DrawnTolerance::soft_text(std::vector<Row>& rows) {
     soft.char_upvector(qvCharUpVector(giVector2(0, 1)));
-    std::vector<Path> contours;
+    const std::vector<Path> contours = reference_contours(font_file.path());
+    ASSERT_FALSE(contours.empty());
+    double height = 0, expansion = 1;
+    giXform3 modelling;
     const auto exact_glyph = [&] {
         return placed(contours, [&](const giPoint3& p) {
-            return camera.transform(soft.frame * p, qvWORLD, qvDC);
+            return camera.transform(modelling * on_text({20, 20}, height, expansion, p), qvWORLD,
+                                    qvDC);
         });
     };
     struct Case {
@@ -486,9 +576,11 @@ void DrawnTolerance::soft_text(std::vector<Row>& rows) {
              {qvTEXT_RENDERING_OUTLINE_POLYLINE, qvTEXT_RENDERING_OUTLINE_CURVE}) {
             const std::unique_ptr<qvTextFont> font = ring_font();
             soft.set_text_font(font.get());
-            contours = contour_paths(*font->character('O'));
             // As high as fits, and no wider than the window.
             const double h = std::min(230.0 / c.modelling(1, 1), 320.0 / c.expansion / 1.2);
+            height = h;
+            expansion = c.expansion;
+            modelling = c.modelling;
             soft.char_height(qvCharHeight(h));
             soft.char_expansion(qvCharExpansion(c.expansion));
             soft.draw_quality().text_rendering_style(qvTEXT_RENDERING_USE_OUTLINES);
@@ -497,30 +589,131 @@ void DrawnTolerance::soft_text(std::vector<Row>& rows) {
             name << "soft, Type 1 O, " << (style ? "curves" : "polylines") << ", expansion "
                  << c.expansion << ", " << c.frame;
             // Drawn first without hatches and then with them: the segments that come after
-            // the outline's are the hatch lines, whose ends must lie on the outline.
+            // the outline's are the hatch lines, whose ends must lie on the outline. Before that
+            // the hatched glyph is drawn a third of the size, so that the hatches kept from it
+            // would miss the larger outline.
             std::size_t outline = 0;
             for (const bool hatched : {false, true}) {
-                soft.segments.clear();
                 soft.hatch_style(hatched ? qvHatchStyle(qvHATCH_STYLE_ON, 12)
                                          : qvHatchStyle(qvHATCH_STYLE_OFF));
                 soft.push_modelling_stack();
                 soft.set_modelling(c.modelling, qvXFORM_REPLACE);
+                if (hatched) {
+                    soft.char_height(qvCharHeight(h / 3));
+                    soft.text2d(qvText2D({20, 20}, "O"));
+                    soft.char_height(qvCharHeight(h));
+                }
+                soft.segments.clear();
                 soft.text2d(qvText2D({20, 20}, "O"));
                 soft.pop_modelling_stack();
                 const std::vector<Segment> drawn = soft.drawn();
                 const Exact exact = exact_glyph();
-                if (!hatched) {
-                    outline = drawn.size();
-                    rows.push_back({name.str(), asked, deviation(drawn, exact)});
-                    continue;
-                }
-                double worst = drawn.size() > outline ? 0 : HUGE_VAL;
-                for (std::size_t i = outline; i < drawn.size(); ++i)
-                    worst = std::max(
-                        {worst, exact.distance(drawn[i].first), exact.distance(drawn[i].second)});
-                rows.push_back({name.str() + ", hatch ends", asked, worst});
+                glyph_row(rows, name.str(), drawn, exact, hatched, outline);
             }
             soft.set_text_font(nullptr);
+        }
+    }
+}
+
+/// Surfaces and a face shaded through the driver, with the surface approximation in each kind: the
+/// triangles handed to the shader against the exact surface, in pixels. Each element keeps its
+/// triangulation from one transform to the next, as a structure drawn again would.
+template <class Route>
+void DrawnTolerance::shaded(Route& route, const std::string& prefix, const giPoint3& centre,
+                            const std::function<void(bool)>& frame, std::vector<Row>& rows) {
+    struct Surface {
+        const char* name;
+        wbxSurfPtr surface;
+        /// The nearest point of the exact surface, in model units.
+        std::function<giPoint3(const giPoint3&)> nearest;
+    };
+    const auto radial = [](const giPoint3& p, double r) {
+        const double rho = std::hypot(p.x, p.y);
+        return giPoint3(r * p.x / rho, r * p.y / rho, p.z);
+    };
+    const std::vector<Surface> surfaces = {
+        {"sphere", sphere_octant(25),
+         [](const giPoint3& p) {
+             return giORIGIN + (p - giORIGIN) * (25 / (p - giORIGIN).length());
+         }},
+        {"cylinder", quarter_cylinder(20, 30), [&](const giPoint3& p) { return radial(p, 20); }},
+        {"torus", torus_patch(24, 8),
+         [&](const giPoint3& p) {
+             const giPoint3 c = radial(giPoint3(p.x, p.y, 0), 24);
+             return c + (p - c) * (8 / (p - c).length());
+         }},
+    };
+    const qvHandle<qvInteriorStyle> solid = new qvInteriorStyle(qvINTERIOR_SOLID);
+    route.interior_style(*solid);
+    using Kind = Asked<qvSurfApproxType>;
+    const double mm = route.pixels_per_mm();
+    // A chord of 8 pixels bows no more than 4 off an arc of at most half a turn.
+    const std::vector<Kind> kinds = {{qvSURF_APPROX_DC_CHORDAL_DEV, 0.5, 0.5, "0.5 px"},
+                                     {qvSURF_APPROX_MM_CHORDAL_DEV, 0.1, 0.1 * mm, "0.1 mm"},
+                                     {qvSURF_APPROX_DC_CHORDAL_SIZE, 8, 4, "chords of 8 px"}};
+    // The camera's world units are pixels, in depth too.
+    const auto in_pixels = [&](const giPoint3& p) { return route.shaded.under * p; };
+    const auto shade = [&](const qvTessellatedSurface& element, const giXform3& modelling,
+                           const qvSurfApprox& approx) {
+        route.shaded.clear();
+        frame(true);
+        route.interior_style(*solid);
+        route.surf_approx(approx);
+        route.push_modelling_stack();
+        route.set_modelling(modelling, qvXFORM_REPLACE);
+        if (element.type() == qvSURF)
+            route.surf(static_cast<const qvSurf&>(element));
+        else
+            route.face(static_cast<const qvFace&>(element));
+        route.pop_modelling_stack();
+        frame(false);
+    };
+    for (const Kind& kind : kinds) {
+        const qvHandle<qvSurfApprox> approx = new qvSurfApprox(kind.type, kind.value, kind.value);
+        for (const Surface& s : surfaces) {
+            const qvSurf element(s.surface);
+            for (const Transform& transform : transforms(centre)) {
+                shade(element, transform.xform, *approx);
+                double worst = route.shaded.triangles.empty() ? HUGE_VAL : 0;
+                for (const auto& [a, b, c] : route.shaded.triangles)
+                    for (const giPoint3& p : {a, middle_of({a, b, c}), middle_of({a, b}),
+                                              middle_of({b, c}), middle_of({c, a})})
+                        worst = std::max(worst, (in_pixels(p) - in_pixels(s.nearest(p))).length());
+                rows.push_back({prefix + ", " + s.name + ", " + kind.name + ", " + transform.name,
+                                kind.pixels, worst});
+            }
+        }
+        // The plate of 10 by 10 with a hole of radius 2: its mesh's boundary follows the square
+        // and the circle where they are drawn.
+        topFace face(plate(1));
+        face.add_loop().add_halfedge(param_rectangle({0, 0}, {1, 1}));
+        face.add_loop().add_halfedge(param_circle({0.5, 0.5}, 0.2));
+        const qvFace element(face);
+        for (const Transform& transform : transforms(centre)) {
+            const giXform3 larger = transform.xform * scaled(10, 10);
+            shade(element, larger, *approx);
+            Exact loops;
+            loops.paths.push_back(sampled(
+                [&](double t) {
+                    const giPoint3 corner[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+                    const int side = std::min(3, int(4 * t));
+                    const double u = 4 * t - side;
+                    const giPoint3 p = corner[side] + (corner[(side + 1) % 4] - corner[side]) * u;
+                    return flat(larger * p);
+                },
+                4000));
+            loops.paths.push_back(sampled(
+                [&](double t) {
+                    const giPoint3 p = giPoint3(5, 5, 0) + (on_circle(2, 2 * pi * t) - giORIGIN);
+                    return flat(larger * p);
+                },
+                4000));
+            std::vector<Segment> edges;
+            if (route.shaded.last_mesh)
+                for (const auto& [a, b] : boundary_of(*route.shaded.last_mesh))
+                    edges.emplace_back(flat(in_pixels(a)), flat(in_pixels(b)));
+            rows.push_back({prefix + ", face with a hole, " + kind.name + ", " + transform.name,
+                            kind.pixels, edges.empty() ? HUGE_VAL : deviation(edges, loops)});
         }
     }
 }
@@ -585,18 +778,35 @@ void DrawnTolerance::exploded(std::vector<Row>& rows) {
     driver->set_text_font(font.get());
     driver->char_upvector(qvCharUpVector(giVector2(0, 1)));
     driver->hatch_style(qvHatchStyle(qvHATCH_STYLE_OFF));
-    const std::vector<Path> contours = contour_paths(*font->character('O'));
-    for (const double expansion : {0.25, 1.0, 4.0}) {
-        driver->char_height(qvCharHeight(std::min(230.0, 320.0 / expansion / 1.2)));
-        driver->char_expansion(qvCharExpansion(expansion));
-        const std::vector<Segment> drawn = draw(giXform3(), [](qvDriver& d) {
-            d.text2d(qvText2D({20, 20}, "O"));
-        });
-        const Exact exact = placed(contours, [&](const giPoint3& p) { return driver->frame * p; });
+    const std::vector<Path> contours = reference_contours(font_file.path());
+    struct TextCase {
+        double expansion;
+        giXform3 modelling;
+        const char* frame;
+    };
+    for (const TextCase& c :
+         {TextCase{0.25, giXform3(), "identity"}, TextCase{1, giXform3(), "identity"},
+          TextCase{4, giXform3(), "identity"}, TextCase{1, scaled(1, 3), "scale (1, 3, 1)"}}) {
+        const double h = std::min(230.0 / c.modelling(1, 1), 320.0 / c.expansion / 1.2);
+        driver->char_height(qvCharHeight(h));
+        driver->char_expansion(qvCharExpansion(c.expansion));
         std::ostringstream name;
-        name << "explode, Type 1 O, expansion " << expansion;
-        rows.push_back({name.str(), asked, deviation(drawn, exact)});
+        name << "explode, Type 1 O, expansion " << c.expansion << ", " << c.frame;
+        // Without hatches and then with them: the segments after the outline's are the hatches.
+        std::size_t outline = 0;
+        for (const bool hatched : {false, true}) {
+            driver->hatch_style(hatched ? qvHatchStyle(qvHATCH_STYLE_ON, 12)
+                                        : qvHatchStyle(qvHATCH_STYLE_OFF));
+            const std::vector<Segment> drawn = draw(c.modelling, [](qvDriver& d) {
+                d.text2d(qvText2D({20, 20}, "O"));
+            });
+            const Exact exact = placed(contours, [&](const giPoint3& p) {
+                return c.modelling * on_text({20, 20}, h, c.expansion, p);
+            });
+            glyph_row(rows, name.str(), drawn, exact, hatched, outline);
+        }
     }
+    driver->hatch_style(qvHatchStyle(qvHATCH_STYLE_OFF));
     driver->set_text_font(nullptr);
 
     // The wireframe of the plate with a hole, over parameters of every range, twenty times as
@@ -645,6 +855,13 @@ class GLRoute : public NotingFrames<qvGLDriver> {
 public:
     using NotingFrames::NotingFrames;
     using qvGLDriver::sort_out_function_ptrs;
+
+    void triangle_block_hard(const qvTriangleBlock& block) override {
+        shaded.note(block, get_modelling());
+        qvGLDriver::triangle_block_hard(block);
+    }
+
+    Shaded shaded;
 };
 
 void DrawnTolerance::through_gl(std::vector<Row>& rows) {
@@ -682,13 +899,23 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
         double worst = 0;
         for (const giPoint3& p : pixels)
             worst = std::max(worst, exact.distance(p));
-        for (const Path& path : exact.paths)
+        // GL leaves a line's last pixel out: an open curve is covered up to a pixel's length
+        // from its end.
+        for (const Path& path : exact.paths) {
+            const bool open = (path.front() - path.back()).length() > 1e-9;
+            double from_end = 0;
+            std::vector<double> left(path.size(), 0);
+            for (std::size_t i = path.size() - 1; i > 0; --i)
+                left[i - 1] = from_end += (path[i] - path[i - 1]).length();
             for (std::size_t i = 0; i < path.size(); i += 8) {
+                if (open && left[i] < 1)
+                    continue;
                 double nearest = HUGE_VAL;
                 for (const giPoint3& p : pixels)
                     nearest = std::min(nearest, (p - path[i]).length());
                 worst = std::max(worst, nearest);
             }
+        }
         return worst;
     };
     const auto begin = [&] {
@@ -708,17 +935,12 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
         driver.pop_modelling_stack();
     };
 
-    struct Asked {
-        qvCurveApproxType type;
-        double value;
-        double pixels;
-        const char* name;
-    };
+    using Asked = ::Asked<qvCurveApproxType>;
     const double mm = driver.pixels_per_mm();
     for (const Asked& a : {Asked{qvCURVE_APPROX_DC_CHORDAL_DEV, 0.5, 0.5, "0.5 px"},
                            Asked{qvCURVE_APPROX_MM_CHORDAL_DEV, 0.1, 0.1 * mm, "0.1 mm"}}) {
         driver.curve_approx(qvCurveApprox(a.type, a.value, 0));
-        std::vector<Shape> shapes = curve_shapes(100);
+        std::vector<Shape> shapes = curve_shapes(105);
         for (const double r : {40.0, 100.0}) {
             // The kernel's circle, as a NURBS of the evaluation library.
             auto nurbs = std::make_shared<qvNurbCurve>(
@@ -729,7 +951,9 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
                               [r](double t) { return on_circle(r, 2 * pi * t); }});
         }
         for (const Transform& transform :
-             {Transform{"identity", giXform3()}, Transform{"scale (1, 1.2, 1)", scaled(1, 1.2)}}) {
+             {Transform{"identity", giXform3()}, Transform{"uniform 0.5", scaled(0.5, 0.5)},
+              Transform{"scale (1, 1.2, 1)", scaled(1, 1.2)},
+              Transform{"scale (0.4, 1.2, 1)", scaled(0.4, 1.2)}}) {
             for (const Shape& shape : shapes) {
                 draw(transform.xform, shape.draw);
                 const Exact exact{
@@ -753,15 +977,25 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
                            Asked{qvCURVE_APPROX_MM_CHORDAL_DEV, 0.1, 0.1 * mm, "0.1 mm"}}) {
         const qvHandle<qvSurfApprox> approx =
             new qvSurfApprox(static_cast<qvSurfApproxType>(a.type), a.value, a.value);
+        for (const Transform& transform : {Transform{"identity", giXform3()},
+                                           Transform{"scale (0.4, 1.2, 1)", scaled(0.4, 1.2)}}) {
+            draw(transform.xform, [&](qvDriver& d) {
+                d.interior_style(*hollow);
+                d.surf_approx(*approx);
+                d.nurb_surf(surface);
+            });
+            const auto moved = [&](const giPoint3& p) { return flat(transform.xform * p); };
+            Exact exact{{sampled([&](double t) { return moved(on_circle(100, pi / 2 * t)); }),
+                         {moved({0, 0, 0}), moved({100, 0, 0})},
+                         {moved({0, 0, 0}), moved({0, 100, 0})}}};
+            rows.push_back(
+                {std::string("GL, NURBS octant outline, ") + a.name + ", " + transform.name,
+                 a.pixels, measure(exact), 1.0});
+            driver.end();
+        }
         begin();
         driver.interior_style(*hollow);
         driver.surf_approx(*approx);
-        driver.nurb_surf(surface);
-        Exact exact{{sampled([](double t) { return on_circle(100, pi / 2 * t); }),
-                     {{0, 0, 0}, {100, 0, 0}},
-                     {{0, 0, 0}, {0, 100, 0}}}};
-        rows.push_back(
-            {std::string("GL, NURBS octant outline, ") + a.name, a.pixels, measure(exact), 1.0});
 
         // A plate of 200 by 200 with a round hole of radius 50, cut by two trim curves: GLU
         // outlines it along them.
@@ -771,16 +1005,8 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
             std::make_unique<csNurbSurf>(2, 2, 2, 2, corners, plate_knots, plate_knots));
         const giPoint2 square[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
         trimmed->add_trim_curve(std::make_unique<csPolyline2>(5, square));
-        const double hx[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, hy[] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
-        giPoint2 hole[9];
-        double hole_weights[9];
-        for (int i = 0; i < 9; ++i) {
-            hole[i] = {0.5 + 0.25 * hx[i], 0.5 + 0.25 * hy[i]};
-            hole_weights[i] = i % 2 ? std::sqrt(0.5) : 1;
-        }
-        const double hole_knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
         trimmed->add_trim_curve(
-            std::make_unique<csNurbCurve2>(9, 3, hole, hole_knots, hole_weights));
+            std::make_unique<csNurbCurve2>(nine_point_circle({0.5, 0.5}, 0.25, 0.25, true)));
         const qvNurbSurf plate_with_hole(trimmed.release(), 1);
         driver.erase(box, gsColour(0, 0, 0), qvDO_NOT_ERASE_ZBUFFER);
         driver.nurb_surf(plate_with_hole);
@@ -795,18 +1021,21 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
 
     // The Type 1 glyph, drawn from its outline through GL's lines.
     const std::unique_ptr<qvTextFont> font = ring_font();
-    const std::vector<Path> contours = contour_paths(*font->character('O'));
+    const std::vector<Path> contours = reference_contours(font_file.path());
     driver.set_text_font(font.get());
     driver.char_upvector(qvCharUpVector(giVector2(0, 1)));
     driver.hatch_style(qvHatchStyle(qvHATCH_STYLE_OFF));
     driver.text_curve_approx(qvTextCurveApprox(qvCURVE_APPROX_DC_CHORDAL_DEV, asked));
-    for (const double expansion : {0.25, 1.0}) {
+    for (const double expansion : {0.25, 1.0, 2.0, 4.0}) {
         begin();
         driver.draw_quality().text_rendering_style(qvTEXT_RENDERING_USE_OUTLINES);
-        driver.char_height(qvCharHeight(std::min(200.0, 240.0 / expansion / 1.2)));
+        const double h = std::min(200.0, 240.0 / expansion / 1.2);
+        driver.char_height(qvCharHeight(h));
         driver.char_expansion(qvCharExpansion(expansion));
         driver.text2d(qvText2D({-120, -100}, "O"));
-        const Exact exact = placed(contours, [&](const giPoint3& p) { return driver.frame * p; });
+        const Exact exact = placed(contours, [&](const giPoint3& p) {
+            return on_text({-120, -100}, h, expansion, p);
+        });
         std::ostringstream name;
         name << "GL, Type 1 O, expansion " << expansion;
         rows.push_back({name.str(), asked, measure(exact), 1.0});
@@ -814,6 +1043,19 @@ void DrawnTolerance::through_gl(std::vector<Row>& rows) {
         errors.take();
     }
     driver.set_text_font(nullptr);
+
+    // Surfaces and a face shaded through the GL driver's triangle path.
+    shaded(
+        driver, "GL shaded", giORIGIN,
+        [&](bool starting) {
+            if (starting) {
+                begin();
+            } else {
+                driver.end();
+                errors.take();
+            }
+        },
+        rows);
 }
 
 } // namespace
@@ -823,6 +1065,8 @@ TEST_F(DrawnTolerance, EveryRouteStaysWithinTheToleranceAskedFor) {
     soft_curves(rows);
     soft_text(rows);
     surface_rows(rows);
+    shaded(
+        soft, "shaded", {200, 150, 0}, [](bool) {}, rows);
     exploded(rows);
     through_gl(rows);
     std::ranges::sort(rows, [](const Row& a, const Row& b) { return a.ratio() > b.ratio(); });

@@ -6,6 +6,7 @@
 #include <qvs/render/camera.h>
 
 #include "support/bezier.h"
+#include "support/geometry.h"
 #include "support/kernel_shapes.h"
 #include "support/open_library.h"
 
@@ -274,10 +275,7 @@ TEST_F(CurveDrawing, HandsLongArcsOnAsPiecesOfAQuarterTurnAtMost) {
     hardware(true);
     for (const double degrees : {91.0, 180.5, 270.0, 330.0, 350.0, 359.0}) {
         const double a = degrees * std::numbers::pi / 180;
-        const auto on_circle = [](double angle) {
-            return giPoint3(2 * std::cos(angle), 2 * std::sin(angle), 0);
-        };
-        const qvConicCurve conic(on_circle(0), on_circle(a / 2), on_circle(a), 1);
+        const qvConicCurve conic(on_circle(2, 0), on_circle(2, a / 2), on_circle(2, a), 1);
         driver.forget();
         driver.conic_curve(conic);
         ASSERT_EQ(driver.nurbs.size(), 1u) << degrees;
@@ -298,7 +296,7 @@ TEST_F(CurveDrawing, HandsLongArcsOnAsPiecesOfAQuarterTurnAtMost) {
             off = std::max(off, std::abs((p - giORIGIN).length() - 2));
         }
         EXPECT_LT(off, 1e-9) << degrees;
-        EXPECT_LT(nurbs.point_at(nurbs.end()).distance(on_circle(a)), 1e-12) << degrees;
+        EXPECT_LT(nurbs.point_at(nurbs.end()).distance(on_circle(2, a)), 1e-12) << degrees;
     }
 }
 

@@ -175,10 +175,11 @@ TEST_F(ConicCurve, FindsTheCircleOfACircularArcAndSplitsItThere) {
 TEST_F(ConicCurve, SplitsIntoHalvesThatLieOnTheArc) {
     // Arcs of a circle of radius 2 about (1, 1) in the tilted plane, symmetric about the x axis.
     for (const double angle : {0.3, pi / 2, pi, 1.8 * pi}) {
-        const auto on_circle = [&](double a) {
-            return tilted.at(1 + 2 * std::cos(a), 1 + 2 * std::sin(a));
+        const auto on_arc = [&](double a) {
+            const giPoint3 p = on_circle(2, a, {1, 1, 0});
+            return tilted.at(p.x, p.y);
         };
-        const qvConicCurve arc(on_circle(-angle / 2), on_circle(0), on_circle(angle / 2), 1);
+        const qvConicCurve arc(on_arc(-angle / 2), on_arc(0), on_arc(angle / 2), 1);
         qvConicCurve *first = nullptr, *second = nullptr;
         ASSERT_TRUE(arc.split(&first, &second)) << angle;
         const std::unique_ptr<qvConicCurve> first_half(first), second_half(second);

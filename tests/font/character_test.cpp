@@ -98,9 +98,11 @@ TEST(Character, RebuildsHatchesAfterTheOutlineOrTheCountChanged) {
 
     const int coarse_count = first->num_hatch_lines();
     glyph->outline(qvDO_REGENERATE_CURVE, 0.001, 250);
-    glyph->outline(qvDO_REGENERATE_CURVE, 0.001, 250);
     const qvHatchLines* rebuilt = glyph->hatches(16, 1);
     ASSERT_TRUE(rebuilt);
+    // Only the latest outline request counts: one that keeps the outline keeps the hatches.
+    glyph->outline(qvDO_REGENERATE_CURVE, 0.001, 250);
+    EXPECT_EQ(glyph->hatches(16, 1), rebuilt);
     // The finer outline reaches nearer the circle, whose hatches come from its own points.
     const csPolyline3& ends = rebuilt->hatches();
     for (const giPoint3& end : ends.points())

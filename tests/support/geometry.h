@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 /// Matches a point or a vector no further than `tolerance` from the expected one.
 MATCHER_P2(IsNear, expected, tolerance, "") {
     return (arg - expected).length() <= tolerance;
@@ -13,4 +15,10 @@ MATCHER_P2(IsNear, expected, tolerance, "") {
 template <class Value>
 auto IsNear(const Value& expected) {
     return IsNear(expected, 1e-9);
+}
+
+/// The point at `angle` radians round the circle of radius `r` about `centre` in the xy plane,
+/// from the +x side towards +y.
+inline giPoint3 on_circle(double r, double angle, const giPoint3& centre = giORIGIN) {
+    return {centre.x + r * std::cos(angle), centre.y + r * std::sin(angle), centre.z};
 }

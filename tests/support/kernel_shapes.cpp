@@ -18,7 +18,7 @@ namespace {
 
 /// The quarter circle of profile points (distance from the z axis, height) swept through a
 /// quarter turn about the axis, from +x to +y: a rational biquadratic.
-wbxSurfPtr quarter_turn(const double (&rho)[3], const double (&z)[3]) {
+wbxSurfPtr quarter_turn(const double (&rho)[3], const double (&z)[3], double range = 1) {
     const double ring_weights[] = {1, root_half, 1};
     giPoint3 points[9];
     double weights[9];
@@ -30,14 +30,14 @@ wbxSurfPtr quarter_turn(const double (&rho)[3], const double (&z)[3]) {
             weights[i * 3 + j] = ring_weights[i] * ring_weights[j];
         }
     }
-    return wbxSurfPtr(
-        new wbxNurbSurf(csNurbSurf(3, 3, 3, 3, points, quadratic_knots, quadratic_knots, weights)));
+    const double knots[] = {0, 0, 0, range, range, range};
+    return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(3, 3, 3, 3, points, knots, knots, weights)));
 }
 
 } // namespace
 
-wbxSurfPtr sphere_octant(double r) {
-    return quarter_turn({r, r, 0}, {0, r, r});
+wbxSurfPtr sphere_octant(double r, double range) {
+    return quarter_turn({r, r, 0}, {0, r, r}, range);
 }
 
 wbxSurfPtr quarter_cylinder(double r, double height) {
@@ -70,16 +70,21 @@ wbxSurfPtr saddle(double size) {
     return wbxSurfPtr(new wbxNurbSurf(csNurbSurf(2, 2, 2, 2, points, knots, knots)));
 }
 
-wbxCurvePtr2 param_circle(const giPoint2& centre, double r) {
+csNurbCurve2 nine_point_circle(const giPoint2& centre, double ru, double rv, bool clockwise) {
     const double x[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, y[] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+    const double turn = clockwise ? -1 : 1;
     giPoint2 points[9];
     double weights[9];
     for (int k = 0; k < 9; ++k) {
-        points[k] = {centre.x + r * x[k], centre.y + r * y[k]};
+        points[k] = {centre.x + ru * x[k], centre.y + turn * rv * y[k]};
         weights[k] = k % 2 ? root_half : 1;
     }
     const double knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
-    return wbxCurvePtr2(new wbxNurbCurve2(csNurbCurve2(9, 3, points, knots, weights)));
+    return csNurbCurve2(9, 3, points, knots, weights);
+}
+
+wbxCurvePtr2 param_circle(const giPoint2& centre, double r) {
+    return wbxCurvePtr2(new wbxNurbCurve2(nine_point_circle(centre, r, r)));
 }
 
 wbxCurvePtr2 param_rectangle(const giPoint2& low, const giPoint2& high) {

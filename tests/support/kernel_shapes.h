@@ -1,5 +1,6 @@
 #pragma once
 
+#include <qvs/platform/curve/cs_nurb_curve.h>
 #include <qvs/platform/curve/wbx_curve.h>
 #include <qvs/platform/curve/wbx_surf.h>
 
@@ -7,8 +8,9 @@
 
 /// The octant of the sphere of radius `r` about the origin with x, y and z all positive, as a
 /// rational biquadratic: u runs round the z axis from +x to +y, v up from the equator to the
-/// pole at (0, 0, r), where the patch degenerates. The normal points outward.
-wbxSurfPtr sphere_octant(double r);
+/// pole at (0, 0, r), where the patch degenerates. The normal points outward. Both parameters
+/// run over [0, `range`].
+wbxSurfPtr sphere_octant(double r, double range = 1);
 
 /// A quarter of the cylinder of radius `r` about the z axis, from +x to +y, u round it and v up
 /// it from z = 0 to `height`. The normal points outward.
@@ -38,6 +40,11 @@ wbxSurfPtr torus_patch(double major, double minor);
 /// The flat plate from (0, 0, 0) to (10, 10, 0), one span each way, with x = 10 u / `range` and
 /// y = 10 v / `range`: its knots run from 0 to `range`.
 wbxSurfPtr plate(double range = 1);
+
+/// The ellipse of radii `ru` and `rv` about `centre` in the parameters, from the +u side round
+/// towards +v, or towards -v when `clockwise`: four rational quadratic arcs through nine points.
+csNurbCurve2 nine_point_circle(const giPoint2& centre, double ru, double rv,
+                               bool clockwise = false);
 
 /// The unbounded xy plane, with x = u and y = v.
 wbxSurfPtr xy_plane();

@@ -1,6 +1,10 @@
 #include "support/meshes.h"
 
+#include <gtest/gtest.h>
+
+#include <array>
 #include <cmath>
+#include <map>
 #include <vector>
 
 giTriBlock cube_mesh() {
@@ -131,4 +135,31 @@ giTriBlock tower_mesh(int slices, int steps) {
             }
     }
     return tower;
+}
+
+std::vector<std::pair<int, int>> free_edges(const giTriBlock& mesh, bool by_place) {
+    using Place = std::array<long long, 3>;
+    const auto place = [&](int node) {
+        if (!by_place)
+            return Place{node, 0, 0};
+        const giPoint3& p = mesh.nodes()[node];
+        return Place{std::llround(p.x * 1e9), std::llround(p.y * 1e9), std::llround(p.z * 1e9)};
+    };
+    const auto edge = [&](const giTriangle& t, int k) {
+        const Place a = place(t[k]), b = place(t[(k + 1) % 3]);
+        return a < b ? std::pair(a, b) : std::pair(b, a);
+    };
+    std::map<std::pair<Place, Place>, int> uses;
+    for (const giTriangle& t : mesh.triangles())
+        for (int k = 0; k < 3; ++k)
+            ++uses[edge(t, k)];
+    std::vector<std::pair<int, int>> edges;
+    for (const giTriangle& t : mesh.triangles())
+        for (int k = 0; k < 3; ++k) {
+            const int count = uses[edge(t, k)];
+            EXPECT_LE(count, 2) << "an edge of " << count << " triangles";
+            if (count == 1)
+                edges.emplace_back(t[k], t[(k + 1) % 3]);
+        }
+    return edges;
 }

@@ -2,6 +2,9 @@
 
 #include <qvs/platform/mesh/tri_features.h>
 
+#include <utility>
+#include <vector>
+
 /// The cube from (0, 0, 0) to (1, 1, 1): eight nodes, and two triangles facing out for each side.
 giTriBlock cube_mesh();
 
@@ -10,6 +13,11 @@ giTriBlock grid_mesh(int columns, int rows);
 
 /// The sum of the areas of the triangles.
 double area(const giTriBlock& mesh);
+
+/// The edges that only one triangle has, as the node numbers of their ends, in the triangles'
+/// order: a mesh's boundary. An edge that more than two triangles share fails the test. With
+/// `by_place`, nodes at the same place count as one, so that a pole or a seam closes a mesh.
+std::vector<std::pair<int, int>> free_edges(const giTriBlock& mesh, bool by_place = false);
 
 /// Links the triangles that run along an edge in opposite directions.
 pmLinkArr links_of(const giTriArr& triangles);

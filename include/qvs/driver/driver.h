@@ -602,6 +602,13 @@ protected:
     double text_curve_tolerance() const;
     /// From a tolerance in pixels to one in modelling units, by the transforms' largest scale.
     double calculate_curve_tolerance(double dc_tolerance) const;
+    /// The surface approximation in force as a tolerance in modelling units, through the current
+    /// transforms: a deviation in pixels or millimetres by the transforms' largest scale, a chordal
+    /// size in pixels as half of it (a chord bows no further from an arc of at most half a turn).
+    double surface_tolerance() const;
+    /// The pixels that a modelling unit comes to at least, in whatever direction: the transforms'
+    /// smallest scale.
+    double least_pixels_per_model_unit() const;
     /// \}
 
     /// \name Curves and surfaces
@@ -934,8 +941,10 @@ private:
     /// The glyph's outline as polylines.
     void draw_glyph_outline(qvCharacter& character, double tolerance);
     /// The glyph's hatch lines, while hatching is on, cut from its outline at `tolerance` in the
-    /// font's units: the tolerance that the outline is drawn at.
-    void draw_glyph_hatches(qvCharacter& character, const qvFontBase& font, double tolerance);
+    /// font's units: the tolerance that the outline is drawn at. When the outline was taken
+    /// already for drawing, the hatches are cut from that one.
+    void draw_glyph_hatches(qvCharacter& character, const qvFontBase& font, double tolerance,
+                            bool outline_taken);
     /// What every marker of a call shares: its glyph, the cell that centres it, its height in
     /// world units over the font's, and the outline tolerance in font units.
     struct MarkerShape {

@@ -45,6 +45,10 @@ public:
     /// it must be counted and on the heap. A failure calls the tessellation failure callback
     /// (error 2820 without one) and is kept too, with no mesh.
     void triangulate(const qvSurfApprox& approx) const;
+    /// The same within the given tolerance in model units, which a driver derives from the
+    /// approximation through its transforms: the triangulation held is kept only when it was made
+    /// for an equal approximation and the same tolerance.
+    void triangulate(const qvSurfApprox& approx, double tolerance) const;
 
 protected:
     qvTessellatedSurface(std::unique_ptr<gsTessSurf> polygonizer);
@@ -65,6 +69,8 @@ private:
 
     std::unique_ptr<gsTessSurf> the_polygonizer;
     mutable std::unique_ptr<gsTriCache> the_tri_cache;
+    /// The tolerance that the triangulation held was made at.
+    mutable double the_tri_tolerance = 0;
     int the_feature_flags = qvTRI_FEATURE_NORMALS;
 };
 

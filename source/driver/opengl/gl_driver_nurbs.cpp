@@ -185,8 +185,8 @@ void qvGLDriver::surf_approx(const qvSurfApprox& approx) {
     if (type == qvSURF_APPROX_MM_CHORDAL_DEV)
         pixels = value * pixels_per_mm();
     else if (type == qvSURF_APPROX_MODEL_CHORDAL_DEV)
-        // Modelling units per pixel, where the transforms stretch most.
-        pixels = value / calculate_curve_tolerance(1.0);
+        // A pixel off is a modelling unit off at most where the transforms stretch least.
+        pixels = value * least_pixels_per_model_unit();
     sampling_tolerance(the_gl_nurbs_renderer,
                        type == qvSURF_APPROX_DC_CHORDAL_SIZE ? Sampling::edge_length
                                                              : Sampling::surface_deviation,

@@ -239,8 +239,9 @@ csSurfDerivatives yrnMesher::regular_derivatives(const giPoint2& uv, const csSur
                                                  double step) const {
     if (!degenerate(at_uv))
         return at_uv;
-    const double du = std::max(the_box.width(), 1.0) * step;
-    const double dv = std::max(the_box.height(), 1.0) * step;
+    // The step is a part of the parameters' range, whatever their scale.
+    const double du = the_box.width() * step;
+    const double dv = the_box.height() * step;
     const giVector2 steps[] = {{0, dv}, {0, -dv}, {du, 0}, {-du, 0}, {du, dv}, {-du, -dv}};
     for (const giVector2& step : steps) {
         const giPoint2 near = uv + step;

@@ -35,15 +35,7 @@ std::unique_ptr<csNurbSurf> centred_plate() {
 /// The circle of radius r about (0.5, 0.5) in the parameters, clockwise, as four rational
 /// quadratic arcs.
 std::unique_ptr<csNurbCurve2> param_hole(double r) {
-    const double x[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, y[] = {0, -1, -1, -1, 0, 1, 1, 1, 0};
-    giPoint2 points[9];
-    double weights[9];
-    for (int i = 0; i < 9; ++i) {
-        points[i] = {0.5 + r * x[i], 0.5 + r * y[i]};
-        weights[i] = i % 2 ? root_half : 1;
-    }
-    const double knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
-    return std::make_unique<csNurbCurve2>(9, 3, points, knots, weights);
+    return std::make_unique<csNurbCurve2>(nine_point_circle({0.5, 0.5}, r, r, true));
 }
 
 /// GLU's value of a property of the driver's NURBS renderer.
@@ -219,14 +211,24 @@ TEST_F(GLNurbs, KeepsGLUsToleranceWithTheApproximationOfWhatIsDrawnNext) {
     EXPECT_FLOAT_EQ(nurbs_property(driver, GLU_PARAMETRIC_TOLERANCE),
                     float(0.5 * driver.pixels_per_mm()));
     // A surface's deviation in modelling units comes to pixels through the transforms: here a
-    // world unit is about a pixel, and the modelling transform stretches twice at most. Edges of
-    // sqrt(8 d) pixels keep within d pixels of anything that bends no tighter than a pixel.
+    // world unit is about a pixel, and the modelling transform stretches y twice. An edge of L
+    // pixels sags L * L / 8 pixels off a bend of a pixel's radius, the tightest GLU resolves; along
+    // each axis that sag, in modelling units, must stay within the deviation asked for.
     begin();
     driver.push_modelling_stack();
     driver.set_modelling(giXform3(giXformScale, 1, 2, 1), qvXFORM_REPLACE);
     surface_approx(qvSURF_APPROX_MODEL_CHORDAL_DEV, 1);
     EXPECT_EQ(nurbs_property(driver, GLU_SAMPLING_METHOD), float(GLU_PATH_LENGTH));
-    EXPECT_NEAR(nurbs_property(driver, GLU_SAMPLING_TOLERANCE), 4, 0.05);
+    const double edge = nurbs_property(driver, GLU_SAMPLING_TOLERANCE);
+    const double pixels_per_world = 1.0;
+    for (const double stretch : {1.0, 2.0, 1.0}) {
+        const double sag = edge * edge / 8 / (stretch * pixels_per_world);
+        EXPECT_LE(sag, 1.0) << stretch;
+        // And no finer than it needs to be, where the transform stretches least.
+        if (stretch == 1.0) {
+            EXPECT_GT(sag, 0.9);
+        }
+    }
     driver.pop_modelling_stack();
     driver.end();
 

@@ -93,34 +93,13 @@ bool faces_along_normals(const giTriBlock& mesh) {
     return true;
 }
 
-/// The edges that only one triangle has, by their nodes' parameters; an edge with more than two
-/// triangles fails the test. Edges are told apart by where their ends are, so that nodes which
-/// coincide at a pole or a seam count as one.
-std::vector<std::pair<giPoint2, giPoint2>> free_edges(const giTriBlock& mesh) {
-    using Place = std::array<long long, 3>;
-    const auto place = [&](int node) {
-        const giPoint3& p = mesh.nodes()[node];
-        return Place{std::llround(p.x * 1e9), std::llround(p.y * 1e9), std::llround(p.z * 1e9)};
-    };
-    const auto edge = [&](const giTriangle& t, int k) {
-        const Place a = place(t[k]), b = place(t[(k + 1) % 3]);
-        return a < b ? std::pair(a, b) : std::pair(b, a);
-    };
-    std::map<std::pair<Place, Place>, int> uses;
-    for (const giTriangle& t : mesh.triangles()) {
-        for (int k = 0; k < 3; ++k)
-            ++uses[edge(t, k)];
-    }
+/// The edges that only one triangle has, by their nodes' parameters, where nodes that coincide
+/// at a pole or a seam count as one.
+std::vector<std::pair<giPoint2, giPoint2>> free_parameter_edges(const giTriBlock& mesh) {
     std::vector<std::pair<giPoint2, giPoint2>> edges;
     const giBoxArrPoint2& parameters = *mesh.get<giNodeTU>();
-    for (const giTriangle& t : mesh.triangles()) {
-        for (int k = 0; k < 3; ++k) {
-            const int count = uses[edge(t, k)];
-            EXPECT_LE(count, 2);
-            if (count == 1)
-                edges.emplace_back(parameters[t[k]], parameters[t[(k + 1) % 3]]);
-        }
-    }
+    for (const auto& [a, b] : ::free_edges(mesh, true))
+        edges.emplace_back(parameters[a], parameters[b]);
     return edges;
 }
 
@@ -165,13 +144,13 @@ TEST(UntrimmedTriangulation, ConvergesToTheAreaWithoutCracksAtPolesAndSeams) {
     };
     const giTriBlock sphere = triangulate(sphere_octant(10), 0.001);
     EXPECT_NEAR(area(sphere), 4 * std::numbers::pi * 100 / 8, 0.01);
-    for (const auto& [a, b] : free_edges(sphere)) {
+    for (const auto& [a, b] : free_parameter_edges(sphere)) {
         EXPECT_TRUE(on_border(a) && on_border(b)) << a << " " << b;
         EXPECT_FALSE(a.y == 1 && b.y == 1) << "along the pole: " << a << " " << b;
     }
     const giTriBlock tube = triangulate(cylinder(2, 3), 0.001);
     EXPECT_NEAR(area(tube), 2 * std::numbers::pi * 2 * 3, 0.01);
-    for (const auto& [a, b] : free_edges(tube))
+    for (const auto& [a, b] : free_parameter_edges(tube))
         EXPECT_TRUE((a.y == 0 && b.y == 0) || (a.y == 1 && b.y == 1)) << a << " " << b;
 }
 
@@ -180,6 +159,21 @@ TEST(UntrimmedTriangulation, HasTheSphereCurvaturesEvenAtThePole) {
     for (const giPoint2& k : *mesh.get<giNodeCurv>()) {
         EXPECT_NEAR(std::abs(k.x), 0.1, 1e-6);
         EXPECT_NEAR(std::abs(k.y), 0.1, 1e-6);
+    }
+}
+
+TEST(UntrimmedTriangulation, HasTheSphereNormalsAtThePoleOverEveryParameterRange) {
+    // At the pole the normal is the limit from nearby, which must be near as a part of the
+    // patch's parameter range, whatever that range is.
+    for (const double range : {1e-4, 1.0, 1e4}) {
+        const giTriBlock mesh = triangulate(sphere_octant(10, range), 0.05);
+        EXPECT_LT(greatest_normal_error(mesh, [](const giPoint3& p) { return p.vector() / 10; }),
+                  1e-5)
+            << range;
+        for (const giPoint2& k : *mesh.get<giNodeCurv>()) {
+            EXPECT_NEAR(std::abs(k.x), 0.1, 1e-6) << range;
+            EXPECT_NEAR(std::abs(k.y), 0.1, 1e-6) << range;
+        }
     }
 }
 
@@ -290,7 +284,7 @@ TEST(FaceTriangulation, MeshesCurvedFacesWithAHoleWithoutCracks) {
                 const double from_circle = 0.25 - p.distance(centre);
                 return on_rectangle || (from_circle > -1e-12 && from_circle < tolerance);
             };
-            for (const auto& [a, b] : free_edges(mesh))
+            for (const auto& [a, b] : free_parameter_edges(mesh))
                 EXPECT_TRUE(on_boundary(a) && on_boundary(b))
                     << shape.name << " " << tolerance << ": " << a << " " << b;
             const giBoxArrPoint2& uv = *mesh.get<giNodeTU>();
@@ -336,16 +330,8 @@ TEST(FaceTriangulation, KeepsItsLoopsWithinToleranceOverEveryRangeOfParameters) 
         face.add_loop().add_halfedge(param_rectangle({0, 0}, {range, v_range}));
         // The hole's circle of radius 2 in space is an ellipse in the parameters.
         const double ku = range / 10, kv = v_range / 10;
-        const double x[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, y[] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
-        giPoint2 points[9];
-        double weights[9];
-        for (int i = 0; i < 9; ++i) {
-            points[i] = {ku * (5 + 2 * x[i]), kv * (5 + 2 * y[i])};
-            weights[i] = i % 2 ? std::sqrt(0.5) : 1;
-        }
-        const double knots[] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
         face.add_loop().add_halfedge(
-            wbxCurvePtr2(new wbxNurbCurve2(csNurbCurve2(9, 3, points, knots, weights))));
+            wbxCurvePtr2(new wbxNurbCurve2(nine_point_circle({5 * ku, 5 * kv}, 2 * ku, 2 * kv))));
         giTriBlock mesh;
         yrnMorvaneTriangulator triangulator;
         triangulator.set_tolerance(tolerance);
@@ -361,16 +347,12 @@ TEST(FaceTriangulation, KeepsItsLoopsWithinToleranceOverEveryRangeOfParameters) 
         ASSERT_GT(mesh.num_triangles(), 0) << range;
         // The edges that one triangle alone has are the mesh's boundary: those inside the
         // square are the hole's, and they stay within the tolerance of its circle.
-        std::map<std::pair<int, int>, int> uses;
-        for (const giTriangle& t : mesh.triangles())
-            for (int e = 0; e < 3; ++e)
-                ++uses[std::minmax(t[e], t[(e + 1) % 3])];
         const auto off = [](const giPoint3& p) { return std::hypot(p.x - 5, p.y - 5) - 2; };
         double worst = 0;
         int hole_edges = 0;
-        for (const auto& [edge, count] : uses) {
-            const giPoint3 &a = mesh.nodes()[edge.first], &b = mesh.nodes()[edge.second];
-            if (count != 1 || std::abs(off(a)) > 1)
+        for (const auto& [from, to] : free_edges(mesh, false)) {
+            const giPoint3 &a = mesh.nodes()[from], &b = mesh.nodes()[to];
+            if (std::abs(off(a)) > 1)
                 continue;
             ++hole_edges;
             for (const double s : {0.0, 0.5, 1.0})
