@@ -388,6 +388,9 @@ void print_also() {
                     drawn / array_bytes);
     }
 
+    // The mesh's buffers are let go by the frame after it goes: settle again, so that the parts
+    // are not credited with what the mesh gave back.
+    s.gl.frame(qvHandle<qvClientStructure>(new qvClientStructure).get());
     const double before_parts = heap_bytes();
     {
         const qvHandle<qvClientStructure> root =
