@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace {
 
@@ -150,18 +151,28 @@ void raw_mesh_frame(RawContext& context, const RawMesh& mesh) {
     context.end_frame();
 }
 
-void raw_assembly_frame(RawContext& context, const RawMesh& part, std::span<const giPoint3> centres,
-                        std::span<const gsColour> colours) {
-    context.begin_frame(true);
-    part.bind();
+namespace {
+
+/// Each part placed at its centre in its colour, and drawn by `draw(k)`.
+void placed_parts(std::span<const giPoint3> centres, std::span<const gsColour> colours,
+                  const std::function<void(std::size_t)>& draw) {
     for (std::size_t k = 0; k < centres.size(); ++k) {
         const giPoint3& centre = centres[k];
         const gsColour& colour = colours[k];
         glLoadIdentity();
         glTranslated(centre.x, centre.y, centre.z);
         glColor3d(colour.red(), colour.green(), colour.blue());
-        part.draw();
+        draw(k);
     }
+}
+
+} // namespace
+
+void raw_assembly_frame(RawContext& context, const RawMesh& part, std::span<const giPoint3> centres,
+                        std::span<const gsColour> colours) {
+    context.begin_frame(true);
+    part.bind();
+    placed_parts(centres, colours, [&part](std::size_t) { part.draw(); });
     part.unbind();
     context.end_frame();
 }
@@ -170,16 +181,11 @@ void raw_flat_parts_frame(RawContext& context, std::span<const std::unique_ptr<R
                           std::span<const giPoint3> centres, std::span<const gsColour> colours) {
     context.begin_frame(true);
     glShadeModel(GL_FLAT);
-    for (std::size_t k = 0; k < parts.size(); ++k) {
-        const giPoint3& centre = centres[k];
-        const gsColour& colour = colours[k];
-        glLoadIdentity();
-        glTranslated(centre.x, centre.y, centre.z);
-        glColor3d(colour.red(), colour.green(), colour.blue());
+    placed_parts(centres.first(parts.size()), colours, [parts](std::size_t k) {
         parts[k]->bind();
         parts[k]->draw();
         parts[k]->unbind();
-    }
+    });
     context.end_frame();
 }
 

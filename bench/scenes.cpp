@@ -114,6 +114,19 @@ qvHandle<qvClientStructure> mesh_network(giTriBlock* mesh) {
     return root;
 }
 
+namespace {
+
+/// A structure that places what follows at the centre and gives it the colour.
+qvClientStructure* placed_at(const giPoint3& c, const gsColour& colour) {
+    auto* placed = new qvClientStructure;
+    placed->add_last(
+        new qvLocalTransform(giXform3(giXformTranslate, c.x, c.y, c.z), qvXFORM_PRE_CONCATENATE));
+    placed->add_last(new qvSurfColour(colour));
+    return placed;
+}
+
+} // namespace
+
 qvHandle<qvClientStructure> assembly_network(int columns, int rows, bool zones) {
     qvHandle<qvClientStructure> root = lit_root();
     auto* part = new qvClientStructure;
@@ -125,10 +138,7 @@ qvHandle<qvClientStructure> assembly_network(int columns, int rows, bool zones) 
     const std::vector<giPoint3> centres = part_centres(columns, rows);
     for (std::size_t k = 0; k < centres.size(); ++k) {
         const giPoint3& c = centres[k];
-        auto* placed = new qvClientStructure;
-        placed->add_last(new qvLocalTransform(giXform3(giXformTranslate, c.x, c.y, c.z),
-                                              qvXFORM_PRE_CONCATENATE));
-        placed->add_last(new qvSurfColour(part_colour(int(k), columns, rows)));
+        qvClientStructure* placed = placed_at(c, part_colour(int(k), columns, rows));
         placed->add_last(new qvStructureCall(part));
         if (zones)
             placed->zone(giBox3(c.x - reach, c.y - reach, c.z - part_tube_radius, c.x + reach,
@@ -143,11 +153,8 @@ qvHandle<qvClientStructure> flat_parts_network(const std::vector<giTriBlock>& sh
     qvHandle<qvClientStructure> root = lit_root();
     root->add_last(new qvShadingMethod(qvFLAT_SHADING));
     for (std::size_t k = 0; k < shapes.size(); ++k) {
-        const giPoint3& c = centres[k];
-        auto* part = new qvClientStructure;
-        part->add_last(new qvLocalTransform(giXform3(giXformTranslate, c.x, c.y, c.z),
-                                            qvXFORM_PRE_CONCATENATE));
-        part->add_last(new qvSurfColour(part_colour(int(k), flat_part_columns, flat_part_rows)));
+        qvClientStructure* part =
+            placed_at(centres[k], part_colour(int(k), flat_part_columns, flat_part_rows));
         part->add_last(new qvTriangleBlock(new giTriBlock(shapes[k]), 1));
         root->add_last(new qvStructureCall(part));
     }

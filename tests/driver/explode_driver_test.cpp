@@ -518,8 +518,6 @@ TEST_F(Explode, KeepsABezierSurfaceUnderPerspectiveAsTheHardRoutineDrawsIt) {
 }
 
 TEST_F(Explode, KeepsNoNullElementAndLeaksNothingWhenMemoryRunsOut) {
-    if (!allocations_can_fail())
-        GTEST_SKIP() << "allocations cannot be made to fail under the address sanitizer";
     for (const qvGraphicalElementType type :
          {qvCURVE, qvSURF, qvFACE, qvNURB_CURVE, qvNURB_SURF, qvBEZ_CURVE, qvBEZ_SURF,
           qvCONIC_CURVE, qvLINE, qvPOLYLINE, qvPOLYLINE3, qvPOLYMARK3, qvFLOAT_POLYLINE3,
@@ -569,7 +567,9 @@ TEST_F(Explode, KeepsNoNullElementAndLeaksNothingWhenMemoryRunsOut) {
         if (target->nelements() > 0)
             target->remove_range(0, target->nelements() - 1);
     };
-    // Copies under no transform, new elements under one.
+    // Copies under no transform, new elements under one. Lines come from the library's own block
+    // heap; every other kind reaches operator new, so some of its allocations were made to fail.
+    int failed_runs = 0;
     for (const giXform3& modelling : {giXform3(giXformIdentity), perspective}) {
         driver->begin();
         driver->push_modelling_stack();
@@ -579,19 +579,24 @@ TEST_F(Explode, KeepsNoNullElementAndLeaksNothingWhenMemoryRunsOut) {
             draws[k]();
             clear();
             for (long failing = 1; failing <= 30; ++failing) {
-                bool null_kept = false;
-                const long unreleased = unreleased_with_failure(failing, [&] {
-                    draws[k]();
-                    for (int i = 0; i < target->nelements(); ++i)
-                        null_kept = null_kept || !target->element(i);
-                    clear();
-                });
+                bool null_kept = false, failed = false;
+                const long unreleased = unreleased_with_failure(
+                    failing,
+                    [&] {
+                        draws[k]();
+                        for (int i = 0; i < target->nelements(); ++i)
+                            null_kept = null_kept || !target->element(i);
+                        clear();
+                    },
+                    &failed);
+                failed_runs += failed;
                 EXPECT_FALSE(null_kept) << k << ' ' << failing;
                 EXPECT_EQ(unreleased, 0) << k << ' ' << failing;
             }
         }
         driver->end();
     }
+    EXPECT_GT(failed_runs, 100);
 }
 
 TEST_F(Explode, ExplodesCurvesIntoPolylinesByDefault) {

@@ -5,25 +5,10 @@
 #include <cstdlib>
 #include <new>
 
-// The address sanitizer keeps its own books of every allocation, which a replaced operator new
-// would bypass; under it the count is taken through the sanitizer's own allocation hook instead.
-#if defined(__SANITIZE_ADDRESS__)
-#define QVS_REPLACE_OPERATOR_NEW 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QVS_REPLACE_OPERATOR_NEW 0
-#endif
-#endif
-#ifndef QVS_REPLACE_OPERATOR_NEW
-#define QVS_REPLACE_OPERATOR_NEW 1
-#endif
-
-#if !QVS_REPLACE_OPERATOR_NEW
-// The sanitizer's runtime offers this hook; not every compiler ships the header that declares it.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-#endif
+// Every allocation through operator new passes the replaced one below, which takes its memory
+// from malloc: under the address sanitizer that is the sanitizer's own allocator, whose books and
+// checks stay whole. The forms that take std::nothrow are replaced too, so that the sanitizer's
+// runtime, which defines its own, does not take them past the count.
 
 namespace {
 
@@ -34,16 +19,7 @@ std::atomic<long> allocations{0};
 std::atomic<bool> failing{false};
 std::atomic<long> fail_at{0};
 std::atomic<long> releases{0};
-
-#if !QVS_REPLACE_OPERATOR_NEW
-void count_allocation(const volatile void*, std::size_t) {
-    if (counting)
-        ++allocations;
-}
-void ignore_release(const volatile void*) {}
-[[maybe_unused]] const int hooks_installed =
-    __sanitizer_install_malloc_and_free_hooks(count_allocation, ignore_release);
-#endif
+std::atomic<long> failures{0};
 
 } // namespace
 
@@ -55,12 +31,9 @@ long allocations_during(const std::function<void()>& run) {
     return allocations.load();
 }
 
-bool allocations_can_fail() {
-    return QVS_REPLACE_OPERATOR_NEW;
-}
-
-long unreleased_with_failure(long failing_one, const std::function<void()>& run) {
+long unreleased_with_failure(long failing_one, const std::function<void()>& run, bool* failed) {
     allocations = 0;
+    failures = 0;
     releases = 0;
     fail_at = failing_one;
     failing = true;
@@ -69,13 +42,15 @@ long unreleased_with_failure(long failing_one, const std::function<void()>& run)
         ~Stop() { counting = failing = false; }
     } stop;
     run();
+    if (failed)
+        *failed = failures.load() > 0;
     return allocations.load() - releases.load();
 }
 
-#if QVS_REPLACE_OPERATOR_NEW
 void* operator new(std::size_t size) {
     if (counting && ++allocations == fail_at && failing) {
         --allocations;
+        ++failures;
         throw std::bad_alloc();
     }
     if (void* p = std::malloc(size ? size : 1))
@@ -99,4 +74,19 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     operator delete(p);
 }
-#endif
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return operator new(size, std::nothrow);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    operator delete(p);
+}
