@@ -448,14 +448,23 @@ TEST_F(ProgramsOn, DriversShareAContextOnlyWithinAShareGroup) {
 }
 
 TEST_F(OpenLibrary, DriversMadeBeforeProgramsAreOnKeepTheFixedPipeline) {
-    OffScreenWindow window(4, 4);
-    qvGLDriver driver(window);
-    EXPECT_EQ(driver.slp_ctx_id(), -1);
-    EXPECT_FALSE(qvSLPCtxMan::singleton().enabled());
-    driver.begin();
-    driver.install_fixed_pipe();
-    EXPECT_EQ(qvOGLUtils::check_ogl_ok("test", 0), 1);
-    driver.end();
+    // Programs once switched on stay on for the process, so this runs in a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool ok = !qvSLPCtxMan::singleton().enabled();
+            {
+                OffScreenWindow window(4, 4);
+                qvGLDriver driver(window);
+                ok &= driver.slp_ctx_id() == -1;
+                driver.begin();
+                driver.install_fixed_pipe();
+                ok &= qvOGLUtils::check_ogl_ok("test", 0) == 1;
+                driver.end();
+            }
+            std::_Exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Programs, AShaderFileDrawsTheColourOfItsIncludeAndAgainWhenReloaded) {
