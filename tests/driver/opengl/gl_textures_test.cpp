@@ -376,13 +376,14 @@ TEST_F(GLTexturing, AKeptListShowsWhatDrawingAtOnceShowsWhateverTheUnitsInUse) {
         int layers_3;
         bool row_3;
         bool multitexture;
+        bool sphere_3 = false;
     };
-    // Units 0 and 3, then 3 alone on GL's first unit, then with layers, of one row, and without
-    // multitexturing.
-    const Frame frames[] = {{true, 1, false, true},   {false, 1, false, true},
-                            {true, 1, false, true},   {false, 2, false, true},
-                            {false, 1, true, true},   {true, 1, false, false},
-                            {false, 1, false, false}, {true, 1, false, true}};
+    // Units 0 and 3, then 3 alone on GL's first unit, with layers sphere-mapped and then
+    // plane-mapped, of one row, sphere-mapped beside unit 0, and without multitexturing.
+    const Frame frames[] = {
+        {true, 1, false, true},  {false, 1, false, true},  {false, 2, false, true, true},
+        {false, 2, false, true}, {false, 1, true, true},   {true, 1, false, true, true},
+        {true, 1, false, false}, {false, 1, false, false}, {true, 1, false, true}};
     const auto picture = [&](const qvTriangleBlock& block, const Frame& frame) {
         renderer->allow_opengl_multitexture(frame.multitexture);
         set_up_frame(0);
@@ -394,7 +395,10 @@ TEST_F(GLTexturing, AKeptListShowsWhatDrawingAtOnceShowsWhateverTheUnitsInUse) {
         driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
                                  qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0));
         driver.texture_flag(qvTextureFlag(1, 3));
-        driver.texture_coord_gen(plane(3));
+        if (frame.sphere_3)
+            driver.texture_coord_gen(qvTextureCoordGenSphere(3));
+        else
+            driver.texture_coord_gen(plane(3));
         qvTexture::Layers layers;
         qvTexture::LayerTypes roles;
         for (int k = 0; k < frame.layers_3; ++k) {
