@@ -1,13 +1,17 @@
 #include "element/pick_box.h"
 
 #include <qvs/element/control_elements.h>
+#include <qvs/element/element_store.h>
 #include <qvs/element/local_transform.h>
+#include <qvs/system/system.h>
 #include <qvs/tblock/triangle_block.h>
 
 #include "element/structure_walk.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <typeinfo>
 
 namespace {
@@ -74,6 +78,24 @@ giBox3 nodes_box(const qvTriangleBlock& block) {
 /// matter too if it outlasted its structure, but leaving a structure puts the caller's back.)
 bool moves(qvGraphicalElementType type) {
     return type == qvCAMERA_INDEX || type == qvSHADER_LANGUAGE_PROGRAM;
+}
+
+/// Whether the attribute is of the library's own class for its code. Only those are known to
+/// move nothing but what `moves` names: an application's attribute may draw anything.
+bool of_library_class(const qvGraphicalElement& attribute, qvGraphicalElementType type) {
+    if (type < 0 || type >= qvMAX_ATTRIBUTE)
+        return false;
+    // The class of each code's default, learnt the first time the code is met.
+    static std::array<const std::type_info*, qvMAX_ATTRIBUTE> classes{};
+    const std::type_info*& known = classes[std::size_t(type)];
+    if (!known) {
+        const std::unique_ptr<qvGraphicalAttribute> default_value(
+            qvS::element_store()->newed_default_attribute(type));
+        if (!default_value)
+            return false;
+        known = &typeid(*default_value);
+    }
+    return typeid(attribute) == *known;
 }
 
 /// Control elements that neither run an application's code nor change how anything is drawn.
@@ -161,7 +183,7 @@ void qvPickBox::work_out(const qvClientStructure& structure, int levels) {
             the_blocks.push_back({&block, nodes});
             box.merge(local * nodes);
         } else if (element.isa(qvATTRIBUTE)) {
-            if (moves(type))
+            if (moves(type) || !of_library_class(element, type))
                 return known = false;
             if (type != qvLOCAL_TRANSFORM)
                 return true;

@@ -13,6 +13,8 @@
 #include <qvs/render/pick_path.h>
 #include <qvs/tblock/triangle_block.h>
 
+#include <gmock/gmock.h>
+
 #include <map>
 #include <memory>
 #include <random>
@@ -377,6 +379,55 @@ int peeked = 0;
 int peek() {
     ++peeked;
     return 0;
+}
+
+/// An application's attribute that moves what follows it.
+class Shift : public qvGraphicalAttribute {
+public:
+    qvGraphicalElementType type() const override {
+        return qvGraphicalElementType(int(qvAPP_ELEMENT) + 7);
+    }
+    void draw(qvRenderer* renderer) const override { shift(renderer); }
+    qvGraphicalElement* copy() const override { return new Shift; }
+    qvGraphicalAttribute* default_value() const override { return new Shift; }
+    void print(std::ostream& out) const override { out << "Shift\n"; }
+
+    static void shift(qvRenderer* renderer) {
+        qvLocalTransform(giXform3(giXformTranslate, 50, 0, 0), qvXFORM_PRE_CONCATENATE)
+            .draw(renderer);
+    }
+
+private:
+    int are_equal(const qvGraphicalAttribute&) const override { return 1; }
+};
+
+/// A library attribute whose class an application has made draw more.
+class ShiftingColour : public qvSurfColour {
+public:
+    ShiftingColour() : qvSurfColour(gsColour(1, 0, 0)) {}
+    void draw(qvRenderer* renderer) const override {
+        qvSurfColour::draw(renderer);
+        Shift::shift(renderer);
+    }
+};
+
+TEST_F(PickingEdits, AttributesOfAnApplicationsOwnClassesAreNotPassedBy) {
+    // The triangle lies left of the aperture until the attribute moves it under it.
+    for (qvGraphicalAttribute* attribute :
+         std::initializer_list<qvGraphicalAttribute*>{new Shift, new ShiftingColour}) {
+        auto* part = new qvClientStructure;
+        qvHandle<qvClientStructure> held_part(part);
+        part->add_last(attribute);
+        part->add_last(new qvTriangleBlock(
+            new giTriBlock({{10, 60, 0}, {20, 60, 0}, {10, 70, 0}}, {{0, 1, 2}}), 1));
+        qvHandle<qvClientStructure> root(new qvClientStructure);
+        root->add_last(new qvStructureCall(part));
+        const Network network{root.get(), part};
+        const gsDCPickAperture aperture = around(62, 62);
+        const std::string walked = picked(network, aperture, false);
+        EXPECT_THAT(walked, testing::StartsWith("status 0 more 1 count 1\n s0@0#0 s1@1#0 z"));
+        EXPECT_EQ(picked(network, aperture, true), walked);
+    }
 }
 
 TEST_F(PickingEdits, AnApplicationsCallbacksStillHearOfEveryStructure) {
