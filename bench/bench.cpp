@@ -382,10 +382,11 @@ void print_also() {
         s.gl.frame(root.get());
         const double drawn = heap_bytes() - before_mesh;
         std::printf("The mesh takes %.1f MB, %.2f times its arrays as doubles and 32-bit indices "
-                    "(%.1f MB; at most 1.25); after a frame without display lists the heap holds "
-                    "%.1f MB for it, %.2f times, GL's own copies included\n",
-                    built / 1e6, built / array_bytes, array_bytes / 1e6, drawn / 1e6,
-                    drawn / array_bytes);
+                    "(%.1f MB; at most 1.25, %s); after two frames without display lists the heap "
+                    "holds %.1f MB for it, %.2f times, GL's own copies included (at most 2, %s)\n",
+                    built / 1e6, built / array_bytes, array_bytes / 1e6,
+                    built <= 1.25 * array_bytes ? "met" : "missed", drawn / 1e6,
+                    drawn / array_bytes, drawn <= 2 * array_bytes ? "met" : "missed");
     }
 
     // The mesh's buffers are let go by the frame after it goes: settle again, so that the parts
