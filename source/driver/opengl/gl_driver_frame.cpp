@@ -88,6 +88,8 @@ void qvGLDriver::begin() {
 
 void qvGLDriver::reset_frame_state() {
     the_line_style = qvMAX_LINE_STYLE_TYPE;
+    // Other drivers and the application may have used the context since the last frame.
+    forget_sent_material();
     if (in_xor_mode) {
         glEnable(GL_COLOR_LOGIC_OP);
         glLogicOp(GL_XOR);

@@ -371,11 +371,69 @@ void qvGLDriver::install_material(unsigned int face, const qvReflectionAttribute
         const double* e = attributes.rgb_emissive_colour();
         emission = rgba(e[0], e[1], e[2], 1);
     }
-    glMaterialfv(face, GL_AMBIENT, ambient.v);
-    glMaterialfv(face, GL_DIFFUSE, diffuse.v);
-    glMaterialfv(face, GL_SPECULAR, specular.v);
-    glMaterialf(face, GL_SHININESS, shininess);
-    glMaterialfv(face, GL_EMISSION, emission.v);
+    SentMaterial wanted{};
+    std::ranges::copy(ambient.v, wanted.ambient);
+    std::ranges::copy(diffuse.v, wanted.diffuse);
+    std::ranges::copy(specular.v, wanted.specular);
+    std::ranges::copy(emission.v, wanted.emission);
+    wanted.shininess = shininess;
+    send_material(face, wanted);
+}
+
+void qvGLDriver::forget_sent_material() {
+    the_sent_material[0].reset();
+    the_sent_material[1].reset();
+}
+
+namespace {
+
+/// The driver that sent a material last, in any context.
+const qvGLDriver*& last_sender() {
+    static const qvGLDriver* sender = nullptr;
+    return sender;
+}
+
+} // namespace
+
+void qvGLDriver::send_material(unsigned int face, const SentMaterial& wanted) {
+    // Another driver may have sent its own to the same context.
+    if (the_sent_material_touches != gl_state_touched() || last_sender() != this) {
+        forget_sent_material();
+        the_sent_material_touches = gl_state_touched();
+        last_sender() = this;
+    }
+    // A list being compiled only records the material: GL goes on holding what it held.
+    const bool compiling = the_compiled_names != nullptr || gl_list_open();
+    if (compiling)
+        forget_sent_material();
+    const bool front = face != GL_BACK, back = face != GL_FRONT;
+    // A part is sent unless every face it goes to holds it already.
+    const auto held = [&](auto part) {
+        const auto holds = [&](const std::optional<SentMaterial>& sent) {
+            return sent && std::ranges::equal((*sent).*part, wanted.*part);
+        };
+        return (!front || holds(the_sent_material[0])) && (!back || holds(the_sent_material[1]));
+    };
+    if (!held(&SentMaterial::ambient))
+        glMaterialfv(face, GL_AMBIENT, wanted.ambient);
+    if (!held(&SentMaterial::diffuse))
+        glMaterialfv(face, GL_DIFFUSE, wanted.diffuse);
+    if (!held(&SentMaterial::specular))
+        glMaterialfv(face, GL_SPECULAR, wanted.specular);
+    const auto shininess_held = [&](const std::optional<SentMaterial>& sent) {
+        return sent && sent->shininess == wanted.shininess;
+    };
+    if ((front && !shininess_held(the_sent_material[0])) ||
+        (back && !shininess_held(the_sent_material[1])))
+        glMaterialf(face, GL_SHININESS, wanted.shininess);
+    if (!held(&SentMaterial::emission))
+        glMaterialfv(face, GL_EMISSION, wanted.emission);
+    if (compiling)
+        return;
+    if (front)
+        the_sent_material[0] = wanted;
+    if (back)
+        the_sent_material[1] = wanted;
 }
 
 void qvGLDriver::set_up_gl_depth_cueing() {

@@ -64,8 +64,13 @@ giXform3 qvGLDriver::gl_modelview(const gsGlMatrixStackElement& level,
 }
 
 int qvGLDriver::gl_matrix_stack_has_room() const {
-    GLint most = 32;
-    glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &most);
+    // A limit of the context, read once.
+    if (the_max_modelview_depth == 0) {
+        GLint most = 32;
+        glGetIntegerv(GL_MAX_MODELVIEW_STACK_DEPTH, &most);
+        the_max_modelview_depth = most > 0 ? most : 32;
+    }
+    const int most = the_max_modelview_depth;
     int depth = 1;
     for (const gsGlMatrixStackElement& level : the_gl_matrix_stack)
         depth += level.gl_pushed;

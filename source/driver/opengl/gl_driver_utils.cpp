@@ -65,8 +65,32 @@ void qvGLDriver::gl_blend_func(unsigned int source, unsigned int destination) {
     glBlendFunc(source, destination);
 }
 
+namespace {
+
+long& touches() {
+    static long count = 0;
+    return count;
+}
+
+/// Whether a list begun through `gl_new_list` is open.
+bool& list_open() {
+    static bool open = false;
+    return open;
+}
+
+} // namespace
+
+long qvGLDriver::gl_state_touched() {
+    return touches();
+}
+
+bool qvGLDriver::gl_list_open() {
+    return list_open();
+}
+
 void qvGLDriver::gl_call_list(unsigned int list) {
     glCallList(list);
+    ++touches();
 }
 
 void qvGLDriver::gl_delete_lists(unsigned int list, int range) {
@@ -112,6 +136,8 @@ void qvGLDriver::end_compiled_list() {
 
 void qvGLDriver::gl_end_list() {
     glEndList();
+    list_open() = false;
+    ++touches();
 }
 
 unsigned int qvGLDriver::gl_gen_lists(int range) {
@@ -124,10 +150,13 @@ int qvGLDriver::gl_is_enabled(unsigned int capability) {
 
 void qvGLDriver::gl_new_list(unsigned int list, unsigned int mode) {
     glNewList(list, mode);
+    list_open() = true;
+    ++touches();
 }
 
 void qvGLDriver::gl_pop_attrib() {
     glPopAttrib();
+    ++touches();
 }
 
 void qvGLDriver::gl_pop_matrix() {

@@ -308,8 +308,10 @@ void qvGLDriver::draw_point_cloud_vbo(const jxVBO& vbo) {
         glDisableVertexAttribArray(static_cast<GLuint>(flag_location));
     glDisable(GL_COLOR_MATERIAL);
     // The colour material overwrote the front diffuse colour: the next shaded block sends its own.
-    if (lit)
+    if (lit) {
         material_changed = 1;
+        forget_sent_material();
+    }
     install_fixed_pipe();
 }
 

@@ -401,7 +401,6 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     const bool use_lists = the_displist_share_id != 0 && the_renderer &&
                            the_renderer->ogl_displist_enabled() && block.ogl_displist_enabled();
     bool compile = use_lists && (!capped || the_displists_with_clip_planes);
-    state.remember_depth_test();
 
     const bool capping_edges = capped && the_clip_planes->show_edge();
     const auto driver_line_width = [](qvGLDriver& driver) {
@@ -411,8 +410,10 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         glPolygonMode(GL_FRONT, GL_LINE);
         glPolygonMode(GL_BACK, GL_LINE);
         glEdgeFlag(GL_FALSE);
-        if (!the_clip_planes->zbuffer_edge())
+        if (!the_clip_planes->zbuffer_edge()) {
+            state.remember_depth_test();
             glDisable(GL_DEPTH_TEST);
+        }
     } else if (capped && the_clip_planes->clip_action() == 2) {
         glPolygonMode(GL_FRONT, GL_LINE);
         glPolygonMode(GL_BACK, GL_LINE);

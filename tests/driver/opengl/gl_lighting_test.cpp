@@ -7,6 +7,9 @@
 #include <qvs/tblock/tri_utils.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -230,6 +233,109 @@ TEST_F(GLLighting, TurnsShadingSettingsIntoGLState) {
     glGetIntegerv(GL_SHADE_MODEL, &model);
     EXPECT_EQ(model, GL_FLAT);
     scene.end();
+}
+
+/// Every part of the front and back materials that GL holds.
+std::vector<float> gl_materials() {
+    std::vector<float> values;
+    for (const GLenum face : {GL_FRONT, GL_BACK}) {
+        for (const GLenum name : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION}) {
+            const std::array<float, 4> v = material_value(face, name);
+            values.insert(values.end(), v.begin(), v.end());
+        }
+        GLfloat shininess = 0;
+        glGetMaterialfv(face, GL_SHININESS, &shininess);
+        values.push_back(shininess);
+    }
+    return values;
+}
+
+/// A material unlike any the driver sends below, given to GL behind its back.
+void other_material() {
+    const GLfloat green[4] = {0, 1, 0, 1};
+    for (const GLenum name : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION})
+        glMaterialfv(GL_FRONT_AND_BACK, name, green);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 3);
+}
+
+// The driver sends only what GL does not hold already of a material: whatever may have changed
+// GL's material behind it, the material it is given again is the one that GL holds.
+TEST_F(GLLighting, HoldsTheMaterialGivenAgainAfterGLStateChangedBehindTheDriver) {
+    const qvReflectionAttributes shiny(0.5, 0.8, 0.25, 0.5, 20, gsColour(1, 1, 1),
+                                       gsColour(0.1, 0.2, 0.3));
+    const auto install = [&] {
+        driver.surf_colour(gsColour(1, 0.5, 0));
+        driver.reflection_attributes(shiny);
+        driver.sync_attributes(qvSYNC_MATERIALS);
+    };
+    struct Case {
+        const char* behind;
+        std::function<void()> change;
+        /// Whether the material is given again after the change, rather than left to it.
+        bool given_again = true;
+    };
+    GLuint list = 0;
+    const Case cases[] = {
+        {"a list replayed",
+         [&] {
+             list = glGenLists(1);
+             glNewList(list, GL_COMPILE);
+             other_material();
+             glEndList();
+             qvGLDriver::gl_call_list(list);
+         }},
+        {"attributes popped",
+         [&] {
+             other_material();
+             qvGLDriver::gl_push_attrib(GL_LIGHTING_BIT);
+             install();
+             qvGLDriver::gl_pop_attrib();
+         }},
+        {"a new frame",
+         [&] {
+             other_material();
+             scene.end();
+             scene.begin();
+         }},
+        // What a list being compiled records is all of the material, for GL to hold when the
+        // list is replayed.
+        {"a list compiled and replayed",
+         [&] {
+             intcoDList names;
+             list = glGenLists(1);
+             glNewList(list, GL_COMPILE);
+             driver.compiling_into(&names);
+             install();
+             driver.compiling_into(nullptr);
+             glEndList();
+             other_material();
+             glCallList(list);
+         },
+         false},
+        {"a list compiled through the driver and replayed",
+         [&] {
+             list = glGenLists(1);
+             qvGLDriver::gl_new_list(list, GL_COMPILE);
+             install();
+             qvGLDriver::gl_end_list();
+             other_material();
+             glCallList(list);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        scene.begin();
+        scene.light({new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1))});
+        install();
+        const std::vector<float> given = gl_materials();
+        c.change();
+        if (c.given_again)
+            install();
+        EXPECT_EQ(gl_materials(), given) << c.behind;
+        if (list)
+            glDeleteLists(std::exchange(list, 0), 1);
+        scene.end();
+    }
 }
 
 TEST_F(GLLighting, LeavesOutLightsBeyondThoseOfGL) {

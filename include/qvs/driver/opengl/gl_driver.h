@@ -305,6 +305,12 @@ public:
     static void gl_push_matrix();
     static void gl_stencil_func(unsigned int function, int reference, unsigned int mask);
     static void gl_stencil_op(unsigned int fail, unsigned int depth_fail, unsigned int pass);
+    /// How many times GL's state may have been changed behind the drivers, by display lists
+    /// replayed and attributes popped through the calls above: what a driver remembers having
+    /// sent before a change is sent again.
+    static long gl_state_touched();
+    /// Whether a list begun through `gl_new_list` is still open.
+    static bool gl_list_open();
     /// \}
 
     /// \name Shader programs
@@ -401,10 +407,16 @@ public:
                                     int lights_on_before);
     /// Lighting off and no colour known, as a list that draws lines expects.
     void sort_for_displist_line_drawing();
+    /// Forgets what the driver sent of the materials, after GL may have been given others
+    /// behind it.
+    void forget_sent_material();
     /// While a walk fills a display list: the names of its lists, the open one first; null
     /// otherwise. GL only records what is sent meanwhile, so what must be done at once goes
     /// through `outside_display_list`.
-    void compiling_into(intcoDList* names) { the_compiled_names = names; }
+    void compiling_into(intcoDList* names) {
+        the_compiled_names = names;
+        forget_sent_material();
+    }
     intcoDList* compiled_names() const { return the_compiled_names; }
     /// Does `work` on GL at once. While a display list is being compiled, the open list is
     /// closed around it and the compile goes on in a new piece, named first; the pieces stay
@@ -540,6 +552,19 @@ protected:
     std::optional<gsColour> current_colour;
     int material_changed = 0;
     int back_face_material_changed = 0;
+    /// A face's material as the driver last sent it, as GL holds it in single precision.
+    struct SentMaterial {
+        float ambient[4];
+        float diffuse[4];
+        float specular[4];
+        float emission[4];
+        float shininess;
+    };
+    /// What GL holds of the front and the back material, sent by the driver, so that parts of a
+    /// material already in effect are not sent again; empty while GL may hold something else.
+    std::optional<SentMaterial> the_sent_material[2];
+    /// The count of `gl_state_touched` when the materials were sent.
+    long the_sent_material_touches = 0;
     int the_has_hardware_zbuffer = 0;
     int zbuffer_cleared = 0;
     int the_zbuffer_bit_planes = 24;
@@ -708,6 +733,8 @@ private:
     /// Loads every GL level that a level owns again, for a new camera.
     void rebuild_gl_matrix_stack(const qvCamera& camera);
     int gl_matrix_stack_has_room() const;
+    /// How deep GL's model-view stack may go, 0 until read.
+    mutable int the_max_modelview_depth = 0;
     /// Unless lines are skipped: the line colour, and `glBegin` of the mode when there are at least
     /// `least` points; whether it began.
     bool begin_lines(int points, int least, unsigned int mode);
@@ -756,6 +783,8 @@ private:
     void sort_out_back_facing_material();
     void install_material(unsigned int face, const qvReflectionAttributes& attributes,
                           const gsColour& colour);
+    /// Sends the parts of the material that the face or faces do not hold already.
+    void send_material(unsigned int face, const SentMaterial& wanted);
     /// Whether capping of the clip planes is on.
     bool capping() const;
     /// The haptic context's shape id for the block, or the null id.
