@@ -142,6 +142,41 @@ TEST_F(GLLitQuad, IsLitAsUnscaledUnderAScalingModellingTransform) {
     }
 }
 
+TEST_F(GLLitQuad, AddsTheSpecularColourApartOnlyWhileAFaceHasOne) {
+    set_up();
+    const auto colour_control = [] {
+        GLint control = 0;
+        glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &control);
+        return control;
+    };
+    scene.driver.triangle_block(quad);
+    EXPECT_EQ(colour_control(), GL_SINGLE_COLOR);
+    // Without specular light a separate specular colour is black, and the pixels are the same.
+    const auto single = GLShadingScene::pixel(30, 30);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    scene.driver.triangle_block(quad);
+    EXPECT_EQ(GLShadingScene::pixel(30, 30), single);
+
+    const qvReflectionAttributes shiny(0.5, 0.8, 0.25, 0.5, 20, gsColour(1, 1, 1),
+                                       gsColour(0, 0, 0));
+    const qvReflectionAttributes dull(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
+    scene.driver.reflection_attributes(shiny);
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    EXPECT_EQ(colour_control(), GL_SEPARATE_SPECULAR_COLOR);
+    scene.driver.reflection_attributes(dull);
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    EXPECT_EQ(colour_control(), GL_SINGLE_COLOR);
+    // A shiny back face keeps it apart while the front is dull.
+    scene.driver.back_face_flag(1);
+    scene.driver.back_face_reflection_attributes(shiny);
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    EXPECT_EQ(colour_control(), GL_SEPARATE_SPECULAR_COLOR);
+    scene.driver.back_face_reflection_attributes(dull);
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    EXPECT_EQ(colour_control(), GL_SINGLE_COLOR);
+    scene.end();
+}
+
 std::array<float, 4> light_value(int light, GLenum name) {
     std::array<float, 4> v{};
     glGetLightfv(GL_LIGHT0 + GLenum(light), name, v.data());
