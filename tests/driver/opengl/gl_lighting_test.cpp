@@ -160,20 +160,19 @@ TEST_F(GLLitQuad, AddsTheSpecularColourApartOnlyWhileAFaceHasOne) {
     const qvReflectionAttributes shiny(0.5, 0.8, 0.25, 0.5, 20, gsColour(1, 1, 1),
                                        gsColour(0, 0, 0));
     const qvReflectionAttributes dull(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
-    scene.driver.reflection_attributes(shiny);
-    scene.driver.sync_attributes(qvSYNC_MATERIALS);
-    EXPECT_EQ(colour_control(), GL_SEPARATE_SPECULAR_COLOR);
-    scene.driver.reflection_attributes(dull);
-    scene.driver.sync_attributes(qvSYNC_MATERIALS);
-    EXPECT_EQ(colour_control(), GL_SINGLE_COLOR);
-    // A shiny back face keeps it apart while the front is dull.
+    const auto control_after = [&](const qvReflectionAttributes& front,
+                                   const qvReflectionAttributes& back) {
+        scene.driver.reflection_attributes(front);
+        scene.driver.back_face_reflection_attributes(back);
+        scene.driver.sync_attributes(qvSYNC_MATERIALS);
+        return colour_control();
+    };
+    EXPECT_EQ(control_after(shiny, dull), GL_SEPARATE_SPECULAR_COLOR);
+    EXPECT_EQ(control_after(dull, shiny), GL_SINGLE_COLOR);
+    // A shiny back face, once back faces have a material of their own, keeps it apart too.
     scene.driver.back_face_flag(1);
-    scene.driver.back_face_reflection_attributes(shiny);
-    scene.driver.sync_attributes(qvSYNC_MATERIALS);
-    EXPECT_EQ(colour_control(), GL_SEPARATE_SPECULAR_COLOR);
-    scene.driver.back_face_reflection_attributes(dull);
-    scene.driver.sync_attributes(qvSYNC_MATERIALS);
-    EXPECT_EQ(colour_control(), GL_SINGLE_COLOR);
+    EXPECT_EQ(control_after(dull, shiny), GL_SEPARATE_SPECULAR_COLOR);
+    EXPECT_EQ(control_after(dull, dull), GL_SINGLE_COLOR);
     scene.end();
 }
 
