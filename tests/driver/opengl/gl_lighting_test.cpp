@@ -173,6 +173,18 @@ TEST_F(GLLitQuad, AddsTheSpecularColourApartOnlyWhileAFaceHasOne) {
     scene.driver.back_face_flag(1);
     EXPECT_EQ(control_after(dull, shiny), GL_SEPARATE_SPECULAR_COLOR);
     EXPECT_EQ(control_after(dull, dull), GL_SINGLE_COLOR);
+
+    // Dull faces compiled into a list are not GL's: the shiny back face before them still is,
+    // when the front alone is installed again.
+    control_after(shiny, shiny);
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    control_after(dull, dull);
+    scene.driver.end_compiled_list();
+    scene.driver.reflection_attributes(dull);
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    EXPECT_EQ(colour_control(), GL_SEPARATE_SPECULAR_COLOR);
+    glDeleteLists(list, 1);
     scene.end();
 }
 
