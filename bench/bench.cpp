@@ -388,6 +388,26 @@ void print_also() {
                     built <= 1.25 * array_bytes ? "met" : "missed", drawn / 1e6,
                     drawn / array_bytes, drawn <= 2 * array_bytes ? "met" : "missed");
     }
+    // The plain GL twin measured the same way, after a frame of nothing: its own buffers of the
+    // mesh and two frames of them, what GL keeps of its frames included.
+    s.raw.begin_frame(true);
+    s.raw.end_frame();
+    const double before_twin = heap_bytes();
+    {
+        std::optional<RawMesh> twin;
+        s.raw.make_current();
+        twin.emplace(s.mesh_shape);
+        s.raw.done_current();
+        ::raw_mesh_frame(s.raw, *twin);
+        ::raw_mesh_frame(s.raw, *twin);
+        const double drawn = heap_bytes() - before_twin;
+        s.raw.make_current();
+        twin.reset();
+        s.raw.done_current();
+        std::printf("The plain GL twin holds %.1f MB for it after two frames, %.2f times the "
+                    "mesh's arrays\n",
+                    drawn / 1e6, drawn / array_bytes);
+    }
 
     // The mesh's buffers are let go by the frame after it goes: settle again, so that the parts
     // are not credited with what the mesh gave back.

@@ -215,8 +215,17 @@ void qvGLDriver::def_light_model(qvReflectionModelType model) {
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, model == qvREFLECTION_SPECULAR_LOCAL);
     const bool two_sided = !the_renderer || the_renderer->two_sided_lighting_enabled();
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, two_sided);
+    sort_out_colour_control();
+}
+
+void qvGLDriver::sort_out_colour_control() {
+    // With no specular light on either face the secondary colour is black, and adding it after
+    // texturing changes no pixel: a single colour spares GL a colour to carry for every vertex
+    // and to interpolate for every pixel.
     if (the_has_separate_specular)
-        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL_EXT, GL_SEPARATE_SPECULAR_COLOR_EXT);
+        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL_EXT, the_specular_faces != 0
+                                                            ? GL_SEPARATE_SPECULAR_COLOR_EXT
+                                                            : GL_SINGLE_COLOR_EXT);
 }
 
 void qvGLDriver::set_light(int i, const qvLight* light) {
@@ -378,6 +387,10 @@ void qvGLDriver::install_material(unsigned int face, const qvReflectionAttribute
     std::ranges::copy(emission.v, wanted.emission);
     wanted.shininess = shininess;
     send_material(face, wanted);
+    const int faces = face == GL_FRONT ? 1 : face == GL_BACK ? 2 : 3;
+    const bool shiny = specular.v[0] != 0 || specular.v[1] != 0 || specular.v[2] != 0;
+    the_specular_faces = shiny ? the_specular_faces | faces : the_specular_faces & ~faces;
+    sort_out_colour_control();
 }
 
 void qvGLDriver::forget_sent_material() {

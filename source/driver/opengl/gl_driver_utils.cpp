@@ -123,6 +123,9 @@ void qvGLDriver::outside_display_list(const std::function<void()>& work) {
 
 void qvGLDriver::end_compiled_list() {
     glEndList();
+    // A material compiled into the list was never installed, so the specular colours that the
+    // driver knows of are not GL's: keep the specular colour apart until both faces are known.
+    the_specular_faces = 3;
     if (!the_compiled_names || the_compiled_names->size() < 2)
         return;
     const GLuint root = glGenLists(1);

@@ -145,6 +145,52 @@ TEST_F(GLLitQuad, IsLitAsUnscaledUnderAScalingModellingTransform) {
     }
 }
 
+TEST_F(GLLitQuad, AddsTheSpecularColourApartOnlyWhileAFaceHasOne) {
+    set_up();
+    const auto colour_control = [] {
+        GLint control = 0;
+        glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &control);
+        return control;
+    };
+    scene.driver.triangle_block(quad);
+    EXPECT_EQ(colour_control(), GL_SINGLE_COLOR);
+    // Without specular light a separate specular colour is black, and the pixels are the same.
+    const auto single = GLShadingScene::pixel(30, 30);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    scene.driver.triangle_block(quad);
+    EXPECT_EQ(GLShadingScene::pixel(30, 30), single);
+
+    const qvReflectionAttributes shiny(0.5, 0.8, 0.25, 0.5, 20, gsColour(1, 1, 1),
+                                       gsColour(0, 0, 0));
+    const qvReflectionAttributes dull(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
+    const auto control_after = [&](const qvReflectionAttributes& front,
+                                   const qvReflectionAttributes& back) {
+        scene.driver.reflection_attributes(front);
+        scene.driver.back_face_reflection_attributes(back);
+        scene.driver.sync_attributes(qvSYNC_MATERIALS);
+        return colour_control();
+    };
+    EXPECT_EQ(control_after(shiny, dull), GL_SEPARATE_SPECULAR_COLOR);
+    EXPECT_EQ(control_after(dull, shiny), GL_SINGLE_COLOR);
+    // A shiny back face, once back faces have a material of their own, keeps it apart too.
+    scene.driver.back_face_flag(1);
+    EXPECT_EQ(control_after(dull, shiny), GL_SEPARATE_SPECULAR_COLOR);
+    EXPECT_EQ(control_after(dull, dull), GL_SINGLE_COLOR);
+
+    // Dull faces compiled into a list are not GL's: the shiny back face before them still is,
+    // when the front alone is installed again.
+    control_after(shiny, shiny);
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    control_after(dull, dull);
+    scene.driver.end_compiled_list();
+    scene.driver.reflection_attributes(dull);
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    EXPECT_EQ(colour_control(), GL_SEPARATE_SPECULAR_COLOR);
+    glDeleteLists(list, 1);
+    scene.end();
+}
+
 std::array<float, 4> light_value(int light, GLenum name) {
     std::array<float, 4> v{};
     glGetLightfv(GL_LIGHT0 + GLenum(light), name, v.data());

@@ -579,6 +579,8 @@ protected:
     int the_has_texture_float = 0;
     int the_has_texture_array = 0;
     int the_has_separate_specular = 0;
+    /// The faces, 1 front and 2 back, whose installed material has a specular colour.
+    int the_specular_faces = 0;
     int the_has_texture_env_combine = 0;
     int the_has_swap_control = 0;
     int the_has_fbo = 0;
@@ -771,6 +773,8 @@ private:
     /// \{
     void sort_out_shading();
     void def_light_model(qvReflectionModelType model);
+    /// Adds the specular colour after texturing only while a face's material has one.
+    void sort_out_colour_control();
     /// GL light i from the light, in world coordinates under the view.
     void set_light(int i, const qvLight* light);
     /// Enables the lights that are on and disables those that are off; a light switched on that
