@@ -136,8 +136,11 @@ gsLitShading::gsLitShading(const qvShadingContext& context)
     if (the_eye_fixed)
         qvSoftwareShader::calculate_eye(context, gsSPolygonVertex(1), the_eye);
     the_count = context.num_light_info();
-    for (int i = 0; i < std::min(the_count, kept); ++i)
+    the_directional = the_eye_fixed && the_count <= kept;
+    for (int i = 0; i < std::min(the_count, kept); ++i) {
         prepare(i, the_lights[i]);
+        the_directional &= !the_lights[i].point;
+    }
 }
 
 void gsLitShading::prepare(int index, Light& light) const {
@@ -225,6 +228,59 @@ void gsLitShading::shade(const gsSPolygonVertex& v, int mask, double* rgb) const
             prepare(i, light);
             add(light, v, base, geometry, eye, normal, rgb);
         }
+    }
+    add_emissive(the_context.reflection_attributes(), rgb);
+    clamp(rgb);
+}
+
+void gsLitShading::shade(const giPoint3& position, const giVector3& normal, const double* base,
+                         double* rgb) const {
+    if (the_directional) {
+        const double n[3] = {normal.x, normal.y, normal.z};
+        shade_directional(n, base, rgb);
+        return;
+    }
+    gsSPolygonVertex v;
+    v[qvSPOLYGON_MASK_X] = position.x;
+    v[qvSPOLYGON_MASK_Y] = position.y;
+    v[qvSPOLYGON_MASK_Z] = position.z;
+    std::copy_n(base, 3, v.fields() + qvSPOLYGON_MASK_R);
+    v[qvSPOLYGON_MASK_NX] = normal.x;
+    v[qvSPOLYGON_MASK_NY] = normal.y;
+    v[qvSPOLYGON_MASK_NZ] = normal.z;
+    shade(v, colour_bits, rgb);
+}
+
+// The sums of `add`, in its order, for lights whose direction and half vector are fixed.
+void gsLitShading::shade_directional(const double* normal_given, const double* base,
+                                     double* rgb) const {
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    double normal[3] = {normal_given[0], normal_given[1], normal_given[2]};
+    bool normalised = false;
+    for (int i = 0; i < the_count; ++i) {
+        const Light& light = the_lights[i];
+        if (!light.light)
+            continue;
+        if (!light.directional) {
+            for (int k = 0; k < 3; ++k)
+                rgb[k] += base[k] * light.ambient[k];
+            continue;
+        }
+        if (!normalised) {
+            normalise(normal);
+            normalised = true;
+        }
+        const double diffuse = -dot3(normal, light.direction);
+        if (diffuse > 0) {
+            for (int k = 0; k < 3; ++k)
+                rgb[k] += base[k] * light.diffuse[k] * diffuse;
+        }
+        const double s = light.half_unit ? dot3(normal, light.half) : 0.0;
+        if (s <= highlight_cut_off && (the_concentration >= 9 || s <= 0))
+            continue;
+        const double power = utMath::pow(s, the_concentration);
+        for (int k = 0; k < 3; ++k)
+            rgb[k] += light.specular[k] * power;
     }
     add_emissive(the_context.reflection_attributes(), rgb);
     clamp(rgb);

@@ -304,15 +304,17 @@ void qvSoftwareShader::shade_polygon(gsSPolygon& polygon, const qvIntBox2& viewp
         // case of tiny triangles sets up far more cheaply than three edges and every span.
         if (the_polygon_fast && the_zbuffered && polygon.mask() == planar_mask) {
             gsPlanarCorner corners[3];
+            const gsPlanarCorner* at[3];
+            const double* colours[3];
             for (int i = 0; i < 3; ++i) {
                 const gsSPolygonVertex& v = polygon.vertex(i);
-                corners[i] = {v[qvSPOLYGON_MASK_SX],
-                              v[qvSPOLYGON_MASK_SY],
-                              v[qvSPOLYGON_MASK_SZ],
-                              {v[qvSPOLYGON_MASK_R], v[qvSPOLYGON_MASK_G], v[qvSPOLYGON_MASK_B]}};
+                corners[i] = gsPlanarCorner::at(v[qvSPOLYGON_MASK_SX], v[qvSPOLYGON_MASK_SY],
+                                                v[qvSPOLYGON_MASK_SZ]);
+                at[i] = &corners[i];
+                colours[i] = v.fields() + qvSPOLYGON_MASK_R;
             }
             // The colours are scaled already.
-            if (scan_planar_triangle(corners, 1.0, viewport))
+            if (scan_planar_triangle(at, colours, 1.0, viewport))
                 return;
         }
         polygon_scan(&polygon, viewport);
@@ -325,18 +327,14 @@ bool qvSoftwareShader::planar_ready() const {
     return the_begun && the_fast_path && the_pixel_function == render_pixel_gouraud;
 }
 
-bool qvSoftwareShader::shade_planar(const gsPlanarCorner* corners) {
-    // A corner outside the clip volume, or not finite, leaves the triangle to the polygon path,
-    // which clips it or leaves it out.
-    const giBox3& box = *the_clip;
-    for (int i = 0; i < 3; ++i) {
-        const gsPlanarCorner& c = corners[i];
-        if (!(c.x >= box.min.x && c.x <= box.max.x && c.y >= box.min.y && c.y <= box.max.y &&
-              c.z >= box.min.z && c.z <= box.max.z))
-            return false;
-    }
+gsPlanarCorner gsPlanarCorner::at(double x, double y, double z) {
+    return {x, y, z, ceiling(y - 0.5), floored(y + 0.5)};
+}
+
+bool qvSoftwareShader::shade_planar(const gsPlanarCorner* const* corners,
+                                    const double* const* colours) {
     the_polygon_fast = 1;
-    return scan_planar_triangle(corners, 255.5, *the_viewport);
+    return scan_planar_triangle(corners, colours, 255.5, *the_viewport);
 }
 
 namespace {
@@ -527,6 +525,15 @@ inline void with_span_mask(int mask, F&& f) {
 }
 
 } // namespace
+
+[[gnu::always_inline]] inline qvLong
+qvSoftwareShader::fast_colour(int x, int y, const gsSPolygonVertex& p) const {
+    if (the_dithering || the_reversed_layout)
+        return encode_fast(x, y, p);
+    return qvLong(gsVellImageCoder::encode(fast_byte(p[qvSPOLYGON_MASK_R]),
+                                           fast_byte(p[qvSPOLYGON_MASK_G]),
+                                           fast_byte(p[qvSPOLYGON_MASK_B]), 0));
+}
 
 void qvSoftwareShader::incrementalize_y(const double* from, const double* to, double* value,
                                         double* step, int at, int mask) {
@@ -761,11 +768,7 @@ qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
                              const gsSPolygonVertex& dp, int mask) {
     const auto colour = [&](int x) {
         if constexpr (Fast) {
-            if (the_dithering || the_reversed_layout)
-                return encode_fast(x, y, p);
-            return qvLong(gsVellImageCoder::encode(fast_byte(p[qvSPOLYGON_MASK_R]),
-                                                   fast_byte(p[qvSPOLYGON_MASK_G]),
-                                                   fast_byte(p[qvSPOLYGON_MASK_B]), 0));
+            return fast_colour(x, y, p);
         } else {
             double* rgb = nullptr;
             the_pixel_function(x, y, p, mask, *the_context, &rgb);
@@ -857,30 +860,33 @@ struct EdgeX {
 } // namespace
 
 [[gnu::always_inline]] inline bool
-qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* corners, double scale,
+qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* const* corners,
+                                       const double* const* colours, double scale,
                                        const qvIntBox2& viewport) {
     // The polygon scan's walk, written out for three corners: the left side runs from the top
     // corner t back to p and on to q, the right side from t forward to q and on to p. Both sides
     // start at the first row; the side whose first edge ends first takes the third edge there,
     // and an edge that ends before the row it would start on is never started.
-    const auto sy = [&](int i) { return corners[i].y; };
+    const gsPlanarCorner& c0 = *corners[0];
+    const gsPlanarCorner& c1 = *corners[1];
+    const gsPlanarCorner& c2 = *corners[2];
     int t = 0;
-    if (sy(1) < sy(t))
+    if (c1.y < c0.y)
         t = 1;
-    if (sy(2) < sy(t))
+    if (c2.y < corners[t]->y)
         t = 2;
     const int p = t == 0 ? 2 : t - 1, q = t == 2 ? 0 : t + 1;
-    const int first = ceiling(sy(t) - 0.5);
-    const int end_p = floored(sy(p) + 0.5), end_q = floored(sy(q) + 0.5);
+    const gsPlanarCorner& top = *corners[t];
+    const gsPlanarCorner& vp = *corners[p];
+    const gsPlanarCorner& vq = *corners[q];
+    const int first = top.first_row;
+    const int end_p = vp.end_row, end_q = vq.end_row;
     const int end = std::max(end_p, end_q);
     // With no row to draw, the planes and the polygon scan alike draw nothing.
     if (std::max(first, viewport.ymin()) >= std::min(end, viewport.ymax() + 1))
         return true;
-    if (!the_planes.make(corners, scale))
+    if (!the_planes.make(corners, colours, scale))
         return false;
-    const gsPlanarCorner& top = corners[t];
-    const gsPlanarCorner& vp = corners[p];
-    const gsPlanarCorner& vq = corners[q];
     const auto rows = [&](EdgeX& l, EdgeX& r, int y, int stop) {
         for (; y < stop; ++y) {
             if (y >= viewport.ymin() && y <= viewport.ymax()) {
@@ -914,13 +920,15 @@ qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* corners, double sca
     return true;
 }
 
-bool gsShadePlanes::make(const gsPlanarCorner* triangle, double colour_scale) {
+bool gsShadePlanes::make(const gsPlanarCorner* const* triangle, const double* const* rgb,
+                         double colour_scale) {
     corners = triangle;
+    colours = rgb;
     scale = colour_scale;
-    filled = false;
-    const gsPlanarCorner& a = triangle[0];
-    const gsPlanarCorner& b = triangle[1];
-    const gsPlanarCorner& c = triangle[2];
+    depth_filled = colour_filled = false;
+    const gsPlanarCorner& a = *triangle[0];
+    const gsPlanarCorner& b = *triangle[1];
+    const gsPlanarCorner& c = *triangle[2];
     x0 = a.x;
     y0 = a.y;
     e1x = b.x - x0;
@@ -935,26 +943,37 @@ bool gsShadePlanes::make(const gsPlanarCorner* triangle, double colour_scale) {
     return true;
 }
 
-void gsShadePlanes::fill() {
-    const gsPlanarCorner& a = corners[0];
-    const gsPlanarCorner& b = corners[1];
-    const gsPlanarCorner& c = corners[2];
-    const double from[4] = {a.z, a.rgb[0] * scale, a.rgb[1] * scale, a.rgb[2] * scale};
-    const double to_b[4] = {b.z, b.rgb[0] * scale, b.rgb[1] * scale, b.rgb[2] * scale};
-    const double to_c[4] = {c.z, c.rgb[0] * scale, c.rgb[1] * scale, c.rgb[2] * scale};
-    for (int k = 0; k < 4; ++k) {
-        const double d1 = to_b[k] - from[k], d2 = to_c[k] - from[k];
-        at[k] = from[k];
-        dx[k] = (d1 * e2y - d2 * e1y) * inverse;
-        dy[k] = (d2 * e1x - d1 * e2x) * inverse;
+void gsShadePlanes::fill_depth() {
+    const double from = corners[0]->z;
+    const double d1 = corners[1]->z - from, d2 = corners[2]->z - from;
+    at[0] = from;
+    dx[0] = (d1 * e2y - d2 * e1y) * inverse;
+    dy[0] = (d2 * e1x - d1 * e2x) * inverse;
+    depth_filled = true;
+}
+
+void gsShadePlanes::fill_colour() {
+    const double* a = colours[0];
+    const double* b = colours[1];
+    const double* c = colours[2];
+    for (int k = 0; k < 3; ++k) {
+        const double from = a[k] * scale;
+        const double d1 = b[k] * scale - from, d2 = c[k] * scale - from;
+        at[k + 1] = from;
+        dx[k + 1] = (d1 * e2y - d2 * e1y) * inverse;
+        dy[k + 1] = (d2 * e1x - d1 * e2x) * inverse;
     }
-    filled = true;
+    colour_filled = true;
 }
 
 [[gnu::always_inline]] inline void qvSoftwareShader::planar_span(int y, int lx, int rx) {
-    if (!the_planes.filled)
-        the_planes.fill();
+    if (!the_planes.depth_filled)
+        the_planes.fill_depth();
     const int count = rx - lx + 1;
+    if (the_in_place)
+        return planar_span_in_place(y, lx, count);
+    if (!the_planes.colour_filled)
+        the_planes.fill_colour();
     gsSPolygonVertex p, dp;
     const double u = lx + 0.5 - the_planes.x0, v = y + 0.5 - the_planes.y0;
     for (int k = 0; k < 4; ++k) {
@@ -963,14 +982,46 @@ void gsShadePlanes::fill() {
         dp[f] = the_planes.dx[k];
     }
     constexpr int span = planar_mask & ~(sx_bit | sy_bit);
-    if (the_in_place)
-        return shade_span<true, false, true, true, span>(y, lx, count, p, dp, span);
     SpanRows& rows = span_rows();
     grow(rows.pixels, count);
     grow(rows.depths, count);
     if (static_cast<int>(rows.written.size()) < count)
         rows.written.resize(count);
     shade_span<true, false, true, false, span>(y, lx, count, p, dp, span);
+}
+
+void qvSoftwareShader::planar_span_in_place(int y, int lx, int count) {
+    gsShadePlanes& planes = the_planes;
+    const double u = lx + 0.5 - planes.x0, v = y + 0.5 - planes.y0;
+    double depth = planes.at[0] + planes.dx[0] * u + planes.dy[0] * v;
+    const double depth_step = planes.dx[0];
+    // Each value is stepped from the span's start, so a colour first needed at pixel k is the
+    // one that stepping every pixel would have reached there.
+    gsSPolygonVertex p;
+    int colour_at = -1;
+    qvLong* const depths = the_rows.depths->valid_row(y) + lx;
+    qvLong* pixels = nullptr;
+    for (int k = 0; k < count; ++k) {
+        const qvLong d = ut_saturate<qvLong>(depth);
+        if (depths[k] >= d) {
+            depths[k] = d;
+            if (!pixels) {
+                pixels = the_rows.pixels->valid_row(y) + lx;
+                if (!planes.colour_filled)
+                    planes.fill_colour();
+                for (int c = 0; c < 3; ++c)
+                    p[plane_fields[c + 1]] =
+                        planes.at[c + 1] + planes.dx[c + 1] * u + planes.dy[c + 1] * v;
+                colour_at = 0;
+            }
+            for (; colour_at < k; ++colour_at) {
+                for (int c = 0; c < 3; ++c)
+                    p[plane_fields[c + 1]] += planes.dx[c + 1];
+            }
+            pixels[k] = fast_colour(lx + k, y, p);
+        }
+        depth += depth_step;
+    }
 }
 
 void qvSoftwareShader::write_runs(int lx, int y, int count) {

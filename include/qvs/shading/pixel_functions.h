@@ -42,6 +42,9 @@ public:
 
     /// The lit colour of the vertex, clamped, into `rgb`.
     void shade(const gsSPolygonVertex& vertex, int mask, double* rgb) const;
+    /// The same for a vertex at `position` with `normal` and the colour `base`.
+    void shade(const giPoint3& position, const giVector3& normal, const double* base,
+               double* rgb) const;
 
 private:
     /// One light that is on, as far as the vertex does not matter.
@@ -65,7 +68,13 @@ private:
     void add(const Light& light, const gsSPolygonVertex& vertex, const double* base, bool& geometry,
              double* eye, double* normal, double* result) const;
 
+    /// Lights a normal with every light kept here and none of them depending on the vertex's
+    /// position, as `shade` does.
+    void shade_directional(const double* normal, const double* base, double* rgb) const;
+
     const qvShadingContext& the_context;
+    /// Whether `shade_directional` serves: the eye is fixed and no light is a point light.
+    bool the_directional = false;
     int the_concentration = 0;
     bool the_eye_fixed = false;
     double the_eye[3] = {};
