@@ -24,6 +24,10 @@ public:
     /// weight.
     double place(const giPoint3& position, giPoint3& world, double* screen) const {
         world = the_moved ? the_modelling * position : position;
+        return place(position, screen);
+    }
+    /// The same without the world position.
+    double place(const giPoint3& position, double* screen) const {
         const giPoint4 dc = the_npc2dc * (the_model2npc * giPoint4(position));
         const double depth = the_zmin * dc.w + dc.z * the_zrange;
         if (dc.w > eye_w_min) {

@@ -65,7 +65,9 @@ enum class Method : int { phong, gouraud, flat_unlit, flat_coloured, flat_lit };
 
 /// Whether each corner of the triangle is one of the n nodes.
 bool within(const giTriangle& t, int n) {
-    return t[0] >= 0 && t[0] < n && t[1] >= 0 && t[1] < n && t[2] >= 0 && t[2] < n;
+    // A negative corner is a large unsigned one.
+    const auto in = [n](int corner) { return static_cast<unsigned>(corner) < unsigned(n); };
+    return in(t[0]) && in(t[1]) && in(t[2]);
 }
 
 void put(gsSPolygonVertex& v, qvSPolygonMask first, const double* values) {
@@ -166,8 +168,9 @@ public:
             on ? NormalTransform(the_driver.get_model2view()) : the_world_normals;
     }
     /// Projects every node, and turns its normal, once the normals' transform is set; with
-    /// `planar`, as the shader's planar path takes it too.
-    void place_nodes(bool planar);
+    /// `planar`, as the shader's planar path takes it too. Without `world` the nodes' world
+    /// positions are left stale, for blocks whose triangles and lighting do not read them.
+    void place_nodes(bool planar, bool world);
     void mask(int mask) { the_polygon.mask(mask); }
 
     template <Method M, bool NodeNormals, bool NodeColours>
@@ -215,7 +218,7 @@ private:
     const gsLitShading* the_lighting = nullptr;
 };
 
-void qvDriver::SoftTriangles::place_nodes(bool planar) {
+void qvDriver::SoftTriangles::place_nodes(bool planar, bool world) {
     const qvDriver& driver = the_driver;
     const gsCornerProjection projection(driver.get_modelling(), the_model2npc,
                                         driver.the_camera->qxform(qvNPC2DC),
@@ -224,7 +227,8 @@ void qvDriver::SoftTriangles::place_nodes(bool planar) {
     const int count = the_positions.size();
     for (int n = 0; n < count; ++n) {
         double* at = the_nodes.screen[n].at;
-        the_nodes.w[n] = projection.place(the_positions[n], the_nodes.world[n], at);
+        the_nodes.w[n] = world ? projection.place(the_positions[n], the_nodes.world[n], at)
+                               : projection.place(the_positions[n], at);
         if (planar) {
             gsPlanarCorner& corner = the_nodes.planar[n];
             if (at[3] == 1 && shader.inside_clip(at[0], at[1], at[2]))
@@ -271,12 +275,12 @@ bool qvDriver::SoftTriangles::shade_planar(const giTriangle& t, bool& back) {
     if (!inside && (the_nodes.screen[t[0]].at[3] != 1 || the_nodes.screen[t[1]].at[3] != 1 ||
                     the_nodes.screen[t[2]].at[3] != 1))
         return false;
-    const double* a = the_nodes.screen[t[0]].at;
-    const double* b = the_nodes.screen[t[1]].at;
-    const double* d = the_nodes.screen[t[2]].at;
-    // The facing as `settle_triangle` finds it, from the corners in their order.
-    const double e1x = b[0] - a[0], e1y = b[1] - a[1];
-    const double e2x = d[0] - b[0], e2y = d[1] - b[1];
+    // The facing as `settle_triangle` finds it, from the corners in their order; a corner
+    // inside holds the same position as its screen one.
+    const auto x = [&](int c) { return inside ? corners[c]->x : the_nodes.screen[t[c]].at[0]; };
+    const auto y = [&](int c) { return inside ? corners[c]->y : the_nodes.screen[t[c]].at[1]; };
+    const double e1x = x(1) - x(0), e1y = y(1) - y(0);
+    const double e2x = x(2) - x(1), e2y = y(2) - y(1);
     const double cross = e1x * e2y - e1y * e2x;
     if (!(std::abs(cross) >= 1e-5))
         return true;
@@ -285,19 +289,33 @@ bool qvDriver::SoftTriangles::shade_planar(const giTriangle& t, bool& back) {
         context().make_back_facing(back);
         fetch_block_colour();
     }
-    const double sign = back ? -1 : 1;
-    const double* colours[3];
-    for (int c = 0; c < 3; ++c) {
-        const int n = t[c];
-        const double* base = the_block_colour;
-        if constexpr (NodeColours)
-            base = (*the_colours)[n].data();
-        colours[c] = lit(n, base, sign);
-    }
+    // The corners are lit only once the shader needs their colours.
+    class CornerColours final : public gsPlanarColours {
+    public:
+        CornerColours(SoftTriangles& triangles, const giTriangle& t, double sign)
+            : the_triangles(triangles), the_triangle(t), the_sign(sign) {}
+        void colours(const double** colours) override {
+            for (int c = 0; c < 3; ++c) {
+                const int n = the_triangle[c];
+                const double* base = the_triangles.the_block_colour;
+                if constexpr (NodeColours)
+                    base = (*the_triangles.the_colours)[n].data();
+                colours[c] = the_triangles.lit(n, base, the_sign);
+            }
+        }
+
+    private:
+        SoftTriangles& the_triangles;
+        const giTriangle& the_triangle;
+        double the_sign;
+    };
+    CornerColours lighting(*this, t, back ? -1 : 1);
     // A corner outside the clip volume leaves the triangle to the polygon path, which clips it
     // or leaves it out.
-    if (inside && the_driver.the_software_shader->shade_planar(corners, colours))
+    if (inside && the_driver.the_software_shader->shade_planar(corners, lighting))
         return true;
+    const double* colours[3];
+    lighting.colours(colours);
     for (int c = 0; c < 3; ++c) {
         gsSPolygonVertex& v = the_polygon.vertex(c);
         copy_fields<4>(the_nodes.screen[t[c]].at, v.fields() + qvSPOLYGON_MASK_SX);
@@ -322,7 +340,8 @@ void qvDriver::SoftTriangles::draw() {
     // Gouraud triangles lit at their nodes mostly go to the shader as three corners.
     const bool planar = lit_here && the_driver.the_software_shader->planar_ready() &&
                         the_polygon.mask() == (screen_mask | colour_mask);
-    place_nodes(planar);
+    // Gouraud triangles lit at their nodes carry no positions, so only lighting could need them.
+    place_nodes(planar, !lit_here || !lighting.anywhere_alike());
     fetch_block_colour();
     bool back = context().is_back_facing();
     if constexpr (M == Method::flat_lit) {

@@ -136,6 +136,19 @@ constexpr int planar_mask = gsSPolygonBits::screen | gsSPolygonBits::colour;
 constexpr int plane_fields[4] = {qvSPOLYGON_MASK_SZ, qvSPOLYGON_MASK_R, qvSPOLYGON_MASK_G,
                                  qvSPOLYGON_MASK_B};
 
+/// The colours of a polygon's three vertices.
+class VertexColours final : public gsPlanarColours {
+public:
+    explicit VertexColours(const gsSPolygon& polygon) : the_polygon(polygon) {}
+    void colours(const double** colours) override {
+        for (int i = 0; i < 3; ++i)
+            colours[i] = the_polygon.vertex(i).fields() + qvSPOLYGON_MASK_R;
+    }
+
+private:
+    const gsSPolygon& the_polygon;
+};
+
 qvPixelFunction phong_function(qvReflectionModelType model) {
     return model == qvREFLECTION_SPECULAR ? render_pixel_lit_with_reflectance_maps
                                           : render_pixel_lit;
@@ -305,13 +318,12 @@ void qvSoftwareShader::shade_polygon(gsSPolygon& polygon, const qvIntBox2& viewp
         if (the_polygon_fast && the_zbuffered && polygon.mask() == planar_mask) {
             gsPlanarCorner corners[3];
             const gsPlanarCorner* at[3];
-            const double* colours[3];
+            VertexColours colours(polygon);
             for (int i = 0; i < 3; ++i) {
                 const gsSPolygonVertex& v = polygon.vertex(i);
                 corners[i] = gsPlanarCorner::at(v[qvSPOLYGON_MASK_SX], v[qvSPOLYGON_MASK_SY],
                                                 v[qvSPOLYGON_MASK_SZ]);
                 at[i] = &corners[i];
-                colours[i] = v.fields() + qvSPOLYGON_MASK_R;
             }
             // The colours are scaled already.
             if (scan_planar_triangle(at, colours, 1.0, viewport))
@@ -332,7 +344,7 @@ gsPlanarCorner gsPlanarCorner::at(double x, double y, double z) {
 }
 
 bool qvSoftwareShader::shade_planar(const gsPlanarCorner* const* corners,
-                                    const double* const* colours) {
+                                    gsPlanarColours& colours) {
     the_polygon_fast = 1;
     return scan_planar_triangle(corners, colours, 255.5, *the_viewport);
 }
@@ -849,9 +861,8 @@ struct EdgeX {
 
     /// The edge from `from` to `to`, at the centre of row y.
     void start(const gsPlanarCorner& from, const gsPlanarCorner& to, int y) {
-        double d = to.y - from.y;
-        if (d == 0)
-            d = 1;
+        const double height = to.y - from.y;
+        const double d = height == 0 ? 1 : height;
         step = (to.x - from.x) / d;
         x = from.x + step * (y + 0.5 - from.y);
     }
@@ -859,21 +870,25 @@ struct EdgeX {
 
 } // namespace
 
+namespace {
+
+/// The polygon scan's walk, written out for three corners inside the clip volume, with depth and
+/// colour from planes: `span(y, lx, rx)` draws columns lx to rx of row y. False, having drawn
+/// nothing, for a triangle too thin for planes.
+template <class Span>
 [[gnu::always_inline]] inline bool
-qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* const* corners,
-                                       const double* const* colours, double scale,
-                                       const qvIntBox2& viewport) {
-    // The polygon scan's walk, written out for three corners: the left side runs from the top
-    // corner t back to p and on to q, the right side from t forward to q and on to p. Both sides
-    // start at the first row; the side whose first edge ends first takes the third edge there,
-    // and an edge that ends before the row it would start on is never started.
-    const gsPlanarCorner& c0 = *corners[0];
-    const gsPlanarCorner& c1 = *corners[1];
-    const gsPlanarCorner& c2 = *corners[2];
+scan_planar(const gsPlanarCorner* const* corners, gsPlanarColours& colours, double scale,
+            const qvIntBox2& viewport, gsShadePlanes& planes, Span&& span) {
+    // The left side runs from the top corner t back to p and on to q, the right side from t
+    // forward to q and on to p. Both sides start at the first row; the side whose first edge
+    // ends first takes the third edge there, and an edge that ends before the row it would start
+    // on is never started.
+    const int xmin = viewport.xmin(), xmax = viewport.xmax();
+    const int ymin = viewport.ymin(), ymax = viewport.ymax();
     int t = 0;
-    if (c1.y < c0.y)
+    if (corners[1]->y < corners[0]->y)
         t = 1;
-    if (c2.y < corners[t]->y)
+    if (corners[2]->y < corners[t]->y)
         t = 2;
     const int p = t == 0 ? 2 : t - 1, q = t == 2 ? 0 : t + 1;
     const gsPlanarCorner& top = *corners[t];
@@ -883,17 +898,18 @@ qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* const* corners,
     const int end_p = vp.end_row, end_q = vq.end_row;
     const int end = std::max(end_p, end_q);
     // With no row to draw, the planes and the polygon scan alike draw nothing.
-    if (std::max(first, viewport.ymin()) >= std::min(end, viewport.ymax() + 1))
+    if (std::max(first, ymin) >= std::min(end, ymax + 1))
         return true;
-    if (!the_planes.make(corners, colours, scale))
+    if (!planes.make(corners, colours, scale))
         return false;
-    const auto rows = [&](EdgeX& l, EdgeX& r, int y, int stop) {
+    const auto rows = [&](EdgeX & l, EdgeX & r, int y, int stop) __attribute__((always_inline)) {
         for (; y < stop; ++y) {
-            if (y >= viewport.ymin() && y <= viewport.ymax()) {
+            if (y >= ymin && y <= ymax) {
                 const double a = l.x <= r.x ? l.x : r.x, b = l.x <= r.x ? r.x : l.x;
-                const int lx = first_column(a, viewport), rx = last_column(b, viewport);
+                const int lx = std::max(ceiling(a - 0.5), xmin);
+                const int rx = std::min(floored(b - 0.5), xmax);
                 if (lx <= rx)
-                    planar_span(y, lx, rx);
+                    span(y, lx, rx);
             }
             l.x += l.step;
             r.x += r.step;
@@ -920,10 +936,71 @@ qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* const* corners,
     return true;
 }
 
-bool gsShadePlanes::make(const gsPlanarCorner* const* triangle, const double* const* rgb,
+} // namespace
+
+bool qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* const* corners,
+                                            gsPlanarColours& colours, double scale,
+                                            const qvIntBox2& viewport) {
+    gsShadePlanes planes;
+    if (!the_in_place) {
+        return scan_planar(corners, colours, scale, viewport, planes,
+                           [&](int y, int lx, int rx) { planar_span(planes, y, lx, rx); });
+    }
+    // In the driver's own rows, colour is worked out only for the pixels that pass the depth
+    // test. Each value is stepped from the span's start, so a colour first needed at pixel k is
+    // the one that stepping every pixel would have reached there.
+    gsZbuffer& depth_rows = *the_rows.depths;
+    gsZbuffer& pixel_rows = *the_rows.pixels;
+    const bool encoded = the_dithering || the_reversed_layout;
+    const auto span = [&](int y, int lx, int rx) __attribute__((always_inline)) {
+        if (!planes.depth_filled)
+            planes.fill_depth();
+        const double u = lx + 0.5 - planes.x0, v = y + 0.5 - planes.y0;
+        double depth = planes.at[0] + planes.dx[0] * u + planes.dy[0] * v;
+        const double depth_step = planes.dx[0];
+        qvLong* const depths = depth_rows.valid_row(y) + lx;
+        qvLong* pixels = nullptr;
+        double r = 0, g = 0, b = 0;
+        int colour_at = 0;
+        const int count = rx - lx + 1;
+        for (int k = 0; k < count; ++k) {
+            const qvLong d = ut_saturate<qvLong>(depth);
+            depth += depth_step;
+            if (depths[k] < d)
+                continue;
+            depths[k] = d;
+            if (!pixels) {
+                pixels = pixel_rows.valid_row(y) + lx;
+                if (!planes.colour_filled)
+                    planes.fill_colour();
+                r = planes.at[1] + planes.dx[1] * u + planes.dy[1] * v;
+                g = planes.at[2] + planes.dx[2] * u + planes.dy[2] * v;
+                b = planes.at[3] + planes.dx[3] * u + planes.dy[3] * v;
+            }
+            for (; colour_at < k; ++colour_at) {
+                r += planes.dx[1];
+                g += planes.dx[2];
+                b += planes.dx[3];
+            }
+            if (encoded) {
+                gsSPolygonVertex p;
+                p[qvSPOLYGON_MASK_R] = r;
+                p[qvSPOLYGON_MASK_G] = g;
+                p[qvSPOLYGON_MASK_B] = b;
+                pixels[k] = encode_fast(lx + k, y, p);
+            } else {
+                pixels[k] =
+                    qvLong(gsVellImageCoder::encode(fast_byte(r), fast_byte(g), fast_byte(b), 0));
+            }
+        }
+    };
+    return scan_planar(corners, colours, scale, viewport, planes, span);
+}
+
+bool gsShadePlanes::make(const gsPlanarCorner* const* triangle, gsPlanarColours& rgb,
                          double colour_scale) {
     corners = triangle;
-    colours = rgb;
+    colours = &rgb;
     scale = colour_scale;
     depth_filled = colour_filled = false;
     const gsPlanarCorner& a = *triangle[0];
@@ -953,9 +1030,11 @@ void gsShadePlanes::fill_depth() {
 }
 
 void gsShadePlanes::fill_colour() {
-    const double* a = colours[0];
-    const double* b = colours[1];
-    const double* c = colours[2];
+    const double* rgb[3];
+    colours->colours(rgb);
+    const double* a = rgb[0];
+    const double* b = rgb[1];
+    const double* c = rgb[2];
     for (int k = 0; k < 3; ++k) {
         const double from = a[k] * scale;
         const double d1 = b[k] * scale - from, d2 = c[k] * scale - from;
@@ -966,20 +1045,18 @@ void gsShadePlanes::fill_colour() {
     colour_filled = true;
 }
 
-[[gnu::always_inline]] inline void qvSoftwareShader::planar_span(int y, int lx, int rx) {
-    if (!the_planes.depth_filled)
-        the_planes.fill_depth();
+void qvSoftwareShader::planar_span(gsShadePlanes& planes, int y, int lx, int rx) {
+    if (!planes.depth_filled)
+        planes.fill_depth();
+    if (!planes.colour_filled)
+        planes.fill_colour();
     const int count = rx - lx + 1;
-    if (the_in_place)
-        return planar_span_in_place(y, lx, count);
-    if (!the_planes.colour_filled)
-        the_planes.fill_colour();
     gsSPolygonVertex p, dp;
-    const double u = lx + 0.5 - the_planes.x0, v = y + 0.5 - the_planes.y0;
+    const double u = lx + 0.5 - planes.x0, v = y + 0.5 - planes.y0;
     for (int k = 0; k < 4; ++k) {
         const int f = plane_fields[k];
-        p[f] = the_planes.at[k] + the_planes.dx[k] * u + the_planes.dy[k] * v;
-        dp[f] = the_planes.dx[k];
+        p[f] = planes.at[k] + planes.dx[k] * u + planes.dy[k] * v;
+        dp[f] = planes.dx[k];
     }
     constexpr int span = planar_mask & ~(sx_bit | sy_bit);
     SpanRows& rows = span_rows();
@@ -988,40 +1065,6 @@ void gsShadePlanes::fill_colour() {
     if (static_cast<int>(rows.written.size()) < count)
         rows.written.resize(count);
     shade_span<true, false, true, false, span>(y, lx, count, p, dp, span);
-}
-
-void qvSoftwareShader::planar_span_in_place(int y, int lx, int count) {
-    gsShadePlanes& planes = the_planes;
-    const double u = lx + 0.5 - planes.x0, v = y + 0.5 - planes.y0;
-    double depth = planes.at[0] + planes.dx[0] * u + planes.dy[0] * v;
-    const double depth_step = planes.dx[0];
-    // Each value is stepped from the span's start, so a colour first needed at pixel k is the
-    // one that stepping every pixel would have reached there.
-    gsSPolygonVertex p;
-    int colour_at = -1;
-    qvLong* const depths = the_rows.depths->valid_row(y) + lx;
-    qvLong* pixels = nullptr;
-    for (int k = 0; k < count; ++k) {
-        const qvLong d = ut_saturate<qvLong>(depth);
-        if (depths[k] >= d) {
-            depths[k] = d;
-            if (!pixels) {
-                pixels = the_rows.pixels->valid_row(y) + lx;
-                if (!planes.colour_filled)
-                    planes.fill_colour();
-                for (int c = 0; c < 3; ++c)
-                    p[plane_fields[c + 1]] =
-                        planes.at[c + 1] + planes.dx[c + 1] * u + planes.dy[c + 1] * v;
-                colour_at = 0;
-            }
-            for (; colour_at < k; ++colour_at) {
-                for (int c = 0; c < 3; ++c)
-                    p[plane_fields[c + 1]] += planes.dx[c + 1];
-            }
-            pixels[k] = fast_colour(lx + k, y, p);
-        }
-        depth += depth_step;
-    }
 }
 
 void qvSoftwareShader::write_runs(int lx, int y, int count) {

@@ -42,6 +42,9 @@ public:
 
     /// The lit colour of the vertex, clamped, into `rgb`.
     void shade(const gsSPolygonVertex& vertex, int mask, double* rgb) const;
+    /// Whether the lit colour depends on the normal and the base colour alone, not on where the
+    /// vertex lies.
+    bool anywhere_alike() const { return the_directional; }
     /// The same for a vertex at `position` with `normal` and the colour `base`.
     void shade(const giPoint3& position, const giVector3& normal, const double* base,
                double* rgb) const;
