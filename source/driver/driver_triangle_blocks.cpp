@@ -20,6 +20,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -37,10 +38,13 @@ class NormalTransform {
 public:
     explicit NormalTransform(const giXform3& xform) : the_identity(xform.identity()) {
         const auto m = [&](int i, int j) { return xform(i % 3, j % 3); };
+        the_unturned = true;
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
+            for (int j = 0; j < 3; ++j) {
                 the_cofactors[i][j] =
                     m(i + 1, j + 1) * m(i + 2, j + 2) - m(i + 1, j + 2) * m(i + 2, j + 1);
+                the_unturned &= the_cofactors[i][j] == (i == j ? 1 : 0);
+            }
     }
 
     giVector3 operator()(const giVector3& n) const {
@@ -50,12 +54,21 @@ public:
         const giVector3 turned(c[0][0] * n.x + c[0][1] * n.y + c[0][2] * n.z,
                                c[1][0] * n.x + c[1][1] * n.y + c[1][2] * n.z,
                                c[2][0] * n.x + c[2][1] * n.y + c[2][2] * n.z);
+        // A transform that only moves leaves each component as it was, but for the sign of a
+        // zero, so the two lengths are one and their ratio exactly 1, as long as it is finite.
+        if (the_unturned) {
+            const double squared = turned.length_squared();
+            if (squared > 0 && squared <= std::numeric_limits<double>::max())
+                return turned;
+        }
         const double length = turned.length();
         return length > 0 ? turned * (n.length() / length) : turned;
     }
 
 private:
     bool the_identity;
+    /// Whether the cofactors are those of the identity.
+    bool the_unturned;
     double the_cofactors[3][3];
 };
 
