@@ -168,6 +168,27 @@ void gsLitShading::prepare(int index, Light& light) const {
     }
 }
 
+[[gnu::always_inline]] inline void gsLitShading::add_ambient(const Light& light, const double* base,
+                                                             double* result) {
+    for (int k = 0; k < 3; ++k)
+        result[k] += base[k] * light.ambient[k];
+}
+
+[[gnu::always_inline]] inline void
+gsLitShading::add_reflected(const Light& light, const double* normal, const double* l, double s,
+                            const double* base, double* result) const {
+    const double diffuse = -dot3(normal, l);
+    if (diffuse > 0) {
+        for (int k = 0; k < 3; ++k)
+            result[k] += base[k] * light.diffuse[k] * diffuse;
+    }
+    if (s <= highlight_cut_off && (the_concentration >= 9 || s <= 0))
+        return;
+    const double power = utMath::pow(s, the_concentration);
+    for (int k = 0; k < 3; ++k)
+        result[k] += light.specular[k] * power;
+}
+
 // Inlined into `shade`, its one caller, which lights every vertex of a block.
 [[gnu::always_inline]] inline void gsLitShading::add(const Light& light, const gsSPolygonVertex& v,
                                                      const double* base, bool& geometry,
@@ -175,11 +196,8 @@ void gsLitShading::prepare(int index, Light& light) const {
                                                      double* result) const {
     if (!light.light)
         return;
-    if (!light.directional) {
-        for (int k = 0; k < 3; ++k)
-            result[k] += base[k] * light.ambient[k];
-        return;
-    }
+    if (!light.directional)
+        return add_ambient(light, base, result);
     double point_direction[3];
     const double* l = light.direction;
     if (light.point) {
@@ -195,11 +213,6 @@ void gsLitShading::prepare(int index, Light& light) const {
         normalise(normal);
         geometry = true;
     }
-    const double diffuse = -dot3(normal, l);
-    if (diffuse > 0) {
-        for (int k = 0; k < 3; ++k)
-            result[k] += base[k] * light.diffuse[k] * diffuse;
-    }
     double s = 0.0;
     if (light.half_fixed) {
         s = light.half_unit ? dot3(normal, light.half) : 0.0;
@@ -207,11 +220,7 @@ void gsLitShading::prepare(int index, Light& light) const {
         double half[3] = {eye[0] - l[0], eye[1] - l[1], eye[2] - l[2]};
         s = normalise(half) ? dot3(normal, half) : 0.0;
     }
-    if (s <= highlight_cut_off && (the_concentration >= 9 || s <= 0))
-        return;
-    const double power = utMath::pow(s, the_concentration);
-    for (int k = 0; k < 3; ++k)
-        result[k] += light.specular[k] * power;
+    add_reflected(light, normal, l, s, base, result);
 }
 
 void gsLitShading::shade(const gsSPolygonVertex& v, int mask, double* rgb) const {
@@ -262,25 +271,15 @@ void gsLitShading::shade_directional(const double* normal_given, const double* b
         if (!light.light)
             continue;
         if (!light.directional) {
-            for (int k = 0; k < 3; ++k)
-                rgb[k] += base[k] * light.ambient[k];
+            add_ambient(light, base, rgb);
             continue;
         }
         if (!normalised) {
             normalise(normal);
             normalised = true;
         }
-        const double diffuse = -dot3(normal, light.direction);
-        if (diffuse > 0) {
-            for (int k = 0; k < 3; ++k)
-                rgb[k] += base[k] * light.diffuse[k] * diffuse;
-        }
         const double s = light.half_unit ? dot3(normal, light.half) : 0.0;
-        if (s <= highlight_cut_off && (the_concentration >= 9 || s <= 0))
-            continue;
-        const double power = utMath::pow(s, the_concentration);
-        for (int k = 0; k < 3; ++k)
-            rgb[k] += light.specular[k] * power;
+        add_reflected(light, normal, light.direction, s, base, rgb);
     }
     add_emissive(the_context.reflection_attributes(), rgb);
     clamp(rgb);

@@ -68,6 +68,12 @@ private:
     static constexpr int kept = 8;
 
     void prepare(int index, Light& light) const;
+    /// The ambient term of a light without direction.
+    static void add_ambient(const Light& light, const double* base, double* result);
+    /// The diffuse term of a light travelling along `l` onto the unit normal, and the highlight
+    /// of the cosine `s` between the normal and the half vector.
+    void add_reflected(const Light& light, const double* normal, const double* l, double s,
+                       const double* base, double* result) const;
     void add(const Light& light, const gsSPolygonVertex& vertex, const double* base, bool& geometry,
              double* eye, double* normal, double* result) const;
 
