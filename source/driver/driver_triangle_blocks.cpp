@@ -47,6 +47,8 @@ public:
             }
     }
 
+    bool identity() const { return the_identity; }
+
     giVector3 operator()(const giVector3& n) const {
         if (the_identity)
             return n;
@@ -223,6 +225,8 @@ private:
     NormalTransform the_normal_transform = the_world_normals;
     const giXform3& the_model2npc;
     BlockNodes& the_nodes;
+    /// The nodes' normals as the block is lit with them, once they are placed.
+    const giVector3* the_node_normals = nullptr;
     gsSPolygon the_polygon{3, 1};
     double the_block_colour[3] = {};
     /// The front and back surface colours as the block began.
@@ -250,10 +254,16 @@ void qvDriver::SoftTriangles::place_nodes(bool planar, bool world) {
                 corner.first_row = outside_clip;
         }
     }
-    if (the_normals) {
-        for (int n = 0; n < count; ++n)
-            the_nodes.normal[n] = the_normal_transform((*the_normals)[n]);
+    if (!the_normals)
+        return;
+    // Normals that the transform leaves alone are read where the block keeps them.
+    if (the_normal_transform.identity()) {
+        the_node_normals = the_normals->data();
+        return;
     }
+    for (int n = 0; n < count; ++n)
+        the_nodes.normal[n] = the_normal_transform((*the_normals)[n]);
+    the_node_normals = the_nodes.normal.data();
 }
 
 void qvDriver::SoftTriangles::place(const giTriangle& t) {
@@ -272,7 +282,7 @@ void qvDriver::SoftTriangles::place(const giTriangle& t) {
 const double* qvDriver::SoftTriangles::light_node(int n, const double* base, double sign) {
     const int facing = sign < 0;
     double* colour = the_nodes.lit[n].data() + 3 * facing;
-    the_lighting->shade(the_nodes.world[n], the_nodes.normal[n] * sign, base, colour);
+    the_lighting->shade(the_nodes.world[n], the_node_normals[n] * sign, base, colour);
     the_nodes.lit_on[n] |= 1 << facing;
     return colour;
 }
@@ -413,12 +423,12 @@ void qvDriver::SoftTriangles::draw() {
                 if constexpr (lit_here) {
                     put(v, qvSPOLYGON_MASK_R, lit(t[c], base, s));
                     if (the_polygon.mask() & normal_mask)
-                        put(v, qvSPOLYGON_MASK_NX, the_nodes.normal[t[c]] * s);
+                        put(v, qvSPOLYGON_MASK_NX, the_node_normals[t[c]] * s);
                 } else {
                     if constexpr (NodeColours || lit_by_shader)
                         put(v, qvSPOLYGON_MASK_R, base);
                     if constexpr (lit_by_shader && NodeNormals)
-                        put(v, qvSPOLYGON_MASK_NX, the_nodes.normal[t[c]] * s);
+                        put(v, qvSPOLYGON_MASK_NX, the_node_normals[t[c]] * s);
                     else if constexpr (lit_by_shader)
                         put(v, qvSPOLYGON_MASK_NX, face);
                 }
