@@ -1,5 +1,7 @@
 #include <qvs/driver/driver.h>
 
+#include "driver/corner_projection.h"
+
 #include <qvs/base/break_check.h>
 #include <qvs/base/close_functions.h>
 #include <qvs/base/error.h>
@@ -16,7 +18,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -34,11 +38,16 @@ class NormalTransform {
 public:
     explicit NormalTransform(const giXform3& xform) : the_identity(xform.identity()) {
         const auto m = [&](int i, int j) { return xform(i % 3, j % 3); };
+        the_unturned = true;
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
+            for (int j = 0; j < 3; ++j) {
                 the_cofactors[i][j] =
                     m(i + 1, j + 1) * m(i + 2, j + 2) - m(i + 1, j + 2) * m(i + 2, j + 1);
+                the_unturned &= the_cofactors[i][j] == (i == j ? 1 : 0);
+            }
     }
+
+    bool identity() const { return the_identity; }
 
     giVector3 operator()(const giVector3& n) const {
         if (the_identity)
@@ -47,12 +56,21 @@ public:
         const giVector3 turned(c[0][0] * n.x + c[0][1] * n.y + c[0][2] * n.z,
                                c[1][0] * n.x + c[1][1] * n.y + c[1][2] * n.z,
                                c[2][0] * n.x + c[2][1] * n.y + c[2][2] * n.z);
+        // A transform that only moves leaves each component as it was, but for the sign of a
+        // zero, so the two lengths are one and their ratio exactly 1, as long as it is finite.
+        if (the_unturned) {
+            const double squared = turned.length_squared();
+            if (squared > 0 && squared <= std::numeric_limits<double>::max())
+                return turned;
+        }
         const double length = turned.length();
         return length > 0 ? turned * (n.length() / length) : turned;
     }
 
 private:
     bool the_identity;
+    /// Whether the cofactors are those of the identity.
+    bool the_unturned;
     double the_cofactors[3][3];
 };
 
@@ -62,7 +80,9 @@ enum class Method : int { phong, gouraud, flat_unlit, flat_coloured, flat_lit };
 
 /// Whether each corner of the triangle is one of the n nodes.
 bool within(const giTriangle& t, int n) {
-    return t[0] >= 0 && t[0] < n && t[1] >= 0 && t[1] < n && t[2] >= 0 && t[2] < n;
+    // A negative corner is a large unsigned one.
+    const auto in = [n](int corner) { return static_cast<unsigned>(corner) < unsigned(n); };
+    return in(t[0]) && in(t[1]) && in(t[2]);
 }
 
 void put(gsSPolygonVertex& v, qvSPolygonMask first, const double* values) {
@@ -99,6 +119,9 @@ struct BlockNodes {
     std::vector<double> w;
     std::vector<giPoint3> world;
     std::vector<giVector3> normal;
+    /// For the shader's planar path: the node as a corner inside the clip volume, or one whose
+    /// first row is `outside_clip`.
+    std::vector<gsPlanarCorner> planar;
     /// By facing (1 is back).
     std::vector<std::array<double, 6>> lit;
     /// Bit f set once the node is lit on facing f.
@@ -128,11 +151,15 @@ void BlockNodes::begin(int n) {
         w.resize(n);
         world.resize(n);
         normal.resize(n);
+        planar.resize(n);
         lit.resize(n);
         lit_on.resize(n);
     }
     std::fill_n(lit_on.begin(), n, 0);
 }
+
+/// Marks a node that is not inside the clip volume with weight 1.
+constexpr int outside_clip = INT_MIN;
 
 } // namespace
 
@@ -155,8 +182,10 @@ public:
         the_normal_transform =
             on ? NormalTransform(the_driver.get_model2view()) : the_world_normals;
     }
-    /// Projects every node, and turns its normal, once the normals' transform is set.
-    void place_nodes();
+    /// Projects every node, and turns its normal, once the normals' transform is set; with
+    /// `planar`, as the shader's planar path takes it too. Without `world` the nodes' world
+    /// positions are left stale, for blocks whose triangles and lighting do not read them.
+    void place_nodes(bool planar, bool world);
     void mask(int mask) { the_polygon.mask(mask); }
 
     template <Method M, bool NodeNormals, bool NodeColours>
@@ -168,13 +197,13 @@ private:
     /// Puts the corners of the triangle in the polygon's slots.
     void place(const giTriangle& t);
     /// The node's colour lit on the current facing, with the sign of that facing on its normal.
-    const double* lit(int n, int slot, const double* base, double sign) {
+    const double* lit(int n, const double* base, double sign) {
         const int facing = sign < 0;
         if (the_nodes.lit_on[n] & (1 << facing))
             return the_nodes.lit[n].data() + 3 * facing;
-        return light_node(n, slot, base, sign);
+        return light_node(n, base, sign);
     }
-    const double* light_node(int n, int slot, const double* base, double sign);
+    const double* light_node(int n, const double* base, double sign);
     /// Shades the triangle through the shader's planar path when it can take it, in Gouraud
     /// shading with node normals; true when it did. Whatever it leaves is drawn as the general
     /// loop draws it.
@@ -196,6 +225,8 @@ private:
     NormalTransform the_normal_transform = the_world_normals;
     const giXform3& the_model2npc;
     BlockNodes& the_nodes;
+    /// The nodes' normals as the block is lit with them, once they are placed.
+    const giVector3* the_node_normals = nullptr;
     gsSPolygon the_polygon{3, 1};
     double the_block_colour[3] = {};
     /// The front and back surface colours as the block began.
@@ -204,18 +235,35 @@ private:
     const gsLitShading* the_lighting = nullptr;
 };
 
-void qvDriver::SoftTriangles::place_nodes() {
-    gsSPolygonVertex v;
-    for (int n = 0; n < the_positions.size(); ++n) {
-        the_driver.project_corner(the_positions[n], the_model2npc, v, the_nodes.w[n]);
-        copy_fields<4>(v.fields() + qvSPOLYGON_MASK_SX, the_nodes.screen[n].at);
-        the_nodes.world[n] =
-            giPoint3(v[qvSPOLYGON_MASK_X], v[qvSPOLYGON_MASK_Y], v[qvSPOLYGON_MASK_Z]);
+void qvDriver::SoftTriangles::place_nodes(bool planar, bool world) {
+    const qvDriver& driver = the_driver;
+    const gsCornerProjection projection(driver.get_modelling(), the_model2npc,
+                                        driver.the_camera->qxform(qvNPC2DC),
+                                        double(driver.the_zmin), driver.the_zmax_minus_the_zmin);
+    const qvSoftwareShader& shader = *driver.the_software_shader;
+    const int count = the_positions.size();
+    for (int n = 0; n < count; ++n) {
+        double* at = the_nodes.screen[n].at;
+        the_nodes.w[n] = world ? projection.place(the_positions[n], the_nodes.world[n], at)
+                               : projection.place(the_positions[n], at);
+        if (planar) {
+            gsPlanarCorner& corner = the_nodes.planar[n];
+            if (at[3] == 1 && shader.inside_clip(at[0], at[1], at[2]))
+                corner = gsPlanarCorner::at(at[0], at[1], at[2]);
+            else
+                corner.first_row = outside_clip;
+        }
     }
-    if (the_normals) {
-        for (int n = 0; n < the_positions.size(); ++n)
-            the_nodes.normal[n] = the_normal_transform((*the_normals)[n]);
+    if (!the_normals)
+        return;
+    // Normals that the transform leaves alone are read where the block keeps them.
+    if (the_normal_transform.identity()) {
+        the_node_normals = the_normals->data();
+        return;
     }
+    for (int n = 0; n < count; ++n)
+        the_nodes.normal[n] = the_normal_transform((*the_normals)[n]);
+    the_node_normals = the_nodes.normal.data();
 }
 
 void qvDriver::SoftTriangles::place(const giTriangle& t) {
@@ -231,33 +279,31 @@ void qvDriver::SoftTriangles::place(const giTriangle& t) {
     }
 }
 
-const double* qvDriver::SoftTriangles::light_node(int n, int slot, const double* base,
-                                                  double sign) {
+const double* qvDriver::SoftTriangles::light_node(int n, const double* base, double sign) {
     const int facing = sign < 0;
     double* colour = the_nodes.lit[n].data() + 3 * facing;
-    gsSPolygonVertex& v = the_polygon.vertex(slot);
-    const giPoint3& world = the_nodes.world[n];
-    v[qvSPOLYGON_MASK_X] = world.x;
-    v[qvSPOLYGON_MASK_Y] = world.y;
-    v[qvSPOLYGON_MASK_Z] = world.z;
-    put(v, qvSPOLYGON_MASK_R, base);
-    put(v, qvSPOLYGON_MASK_NX, the_nodes.normal[n] * sign);
-    light(v, the_polygon.mask() | colour_mask, colour);
+    the_lighting->shade(the_nodes.world[n], the_node_normals[n] * sign, base, colour);
     the_nodes.lit_on[n] |= 1 << facing;
     return colour;
 }
 
 template <bool NodeColours>
 bool qvDriver::SoftTriangles::shade_planar(const giTriangle& t, bool& back) {
-    const double* a = the_nodes.screen[t[0]].at;
-    const double* b = the_nodes.screen[t[1]].at;
-    const double* d = the_nodes.screen[t[2]].at;
+    const gsPlanarCorner* const corners[3] = {&the_nodes.planar[t[0]], &the_nodes.planar[t[1]],
+                                              &the_nodes.planar[t[2]]};
+    const bool inside = corners[0]->first_row != outside_clip &&
+                        corners[1]->first_row != outside_clip &&
+                        corners[2]->first_row != outside_clip;
     // Corners at or behind the eye are cut first, by the general loop.
-    if (a[3] != 1 || b[3] != 1 || d[3] != 1)
+    if (!inside && (the_nodes.screen[t[0]].at[3] != 1 || the_nodes.screen[t[1]].at[3] != 1 ||
+                    the_nodes.screen[t[2]].at[3] != 1))
         return false;
-    // The facing as `settle_triangle` finds it, from the corners in their order.
-    const double e1x = b[0] - a[0], e1y = b[1] - a[1];
-    const double e2x = d[0] - b[0], e2y = d[1] - b[1];
+    // The facing as `settle_triangle` finds it, from the corners in their order; a corner
+    // inside holds the same position as its screen one.
+    const auto x = [&](int c) { return inside ? corners[c]->x : the_nodes.screen[t[c]].at[0]; };
+    const auto y = [&](int c) { return inside ? corners[c]->y : the_nodes.screen[t[c]].at[1]; };
+    const double e1x = x(1) - x(0), e1y = y(1) - y(0);
+    const double e2x = x(2) - x(1), e2y = y(2) - y(1);
     const double cross = e1x * e2y - e1y * e2x;
     if (!(std::abs(cross) >= 1e-5))
         return true;
@@ -266,24 +312,37 @@ bool qvDriver::SoftTriangles::shade_planar(const giTriangle& t, bool& back) {
         context().make_back_facing(back);
         fetch_block_colour();
     }
-    const double sign = back ? -1 : 1;
-    const double* const at_corner[3] = {a, b, d};
-    gsPlanarCorner corners[3];
-    for (int c = 0; c < 3; ++c) {
-        const int n = t[c];
-        const double* at = at_corner[c];
-        const double* base = the_block_colour;
-        if constexpr (NodeColours)
-            base = (*the_colours)[n].data();
-        const double* rgb = lit(n, c, base, sign);
-        corners[c] = {at[0], at[1], at[2], {rgb[0], rgb[1], rgb[2]}};
-    }
-    if (the_driver.the_software_shader->shade_planar(corners))
+    // The corners are lit only once the shader needs their colours.
+    class CornerColours final : public gsPlanarColours {
+    public:
+        CornerColours(SoftTriangles& triangles, const giTriangle& t, double sign)
+            : the_triangles(triangles), the_triangle(t), the_sign(sign) {}
+        void colours(const double** colours) override {
+            for (int c = 0; c < 3; ++c) {
+                const int n = the_triangle[c];
+                const double* base = the_triangles.the_block_colour;
+                if constexpr (NodeColours)
+                    base = (*the_triangles.the_colours)[n].data();
+                colours[c] = the_triangles.lit(n, base, the_sign);
+            }
+        }
+
+    private:
+        SoftTriangles& the_triangles;
+        const giTriangle& the_triangle;
+        double the_sign;
+    };
+    CornerColours lighting(*this, t, back ? -1 : 1);
+    // A corner outside the clip volume leaves the triangle to the polygon path, which clips it
+    // or leaves it out.
+    if (inside && the_driver.the_software_shader->shade_planar(corners, lighting))
         return true;
+    const double* colours[3];
+    lighting.colours(colours);
     for (int c = 0; c < 3; ++c) {
         gsSPolygonVertex& v = the_polygon.vertex(c);
         copy_fields<4>(the_nodes.screen[t[c]].at, v.fields() + qvSPOLYGON_MASK_SX);
-        put(v, qvSPOLYGON_MASK_R, corners[c].rgb);
+        put(v, qvSPOLYGON_MASK_R, colours[c]);
         the_driver.the_eye_cut.w[c] = the_nodes.w[t[c]];
     }
     the_driver.the_eye_cut.pending = false;
@@ -301,11 +360,12 @@ void qvDriver::SoftTriangles::draw() {
     constexpr bool watch_facing = (lit_by_shader || lit_here) && !NodeColours;
     const gsLitShading lighting(context());
     the_lighting = &lighting;
-    place_nodes();
-    fetch_block_colour();
     // Gouraud triangles lit at their nodes mostly go to the shader as three corners.
     const bool planar = lit_here && the_driver.the_software_shader->planar_ready() &&
                         the_polygon.mask() == (screen_mask | colour_mask);
+    // Gouraud triangles lit at their nodes carry no positions, so only lighting could need them.
+    place_nodes(planar, !lit_here || !lighting.anywhere_alike());
+    fetch_block_colour();
     bool back = context().is_back_facing();
     if constexpr (M == Method::flat_lit) {
         context().surf_colour().rgb(the_starting_colours[0]);
@@ -361,14 +421,14 @@ void qvDriver::SoftTriangles::draw() {
                 if constexpr (NodeColours)
                     base = (*the_colours)[t[c]].data();
                 if constexpr (lit_here) {
-                    put(v, qvSPOLYGON_MASK_R, lit(t[c], c, base, s));
+                    put(v, qvSPOLYGON_MASK_R, lit(t[c], base, s));
                     if (the_polygon.mask() & normal_mask)
-                        put(v, qvSPOLYGON_MASK_NX, the_nodes.normal[t[c]] * s);
+                        put(v, qvSPOLYGON_MASK_NX, the_node_normals[t[c]] * s);
                 } else {
                     if constexpr (NodeColours || lit_by_shader)
                         put(v, qvSPOLYGON_MASK_R, base);
                     if constexpr (lit_by_shader && NodeNormals)
-                        put(v, qvSPOLYGON_MASK_NX, the_nodes.normal[t[c]] * s);
+                        put(v, qvSPOLYGON_MASK_NX, the_node_normals[t[c]] * s);
                     else if constexpr (lit_by_shader)
                         put(v, qvSPOLYGON_MASK_NX, face);
                 }

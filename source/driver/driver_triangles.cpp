@@ -1,5 +1,7 @@
 #include <qvs/driver/driver.h>
 
+#include "driver/corner_projection.h"
+
 #include <qvs/element/shading_attributes.h>
 #include <qvs/render/camera.h>
 #include <qvs/shading/software_shader.h>
@@ -16,9 +18,7 @@ namespace {
 
 /// Below this projected area a triangle has no facing.
 constexpr double edge_on = 1e-5;
-/// Where a perspective triangle is cut in front of the eye, in the homogeneous weight, which is 0
-/// at the eye and 1 at the back plane.
-constexpr double eye_w_min = 1e-7;
+constexpr double eye_w_min = gsCornerProjection::eye_w_min;
 
 constexpr int screen_bits = gsSPolygonBits::screen | gsSPolygon::imask(qvSPOLYGON_MASK_SW);
 
@@ -49,27 +49,13 @@ qvTriangleStatus qvDriver::transform_triangle(const giBoxArrPoint3& nodes,
 
 void qvDriver::project_corner(const giPoint3& position, const giXform3& model2npc,
                               gsSPolygonVertex& v, double& w) const {
-    const giXform3& modelling = get_modelling();
-    // Lights and the eye are in world coordinates.
-    const giPoint3 world = modelling.identity() ? position : modelling * position;
+    giPoint3 world;
+    const gsCornerProjection projection(get_modelling(), model2npc, the_camera->qxform(qvNPC2DC),
+                                        double(the_zmin), the_zmax_minus_the_zmin);
+    w = projection.place(position, world, v.fields() + qvSPOLYGON_MASK_SX);
     v[qvSPOLYGON_MASK_X] = world.x;
     v[qvSPOLYGON_MASK_Y] = world.y;
     v[qvSPOLYGON_MASK_Z] = world.z;
-    const giPoint4 dc = the_camera->qxform(qvNPC2DC) * (model2npc * giPoint4(position));
-    w = dc.w;
-    const double depth = the_zmin * dc.w + dc.z * the_zmax_minus_the_zmin;
-    if (dc.w > eye_w_min) {
-        v[qvSPOLYGON_MASK_SX] = dc.x / dc.w;
-        v[qvSPOLYGON_MASK_SY] = dc.y / dc.w;
-        v[qvSPOLYGON_MASK_SZ] = depth / dc.w;
-        v[qvSPOLYGON_MASK_SW] = 1;
-    } else {
-        // Left homogeneous for the cut in front of the eye.
-        v[qvSPOLYGON_MASK_SX] = dc.x;
-        v[qvSPOLYGON_MASK_SY] = dc.y;
-        v[qvSPOLYGON_MASK_SZ] = depth;
-        v[qvSPOLYGON_MASK_SW] = dc.w;
-    }
 }
 
 qvTriangleStatus qvDriver::settle_triangle(const giTriangle& triangle, gsSPolygon& polygon,

@@ -136,8 +136,11 @@ gsLitShading::gsLitShading(const qvShadingContext& context)
     if (the_eye_fixed)
         qvSoftwareShader::calculate_eye(context, gsSPolygonVertex(1), the_eye);
     the_count = context.num_light_info();
-    for (int i = 0; i < std::min(the_count, kept); ++i)
+    the_directional = the_eye_fixed && the_count <= kept;
+    for (int i = 0; i < std::min(the_count, kept); ++i) {
         prepare(i, the_lights[i]);
+        the_directional &= !the_lights[i].point;
+    }
 }
 
 void gsLitShading::prepare(int index, Light& light) const {
@@ -165,6 +168,27 @@ void gsLitShading::prepare(int index, Light& light) const {
     }
 }
 
+[[gnu::always_inline]] inline void gsLitShading::add_ambient(const Light& light, const double* base,
+                                                             double* result) {
+    for (int k = 0; k < 3; ++k)
+        result[k] += base[k] * light.ambient[k];
+}
+
+[[gnu::always_inline]] inline void
+gsLitShading::add_reflected(const Light& light, const double* normal, const double* l, double s,
+                            const double* base, double* result) const {
+    const double diffuse = -dot3(normal, l);
+    if (diffuse > 0) {
+        for (int k = 0; k < 3; ++k)
+            result[k] += base[k] * light.diffuse[k] * diffuse;
+    }
+    if (s <= highlight_cut_off && (the_concentration >= 9 || s <= 0))
+        return;
+    const double power = utMath::pow(s, the_concentration);
+    for (int k = 0; k < 3; ++k)
+        result[k] += light.specular[k] * power;
+}
+
 // Inlined into `shade`, its one caller, which lights every vertex of a block.
 [[gnu::always_inline]] inline void gsLitShading::add(const Light& light, const gsSPolygonVertex& v,
                                                      const double* base, bool& geometry,
@@ -172,11 +196,8 @@ void gsLitShading::prepare(int index, Light& light) const {
                                                      double* result) const {
     if (!light.light)
         return;
-    if (!light.directional) {
-        for (int k = 0; k < 3; ++k)
-            result[k] += base[k] * light.ambient[k];
-        return;
-    }
+    if (!light.directional)
+        return add_ambient(light, base, result);
     double point_direction[3];
     const double* l = light.direction;
     if (light.point) {
@@ -192,11 +213,6 @@ void gsLitShading::prepare(int index, Light& light) const {
         normalise(normal);
         geometry = true;
     }
-    const double diffuse = -dot3(normal, l);
-    if (diffuse > 0) {
-        for (int k = 0; k < 3; ++k)
-            result[k] += base[k] * light.diffuse[k] * diffuse;
-    }
     double s = 0.0;
     if (light.half_fixed) {
         s = light.half_unit ? dot3(normal, light.half) : 0.0;
@@ -204,11 +220,7 @@ void gsLitShading::prepare(int index, Light& light) const {
         double half[3] = {eye[0] - l[0], eye[1] - l[1], eye[2] - l[2]};
         s = normalise(half) ? dot3(normal, half) : 0.0;
     }
-    if (s <= highlight_cut_off && (the_concentration >= 9 || s <= 0))
-        return;
-    const double power = utMath::pow(s, the_concentration);
-    for (int k = 0; k < 3; ++k)
-        result[k] += light.specular[k] * power;
+    add_reflected(light, normal, l, s, base, result);
 }
 
 void gsLitShading::shade(const gsSPolygonVertex& v, int mask, double* rgb) const {
@@ -225,6 +237,49 @@ void gsLitShading::shade(const gsSPolygonVertex& v, int mask, double* rgb) const
             prepare(i, light);
             add(light, v, base, geometry, eye, normal, rgb);
         }
+    }
+    add_emissive(the_context.reflection_attributes(), rgb);
+    clamp(rgb);
+}
+
+void gsLitShading::shade(const giPoint3& position, const giVector3& normal, const double* base,
+                         double* rgb) const {
+    if (the_directional) {
+        const double n[3] = {normal.x, normal.y, normal.z};
+        shade_directional(n, base, rgb);
+        return;
+    }
+    gsSPolygonVertex v;
+    v[qvSPOLYGON_MASK_X] = position.x;
+    v[qvSPOLYGON_MASK_Y] = position.y;
+    v[qvSPOLYGON_MASK_Z] = position.z;
+    std::copy_n(base, 3, v.fields() + qvSPOLYGON_MASK_R);
+    v[qvSPOLYGON_MASK_NX] = normal.x;
+    v[qvSPOLYGON_MASK_NY] = normal.y;
+    v[qvSPOLYGON_MASK_NZ] = normal.z;
+    shade(v, colour_bits, rgb);
+}
+
+// The sums of `add`, in its order, for lights whose direction and half vector are fixed.
+void gsLitShading::shade_directional(const double* normal_given, const double* base,
+                                     double* rgb) const {
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    double normal[3] = {normal_given[0], normal_given[1], normal_given[2]};
+    bool normalised = false;
+    for (int i = 0; i < the_count; ++i) {
+        const Light& light = the_lights[i];
+        if (!light.light)
+            continue;
+        if (!light.directional) {
+            add_ambient(light, base, rgb);
+            continue;
+        }
+        if (!normalised) {
+            normalise(normal);
+            normalised = true;
+        }
+        const double s = light.half_unit ? dot3(normal, light.half) : 0.0;
+        add_reflected(light, normal, light.direction, s, base, rgb);
     }
     add_emissive(the_context.reflection_attributes(), rgb);
     clamp(rgb);

@@ -136,6 +136,19 @@ constexpr int planar_mask = gsSPolygonBits::screen | gsSPolygonBits::colour;
 constexpr int plane_fields[4] = {qvSPOLYGON_MASK_SZ, qvSPOLYGON_MASK_R, qvSPOLYGON_MASK_G,
                                  qvSPOLYGON_MASK_B};
 
+/// The colours of a polygon's three vertices.
+class VertexColours final : public gsPlanarColours {
+public:
+    explicit VertexColours(const gsSPolygon& polygon) : the_polygon(polygon) {}
+    void colours(const double** colours) override {
+        for (int i = 0; i < 3; ++i)
+            colours[i] = the_polygon.vertex(i).fields() + qvSPOLYGON_MASK_R;
+    }
+
+private:
+    const gsSPolygon& the_polygon;
+};
+
 qvPixelFunction phong_function(qvReflectionModelType model) {
     return model == qvREFLECTION_SPECULAR ? render_pixel_lit_with_reflectance_maps
                                           : render_pixel_lit;
@@ -304,15 +317,16 @@ void qvSoftwareShader::shade_polygon(gsSPolygon& polygon, const qvIntBox2& viewp
         // case of tiny triangles sets up far more cheaply than three edges and every span.
         if (the_polygon_fast && the_zbuffered && polygon.mask() == planar_mask) {
             gsPlanarCorner corners[3];
+            const gsPlanarCorner* at[3];
+            VertexColours colours(polygon);
             for (int i = 0; i < 3; ++i) {
                 const gsSPolygonVertex& v = polygon.vertex(i);
-                corners[i] = {v[qvSPOLYGON_MASK_SX],
-                              v[qvSPOLYGON_MASK_SY],
-                              v[qvSPOLYGON_MASK_SZ],
-                              {v[qvSPOLYGON_MASK_R], v[qvSPOLYGON_MASK_G], v[qvSPOLYGON_MASK_B]}};
+                corners[i] = gsPlanarCorner::at(v[qvSPOLYGON_MASK_SX], v[qvSPOLYGON_MASK_SY],
+                                                v[qvSPOLYGON_MASK_SZ]);
+                at[i] = &corners[i];
             }
             // The colours are scaled already.
-            if (scan_planar_triangle(corners, 1.0, viewport))
+            if (scan_planar_triangle(at, colours, 1.0, viewport))
                 return;
         }
         polygon_scan(&polygon, viewport);
@@ -325,18 +339,14 @@ bool qvSoftwareShader::planar_ready() const {
     return the_begun && the_fast_path && the_pixel_function == render_pixel_gouraud;
 }
 
-bool qvSoftwareShader::shade_planar(const gsPlanarCorner* corners) {
-    // A corner outside the clip volume, or not finite, leaves the triangle to the polygon path,
-    // which clips it or leaves it out.
-    const giBox3& box = *the_clip;
-    for (int i = 0; i < 3; ++i) {
-        const gsPlanarCorner& c = corners[i];
-        if (!(c.x >= box.min.x && c.x <= box.max.x && c.y >= box.min.y && c.y <= box.max.y &&
-              c.z >= box.min.z && c.z <= box.max.z))
-            return false;
-    }
+gsPlanarCorner gsPlanarCorner::at(double x, double y, double z) {
+    return {x, y, z, ceiling(y - 0.5), floored(y + 0.5)};
+}
+
+bool qvSoftwareShader::shade_planar(const gsPlanarCorner* const* corners,
+                                    gsPlanarColours& colours) {
     the_polygon_fast = 1;
-    return scan_planar_triangle(corners, 255.5, *the_viewport);
+    return scan_planar_triangle(corners, colours, 255.5, *the_viewport);
 }
 
 namespace {
@@ -527,6 +537,15 @@ inline void with_span_mask(int mask, F&& f) {
 }
 
 } // namespace
+
+[[gnu::always_inline]] inline qvLong
+qvSoftwareShader::fast_colour(int x, int y, const gsSPolygonVertex& p) const {
+    if (the_dithering || the_reversed_layout)
+        return encode_fast(x, y, p);
+    return qvLong(gsVellImageCoder::encode(fast_byte(p[qvSPOLYGON_MASK_R]),
+                                           fast_byte(p[qvSPOLYGON_MASK_G]),
+                                           fast_byte(p[qvSPOLYGON_MASK_B]), 0));
+}
 
 void qvSoftwareShader::incrementalize_y(const double* from, const double* to, double* value,
                                         double* step, int at, int mask) {
@@ -761,11 +780,7 @@ qvSoftwareShader::shade_span(int y, int lx, int count, gsSPolygonVertex& p,
                              const gsSPolygonVertex& dp, int mask) {
     const auto colour = [&](int x) {
         if constexpr (Fast) {
-            if (the_dithering || the_reversed_layout)
-                return encode_fast(x, y, p);
-            return qvLong(gsVellImageCoder::encode(fast_byte(p[qvSPOLYGON_MASK_R]),
-                                                   fast_byte(p[qvSPOLYGON_MASK_G]),
-                                                   fast_byte(p[qvSPOLYGON_MASK_B]), 0));
+            return fast_colour(x, y, p);
         } else {
             double* rgb = nullptr;
             the_pixel_function(x, y, p, mask, *the_context, &rgb);
@@ -846,9 +861,8 @@ struct EdgeX {
 
     /// The edge from `from` to `to`, at the centre of row y.
     void start(const gsPlanarCorner& from, const gsPlanarCorner& to, int y) {
-        double d = to.y - from.y;
-        if (d == 0)
-            d = 1;
+        const double height = to.y - from.y;
+        const double d = height == 0 ? 1 : height;
         step = (to.x - from.x) / d;
         x = from.x + step * (y + 0.5 - from.y);
     }
@@ -856,38 +870,46 @@ struct EdgeX {
 
 } // namespace
 
+namespace {
+
+/// The polygon scan's walk, written out for three corners inside the clip volume, with depth and
+/// colour from planes: `span(y, lx, rx)` draws columns lx to rx of row y. False, having drawn
+/// nothing, for a triangle too thin for planes.
+template <class Span>
 [[gnu::always_inline]] inline bool
-qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* corners, double scale,
-                                       const qvIntBox2& viewport) {
-    // The polygon scan's walk, written out for three corners: the left side runs from the top
-    // corner t back to p and on to q, the right side from t forward to q and on to p. Both sides
-    // start at the first row; the side whose first edge ends first takes the third edge there,
-    // and an edge that ends before the row it would start on is never started.
-    const auto sy = [&](int i) { return corners[i].y; };
+scan_planar(const gsPlanarCorner* const* corners, gsPlanarColours& colours, double scale,
+            const qvIntBox2& viewport, gsShadePlanes& planes, Span&& span) {
+    // The left side runs from the top corner t back to p and on to q, the right side from t
+    // forward to q and on to p. Both sides start at the first row; the side whose first edge
+    // ends first takes the third edge there, and an edge that ends before the row it would start
+    // on is never started.
+    const int xmin = viewport.xmin(), xmax = viewport.xmax();
+    const int ymin = viewport.ymin(), ymax = viewport.ymax();
     int t = 0;
-    if (sy(1) < sy(t))
+    if (corners[1]->y < corners[0]->y)
         t = 1;
-    if (sy(2) < sy(t))
+    if (corners[2]->y < corners[t]->y)
         t = 2;
     const int p = t == 0 ? 2 : t - 1, q = t == 2 ? 0 : t + 1;
-    const int first = ceiling(sy(t) - 0.5);
-    const int end_p = floored(sy(p) + 0.5), end_q = floored(sy(q) + 0.5);
+    const gsPlanarCorner& top = *corners[t];
+    const gsPlanarCorner& vp = *corners[p];
+    const gsPlanarCorner& vq = *corners[q];
+    const int first = top.first_row;
+    const int end_p = vp.end_row, end_q = vq.end_row;
     const int end = std::max(end_p, end_q);
     // With no row to draw, the planes and the polygon scan alike draw nothing.
-    if (std::max(first, viewport.ymin()) >= std::min(end, viewport.ymax() + 1))
+    if (std::max(first, ymin) >= std::min(end, ymax + 1))
         return true;
-    if (!the_planes.make(corners, scale))
+    if (!planes.make(corners, colours, scale))
         return false;
-    const gsPlanarCorner& top = corners[t];
-    const gsPlanarCorner& vp = corners[p];
-    const gsPlanarCorner& vq = corners[q];
-    const auto rows = [&](EdgeX& l, EdgeX& r, int y, int stop) {
+    const auto rows = [&](EdgeX & l, EdgeX & r, int y, int stop) __attribute__((always_inline)) {
         for (; y < stop; ++y) {
-            if (y >= viewport.ymin() && y <= viewport.ymax()) {
+            if (y >= ymin && y <= ymax) {
                 const double a = l.x <= r.x ? l.x : r.x, b = l.x <= r.x ? r.x : l.x;
-                const int lx = first_column(a, viewport), rx = last_column(b, viewport);
+                const int lx = std::max(ceiling(a - 0.5), xmin);
+                const int rx = std::min(floored(b - 0.5), xmax);
                 if (lx <= rx)
-                    planar_span(y, lx, rx);
+                    span(y, lx, rx);
             }
             l.x += l.step;
             r.x += r.step;
@@ -914,13 +936,76 @@ qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* corners, double sca
     return true;
 }
 
-bool gsShadePlanes::make(const gsPlanarCorner* triangle, double colour_scale) {
+} // namespace
+
+bool qvSoftwareShader::scan_planar_triangle(const gsPlanarCorner* const* corners,
+                                            gsPlanarColours& colours, double scale,
+                                            const qvIntBox2& viewport) {
+    gsShadePlanes planes;
+    if (!the_in_place) {
+        return scan_planar(corners, colours, scale, viewport, planes,
+                           [&](int y, int lx, int rx) { planar_span(planes, y, lx, rx); });
+    }
+    // In the driver's own rows, colour is worked out only for the pixels that pass the depth
+    // test. Each value is stepped from the span's start, so a colour first needed at pixel k is
+    // the one that stepping every pixel would have reached there.
+    gsZbuffer& depth_rows = *the_rows.depths;
+    gsZbuffer& pixel_rows = *the_rows.pixels;
+    const bool encoded = the_dithering || the_reversed_layout;
+    const auto span = [&](int y, int lx, int rx) __attribute__((always_inline)) {
+        if (!planes.depth_filled)
+            planes.fill_depth();
+        const double u = lx + 0.5 - planes.x0, v = y + 0.5 - planes.y0;
+        double depth = planes.at[0] + planes.dx[0] * u + planes.dy[0] * v;
+        const double depth_step = planes.dx[0];
+        qvLong* const depths = depth_rows.valid_row(y) + lx;
+        qvLong* pixels = nullptr;
+        double r = 0, g = 0, b = 0;
+        int colour_at = 0;
+        const int count = rx - lx + 1;
+        for (int k = 0; k < count; ++k) {
+            const qvLong d = ut_saturate<qvLong>(depth);
+            depth += depth_step;
+            if (depths[k] < d)
+                continue;
+            depths[k] = d;
+            if (!pixels) {
+                pixels = pixel_rows.valid_row(y) + lx;
+                if (!planes.colour_filled)
+                    planes.fill_colour();
+                r = planes.at[1] + planes.dx[1] * u + planes.dy[1] * v;
+                g = planes.at[2] + planes.dx[2] * u + planes.dy[2] * v;
+                b = planes.at[3] + planes.dx[3] * u + planes.dy[3] * v;
+            }
+            for (; colour_at < k; ++colour_at) {
+                r += planes.dx[1];
+                g += planes.dx[2];
+                b += planes.dx[3];
+            }
+            if (encoded) {
+                gsSPolygonVertex p;
+                p[qvSPOLYGON_MASK_R] = r;
+                p[qvSPOLYGON_MASK_G] = g;
+                p[qvSPOLYGON_MASK_B] = b;
+                pixels[k] = encode_fast(lx + k, y, p);
+            } else {
+                pixels[k] =
+                    qvLong(gsVellImageCoder::encode(fast_byte(r), fast_byte(g), fast_byte(b), 0));
+            }
+        }
+    };
+    return scan_planar(corners, colours, scale, viewport, planes, span);
+}
+
+bool gsShadePlanes::make(const gsPlanarCorner* const* triangle, gsPlanarColours& rgb,
+                         double colour_scale) {
     corners = triangle;
+    colours = &rgb;
     scale = colour_scale;
-    filled = false;
-    const gsPlanarCorner& a = triangle[0];
-    const gsPlanarCorner& b = triangle[1];
-    const gsPlanarCorner& c = triangle[2];
+    depth_filled = colour_filled = false;
+    const gsPlanarCorner& a = *triangle[0];
+    const gsPlanarCorner& b = *triangle[1];
+    const gsPlanarCorner& c = *triangle[2];
     x0 = a.x;
     y0 = a.y;
     e1x = b.x - x0;
@@ -935,36 +1020,45 @@ bool gsShadePlanes::make(const gsPlanarCorner* triangle, double colour_scale) {
     return true;
 }
 
-void gsShadePlanes::fill() {
-    const gsPlanarCorner& a = corners[0];
-    const gsPlanarCorner& b = corners[1];
-    const gsPlanarCorner& c = corners[2];
-    const double from[4] = {a.z, a.rgb[0] * scale, a.rgb[1] * scale, a.rgb[2] * scale};
-    const double to_b[4] = {b.z, b.rgb[0] * scale, b.rgb[1] * scale, b.rgb[2] * scale};
-    const double to_c[4] = {c.z, c.rgb[0] * scale, c.rgb[1] * scale, c.rgb[2] * scale};
-    for (int k = 0; k < 4; ++k) {
-        const double d1 = to_b[k] - from[k], d2 = to_c[k] - from[k];
-        at[k] = from[k];
-        dx[k] = (d1 * e2y - d2 * e1y) * inverse;
-        dy[k] = (d2 * e1x - d1 * e2x) * inverse;
-    }
-    filled = true;
+void gsShadePlanes::fill_depth() {
+    const double from = corners[0]->z;
+    const double d1 = corners[1]->z - from, d2 = corners[2]->z - from;
+    at[0] = from;
+    dx[0] = (d1 * e2y - d2 * e1y) * inverse;
+    dy[0] = (d2 * e1x - d1 * e2x) * inverse;
+    depth_filled = true;
 }
 
-[[gnu::always_inline]] inline void qvSoftwareShader::planar_span(int y, int lx, int rx) {
-    if (!the_planes.filled)
-        the_planes.fill();
+void gsShadePlanes::fill_colour() {
+    const double* rgb[3];
+    colours->colours(rgb);
+    const double* a = rgb[0];
+    const double* b = rgb[1];
+    const double* c = rgb[2];
+    for (int k = 0; k < 3; ++k) {
+        const double from = a[k] * scale;
+        const double d1 = b[k] * scale - from, d2 = c[k] * scale - from;
+        at[k + 1] = from;
+        dx[k + 1] = (d1 * e2y - d2 * e1y) * inverse;
+        dy[k + 1] = (d2 * e1x - d1 * e2x) * inverse;
+    }
+    colour_filled = true;
+}
+
+void qvSoftwareShader::planar_span(gsShadePlanes& planes, int y, int lx, int rx) {
+    if (!planes.depth_filled)
+        planes.fill_depth();
+    if (!planes.colour_filled)
+        planes.fill_colour();
     const int count = rx - lx + 1;
     gsSPolygonVertex p, dp;
-    const double u = lx + 0.5 - the_planes.x0, v = y + 0.5 - the_planes.y0;
+    const double u = lx + 0.5 - planes.x0, v = y + 0.5 - planes.y0;
     for (int k = 0; k < 4; ++k) {
         const int f = plane_fields[k];
-        p[f] = the_planes.at[k] + the_planes.dx[k] * u + the_planes.dy[k] * v;
-        dp[f] = the_planes.dx[k];
+        p[f] = planes.at[k] + planes.dx[k] * u + planes.dy[k] * v;
+        dp[f] = planes.dx[k];
     }
     constexpr int span = planar_mask & ~(sx_bit | sy_bit);
-    if (the_in_place)
-        return shade_span<true, false, true, true, span>(y, lx, count, p, dp, span);
     SpanRows& rows = span_rows();
     grow(rows.pixels, count);
     grow(rows.depths, count);

@@ -314,6 +314,8 @@ struct GouraudCase {
     bool back_faces;
     bool screen_door;
     bool own_pixels;
+    /// Whether the block is moved by its modelling transform, which leaves its normals alone.
+    bool moved = false;
 };
 
 // Gouraud triangles lit at their nodes mostly go to the shader as three corners, without a
@@ -329,6 +331,7 @@ TEST_F(ImageDriverSpans, GouraudBlocksLitAtTheirNodesDrawWhatATriangleByTriangle
         {"local viewer", qvREFLECTION_SPECULAR_LOCAL, qvDO_NOT_USE_COLOUR_DATA, true, false, false},
         {"screen door", qvREFLECTION_SPECULAR, qvDO_NOT_USE_COLOUR_DATA, false, true, false},
         {"own pixel function", qvREFLECTION_SPECULAR, qvDO_USE_COLOUR_DATA, false, false, true},
+        {"moved", qvREFLECTION_SPECULAR, qvDO_NOT_USE_COLOUR_DATA, true, false, false, true},
     };
     for (const GouraudCase& gouraud : cases) {
         Scene<qvImageDriver> corners;
@@ -344,6 +347,8 @@ TEST_F(ImageDriverSpans, GouraudBlocksLitAtTheirNodesDrawWhatATriangleByTriangle
                 driver.back_face_flag(1);
                 driver.back_face_surf_colour(gsColour(0.2, 0.4, 0.9));
             }
+            if (gouraud.moved)
+                driver.set_modelling(giXform3(giXformTranslate, 2, -1, 1), qvXFORM_REPLACE);
             if (gouraud.own_pixels) {
                 driver.draw_quality().pixel_rendering(qvUSER_PIXEL_RENDERING);
                 driver.render_pixel_user_ptr(darkened);

@@ -42,6 +42,12 @@ public:
 
     /// The lit colour of the vertex, clamped, into `rgb`.
     void shade(const gsSPolygonVertex& vertex, int mask, double* rgb) const;
+    /// Whether the lit colour depends on the normal and the base colour alone, not on where the
+    /// vertex lies.
+    bool anywhere_alike() const { return the_directional; }
+    /// The same for a vertex at `position` with `normal` and the colour `base`.
+    void shade(const giPoint3& position, const giVector3& normal, const double* base,
+               double* rgb) const;
 
 private:
     /// One light that is on, as far as the vertex does not matter.
@@ -62,10 +68,22 @@ private:
     static constexpr int kept = 8;
 
     void prepare(int index, Light& light) const;
+    /// The ambient term of a light without direction.
+    static void add_ambient(const Light& light, const double* base, double* result);
+    /// The diffuse term of a light travelling along `l` onto the unit normal, and the highlight
+    /// of the cosine `s` between the normal and the half vector.
+    void add_reflected(const Light& light, const double* normal, const double* l, double s,
+                       const double* base, double* result) const;
     void add(const Light& light, const gsSPolygonVertex& vertex, const double* base, bool& geometry,
              double* eye, double* normal, double* result) const;
 
+    /// Lights a normal with every light kept here and none of them depending on the vertex's
+    /// position, as `shade` does.
+    void shade_directional(const double* normal, const double* base, double* rgb) const;
+
     const qvShadingContext& the_context;
+    /// Whether `shade_directional` serves: the eye is fixed and no light is a point light.
+    bool the_directional = false;
     int the_concentration = 0;
     bool the_eye_fixed = false;
     double the_eye[3] = {};

@@ -21,27 +21,49 @@ class qvIntBox2;
 int qv_transparent_point(int x, int y, const giVector3& normal);
 
 /// A corner of a triangle that the shader takes without a polygon: its position on the screen
-/// after division by the weight, its depth in the z-buffer's range, and its colour.
+/// after division by the weight, its depth in the z-buffer's range, and the rows that the scan
+/// starts and ends on there: the first whose centre lies at or below it, and the first whose
+/// centre lies below it.
 struct gsPlanarCorner {
     double x, y, z;
-    double rgb[3];
+    int first_row, end_row;
+
+    /// The corner at (x, y) and depth z, with its rows.
+    static gsPlanarCorner at(double x, double y, double z);
+};
+
+/// The colours of the corners of a triangle that the shader takes without a polygon, asked for
+/// only once a pixel of it passes the depth test, so that what lights them is spent only on
+/// triangles that show.
+class gsPlanarColours {
+public:
+    /// Points `colours[i]` at red, green and blue of corner i, which stay put while the triangle
+    /// is shaded.
+    virtual void colours(const double** colours) = 0;
+
+protected:
+    ~gsPlanarColours() = default;
 };
 
 /// Depth and colour over a triangle on the screen, as linear functions of the pixel position:
-/// their values at the first vertex and their steps along x and y. They are worked out only once
-/// a span of the triangle covers a pixel.
+/// their values at the first corner and their steps along x and y. Depth is worked out once a
+/// span of the triangle covers a pixel, colour once a pixel passes the depth test.
 struct gsShadePlanes {
-    /// Keeps the corners, which must outlive the planes' use, and the factor that their colours
-    /// take; false for a triangle too thin to give steady planes.
-    bool make(const gsPlanarCorner* corners, double colour_scale);
-    /// The values and steps, from the corners that `make` kept.
-    void fill();
-    const gsPlanarCorner* corners = nullptr;
-    double scale = 1;
-    bool filled = false;
-    double x0 = 0, y0 = 0;
-    double e1x = 0, e1y = 0, e2x = 0, e2y = 0, inverse = 0;
-    double at[4] = {}, dx[4] = {}, dy[4] = {};
+    /// Keeps the corners and their colours, which must outlive the planes' use, and the factor
+    /// that the colours take; false for a triangle too thin to give steady planes.
+    bool make(const gsPlanarCorner* const* corners, gsPlanarColours& colours, double colour_scale);
+    /// The values and steps of depth, and of the colours, from what `make` kept.
+    void fill_depth();
+    void fill_colour();
+    // Left unset until `make` and the fills set them: a triangle of one pixel has no time for
+    // more.
+    const gsPlanarCorner* const* corners;
+    gsPlanarColours* colours;
+    double scale;
+    bool depth_filled, colour_filled;
+    double x0, y0;
+    double e1x, e1y, e2x, e2y, inverse;
+    double at[4], dx[4], dy[4];
 };
 
 /// Shades screen polygons into a driver's pixel rows: it clips each triangle to a box in
@@ -75,10 +97,18 @@ public:
     /// alone, whose vertices need no lighting: in Gouraud shading with the z-buffer and no screen
     /// door, through the built-in Gouraud pixel function.
     bool planar_ready() const;
-    /// Shades the triangle as `clip_and_shade` shades a polygon of these corners with weight 1,
-    /// while `planar_ready`, unless it needs clipping or is too thin for planes: then it draws
-    /// nothing and returns false, and the polygon must go to `clip_and_shade`.
-    bool shade_planar(const gsPlanarCorner* corners);
+    /// Whether a corner at (x, y) with depth z and weight 1 lies inside the clip volume, so that a
+    /// triangle of such corners needs no clipping.
+    bool inside_clip(double x, double y, double z) const {
+        const giBox3& box = *the_clip;
+        return x >= box.min.x && x <= box.max.x && y >= box.min.y && y <= box.max.y &&
+               z >= box.min.z && z <= box.max.z;
+    }
+    /// Shades the triangle of these corners, each `inside_clip`, in their colours, as
+    /// `clip_and_shade` shades a polygon of them with weight 1, while `planar_ready`; for one too
+    /// thin for planes it draws nothing and returns false, and the polygon must go to
+    /// `clip_and_shade`.
+    bool shade_planar(const gsPlanarCorner* const* corners, gsPlanarColours& colours);
     /// Lights the vertex with `render_pixel_lit` into its R, G, B.
     void shade_vertex(gsSPolygonVertex& vertex, int mask) const;
     /// Keeps the current pixel function in the context and puts the textured one in its place,
@@ -151,11 +181,11 @@ private:
     void scan(const gsSPolygon& polygon, const qvIntBox2& viewport, int mask);
     /// Scans a triangle inside the clip volume as `scan` does, with depth and colour from planes,
     /// the colours times `colour_scale`; false, having drawn nothing, for one too thin for them.
-    bool scan_planar_triangle(const gsPlanarCorner* corners, double colour_scale,
-                              const qvIntBox2& viewport);
-    /// Columns lx to rx of row y of a triangle, with depth and colour from `the_planes`, in the
-    /// fast path.
-    void planar_span(int y, int lx, int rx);
+    bool scan_planar_triangle(const gsPlanarCorner* const* corners, gsPlanarColours& colours,
+                              double colour_scale, const qvIntBox2& viewport);
+    /// Columns lx to rx of row y of a triangle, with depth and colour from its planes, in the fast
+    /// path, through the driver's row operations.
+    void planar_span(gsShadePlanes& planes, int y, int lx, int rx);
     /// One row from the left edge to the right; the masks as for `scan`.
     template <int Mask>
     void scanline(int y, const gsSPolygonVertex& left, const gsSPolygonVertex& right,
@@ -168,6 +198,8 @@ private:
                     int mask);
     qvLong encode(int x, int y, const double* rgb) const;
     qvLong encode_fast(int x, int y, const gsSPolygonVertex& p) const;
+    /// The pixel of the fast path's stepped colours.
+    qvLong fast_colour(int x, int y, const gsSPolygonVertex& p) const;
     /// Writes the runs of written pixels of a span.
     void write_runs(int lx, int y, int count);
 
@@ -194,7 +226,5 @@ private:
     /// Whether spans work in the rows of `the_rows` instead of through the driver's operations.
     int the_in_place = 0;
     gsShaderRows the_rows;
-    /// The planes of the triangle being scanned.
-    gsShadePlanes the_planes;
     const qvColourApproximation* the_approximation = nullptr;
 };

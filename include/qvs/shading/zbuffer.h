@@ -45,7 +45,7 @@ public:
     qvLong max_value() const { return the_clear_value; }
     /// The cells of row y, columns 0 to xsize - 1, made valid first; y must lie inside. They stay
     /// put until the next resize.
-    qvLong* valid_row(int y) {
+    [[gnu::always_inline]] qvLong* valid_row(int y) {
         if (!the_row_valid[y])
             clear_row(y);
         return the_cells.data() + static_cast<std::ptrdiff_t>(y) * the_real_xsize;
