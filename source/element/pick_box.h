@@ -66,9 +66,21 @@ public:
     static const giBox3* of(const qvClientStructure& structure);
     /// The box as it was last worked out, edits or not, or null: a cheap first look, since a box
     /// that meets the aperture needs no checking before the structure is walked.
-    static const giBox3* as_last_known(const qvClientStructure& structure);
+    static const giBox3* as_last_known(const qvClientStructure& structure) {
+        const qvPickBox* box = structure.the_pick_box.get();
+        return box && box->the_is_known ? &box->the_box : nullptr;
+    }
     /// Changes whenever the box is worked out again; 0 before the first time.
-    static std::uint64_t version(const qvClientStructure& structure);
+    static std::uint64_t version(const qvClientStructure& structure) {
+        const qvPickBox* box = structure.the_pick_box.get();
+        return box ? box->the_version : 0;
+    }
+
+    /// Makes every box be checked against the edits again when next asked for. Until then a box
+    /// found current is taken as current without looking, which holds only while nothing that
+    /// could edit a network has run: a pick calls this as it begins, and before it lets any
+    /// element draw. A structure called many times in one pick is then checked once.
+    static void forget_checks() { ++s_checks; }
 
 private:
     struct Transform {
@@ -92,6 +104,11 @@ private:
     void work_out(const qvClientStructure& structure, int levels);
     bool same_transforms() const;
     bool same_blocks() const;
+
+    /// The value of `s_checks` when the box was last found current, for `the_checked_levels`.
+    std::uint64_t the_checked_in = 0;
+    int the_checked_levels = 0;
+    static inline std::uint64_t s_checks = 1;
 
     bool the_is_known = false;
     bool the_is_being_worked_out = false;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -44,6 +45,36 @@ bool replayed_at_once(qvGraphicalElementType type) {
     return type == qvADD_TO_NAME_SET || type == qvREMOVE_FROM_NAME_SET || type == qvLOCAL_TRANSFORM;
 }
 
+/// Whether the transform keeps w at 1: its last row is (0, 0, 0, 1).
+bool keeps_w(const giXform3& m) {
+    return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1;
+}
+
+/// Whether the image of the box under a transform that keeps w at 1 lies beside the view in x or
+/// y. The image's extent along each axis is that of the box's centre plus the absolute row times
+/// the box's half sizes, which is exact; the slack covers the rounding of those sums and of the
+/// driver's own products, which grows with the size of the terms.
+bool beside_view(const giBox3& box, const giXform3& m, const giBox2& view) {
+    const double cx = (box.min.x + box.max.x) / 2, cy = (box.min.y + box.max.y) / 2,
+                 cz = (box.min.z + box.max.z) / 2;
+    const double hx = (box.max.x - box.min.x) / 2, hy = (box.max.y - box.min.y) / 2,
+                 hz = (box.max.z - box.min.z) / 2;
+    const double ax = std::fabs(cx) + hx, ay = std::fabs(cy) + hy, az = std::fabs(cz) + hz;
+    const auto beside = [&](int row, double low, double high) {
+        const double wx = std::fabs(m(row, 0)), wy = std::fabs(m(row, 1)),
+                     wz = std::fabs(m(row, 2));
+        const double at = m(row, 0) * cx + m(row, 1) * cy + m(row, 2) * cz + m(row, 3);
+        const double reach = wx * hx + wy * hy + wz * hz;
+        const double size = wx * ax + wy * ay + wz * az + std::fabs(m(row, 3));
+        // Not finite: a NaN fails both tests, and infinities are left to the walk.
+        if (!(size <= std::numeric_limits<double>::max()))
+            return false;
+        const double slack = 1e-9 + 1e-12 * size;
+        return at + reach + slack < low || at - reach - slack > high;
+    };
+    return beside(0, view.min.x, view.max.x) || beside(1, view.min.y, view.max.y);
+}
+
 /// Whether the box, in the coordinates of the transform in force, lies outside the view to which
 /// culling has narrowed the driver's: outside the aperture. The view is taken a little wider, for
 /// the rounding between this test and the driver's own.
@@ -61,8 +92,12 @@ bool outside_aperture(const giBox3& box, qvDriver& driver) {
     }
     constexpr double margin = 1e-9;
     const giBox2 view = qvDriver::npc_cull_extents();
-    if (!driver.camera().perspective())
+    if (!driver.camera().perspective()) {
+        const giXform3& to_npc = driver.get_model2npc();
+        if (keeps_w(to_npc))
+            return beside_view(box, to_npc, view);
         return !driver.get_npc_cull_box(box, qvBBOX_MODELLING_COORDS).crosses(view, margin);
+    }
     qvDriver::set_npc_cull_extents(
         giBox2(view.min.x - margin, view.min.y - margin, view.max.x + margin, view.max.y + margin));
     const bool outside = driver.can_cull_bbox(box, qvBBOX_MODELLING_COORDS);
@@ -142,6 +177,7 @@ void qvRenderer::pick_passes(qvStructure& root, const gsPickAperture& aperture, 
     // After `begin`, which gives the driver its camera, through which the aperture is seen.
     if (culling)
         the_driver->set_npc_cull_box(aperture);
+    qvPickBox::forget_checks();
     render_structure(root);
     end_pass();
     the_driver->max_pick_hits(max_hits);
@@ -150,6 +186,7 @@ void qvRenderer::pick_passes(qvStructure& root, const gsPickAperture& aperture, 
         second_pick_pass = 1;
         the_driver->pick_mode(qvPICK_SECOND_TIME);
         begin_pass();
+        qvPickBox::forget_checks();
         render_structure(root);
         end_pass();
     }
@@ -280,9 +317,11 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
                 if (passes_by(element))
                     return npicks < npicks_needed;
                 renderer_pick_path->add_element(client, the_pick_id, position);
+                qvPickBox::forget_checks();
                 element.draw(this);
                 renderer_pick_path->remove_last();
             } else {
+                qvPickBox::forget_checks();
                 element.draw(this);
             }
         } else {
@@ -290,6 +329,7 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
                 return true;
             const int refine = the_data->refine_picks_value;
             the_driver->refine_picks(qvTRIANGLE_BLOCK, refine);
+            qvPickBox::forget_checks();
             element.draw(this);
             the_driver->refine_picks(qvTRIANGLE_BLOCK, 0);
             gsPickDetLineClip line_clip;
