@@ -11,6 +11,16 @@
 class qvLocalTransform;
 class qvTriangleBlock;
 
+/// Whether the transform keeps w at 1: its last row is (0, 0, 0, 1).
+inline bool qv_keeps_w(const giXform3& m) {
+    return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1;
+}
+
+/// Whether the image of the box under a transform that keeps w at 1 lies wholly beside the box
+/// `view` in x or in y, by more than the rounding of the products that place what lies inside.
+/// False for a box or a transform that is not finite.
+bool qv_beside_in_xy(const giBox3& box, const giXform3& transform, const giBox2& view);
+
 /// A list that keeps its first entry in place: most structures hold one thing of each kind that
 /// their box rests on, and a pick reads them for thousands of structures in a row.
 template <class T>

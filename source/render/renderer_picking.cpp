@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <limits>
 #include <typeinfo>
 #include <utility>
 
@@ -45,36 +44,6 @@ bool replayed_at_once(qvGraphicalElementType type) {
     return type == qvADD_TO_NAME_SET || type == qvREMOVE_FROM_NAME_SET || type == qvLOCAL_TRANSFORM;
 }
 
-/// Whether the transform keeps w at 1: its last row is (0, 0, 0, 1).
-bool keeps_w(const giXform3& m) {
-    return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1;
-}
-
-/// Whether the image of the box under a transform that keeps w at 1 lies beside the view in x or
-/// y. The image's extent along each axis is that of the box's centre plus the absolute row times
-/// the box's half sizes, which is exact; the slack covers the rounding of those sums and of the
-/// driver's own products, which grows with the size of the terms.
-bool beside_view(const giBox3& box, const giXform3& m, const giBox2& view) {
-    const double cx = (box.min.x + box.max.x) / 2, cy = (box.min.y + box.max.y) / 2,
-                 cz = (box.min.z + box.max.z) / 2;
-    const double hx = (box.max.x - box.min.x) / 2, hy = (box.max.y - box.min.y) / 2,
-                 hz = (box.max.z - box.min.z) / 2;
-    const double ax = std::fabs(cx) + hx, ay = std::fabs(cy) + hy, az = std::fabs(cz) + hz;
-    const auto beside = [&](int row, double low, double high) {
-        const double wx = std::fabs(m(row, 0)), wy = std::fabs(m(row, 1)),
-                     wz = std::fabs(m(row, 2));
-        const double at = m(row, 0) * cx + m(row, 1) * cy + m(row, 2) * cz + m(row, 3);
-        const double reach = wx * hx + wy * hy + wz * hz;
-        const double size = wx * ax + wy * ay + wz * az + std::fabs(m(row, 3));
-        // Not finite: a NaN fails both tests, and infinities are left to the walk.
-        if (!(size <= std::numeric_limits<double>::max()))
-            return false;
-        const double slack = 1e-9 + 1e-12 * size;
-        return at + reach + slack < low || at - reach - slack > high;
-    };
-    return beside(0, view.min.x, view.max.x) || beside(1, view.min.y, view.max.y);
-}
-
 /// Whether the box, in the coordinates of the transform in force, lies outside the view to which
 /// culling has narrowed the driver's: outside the aperture. The view is taken a little wider, for
 /// the rounding between this test and the driver's own.
@@ -94,8 +63,8 @@ bool outside_aperture(const giBox3& box, qvDriver& driver) {
     const giBox2 view = qvDriver::npc_cull_extents();
     if (!driver.camera().perspective()) {
         const giXform3& to_npc = driver.get_model2npc();
-        if (keeps_w(to_npc))
-            return beside_view(box, to_npc, view);
+        if (qv_keeps_w(to_npc))
+            return qv_beside_in_xy(box, to_npc, view);
         return !driver.get_npc_cull_box(box, qvBBOX_MODELLING_COORDS).crosses(view, margin);
     }
     qvDriver::set_npc_cull_extents(

@@ -162,11 +162,13 @@ public:
 private:
     giPoint3 point() { return {real(-95, 95), real(-95, 95), real(-60, 60)}; }
 
+    /// A block of a few triangles, or now and then of enough that picks look for the ones near
+    /// the aperture in a tree kept with the block.
     qvTriangleBlock* block() {
         giTriBlock* mesh = new giTriBlock;
         const giPoint3 centre = point();
         const double size = number(0, 1) ? 50 : 15;
-        for (int k = number(1, 3); k > 0; --k) {
+        for (int k = number(0, 5) ? number(1, 3) : 600; k > 0; --k) {
             const auto near = [&] {
                 return mesh->add_node({centre.x + real(-size, size), centre.y + real(-size, size),
                                        centre.z + real(-size, size)});
