@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <typeinfo>
 
 namespace {
@@ -84,31 +83,6 @@ bool steers_nothing(qvGraphicalElementType type) {
 
 } // namespace
 
-bool qv_beside_in_xy(const giBox3& box, const giXform3& transform, const giBox2& view) {
-    const giXform3& m = transform;
-    // The image's extent along each axis is that of the box's centre plus the absolute row times
-    // the box's half sizes, which is exact; the slack covers the rounding of those sums and of
-    // the products that place the points inside, which grows with the size of the terms.
-    const double cx = (box.min.x + box.max.x) / 2, cy = (box.min.y + box.max.y) / 2,
-                 cz = (box.min.z + box.max.z) / 2;
-    const double hx = (box.max.x - box.min.x) / 2, hy = (box.max.y - box.min.y) / 2,
-                 hz = (box.max.z - box.min.z) / 2;
-    const double ax = std::fabs(cx) + hx, ay = std::fabs(cy) + hy, az = std::fabs(cz) + hz;
-    const auto beside = [&](int row, double low, double high) {
-        const double wx = std::fabs(m(row, 0)), wy = std::fabs(m(row, 1)),
-                     wz = std::fabs(m(row, 2));
-        const double at = m(row, 0) * cx + m(row, 1) * cy + m(row, 2) * cz + m(row, 3);
-        const double reach = wx * hx + wy * hy + wz * hz;
-        const double size = wx * ax + wy * ay + wz * az + std::fabs(m(row, 3));
-        // A NaN fails the test, and so does an infinity, whose size is one too.
-        if (!(size <= std::numeric_limits<double>::max()))
-            return false;
-        const double slack = 1e-9 + 1e-12 * size;
-        return at + reach + slack < low || at - reach - slack > high;
-    };
-    return beside(0, view.min.x, view.max.x) || beside(1, view.min.y, view.max.y);
-}
-
 const giBox3* qvPickBox::of(const qvClientStructure& structure) {
     const qvPickBox& box = refreshed(structure, qv_network_depth_limit());
     return box.the_is_known ? &box.the_box : nullptr;
@@ -141,6 +115,10 @@ bool qvPickBox::still_current(const qvClientStructure& structure, int levels) {
     if (!same_transforms() || !same_blocks())
         return false;
     return the_callees.all([levels](const Callee& callee) {
+        // A structure called many times is found already checked at all but the first.
+        const qvPickBox* kept = callee.structure->the_pick_box.get();
+        if (kept && kept->the_checked_in == s_checks && kept->the_checked_levels == levels - 1)
+            return kept->the_version == callee.version;
         return refreshed(*callee.structure, levels - 1).the_version == callee.version;
     });
 }

@@ -5,7 +5,9 @@
 #include <qvs/platform/geometry/box.h>
 #include <qvs/platform/geometry/xform.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class qvLocalTransform;
@@ -19,7 +21,30 @@ inline bool qv_keeps_w(const giXform3& m) {
 /// Whether the image of the box under a transform that keeps w at 1 lies wholly beside the box
 /// `view` in x or in y, by more than the rounding of the products that place what lies inside.
 /// False for a box or a transform that is not finite.
-bool qv_beside_in_xy(const giBox3& box, const giXform3& transform, const giBox2& view);
+inline bool qv_beside_in_xy(const giBox3& box, const giXform3& transform, const giBox2& view) {
+    const giXform3& m = transform;
+    // The image's extent along each axis is that of the box's centre plus the absolute row times
+    // the box's half sizes, which is exact; the slack covers the rounding of those sums and of
+    // the products that place the points inside, which grows with the size of the terms.
+    const double cx = (box.min.x + box.max.x) / 2, cy = (box.min.y + box.max.y) / 2,
+                 cz = (box.min.z + box.max.z) / 2;
+    const double hx = (box.max.x - box.min.x) / 2, hy = (box.max.y - box.min.y) / 2,
+                 hz = (box.max.z - box.min.z) / 2;
+    const auto beside = [&](int row, double low, double high) {
+        const double wx = std::fabs(m(row, 0)), wy = std::fabs(m(row, 1)),
+                     wz = std::fabs(m(row, 2));
+        const double at = m(row, 0) * cx + m(row, 1) * cy + m(row, 2) * cz + m(row, 3);
+        const double reach = wx * hx + wy * hy + wz * hz;
+        const double size = reach + wx * std::fabs(cx) + wy * std::fabs(cy) + wz * std::fabs(cz) +
+                            std::fabs(m(row, 3));
+        // A NaN fails the test, and so does an infinity, whose size is one too.
+        if (!(size <= std::numeric_limits<double>::max()))
+            return false;
+        const double slack = 1e-9 + 1e-12 * size;
+        return at + reach + slack < low || at - reach - slack > high;
+    };
+    return beside(0, view.min.x, view.max.x) || beside(1, view.min.y, view.max.y);
+}
 
 /// A list that keeps its first entry in place: most structures hold one thing of each kind that
 /// their box rests on, and a pick reads them for thousands of structures in a row.
@@ -74,6 +99,21 @@ class qvPickBox {
 public:
     /// The box, or null when it is not known. The result stays valid until the next edit.
     static const giBox3* of(const qvClientStructure& structure);
+    /// Whether nothing below the structure can meet what `outside`, a test of a box in the
+    /// coordinates the structure is drawn in, keeps out. The box kept from the last pick is looked
+    /// at first: only one that is outside must be checked against the edits made since.
+    template <class Outside>
+    static bool keeps_out(const qvClientStructure& structure, Outside&& outside) {
+        const qvPickBox* kept = structure.the_pick_box.get();
+        const bool had = kept && kept->the_is_known;
+        if (had && !outside(kept->the_box))
+            return false;
+        const std::uint64_t version = had ? kept->the_version : 0;
+        const giBox3* box = of(structure);
+        if (!box)
+            return false;
+        return (had && structure.the_pick_box->the_version == version) || outside(*box);
+    }
     /// The box as it was last worked out, edits or not, or null: a cheap first look, since a box
     /// that meets the aperture needs no checking before the structure is walked.
     static const giBox3* as_last_known(const qvClientStructure& structure) {

@@ -74,18 +74,57 @@ bool outside_aperture(const giBox3& box, qvDriver& driver) {
     return outside;
 }
 
-/// Whether nothing below the structure can meet the aperture. The box kept from the last pick is
-/// looked at first: only one that misses must be checked against the edits made since.
+/// Whether nothing below the structure can meet the aperture.
 bool misses_aperture(const qvClientStructure& structure, qvDriver& driver) {
-    const giBox3* last = qvPickBox::as_last_known(structure);
-    if (last && !outside_aperture(*last, driver))
-        return false;
-    const std::uint64_t version = qvPickBox::version(structure);
-    const giBox3* box = qvPickBox::of(structure);
-    if (!box)
-        return false;
-    return (last && qvPickBox::version(structure) == version) || outside_aperture(*box, driver);
+    return qvPickBox::keeps_out(
+        structure, [&driver](const giBox3& box) { return outside_aperture(box, driver); });
 }
+
+/// The test of `outside_aperture` for the calls that a walk may pass by, with what it needs found
+/// once for a run of them: only an element that is drawn can change the transform in force or
+/// the view.
+class PassingBy {
+public:
+    explicit PassingBy(qvDriver& driver) : the_driver(driver) {}
+
+    /// After an element has been drawn.
+    void forget() { the_is_known = false; }
+
+    bool misses_aperture(const qvClientStructure& structure) {
+        if (!the_is_known)
+            learn();
+        if (!the_is_parallel)
+            return ::misses_aperture(structure, the_driver);
+        return qvPickBox::keeps_out(structure, [this](const giBox3& box) {
+            return box.empty() || qv_beside_in_xy(box, the_to_npc, the_view);
+        });
+    }
+
+private:
+    /// Whether the boxes can be tested by their image in NPC, as `outside_aperture` tests them.
+    void learn() {
+        the_is_known = true;
+        the_is_parallel = false;
+        const giXform3& modelling = the_driver.get_modelling();
+        if (the_driver.camera().perspective() ||
+            (!modelling.identity() && !(finite(modelling) && modelling.affine())))
+            return;
+        the_to_npc = the_driver.get_model2npc();
+        the_view = qvDriver::npc_cull_extents();
+        the_is_parallel = qv_keeps_w(the_to_npc);
+    }
+
+    static bool finite(const giXform3& xform) {
+        return std::all_of(xform.matrix().data(), xform.matrix().data() + 16,
+                           [](double entry) { return std::isfinite(entry); });
+    }
+
+    qvDriver& the_driver;
+    bool the_is_known = false;
+    bool the_is_parallel = false;
+    giXform3 the_to_npc;
+    giBox2 the_view;
+};
 
 } // namespace
 
@@ -267,7 +306,14 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
     // The same test, made before the call is even followed, where nothing of the application's
     // would have run on the way in: no visibility callback, no pick peek, and a call and a
     // structure of the library's own.
-    const auto passes_by = [this](const qvGraphicalElement& call) {
+    PassingBy passing(*the_driver);
+    // Whatever an element does when it is drawn, an application's code among it, may change
+    // what the tests found.
+    const auto drawing = [&passing] {
+        qvPickBox::forget_checks();
+        passing.forget();
+    };
+    const auto passes_by = [this, &passing](const qvGraphicalElement& call) {
         if (the_culling_mode != qvCULLING_DRAW_MODE_ENABLED ||
             the_vis_filter_op == qvVIS_FILTER_CALLBACK ||
             (s_pick_peek_callback && the_data->pick_peek) ||
@@ -275,7 +321,7 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
             return false;
         const qvStructure* called = static_cast<const qvStructureCall&>(call).structure();
         return called && typeid(*called) == typeid(qvClientStructure) &&
-               misses_aperture(static_cast<const qvClientStructure&>(*called), *the_driver);
+               passing.misses_aperture(static_cast<const qvClientStructure&>(*called));
     };
     // An abort deeper down ends the walk of every structure above it too.
     qv_each_element(*client, [&](const qvGraphicalElement& element, int position) {
@@ -286,11 +332,11 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
                 if (passes_by(element))
                     return npicks < npicks_needed;
                 renderer_pick_path->add_element(client, the_pick_id, position);
-                qvPickBox::forget_checks();
+                drawing();
                 element.draw(this);
                 renderer_pick_path->remove_last();
             } else {
-                qvPickBox::forget_checks();
+                drawing();
                 element.draw(this);
             }
         } else {
@@ -298,7 +344,7 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
                 return true;
             const int refine = the_data->refine_picks_value;
             the_driver->refine_picks(qvTRIANGLE_BLOCK, refine);
-            qvPickBox::forget_checks();
+            drawing();
             element.draw(this);
             the_driver->refine_picks(qvTRIANGLE_BLOCK, 0);
             gsPickDetLineClip line_clip;
