@@ -18,33 +18,51 @@ inline bool qv_keeps_w(const giXform3& m) {
     return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1;
 }
 
-/// Whether the image of the box under a transform that keeps w at 1 lies wholly beside the box
+/// Whether the image of a box under a transform that keeps w at 1 lies wholly beside the box
 /// `view` in x or in y, by more than the rounding of the products that place what lies inside.
-/// False for a box or a transform that is not finite.
-inline bool qv_beside_in_xy(const giBox3& box, const giXform3& transform, const giBox2& view) {
-    const giXform3& m = transform;
-    // The image's extent along each axis is that of the box's centre plus the absolute row times
-    // the box's half sizes, which is exact; the slack covers the rounding of those sums and of
-    // the products that place the points inside, which grows with the size of the terms.
-    const double cx = (box.min.x + box.max.x) / 2, cy = (box.min.y + box.max.y) / 2,
-                 cz = (box.min.z + box.max.z) / 2;
-    const double hx = (box.max.x - box.min.x) / 2, hy = (box.max.y - box.min.y) / 2,
-                 hz = (box.max.z - box.min.z) / 2;
-    const auto beside = [&](int row, double low, double high) {
-        const double wx = std::fabs(m(row, 0)), wy = std::fabs(m(row, 1)),
-                     wz = std::fabs(m(row, 2));
-        const double at = m(row, 0) * cx + m(row, 1) * cy + m(row, 2) * cz + m(row, 3);
-        const double reach = wx * hx + wy * hy + wz * hz;
-        const double size = reach + wx * std::fabs(cx) + wy * std::fabs(cy) + wz * std::fabs(cz) +
-                            std::fabs(m(row, 3));
-        // A NaN fails the test, and so does an infinity, whose size is one too.
-        if (!(size <= std::numeric_limits<double>::max()))
-            return false;
-        const double slack = 1e-9 + 1e-12 * size;
-        return at + reach + slack < low || at - reach - slack > high;
-    };
-    return beside(0, view.min.x, view.max.x) || beside(1, view.min.y, view.max.y);
-}
+/// A box or a transform that is not finite is never beside it.
+class qvBesideInXY {
+public:
+    qvBesideInXY(const giXform3& transform, const giBox2& view) : the_view(view) {
+        for (int row = 0; row < 2; ++row) {
+            for (int k = 0; k < 4; ++k) {
+                the_rows[row][k] = transform(row, k);
+                the_weights[row][k] = std::fabs(transform(row, k));
+            }
+        }
+    }
+
+    bool operator()(const giBox3& box) const {
+        // The image's extent along each axis is that of the box's centre plus the absolute row
+        // times the box's half sizes, which is exact; the slack covers the rounding of those sums
+        // and of the products that place the points inside, which grows with the size of the
+        // terms.
+        const double c[3] = {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2,
+                             (box.min.z + box.max.z) / 2};
+        const double h[3] = {(box.max.x - box.min.x) / 2, (box.max.y - box.min.y) / 2,
+                             (box.max.z - box.min.z) / 2};
+        const auto beside = [&](int row, double low, double high) {
+            const double* m = the_rows[row];
+            const double* w = the_weights[row];
+            const double at = m[0] * c[0] + m[1] * c[1] + m[2] * c[2] + m[3];
+            const double reach = w[0] * h[0] + w[1] * h[1] + w[2] * h[2];
+            const double size = reach + w[0] * std::fabs(c[0]) + w[1] * std::fabs(c[1]) +
+                                w[2] * std::fabs(c[2]) + w[3];
+            // A NaN fails the test, and so does an infinity, whose size is one too.
+            if (!(size <= std::numeric_limits<double>::max()))
+                return false;
+            const double slack = 1e-9 + 1e-12 * size;
+            return at + reach + slack < low || at - reach - slack > high;
+        };
+        return beside(0, the_view.min.x, the_view.max.x) ||
+               beside(1, the_view.min.y, the_view.max.y);
+    }
+
+private:
+    double the_rows[2][4];
+    double the_weights[2][4];
+    giBox2 the_view;
+};
 
 /// A list that keeps its first entry in place: most structures hold one thing of each kind that
 /// their box rests on, and a pick reads them for thousands of structures in a row.

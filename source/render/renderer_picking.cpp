@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 
@@ -64,7 +65,7 @@ bool outside_aperture(const giBox3& box, qvDriver& driver) {
     if (!driver.camera().perspective()) {
         const giXform3& to_npc = driver.get_model2npc();
         if (qv_keeps_w(to_npc))
-            return qv_beside_in_xy(box, to_npc, view);
+            return qvBesideInXY(to_npc, view)(box);
         return !driver.get_npc_cull_box(box, qvBBOX_MODELLING_COORDS).crosses(view, margin);
     }
     qvDriver::set_npc_cull_extents(
@@ -95,9 +96,8 @@ public:
             learn();
         if (!the_is_parallel)
             return ::misses_aperture(structure, the_driver);
-        return qvPickBox::keeps_out(structure, [this](const giBox3& box) {
-            return box.empty() || qv_beside_in_xy(box, the_to_npc, the_view);
-        });
+        return qvPickBox::keeps_out(
+            structure, [this](const giBox3& box) { return box.empty() || (*the_beside)(box); });
     }
 
 private:
@@ -109,9 +109,10 @@ private:
         if (the_driver.camera().perspective() ||
             (!modelling.identity() && !(finite(modelling) && modelling.affine())))
             return;
-        the_to_npc = the_driver.get_model2npc();
-        the_view = qvDriver::npc_cull_extents();
-        the_is_parallel = qv_keeps_w(the_to_npc);
+        const giXform3& to_npc = the_driver.get_model2npc();
+        the_is_parallel = qv_keeps_w(to_npc);
+        if (the_is_parallel)
+            the_beside.emplace(to_npc, qvDriver::npc_cull_extents());
     }
 
     static bool finite(const giXform3& xform) {
@@ -122,8 +123,7 @@ private:
     qvDriver& the_driver;
     bool the_is_known = false;
     bool the_is_parallel = false;
-    giXform3 the_to_npc;
-    giBox2 the_view;
+    std::optional<qvBesideInXY> the_beside;
 };
 
 } // namespace

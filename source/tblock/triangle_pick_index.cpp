@@ -143,9 +143,10 @@ giBox3 qvTrianglePickIndex::add_subtree(const giTriBlock& mesh, int first, int c
 std::span<const int> qvTrianglePickIndex::near(const giXform3& transform,
                                                const giBox2& view) const {
     the_found.clear();
+    const qvBesideInXY beside(transform, view);
     for (std::size_t k = 0; k < the_nodes.size();) {
         const Node& node = the_nodes[k];
-        if (qv_beside_in_xy(node.box, transform, view)) {
+        if (beside(node.box)) {
             k = std::size_t(node.next);
             continue;
         }
