@@ -320,8 +320,15 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
             !attribute_unlocked(qvLOCAL_TRANSFORM) || typeid(call) != typeid(qvStructureCall))
             return false;
         const qvStructure* called = static_cast<const qvStructureCall&>(call).structure();
-        return called && typeid(*called) == typeid(qvClientStructure) &&
-               passing.misses_aperture(static_cast<const qvClientStructure&>(*called));
+        if (!called || typeid(*called) != typeid(qvClientStructure))
+            return false;
+        const auto& structure = static_cast<const qvClientStructure&>(*called);
+        // A zone that culls the structure ends its walk, once the call is followed, before
+        // anything of it is drawn: the same test, with nothing drawn since, passes it by.
+        if (!structure.zone().empty() &&
+            the_driver->can_cull_bbox(structure.zone(), qvBBOX_WORLD_COORDS))
+            return true;
+        return passing.misses_aperture(structure);
     };
     // An abort deeper down ends the walk of every structure above it too.
     qv_each_element(*client, [&](const qvGraphicalElement& element, int position) {

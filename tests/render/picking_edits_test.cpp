@@ -329,6 +329,10 @@ protected:
     }
 };
 
+int every_structure_visible(qvStructure*, unsigned) {
+    return 1;
+}
+
 TEST_F(PickingEdits, FindTheSameAsWithoutCullingAndAsAFreshCopy) {
     // The reports of networks that call themselves deeper than the renderer draws.
     const CapturedOutput reports(std::cerr);
@@ -356,6 +360,14 @@ TEST_F(PickingEdits, FindTheSameAsWithoutCullingAndAsAFreshCopy) {
             if (!network.has_small_zones()) {
                 EXPECT_EQ(culled, picked(network.structures(), aperture, false))
                     << "seed " << seed << ", round " << round << " after " << last_edits;
+            }
+            if (seed % 2) {
+                // A callback that sees every structure keeps the walk from passing any call by
+                // before it is followed.
+                renderer->vis_filter(qvVIS_FILTER_CALLBACK, 0, every_structure_visible);
+                EXPECT_EQ(culled, picked(network.structures(), aperture, true))
+                    << "seed " << seed << ", round " << round << " after " << last_edits;
+                renderer->vis_filter(qvVIS_FILTER_NONE, 1);
             }
             hits += culled.starts_with("status 0");
             if (HasFailure())
