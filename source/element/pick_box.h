@@ -186,7 +186,9 @@ private:
     std::uint64_t the_edits_of_all_lists = 0;
     /// Changes whenever the box is made again, so that its callers can tell.
     std::uint64_t the_version = 0;
+    // In the order a check reads them, so that a structure whose box rests on one call and one
+    // transform is checked from few cache lines.
+    qvFewOf<Callee> the_callees;
     qvFewOf<Transform> the_transforms;
     qvFewOf<Block> the_blocks;
-    qvFewOf<Callee> the_callees;
 };
