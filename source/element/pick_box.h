@@ -111,8 +111,9 @@ private:
 ///
 /// Nothing an application can edit escapes it: it is worked out again when the structure's list
 /// of elements has changed, or when a transform, the nodes of a block, or the box of a structure
-/// it calls differs from what it was made from. Those are compared whenever it is used; an
-/// unknown box waits for an edit of any list.
+/// it calls differs from what it was made from. Those are compared when it is first used in a
+/// pick and again after anything has been drawn (see `forget_checks`); an unknown box waits for
+/// an edit of any list.
 class qvPickBox {
 public:
     /// The box, or null when it is not known. The result stays valid until the next edit.
