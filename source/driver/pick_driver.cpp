@@ -8,6 +8,9 @@
 #include <qvs/shading/software_shader.h>
 #include <qvs/tblock/triangle_block.h>
 
+#include "element/pick_box.h"
+#include "tblock/triangle_pick_index.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -258,11 +261,6 @@ unsigned char sides_beyond(const giPoint3& point, const giBox3& box) {
     return static_cast<unsigned char>(sides);
 }
 
-/// Whether the transform keeps w at 1: its last row is (0, 0, 0, 1).
-bool keeps_w(const giXform3& m) {
-    return m(3, 0) == 0 && m(3, 1) == 0 && m(3, 2) == 0 && m(3, 3) == 1;
-}
-
 /// The sides of the box beyond which each node lies in DC, under a transform that keeps w at 1,
 /// with device depth `zmin + z * (zmax - zmin)`. Each side is found from the same products as the
 /// full test of a triangle, so that a side set here is one that the test would see; but only as
@@ -317,7 +315,10 @@ void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
                      giPoint3(aperture.max.x, aperture.max.y, zmax));
 
     const giBoxArrPoint3& nodes = mesh->nodes();
+    const giTriArr& triangles = mesh->triangles();
     const giXform3& model2dc = get_model2dc();
+    const int node_count = nodes.size();
+    const auto valid = [&](int node) { return unsigned(node) < unsigned(node_count); };
     const auto to_dc = [&](int node) { return model2dc * giPoint4(nodes[node]); };
     // A w of exactly 1, which every parallel view gives, divides nothing: the division is left
     // out, and the quotients are the same.
@@ -326,42 +327,22 @@ void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
             return giPoint3(h.x, h.y, zmin + h.z * (zmax - zmin));
         return giPoint3(h.x / h.w, h.y / h.w, zmin + h.z / h.w * (zmax - zmin));
     };
-    // Only the sides are kept for every node: few triangles pass them, and those transform their
-    // corners again, by the same product, when they are tested in full. A node behind the eye
-    // lies beyond no side here, so that only the full test can place its triangles.
-    const int node_count = nodes.size();
-    the_dc_sides.resize(static_cast<std::size_t>(node_count));
-    unsigned char* const sides = the_dc_sides.data();
-    if (keeps_w(model2dc))
-        sides_of_nodes(std::span(nodes.data(), std::size_t(node_count)), model2dc, box, zmin, zmax,
-                       sides);
-    else
-        for (int node = 0; node < node_count; ++node) {
-            const giPoint4 h = to_dc(node);
-            sides[node] = h.w >= in_front_of_eye ? sides_beyond(seen(h), box) : 0;
-        }
-
     double best = -1.0;
-    const auto valid = [&](int node) { return unsigned(node) < unsigned(node_count); };
-    for (const giTriangle& triangle : mesh->triangles()) {
-        const int a = triangle[0], b = triangle[1], c = triangle[2];
-        if (!(valid(a) && valid(b) && valid(c)))
-            continue;
-        // Corners all beyond one side miss the box, as the test of the whole triangle would find.
-        if (sides[a] & sides[b] & sides[c])
-            continue;
+    // The full test of a triangle, which keeps the nearest hit; true when it ends the test of the
+    // block, at the first hit when no depths are wanted.
+    const auto hit_ends = [&](int a, int b, int c) {
         const giPoint4 corner[3] = {to_dc(a), to_dc(b), to_dc(c)};
         // Cut at the eye before dividing, so that a triangle that reaches behind a perspective
         // eye is tested by what lies in front of it.
         giPoint4 cut[4];
         const int n = in_front(corner, cut);
         if (n < 3)
-            continue;
+            return false;
         giPoint3 screen[4];
         for (int k = 0; k < n; ++k)
             screen[k] = seen(cut[k]);
         if (misses(screen, n, box))
-            continue;
+            return false;
         gsSPolygon polygon(n, 0);
         polygon.mask(screen_fields);
         for (int k = 0; k < n; ++k) {
@@ -374,13 +355,13 @@ void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
         if (!the_get_zvalues_flag) {
             if (qvSoftwareShader::polygon_clipped(&polygon, box) != qvPOLYGON_CLIP_OUT) {
                 the_hit_flag = 1;
-                return;
+                return true;
             }
-            continue;
+            return false;
         }
         if (qvSoftwareShader::polygon_clip(&polygon, box) == qvPOLYGON_CLIP_OUT ||
             polygon.count() == 0)
-            continue;
+            return false;
         the_hit_flag = 1;
         // Negated depths, so that the nearer is the larger, as for lines.
         const auto depth = [&](int k) {
@@ -391,10 +372,49 @@ void qvPickDriver::triangle_block_soft(const qvTriangleBlock& block) {
             mean += depth(k);
         mean /= polygon.count();
         if (mean <= best)
-            continue;
+            return false;
         best = mean;
         the_z_range.set_invalid();
         for (int k = 0; k < polygon.count(); ++k)
             the_z_range.merge(depth(k));
+        return false;
+    };
+
+    const bool parallel = qv_keeps_w(model2dc);
+    // A parallel view of a big block tests only the triangles near the aperture, in their order.
+    if (parallel) {
+        if (const qvTrianglePickIndex* index =
+                qvTrianglePickIndex::of(*mesh, block.the_pick_index)) {
+            for (const int t : index->near(model2dc, aperture)) {
+                const giTriangle& triangle = triangles[t];
+                if (hit_ends(triangle[0], triangle[1], triangle[2]))
+                    return;
+            }
+            return;
+        }
+    }
+
+    // Only the sides are kept for every node: few triangles pass them, and those transform their
+    // corners again, by the same product, when they are tested in full. A node behind the eye
+    // lies beyond no side here, so that only the full test can place its triangles.
+    the_dc_sides.resize(static_cast<std::size_t>(node_count));
+    unsigned char* const sides = the_dc_sides.data();
+    if (parallel)
+        sides_of_nodes(std::span(nodes.data(), std::size_t(node_count)), model2dc, box, zmin, zmax,
+                       sides);
+    else
+        for (int node = 0; node < node_count; ++node) {
+            const giPoint4 h = to_dc(node);
+            sides[node] = h.w >= in_front_of_eye ? sides_beyond(seen(h), box) : 0;
+        }
+    for (const giTriangle& triangle : triangles) {
+        const int a = triangle[0], b = triangle[1], c = triangle[2];
+        if (!(valid(a) && valid(b) && valid(c)))
+            continue;
+        // Corners all beyond one side miss the box, as the test of the whole triangle would find.
+        if (sides[a] & sides[b] & sides[c])
+            continue;
+        if (hit_ends(a, b, c))
+            return;
     }
 }

@@ -110,28 +110,22 @@ const giBox3* qvPickBox::of(const qvClientStructure& structure) {
     return box.the_is_known ? &box.the_box : nullptr;
 }
 
-const giBox3* qvPickBox::as_last_known(const qvClientStructure& structure) {
-    const qvPickBox* box = structure.the_pick_box.get();
-    return box && box->the_is_known ? &box->the_box : nullptr;
-}
-
-std::uint64_t qvPickBox::version(const qvClientStructure& structure) {
-    const qvPickBox* box = structure.the_pick_box.get();
-    return box ? box->the_version : 0;
-}
-
 qvPickBox& qvPickBox::refreshed(const qvClientStructure& structure, int levels) {
     if (levels < 1)
         return unknown();
     if (!structure.the_pick_box)
         structure.the_pick_box = std::make_unique<qvPickBox>();
     qvPickBox& box = *structure.the_pick_box;
+    if (box.the_checked_in == s_checks && box.the_checked_levels == levels)
+        return box;
     if (box.the_is_being_worked_out)
         return unknown();
     box.the_is_being_worked_out = true;
     if (!box.still_current(structure, levels))
         box.work_out(structure, levels);
     box.the_is_being_worked_out = false;
+    box.the_checked_in = s_checks;
+    box.the_checked_levels = levels;
     return box;
 }
 
@@ -143,6 +137,10 @@ bool qvPickBox::still_current(const qvClientStructure& structure, int levels) {
     if (!same_transforms() || !same_blocks())
         return false;
     return the_callees.all([levels](const Callee& callee) {
+        // A structure called many times is found already checked at all but the first.
+        const qvPickBox* kept = callee.structure->the_pick_box.get();
+        if (kept && kept->the_checked_in == s_checks && kept->the_checked_levels == levels - 1)
+            return kept->the_version == callee.version;
         return refreshed(*callee.structure, levels - 1).the_version == callee.version;
     });
 }

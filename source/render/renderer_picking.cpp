@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 
@@ -61,8 +62,12 @@ bool outside_aperture(const giBox3& box, qvDriver& driver) {
     }
     constexpr double margin = 1e-9;
     const giBox2 view = qvDriver::npc_cull_extents();
-    if (!driver.camera().perspective())
+    if (!driver.camera().perspective()) {
+        const giXform3& to_npc = driver.get_model2npc();
+        if (qv_keeps_w(to_npc))
+            return qvBesideInXY(to_npc, view)(box);
         return !driver.get_npc_cull_box(box, qvBBOX_MODELLING_COORDS).crosses(view, margin);
+    }
     qvDriver::set_npc_cull_extents(
         giBox2(view.min.x - margin, view.min.y - margin, view.max.x + margin, view.max.y + margin));
     const bool outside = driver.can_cull_bbox(box, qvBBOX_MODELLING_COORDS);
@@ -70,18 +75,56 @@ bool outside_aperture(const giBox3& box, qvDriver& driver) {
     return outside;
 }
 
-/// Whether nothing below the structure can meet the aperture. The box kept from the last pick is
-/// looked at first: only one that misses must be checked against the edits made since.
+/// Whether nothing below the structure can meet the aperture.
 bool misses_aperture(const qvClientStructure& structure, qvDriver& driver) {
-    const giBox3* last = qvPickBox::as_last_known(structure);
-    if (last && !outside_aperture(*last, driver))
-        return false;
-    const std::uint64_t version = qvPickBox::version(structure);
-    const giBox3* box = qvPickBox::of(structure);
-    if (!box)
-        return false;
-    return (last && qvPickBox::version(structure) == version) || outside_aperture(*box, driver);
+    return qvPickBox::keeps_out(
+        structure, [&driver](const giBox3& box) { return outside_aperture(box, driver); });
 }
+
+/// The test of `outside_aperture` for the calls that a walk may pass by, with what it needs found
+/// once for a run of them: only an element that is drawn can change the transform in force or
+/// the view.
+class PassingBy {
+public:
+    explicit PassingBy(qvDriver& driver) : the_driver(driver) {}
+
+    /// After an element has been drawn.
+    void forget() { the_is_known = false; }
+
+    bool misses_aperture(const qvClientStructure& structure) {
+        if (!the_is_known)
+            learn();
+        if (!the_is_parallel)
+            return ::misses_aperture(structure, the_driver);
+        return qvPickBox::keeps_out(
+            structure, [this](const giBox3& box) { return box.empty() || (*the_beside)(box); });
+    }
+
+private:
+    /// Whether the boxes can be tested by their image in NPC, as `outside_aperture` tests them.
+    void learn() {
+        the_is_known = true;
+        the_is_parallel = false;
+        const giXform3& modelling = the_driver.get_modelling();
+        if (the_driver.camera().perspective() ||
+            (!modelling.identity() && !(finite(modelling) && modelling.affine())))
+            return;
+        const giXform3& to_npc = the_driver.get_model2npc();
+        the_is_parallel = qv_keeps_w(to_npc);
+        if (the_is_parallel)
+            the_beside.emplace(to_npc, qvDriver::npc_cull_extents());
+    }
+
+    static bool finite(const giXform3& xform) {
+        return std::all_of(xform.matrix().data(), xform.matrix().data() + 16,
+                           [](double entry) { return std::isfinite(entry); });
+    }
+
+    qvDriver& the_driver;
+    bool the_is_known = false;
+    bool the_is_parallel = false;
+    std::optional<qvBesideInXY> the_beside;
+};
 
 } // namespace
 
@@ -142,6 +185,7 @@ void qvRenderer::pick_passes(qvStructure& root, const gsPickAperture& aperture, 
     // After `begin`, which gives the driver its camera, through which the aperture is seen.
     if (culling)
         the_driver->set_npc_cull_box(aperture);
+    qvPickBox::forget_checks();
     render_structure(root);
     end_pass();
     the_driver->max_pick_hits(max_hits);
@@ -150,6 +194,7 @@ void qvRenderer::pick_passes(qvStructure& root, const gsPickAperture& aperture, 
         second_pick_pass = 1;
         the_driver->pick_mode(qvPICK_SECOND_TIME);
         begin_pass();
+        qvPickBox::forget_checks();
         render_structure(root);
         end_pass();
     }
@@ -261,15 +306,29 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
     // The same test, made before the call is even followed, where nothing of the application's
     // would have run on the way in: no visibility callback, no pick peek, and a call and a
     // structure of the library's own.
-    const auto passes_by = [this](const qvGraphicalElement& call) {
+    PassingBy passing(*the_driver);
+    // Whatever an element does when it is drawn, an application's code among it, may change
+    // what the tests found.
+    const auto drawing = [&passing] {
+        qvPickBox::forget_checks();
+        passing.forget();
+    };
+    const auto passes_by = [this, &passing](const qvGraphicalElement& call) {
         if (the_culling_mode != qvCULLING_DRAW_MODE_ENABLED ||
             the_vis_filter_op == qvVIS_FILTER_CALLBACK ||
             (s_pick_peek_callback && the_data->pick_peek) ||
             !attribute_unlocked(qvLOCAL_TRANSFORM) || typeid(call) != typeid(qvStructureCall))
             return false;
         const qvStructure* called = static_cast<const qvStructureCall&>(call).structure();
-        return called && typeid(*called) == typeid(qvClientStructure) &&
-               misses_aperture(static_cast<const qvClientStructure&>(*called), *the_driver);
+        if (!called || typeid(*called) != typeid(qvClientStructure))
+            return false;
+        const auto& structure = static_cast<const qvClientStructure&>(*called);
+        // A zone that culls the structure ends its walk, once the call is followed, before
+        // anything of it is drawn: the same test, with nothing drawn since, passes it by.
+        if (!structure.zone().empty() &&
+            the_driver->can_cull_bbox(structure.zone(), qvBBOX_WORLD_COORDS))
+            return true;
+        return passing.misses_aperture(structure);
     };
     // An abort deeper down ends the walk of every structure above it too.
     qv_each_element(*client, [&](const qvGraphicalElement& element, int position) {
@@ -280,9 +339,11 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
                 if (passes_by(element))
                     return npicks < npicks_needed;
                 renderer_pick_path->add_element(client, the_pick_id, position);
+                drawing();
                 element.draw(this);
                 renderer_pick_path->remove_last();
             } else {
+                drawing();
                 element.draw(this);
             }
         } else {
@@ -290,6 +351,7 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
                 return true;
             const int refine = the_data->refine_picks_value;
             the_driver->refine_picks(qvTRIANGLE_BLOCK, refine);
+            drawing();
             element.draw(this);
             the_driver->refine_picks(qvTRIANGLE_BLOCK, 0);
             gsPickDetLineClip line_clip;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <random>
 #include <vector>
@@ -371,6 +372,77 @@ TEST_F(PickDriver, HitsATriangleExactlyWhenItMeetsTheAperture) {
         hits += expected;
     }
     EXPECT_GT(hits, 40);
+}
+
+/// The same depths, to the last bit; NaN is the same as NaN.
+bool same_depths(const gsPickDetZRange& a, const gsPickDetZRange& b) {
+    const auto same = [](double p, double q) { return p == q || (std::isnan(p) && std::isnan(q)); };
+    return same(a.get_near(), b.get_near()) && same(a.get_far(), b.get_far());
+}
+
+TEST_F(PickDriver, PicksABigBlockAsAFreshCopyOfItAndAsItsTrianglesWhereverItIsMoved) {
+    // Enough triangles, slivers among them, that picks of the same data after the first look for
+    // the triangles near the aperture in a tree kept with the block; one that names a node the
+    // mesh lacks, and in the second round one with a corner that is not finite, which is picked
+    // wherever it is.
+    for (const bool with_nan : {false, true}) {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> place(-500, 600), height(0.1, 0.9), offset(-3, 3),
+            move(-60, 60);
+        auto* mesh = new giTriBlock;
+        mesh->check_out<giNodeXYZ>();
+        mesh->check_out<giTriNodes>();
+        std::vector<std::array<giPoint3, 3>> triangles;
+        for (int k = 0; k < 1500; ++k) {
+            const giPoint3 a(place(random), place(random), height(random));
+            const giPoint3 b = k % 50 ? a + giVector3(offset(random), offset(random), 0)
+                                      : giPoint3(place(random), place(random), height(random));
+            const giPoint3 c = a + (b - a) * 0.5 + giVector3(offset(random), offset(random), 0);
+            triangles.push_back({a, b, c});
+            const int first = mesh->add_node(a);
+            mesh->add_node(b);
+            mesh->add_node(c);
+            mesh->add_triangle(first, first + 1, first + 2);
+        }
+        mesh->add_triangle(0, 1, mesh->num_nodes());
+        if (with_nan)
+            mesh->add_triangle(mesh->add_node({std::nan(""), 50, 0.5}), 0, 1);
+        qvTriangleBlock kept(mesh, 1);
+
+        int hits = 0;
+        for (int k = 0; k < 300; ++k) {
+            const double x = move(random), y = move(random);
+            if (k % 20 == 19) {
+                // An edit between picks, which moves a triangle to where the aperture will see it.
+                const int first = 3 * int(random() % 1500);
+                giBoxArrPoint3& nodes = kept.get_triangle_block().check_out<giNodeXYZ>();
+                for (int corner = 0; corner < 3; ++corner) {
+                    const giPoint3 to(50 - x + offset(random), 50 - y + offset(random), 0.5);
+                    nodes.set(first + corner, to);
+                    triangles[std::size_t(first / 3)][std::size_t(corner)] = to;
+                }
+            }
+            move_by(x, y, 0);
+            driver->triangle_block(kept);
+            const int hit = picked();
+            const gsPickDetZRange depths = z_range;
+            driver->triangle_block(qvTriangleBlock(kept));
+            EXPECT_EQ(picked(), hit) << k;
+            EXPECT_TRUE(same_depths(z_range, depths)) << k;
+            driver->pop_modelling_stack();
+            if (!with_nan) {
+                const bool meets = std::ranges::any_of(triangles, [&](std::array<giPoint3, 3> t) {
+                    for (giPoint3& p : t)
+                        p = p + giVector3(x, y, 0);
+                    return meets_aperture(t);
+                });
+                EXPECT_EQ(hit, int(meets)) << k;
+            }
+            hits += hit;
+        }
+        EXPECT_GT(hits, 30);
+        EXPECT_LT(hits, with_nan ? 301 : 270);
+    }
 }
 
 /// A 21 by 21 grid of nodes over the device and beyond, shaken and at varying heights, with two

@@ -164,11 +164,13 @@ public:
 private:
     giPoint3 point() { return {real(-95, 95), real(-95, 95), real(-60, 60)}; }
 
+    /// A block of a few triangles, or now and then of enough that picks look for the ones near
+    /// the aperture in a tree kept with the block.
     qvTriangleBlock* block() {
         giTriBlock* mesh = new giTriBlock;
         const giPoint3 centre = point();
         const double size = number(0, 1) ? 50 : 15;
-        for (int k = number(1, 3); k > 0; --k) {
+        for (int k = number(0, 5) ? number(1, 3) : 600; k > 0; --k) {
             const auto near = [&] {
                 return mesh->add_node({centre.x + real(-size, size), centre.y + real(-size, size),
                                        centre.z + real(-size, size)});
@@ -329,6 +331,10 @@ protected:
     }
 };
 
+int every_structure_visible(qvStructure*, unsigned) {
+    return 1;
+}
+
 TEST_F(PickingEdits, FindTheSameAsWithoutCullingAndAsAFreshCopy) {
     // The reports of networks that call themselves deeper than the renderer draws.
     const CapturedOutput reports(std::cerr);
@@ -356,6 +362,14 @@ TEST_F(PickingEdits, FindTheSameAsWithoutCullingAndAsAFreshCopy) {
             if (!network.has_small_zones()) {
                 EXPECT_EQ(culled, picked(network.structures(), aperture, false))
                     << "seed " << seed << ", round " << round << " after " << last_edits;
+            }
+            if (seed % 2) {
+                // A callback that sees every structure keeps the walk from passing any call by
+                // before it is followed.
+                renderer->vis_filter(qvVIS_FILTER_CALLBACK, 0, every_structure_visible);
+                EXPECT_EQ(culled, picked(network.structures(), aperture, true))
+                    << "seed " << seed << ", round " << round << " after " << last_edits;
+                renderer->vis_filter(qvVIS_FILTER_NONE, 1);
             }
             hits += culled.starts_with("status 0");
             if (HasFailure())
@@ -456,6 +470,59 @@ TEST_F(PickingEdits, AnApplicationsCallbacksStillHearOfEveryStructure) {
     EXPECT_EQ(heard(true), heard(false));
     EXPECT_EQ(heard(true).second, 11);
     qvRenderer::set_pick_peekCB(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+qvStructure* moved_when_asked = nullptr;
+qvTriangleBlock* moved_block = nullptr;
+/// Moves the block's triangle over the middle of the view when asked about that structure.
+int move_when_asked(qvStructure* structure, unsigned) {
+    if (structure == moved_when_asked) {
+        giBoxArrPoint3& nodes = moved_block->get_triangle_block().check_out<giNodeXYZ>();
+        nodes.set(0, {-10, -10, 0});
+        nodes.set(1, {10, -10, 0});
+        nodes.set(2, {-10, 10, 0});
+    }
+    return 1;
+}
+
+TEST_F(PickingEdits, SeeAnEditThatAnApplicationsCallbackMakesDuringThePick) {
+    // One part, called first far to the left, where the aperture is not, and then in place.
+    auto* part = new qvClientStructure;
+    qvHandle<qvClientStructure> held_part(part);
+    moved_block = new qvTriangleBlock(
+        new giTriBlock({{60, 60, 0}, {70, 60, 0}, {60, 70, 0}}, {{0, 1, 2}}), 1);
+    part->add_last(moved_block);
+    qvHandle<qvClientStructure> far(new qvClientStructure), near(new qvClientStructure);
+    far->add_last(new qvLocalTransform(giXform3(giXformTranslate, -200.0, 0.0, 0.0),
+                                       qvXFORM_PRE_CONCATENATE));
+    far->add_last(new qvStructureCall(part));
+    near->add_last(new qvStructureCall(part));
+    qvHandle<qvClientStructure> root(new qvClientStructure);
+    root->add_last(new qvStructureCall(far.get()));
+    root->add_last(new qvStructureCall(near.get()));
+    Network network{root.get(), far.get(), near.get(), part};
+
+    const auto pick = [&](bool culling) {
+        giBoxArrPoint3& nodes = moved_block->get_triangle_block().check_out<giNodeXYZ>();
+        nodes.set(0, {60, 60, 0});
+        nodes.set(1, {70, 60, 0});
+        nodes.set(2, {60, 70, 0});
+        // Boxes kept from a pick that saw the part where it first was.
+        picked(network, around(0, 0), culling);
+        moved_when_asked = near.get();
+        renderer->vis_filter(qvVIS_FILTER_CALLBACK, 0, move_when_asked);
+        const std::string found = picked(network, around(0, 0), culling);
+        renderer->vis_filter(qvVIS_FILTER_NONE, 0);
+        moved_when_asked = nullptr;
+        return found;
+    };
+    const std::string culled = pick(true);
+    EXPECT_EQ(culled, pick(false));
+    EXPECT_TRUE(culled.starts_with("status 0")) << culled;
 }
 
 } // namespace

@@ -9,6 +9,13 @@
 #include <memory>
 
 class jxDisplist;
+class qvTrianglePickIndex;
+
+/// Deletes what picks keep of a block, in the one file that knows it.
+struct qvTrianglePickIndexRelease {
+    void operator()(qvTrianglePickIndex* index) const;
+};
+using qvTrianglePickIndexPtr = std::unique_ptr<qvTrianglePickIndex, qvTrianglePickIndexRelease>;
 
 /// Data that the library keeps beside a triangle block's mesh: features of its own, and the
 /// triangle normals once they are asked for.
@@ -87,6 +94,7 @@ public:
 
 protected:
     friend class qvGLDriver;
+    friend class qvPickDriver;
 
     /// Takes over the list that the OpenGL driver compiled.
     void displist(jxDisplist* list) const { the_displist = list; }
@@ -103,4 +111,6 @@ private:
     mutable gsTriFeaturePool the_feature_pool;
     int the_displist_enabled = 0;
     mutable jxDisplist* the_displist = nullptr;
+    /// What picks keep to find the triangles near an aperture; never copied.
+    mutable qvTrianglePickIndexPtr the_pick_index;
 };
