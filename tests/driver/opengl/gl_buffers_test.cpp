@@ -31,12 +31,13 @@ protected:
         return live;
     }
 
-    /// A frame of flat-shaded, unlit blocks and the cloud, read back.
-    void draw(qvGLDriver& driver, const std::vector<qvTriangleBlock>& blocks, bool with_cloud) {
+    /// A frame of unlit blocks, red, and the cloud, read back.
+    void draw(qvGLDriver& driver, const std::vector<qvTriangleBlock>& blocks, bool with_cloud,
+              qvShadingMethodType shading = qvFLAT_SHADING) {
         GLShadingScene scene(driver);
         scene.begin();
         driver.reflection_model(qvREFLECTION_NONE);
-        driver.shading_method(qvFLAT_SHADING);
+        driver.shading_method(shading);
         driver.surf_colour(gsColour(1, 0, 0));
         driver.marker_colour(gsColour(1, 1, 0));
         for (const qvTriangleBlock& block : blocks)
@@ -56,6 +57,9 @@ protected:
         probe.end();
         return n;
     }
+
+    /// The red of a pixel of the last frame drawn.
+    int red_at(int x, int y) const { return pixels[std::size_t(3 * (y * GLShadingScene::width + x))]; }
 
     /// Squares of 2 by 2 pixels in a row, each a block of its own.
     static std::vector<qvTriangleBlock> squares(int n) {
@@ -204,6 +208,19 @@ TEST_F(GLBuffers, ABlockIsUploadedOnceForAllItsCallsAndItsBuffersGoWithIt) {
         draw(driver, none, false);
         EXPECT_EQ(live, 0) << shading;
     }
+}
+
+TEST_F(GLBuffers, NodesMovedThroughAKeptReferenceAreDrawnWhereTheyAreNow) {
+    qvGLDriver driver(window);
+    std::vector<qvTriangleBlock> block = {block_of(square_mesh(2, 60, 6, 64))};
+    giBoxArrPoint3& nodes = block[0].get_triangle_block().check_out<giNodeXYZ>();
+    draw(driver, block, false, qvGOURAUD_SHADING);
+    EXPECT_EQ(red_at(3, 61), 255);
+    for (int k = 0; k < nodes.size(); ++k)
+        nodes.set(k, giPoint3(nodes[k].x + 40, nodes[k].y, nodes[k].z));
+    draw(driver, block, false, qvGOURAUD_SHADING);
+    EXPECT_EQ(red_at(43, 61), 255);
+    EXPECT_EQ(red_at(3, 61), 0);
 }
 
 } // namespace
