@@ -4,6 +4,7 @@
 #include "driver/opengl/gl_shading_scene.h"
 #include "support/open_library.h"
 
+#include <qvs/element/line.h>
 #include <qvs/element/point_cloud.h>
 #include <qvs/texture/point_cloud_acc.h>
 
@@ -44,6 +45,17 @@ protected:
             driver.triangle_block(block);
         if (with_cloud)
             driver.point_cloud(cloud);
+        pixels = GLShadingScene::image();
+        live = live_buffers();
+        scene.end();
+    }
+
+    /// A frame of one line and nothing else.
+    void draw_a_line(qvGLDriver& driver) {
+        GLShadingScene scene(driver);
+        scene.begin();
+        driver.line_colour(gsColour(0, 1, 0));
+        driver.draw_line(qvLine(giPoint3(10.5, 30.5, 0), giPoint3(60.5, 30.5, 0)));
         pixels = GLShadingScene::image();
         live = live_buffers();
         scene.end();
@@ -147,10 +159,22 @@ TEST_F(GLBuffers, BlocksDrawnInEitherOfTheLastTwoFramesStayUploaded) {
     EXPECT_EQ(live, 42);
     draw(driver, other, false);
     EXPECT_EQ(live, 2);
-    // Frames that draw no block at all age nothing.
+    // Frames that draw nothing at all age nothing.
     for (int frame = 0; frame < 4; ++frame)
         draw(driver, none, false);
     EXPECT_EQ(live, 2);
+    // Frames that draw only lines count as any other: the block goes as the third begins.
+    for (int frame = 0; frame < 3; ++frame) {
+        draw_a_line(driver);
+        EXPECT_EQ(pixels[3 * (30 * GLShadingScene::width + 20) + 1], 255) << frame;
+        EXPECT_EQ(live, frame < 2 ? 2 : 0) << frame;
+    }
+    // And so do frames of only a cloud, after a frame of blocks.
+    draw(driver, blocks, false);
+    EXPECT_EQ(live, 40);
+    for (int frame = 0; frame < 3; ++frame)
+        draw(driver, none, true);
+    EXPECT_EQ(live, 1);
 }
 
 TEST_F(GLBuffers, ABlockStaysUploadedWhateverOtherDriversOnTheWindowAndBareBeginsDo) {
