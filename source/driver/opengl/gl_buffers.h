@@ -52,8 +52,8 @@ struct qvOGLKnownBlock {
 /// are deleted only while a context of their group is current. A block is kept while the driver
 /// that drew it last has drawn it in one of its last two frames; a frame counts only when the
 /// driver drew something in the one before, a block or any other primitive, so that a begin and
-/// end for a query, a dump or a pass of another driver on the window ages nothing. The group's last driver to leave deletes what is
-/// left, from its own context.
+/// end for a query, a dump or a pass of another driver on the window ages nothing. The group's last
+/// driver to leave deletes what is left, from its own context.
 class qvOGLBuffers {
 public:
     /// The group that the driver, on the window, joins until it leaves.

@@ -4,8 +4,15 @@
 #include "driver/opengl/gl_shading_scene.h"
 #include "support/open_library.h"
 
+#include <qvs/element/client_structure.h>
+#include <qvs/element/control_elements.h>
 #include <qvs/element/line.h>
+#include <qvs/element/local_transform.h>
 #include <qvs/element/point_cloud.h>
+#include <qvs/element/shading_attributes.h>
+#include <qvs/platform/mesh/mesh_utils.h>
+#include <qvs/render/renderer.h>
+#include <qvs/tblock/node_colour.h>
 #include <qvs/texture/point_cloud_acc.h>
 
 #include <gtest/gtest.h>
@@ -71,7 +78,9 @@ protected:
     }
 
     /// The red of a pixel of the last frame drawn.
-    int red_at(int x, int y) const { return pixels[std::size_t(3 * (y * GLShadingScene::width + x))]; }
+    int red_at(int x, int y) const {
+        return pixels[std::size_t(3 * (y * GLShadingScene::width + x))];
+    }
 
     /// Squares of 2 by 2 pixels in a row, each a block of its own.
     static std::vector<qvTriangleBlock> squares(int n) {
@@ -245,6 +254,42 @@ TEST_F(GLBuffers, NodesMovedThroughAKeptReferenceAreDrawnWhereTheyAreNow) {
     draw(driver, block, false, qvGOURAUD_SHADING);
     EXPECT_EQ(red_at(43, 61), 255);
     EXPECT_EQ(red_at(3, 61), 0);
+}
+
+TEST_F(GLBuffers, ARendererRedrawingANetworkUnchangedUploadsNothing) {
+    // Smooth and flat blocks, plain, with colours of nodes or of triangles, one of them called at
+    // two places, walked by the renderer as an application draws them.
+    giTriBlock coloured_nodes = square_mesh(-0.5, -0.9, -0.1, -0.5);
+    coloured_nodes.check_out<gsNodeColour>().assign(4, gsRGBColour(0, 1, 0));
+    giTriBlock coloured_triangles = square_mesh(0.1, -0.9, 0.5, -0.5);
+    puxTriUtils::check_out_tri_cols(coloured_triangles)->assign(2, giColour(0, 0, 1));
+    const qvHandle<qvClientStructure> root(new qvClientStructure);
+    root->add_last(new qvReflectionModel(qvREFLECTION_NONE));
+    root->add_last(new qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
+    root->add_last(new qvSurfColour(1, 0, 0));
+    for (const qvShadingMethodType shading : {qvGOURAUD_SHADING, qvFLAT_SHADING}) {
+        root->add_last(new qvShadingMethod(shading));
+        root->add_last(new qvTriangleBlock(new giTriBlock(coloured_nodes), 1));
+        root->add_last(new qvTriangleBlock(new giTriBlock(coloured_triangles), 1));
+        auto* shared = new qvClientStructure;
+        shared->add_last(new qvTriangleBlock(new giTriBlock(square_mesh(-0.9, 0.1, -0.5, 0.5)), 1));
+        for (const double x : {0.0, 0.6}) {
+            root->add_last(
+                new qvLocalTransform(giXform3(giXformTranslate, x, 0.1 * x, 0), qvXFORM_REPLACE));
+            root->add_last(new qvStructureCall(shared));
+        }
+    }
+    const qvHandle<qvRenderer> renderer(new qvRenderer(window, qvGL_DRIVER));
+    const long before = qvOGLBuffers::uploads();
+    renderer->erase(qvERASE_ZBUFFER);
+    renderer->render_network(root.get());
+    const long first = qvOGLBuffers::uploads() - before;
+    EXPECT_GT(first, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->erase(qvERASE_ZBUFFER);
+        renderer->render_network(root.get());
+    }
+    EXPECT_EQ(qvOGLBuffers::uploads() - before, first);
 }
 
 } // namespace

@@ -280,7 +280,8 @@ TEST_F(GLTriangleBlocks, AFrameShowsEditsMadeThroughReferencesKeptFromBeforeTheL
             change();
             const std::vector<unsigned char> expected =
                 picture(block_of(giTriBlock(utCOPY, *block.triangle_block())));
-            const std::string where = std::string(edit) + (shading == qvFLAT_SHADING ? ", flat" : "");
+            const std::string where =
+                std::string(edit) + (shading == qvFLAT_SHADING ? ", flat" : "");
             EXPECT_NE(before, expected) << where;
             EXPECT_TRUE(picture(block) == expected) << where;
             EXPECT_TRUE(picture(block) == expected) << where << ", drawn again";

@@ -73,8 +73,7 @@ public:
     typename Key::Data& check_out() {
         touch();
         if (!find<Key>())
-            the_features.emplace_back(&Key::myid,
-                                      std::make_unique<Holder<typename Key::Data>>());
+            the_features.emplace_back(&Key::myid, std::make_unique<Holder<typename Key::Data>>());
         return *find<Key>();
     }
     template <class Key>

@@ -68,8 +68,8 @@ public:
     explicit coVersionedArr(size_type count) : the_elements(count) {}
     coVersionedArr(size_type count, const T& value) : the_elements(count, value) {}
     template <class Iterator>
-        requires(!std::is_integral_v<Iterator>)
-    coVersionedArr(Iterator first, Iterator last) : the_elements(first, last) {}
+    requires(!std::is_integral_v<Iterator>) coVersionedArr(Iterator first, Iterator last)
+        : the_elements(first, last) {}
     coVersionedArr(utCopy, const coVersionedArr& other) : coVersionedArr(other) {}
     coVersionedArr& become(utCopy, const coVersionedArr& other) { return *this = other; }
     coVersionedArr& operator=(std::initializer_list<T> elements) {
@@ -87,28 +87,22 @@ public:
     const_reference at(size_type index) const { return the_elements.at(index); }
     const_reference front() const { return the_elements.front(); }
     const_reference back() const { return the_elements.back(); }
-    const T* data() const
-        requires(!std::is_same_v<T, bool>)
-    {
-        return the_elements.data();
-    }
+    const T* data() const requires(!std::is_same_v<T, bool>) { return the_elements.data(); }
     const_iterator begin() const { return the_elements.begin(); }
     const_iterator end() const { return the_elements.end(); }
     const_iterator cbegin() const { return the_elements.cbegin(); }
     const_iterator cend() const { return the_elements.cend(); }
     /// The elements as a standard vector, for reading.
     const Vector& elements() const { return the_elements; }
-    bool operator==(const coVersionedArr& other) const { return the_elements == other.the_elements; }
+    bool operator==(const coVersionedArr& other) const {
+        return the_elements == other.the_elements;
+    }
 
     reference operator[](size_type index) { return changed()[index]; }
     reference at(size_type index) { return changed().at(index); }
     reference front() { return changed().front(); }
     reference back() { return changed().back(); }
-    T* data()
-        requires(!std::is_same_v<T, bool>)
-    {
-        return changed().data();
-    }
+    T* data() requires(!std::is_same_v<T, bool>) { return changed().data(); }
     iterator begin() { return changed().begin(); }
     iterator end() { return changed().end(); }
 
@@ -135,8 +129,7 @@ public:
     void resize(size_type count, const T& value) { changed().resize(count, value); }
     void assign(size_type count, const T& value) { changed().assign(count, value); }
     template <class Iterator>
-        requires(!std::is_integral_v<Iterator>)
-    void assign(Iterator first, Iterator last) {
+    requires(!std::is_integral_v<Iterator>) void assign(Iterator first, Iterator last) {
         changed().assign(first, last);
     }
     void assign(std::initializer_list<T> elements) { changed().assign(elements); }
@@ -145,8 +138,8 @@ public:
         return changed().insert(where, count, value);
     }
     template <class Iterator>
-        requires(!std::is_integral_v<Iterator>)
-    iterator insert(const_iterator where, Iterator first, Iterator last) {
+    requires(!std::is_integral_v<Iterator>) iterator
+        insert(const_iterator where, Iterator first, Iterator last) {
         return changed().insert(where, first, last);
     }
     iterator erase(const_iterator where) { return changed().erase(where); }
@@ -155,9 +148,7 @@ public:
     }
     void pop_back() { changed().pop_back(); }
     void clear() { changed().clear(); }
-    void swap(coVersionedArr& other) noexcept {
-        changed().swap(other.changed());
-    }
+    void swap(coVersionedArr& other) noexcept { changed().swap(other.changed()); }
     void reserve(size_type count) { the_elements.reserve(count); }
     void shrink_to_fit() { the_elements.shrink_to_fit(); }
 
