@@ -89,6 +89,20 @@ protected:
         return picture;
     }
 
+    /// The picture of a block drawn lit in the shading, with the block's normals and colours.
+    std::vector<unsigned char> shaded_picture(const qvTriangleBlock& block,
+                                              qvShadingMethodType shading) {
+        scene.begin();
+        light_from_the_viewer(scene);
+        scene.driver.shading_method(shading);
+        scene.driver.triangle_block_shading(
+            qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
+        scene.driver.triangle_block(block);
+        std::vector<unsigned char> picture = GLShadingScene::image();
+        scene.end();
+        return picture;
+    }
+
     static int lit_pixels(const std::vector<unsigned char>& picture) {
         int lit = 0;
         for (std::size_t i = 0; i < picture.size(); i += 3)
@@ -173,15 +187,7 @@ TEST_F(GLTriangleBlocks, AFrameShowsEveryEditOfTheArraysMadeSinceTheLastOne) {
         for (const bool coloured : {false, true})
             for (const auto& [edit, change] : edits) {
                 const auto picture = [&](const qvTriangleBlock& drawn) {
-                    scene.begin();
-                    light_from_the_viewer(scene);
-                    scene.driver.shading_method(shading);
-                    scene.driver.triangle_block_shading(
-                        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
-                    scene.driver.triangle_block(drawn);
-                    std::vector<unsigned char> image = GLShadingScene::image();
-                    scene.end();
-                    return image;
+                    return shaded_picture(drawn, shading);
                 };
                 giTriBlock mesh = pixel_grid(30, 4);
                 if (coloured)
@@ -263,15 +269,7 @@ TEST_F(GLTriangleBlocks, AFrameShowsEditsMadeThroughReferencesKeptFromBeforeTheL
     for (const qvShadingMethodType shading : {qvGOURAUD_SHADING, qvFLAT_SHADING})
         for (const auto& [edit, take] : cases) {
             const auto picture = [&](const qvTriangleBlock& drawn) {
-                scene.begin();
-                light_from_the_viewer(scene);
-                scene.driver.shading_method(shading);
-                scene.driver.triangle_block_shading(
-                    qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
-                scene.driver.triangle_block(drawn);
-                std::vector<unsigned char> image = GLShadingScene::image();
-                scene.end();
-                return image;
+                return shaded_picture(drawn, shading);
             };
             qvTriangleBlock block = block_of(pixel_grid(30, 4));
             const Edit change = take(block.get_triangle_block());
