@@ -157,7 +157,12 @@ TEST(TriBlock, ChangesItsGenerationWithEveryWayOfEditingItAndNoOtherBlockHasIt) 
     giNormArr& normals = block.check_out<giNodeNorm>();
     giColourcoPageArr& colours = block.check_out<pmTriColours>();
     pmLinkArr& links = block.check_out<pmTriLinks>();
-    std::set<std::uint64_t> seen = {block.generation()};
+    const std::uint64_t start = block.generation();
+    (void)std::as_const(nodes)[0];
+    (void)std::as_const(triangles)[0];
+    (void)std::as_const(colours).data();
+    EXPECT_EQ(block.generation(), start);
+    std::set<std::uint64_t> seen = {start};
     const auto changes = [&](const char* edit) {
         EXPECT_TRUE(seen.insert(block.generation()).second) << edit;
     };
@@ -204,8 +209,6 @@ TEST(TriBlock, ChangesItsGenerationWithEveryWayOfEditingItAndNoOtherBlockHasIt) 
         const std::uint64_t now = block.generation();
         (void)reading.get<giNodeXYZ>();
         (void)reading.nodes().get_box();
-        (void)std::as_const(triangles)[0];
-        (void)std::as_const(colours).data();
         EXPECT_EQ(block.generation(), now) << edit;
     }
     const std::uint64_t copied = block.generation();
