@@ -262,7 +262,7 @@ TEST_F(GLBuffers, ARendererRedrawingANetworkUnchangedUploadsNothing) {
     giTriBlock coloured_nodes = square_mesh(-0.5, -0.9, -0.1, -0.5);
     coloured_nodes.check_out<gsNodeColour>().assign(4, gsRGBColour(0, 1, 0));
     giTriBlock coloured_triangles = square_mesh(0.1, -0.9, 0.5, -0.5);
-    puxTriUtils::check_out_tri_cols(coloured_triangles)->assign(2, giColour(0, 0, 1));
+    puxTriUtils::check_out_tri_cols(coloured_triangles)->assign(2, giColour(0, 0, 255));
     const qvHandle<qvClientStructure> root(new qvClientStructure);
     root->add_last(new qvReflectionModel(qvREFLECTION_NONE));
     root->add_last(new qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));

@@ -239,8 +239,8 @@ TEST_F(GLTriangleBlocks, AFrameShowsEditsMadeThroughReferencesKeptFromBeforeTheL
         {"triangle colours",
          [](giTriBlock& mesh) -> Edit {
              giColourcoPageArr& colours = *gsTriUtils::check_out_tri_cols(mesh);
-             colours.assign(std::size_t(mesh.num_triangles()), giColour(0.2, 0.4, 1.0));
-             return [&colours] { colours[30] = giColour(0.9, 0.1, 0.3); };
+             colours.assign(std::size_t(mesh.num_triangles()), giColour(50, 100, 255));
+             return [&colours] { colours[30] = giColour(230, 25, 75); };
          }},
         {"triangles",
          [](giTriBlock& mesh) -> Edit {
