@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,7 +151,18 @@ TEST(TriBlock, KeepsTheBoxOfItsNodesUpToDate) {
 TEST(TriBlock, ChangesItsGenerationWithEveryWayOfEditingItAndNoOtherBlockHasIt) {
     giTriBlock block({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{0, 1, 2}});
     const giTriBlock& reading = block;
-    std::set<std::uint64_t> seen = {block.generation()};
+    // References kept from the start, as an application may keep them.
+    giBoxArrPoint3& nodes = block.check_out<giNodeXYZ>();
+    giTriArr& triangles = block.check_out<giTriNodes>();
+    giNormArr& normals = block.check_out<giNodeNorm>();
+    giColourcoPageArr& colours = block.check_out<pmTriColours>();
+    pmLinkArr& links = block.check_out<pmTriLinks>();
+    const std::uint64_t start = block.generation();
+    (void)std::as_const(nodes)[0];
+    (void)std::as_const(triangles)[0];
+    (void)std::as_const(colours).data();
+    EXPECT_EQ(block.generation(), start);
+    std::set<std::uint64_t> seen = {start};
     const auto changes = [&](const char* edit) {
         EXPECT_TRUE(seen.insert(block.generation()).second) << edit;
     };
@@ -166,6 +178,24 @@ TEST(TriBlock, ChangesItsGenerationWithEveryWayOfEditingItAndNoOtherBlockHasIt) 
              block.check_out<giNodeNorm>().assign(4, {0, 0, 1});
          }},
         {"triangles taken for writing", [&] { (*block.get<giTriNodes>())[0][0] = 1; }},
+        {"kept nodes set",
+         [&] {
+             nodes.set(1, {3, 0, 0});
+         }},
+        {"kept nodes changed in place", [&] { nodes.edit()[2].y = 4; }},
+        {"kept triangles changed", [&] { triangles[0][0] = 0; }},
+        {"kept triangles added to",
+         [&] {
+             triangles.push_back({0, 1, 3});
+         }},
+        {"kept normals changed",
+         [&] {
+             for (giVector3& n : normals)
+                 n = {0, 1, 0};
+         }},
+        {"kept colours resized", [&] { colours.resize(2); }},
+        {"kept colours set", [&] { colours.set(1, giColour(1, 0, 0)); }},
+        {"kept links changed", [&] { links.assign(2, pmLink(1, -1, -1)); }},
         {"masks checked out", [&] { block.check_out<pmTriMasks>().set(1, true); }},
         {"a feature removed", [&] { block.remove<pmTriMasks>(); }},
         {"repaged", [&] { gi_repage_tri_block(block); }},

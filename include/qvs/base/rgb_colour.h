@@ -2,6 +2,7 @@
 
 #include <qvs/base/colour.h>
 #include <qvs/platform/container/dyn_arr.h>
+#include <qvs/platform/container/versioned_arr.h>
 
 /// Red, green and blue and nothing else, for keeping colours in bulk.
 class gsRGBColour {
@@ -28,5 +29,5 @@ private:
 
 std::ostream& operator<<(std::ostream& out, const gsRGBColour& colour);
 
-/// The colours of a triangle block's nodes.
-using gsArrRGBColour = coDynArr<gsRGBColour>;
+/// The colours of a triangle block's nodes, stamped like every array of a mesh.
+using gsArrRGBColour = coVersionedArr<gsRGBColour>;

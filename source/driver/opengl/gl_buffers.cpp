@@ -117,9 +117,9 @@ void qvOGLBuffers::leave(const void* drawer) {
     std::erase_if(known_blocks(), [group](const auto& entry) { return of_group(entry, group); });
 }
 
-void qvOGLBuffers::frame_begun(const void* drawer) {
+void qvOGLBuffers::frame_begun(const void* drawer, bool drew) {
     Drawer& frames = drawer_of(drawer);
-    if (!frames.drew)
+    if (!frames.drew && !drew)
         return;
     ++frames.frame;
     frames.drew = false;

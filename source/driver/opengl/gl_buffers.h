@@ -51,9 +51,9 @@ struct qvOGLKnownBlock {
 /// id when it has one, otherwise the window's own, which every driver on the window joins. Names
 /// are deleted only while a context of their group is current. A block is kept while the driver
 /// that drew it last has drawn it in one of its last two frames; a frame counts only when the
-/// driver drew a block in the one before, so that a begin and end for a query, a dump or a pass of
-/// another driver on the window ages nothing. The group's last driver to leave deletes what is
-/// left, from its own context.
+/// driver drew something in the one before, a block or any other primitive, so that a begin and
+/// end for a query, a dump or a pass of another driver on the window ages nothing. The group's last
+/// driver to leave deletes what is left, from its own context.
 class qvOGLBuffers {
 public:
     /// The group that the driver, on the window, joins until it leaves.
@@ -64,10 +64,10 @@ public:
     /// The driver leaves its group, with a context of the group current when it can; the blocks
     /// it drew last go with it.
     static void leave(const void* drawer);
-    /// A frame of the driver begins, with a context of its group current: blocks that it drew
-    /// last and did not draw in its last two frames are forgotten, one frame's grace for a pass
-    /// that leaves some to the next.
-    static void frame_begun(const void* drawer);
+    /// A frame of the driver begins, with a context of its group current, after one in which it
+    /// `drew` something or not: blocks that it drew last and did not draw in its last two frames
+    /// are forgotten, one frame's grace for a pass that leaves some to the next.
+    static void frame_begun(const void* drawer, bool drew);
     /// What the driver's group keeps of the block, empty the first time; the block counts as
     /// drawn by the driver in its frame.
     static qvOGLKnownBlock& known_block(const void* drawer, const giTriBlock& mesh);

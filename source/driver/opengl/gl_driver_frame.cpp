@@ -157,7 +157,8 @@ void qvGLDriver::reset_frame_state() {
     material_changed = 1;
     back_face_material_changed = 1;
     the_tri_prim_count = 0;
-    qvOGLBuffers::frame_begun(this);
+    qvOGLBuffers::frame_begun(this, the_frame_drew);
+    the_frame_drew = false;
     set_up_face_culling();
     if (the_has_rescale_normal)
         glDisable(GL_RESCALE_NORMAL);

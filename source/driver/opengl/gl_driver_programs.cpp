@@ -7,6 +7,7 @@
 #include <GL/glew.h>
 
 void qvGLDriver::install_fixed_pipe() {
+    the_frame_drew = true;
     if (the_slp_ctx_id == -1)
         return;
     const int no_error = qvOGLUtils::check_ogl_ok(__FILE_NAME__, __LINE__);

@@ -4,7 +4,15 @@
 #include "driver/opengl/gl_shading_scene.h"
 #include "support/open_library.h"
 
+#include <qvs/element/client_structure.h>
+#include <qvs/element/control_elements.h>
+#include <qvs/element/line.h>
+#include <qvs/element/local_transform.h>
 #include <qvs/element/point_cloud.h>
+#include <qvs/element/shading_attributes.h>
+#include <qvs/platform/mesh/mesh_utils.h>
+#include <qvs/render/renderer.h>
+#include <qvs/tblock/node_colour.h>
 #include <qvs/texture/point_cloud_acc.h>
 
 #include <gtest/gtest.h>
@@ -31,18 +39,30 @@ protected:
         return live;
     }
 
-    /// A frame of flat-shaded, unlit blocks and the cloud, read back.
-    void draw(qvGLDriver& driver, const std::vector<qvTriangleBlock>& blocks, bool with_cloud) {
+    /// A frame of unlit blocks, red, and the cloud, read back.
+    void draw(qvGLDriver& driver, const std::vector<qvTriangleBlock>& blocks, bool with_cloud,
+              qvShadingMethodType shading = qvFLAT_SHADING) {
         GLShadingScene scene(driver);
         scene.begin();
         driver.reflection_model(qvREFLECTION_NONE);
-        driver.shading_method(qvFLAT_SHADING);
+        driver.shading_method(shading);
         driver.surf_colour(gsColour(1, 0, 0));
         driver.marker_colour(gsColour(1, 1, 0));
         for (const qvTriangleBlock& block : blocks)
             driver.triangle_block(block);
         if (with_cloud)
             driver.point_cloud(cloud);
+        pixels = GLShadingScene::image();
+        live = live_buffers();
+        scene.end();
+    }
+
+    /// A frame of one line and nothing else.
+    void draw_a_line(qvGLDriver& driver) {
+        GLShadingScene scene(driver);
+        scene.begin();
+        driver.line_colour(gsColour(0, 1, 0));
+        driver.draw_line(qvLine(giPoint3(10.5, 30.5, 0), giPoint3(60.5, 30.5, 0)));
         pixels = GLShadingScene::image();
         live = live_buffers();
         scene.end();
@@ -55,6 +75,11 @@ protected:
         const int n = live_buffers();
         probe.end();
         return n;
+    }
+
+    /// The red of a pixel of the last frame drawn.
+    int red_at(int x, int y) const {
+        return pixels[std::size_t(3 * (y * GLShadingScene::width + x))];
     }
 
     /// Squares of 2 by 2 pixels in a row, each a block of its own.
@@ -143,10 +168,22 @@ TEST_F(GLBuffers, BlocksDrawnInEitherOfTheLastTwoFramesStayUploaded) {
     EXPECT_EQ(live, 42);
     draw(driver, other, false);
     EXPECT_EQ(live, 2);
-    // Frames that draw no block at all age nothing.
+    // Frames that draw nothing at all age nothing.
     for (int frame = 0; frame < 4; ++frame)
         draw(driver, none, false);
     EXPECT_EQ(live, 2);
+    // Frames that draw only lines count as any other: the block goes as the third begins.
+    for (int frame = 0; frame < 3; ++frame) {
+        draw_a_line(driver);
+        EXPECT_EQ(pixels[3 * (30 * GLShadingScene::width + 20) + 1], 255) << frame;
+        EXPECT_EQ(live, frame < 2 ? 2 : 0) << frame;
+    }
+    // And so do frames of only a cloud, after a frame of blocks.
+    draw(driver, blocks, false);
+    EXPECT_EQ(live, 40);
+    for (int frame = 0; frame < 3; ++frame)
+        draw(driver, none, true);
+    EXPECT_EQ(live, 1);
 }
 
 TEST_F(GLBuffers, ABlockStaysUploadedWhateverOtherDriversOnTheWindowAndBareBeginsDo) {
@@ -206,6 +243,55 @@ TEST_F(GLBuffers, ABlockIsUploadedOnceForAllItsCallsAndItsBuffersGoWithIt) {
         draw(driver, none, false);
         EXPECT_EQ(live, 0) << shading;
     }
+}
+
+TEST_F(GLBuffers, NodesMovedThroughAKeptReferenceAreDrawnWhereTheyAreNow) {
+    qvGLDriver driver(window);
+    std::vector<qvTriangleBlock> block = {block_of(square_mesh(2, 60, 6, 64))};
+    giBoxArrPoint3& nodes = block[0].get_triangle_block().check_out<giNodeXYZ>();
+    draw(driver, block, false, qvGOURAUD_SHADING);
+    EXPECT_EQ(red_at(3, 61), 255);
+    for (int k = 0; k < nodes.size(); ++k)
+        nodes.set(k, giPoint3(nodes[k].x + 40, nodes[k].y, nodes[k].z));
+    draw(driver, block, false, qvGOURAUD_SHADING);
+    EXPECT_EQ(red_at(43, 61), 255);
+    EXPECT_EQ(red_at(3, 61), 0);
+}
+
+TEST_F(GLBuffers, ARendererRedrawingANetworkUnchangedUploadsNothing) {
+    // Smooth and flat blocks, plain, with colours of nodes or of triangles, one of them called at
+    // two places, walked by the renderer as an application draws them.
+    giTriBlock coloured_nodes = square_mesh(-0.5, -0.9, -0.1, -0.5);
+    coloured_nodes.check_out<gsNodeColour>().assign(4, gsRGBColour(0, 1, 0));
+    giTriBlock coloured_triangles = square_mesh(0.1, -0.9, 0.5, -0.5);
+    puxTriUtils::check_out_tri_cols(coloured_triangles)->assign(2, giColour(0, 0, 255));
+    const qvHandle<qvClientStructure> root(new qvClientStructure);
+    root->add_last(new qvReflectionModel(qvREFLECTION_NONE));
+    root->add_last(new qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
+    root->add_last(new qvSurfColour(1, 0, 0));
+    for (const qvShadingMethodType shading : {qvGOURAUD_SHADING, qvFLAT_SHADING}) {
+        root->add_last(new qvShadingMethod(shading));
+        root->add_last(new qvTriangleBlock(new giTriBlock(coloured_nodes), 1));
+        root->add_last(new qvTriangleBlock(new giTriBlock(coloured_triangles), 1));
+        auto* shared = new qvClientStructure;
+        shared->add_last(new qvTriangleBlock(new giTriBlock(square_mesh(-0.9, 0.1, -0.5, 0.5)), 1));
+        for (const double x : {0.0, 0.6}) {
+            root->add_last(
+                new qvLocalTransform(giXform3(giXformTranslate, x, 0.1 * x, 0), qvXFORM_REPLACE));
+            root->add_last(new qvStructureCall(shared));
+        }
+    }
+    const qvHandle<qvRenderer> renderer(new qvRenderer(window, qvGL_DRIVER));
+    const long before = qvOGLBuffers::uploads();
+    renderer->erase(qvERASE_ZBUFFER);
+    renderer->render_network(root.get());
+    const long first = qvOGLBuffers::uploads() - before;
+    EXPECT_GT(first, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->erase(qvERASE_ZBUFFER);
+        renderer->render_network(root.get());
+    }
+    EXPECT_EQ(qvOGLBuffers::uploads() - before, first);
 }
 
 } // namespace

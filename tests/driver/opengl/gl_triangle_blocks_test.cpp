@@ -89,6 +89,20 @@ protected:
         return picture;
     }
 
+    /// The picture of a block drawn lit in the shading, with the block's normals and colours.
+    std::vector<unsigned char> shaded_picture(const qvTriangleBlock& block,
+                                              qvShadingMethodType shading) {
+        scene.begin();
+        light_from_the_viewer(scene);
+        scene.driver.shading_method(shading);
+        scene.driver.triangle_block_shading(
+            qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
+        scene.driver.triangle_block(block);
+        std::vector<unsigned char> picture = GLShadingScene::image();
+        scene.end();
+        return picture;
+    }
+
     static int lit_pixels(const std::vector<unsigned char>& picture) {
         int lit = 0;
         for (std::size_t i = 0; i < picture.size(); i += 3)
@@ -173,15 +187,7 @@ TEST_F(GLTriangleBlocks, AFrameShowsEveryEditOfTheArraysMadeSinceTheLastOne) {
         for (const bool coloured : {false, true})
             for (const auto& [edit, change] : edits) {
                 const auto picture = [&](const qvTriangleBlock& drawn) {
-                    scene.begin();
-                    light_from_the_viewer(scene);
-                    scene.driver.shading_method(shading);
-                    scene.driver.triangle_block_shading(
-                        qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
-                    scene.driver.triangle_block(drawn);
-                    std::vector<unsigned char> image = GLShadingScene::image();
-                    scene.end();
-                    return image;
+                    return shaded_picture(drawn, shading);
                 };
                 giTriBlock mesh = pixel_grid(30, 4);
                 if (coloured)
@@ -199,6 +205,85 @@ TEST_F(GLTriangleBlocks, AFrameShowsEveryEditOfTheArraysMadeSinceTheLastOne) {
                 EXPECT_NE(before, expected) << where;
                 EXPECT_TRUE(picture(block) == expected) << where;
             }
+}
+
+TEST_F(GLTriangleBlocks, AFrameShowsEditsMadeThroughReferencesKeptFromBeforeTheLastOne) {
+    // Each case takes its references, and makes what it needs, before the first frame; the edit
+    // through them comes between two frames, with the pool left alone.
+    using Edit = std::function<void()>;
+    const std::pair<const char*, std::function<Edit(giTriBlock&)>> cases[] = {
+        {"nodes set",
+         [](giTriBlock& mesh) -> Edit {
+             giBoxArrPoint3& nodes = mesh.check_out<giNodeXYZ>();
+             return [&nodes] { nodes.set(7, giPoint3(40, 40, 0)); };
+         }},
+        {"nodes changed in place",
+         [](giTriBlock& mesh) -> Edit {
+             giBoxArrPoint3& nodes = mesh.check_out<giNodeXYZ>();
+             return [&nodes] { nodes.edit()[8].y += 2; };
+         }},
+        {"normals",
+         [](giTriBlock& mesh) -> Edit {
+             giNormArr& normals = mesh.check_out<giNodeNorm>();
+             return [&normals] {
+                 for (giVector3& n : normals)
+                     n = giVector3(0.6, 0, 0.8);
+             };
+         }},
+        {"node colours",
+         [](giTriBlock& mesh) -> Edit {
+             gsArrRGBColour& colours = mesh.check_out<gsNodeColour>();
+             colours.assign(std::size_t(mesh.num_nodes()), gsRGBColour(0.2, 0.4, 1.0));
+             return [&colours] { colours[12] = gsRGBColour(0.9, 0.1, 0.3); };
+         }},
+        {"triangle colours",
+         [](giTriBlock& mesh) -> Edit {
+             giColourcoPageArr& colours = *gsTriUtils::check_out_tri_cols(mesh);
+             colours.assign(std::size_t(mesh.num_triangles()), giColour(50, 100, 255));
+             return [&colours] { colours[30] = giColour(230, 25, 75); };
+         }},
+        {"triangles",
+         [](giTriBlock& mesh) -> Edit {
+             giTriArr& triangles = mesh.check_out<giTriNodes>();
+             return [&triangles] { triangles[41] = triangles[40]; };
+         }},
+        {"triangles dropped",
+         [](giTriBlock& mesh) -> Edit {
+             giTriArr& triangles = mesh.check_out<giTriNodes>();
+             return [&triangles] { triangles.shrink(100); };
+         }},
+        {"a triangle masked",
+         [](giTriBlock& mesh) -> Edit {
+             pmTriMaskArr& masks = mesh.check_out<pmTriMasks>();
+             masks.assign(std::size_t(mesh.num_triangles()), false);
+             return [&masks] { masks[10] = true; };
+         }},
+        {"a mask lifted",
+         [](giTriBlock& mesh) -> Edit {
+             pmTriMaskArr& masks = mesh.check_out<pmTriMasks>();
+             masks.assign(std::size_t(mesh.num_triangles()), false);
+             masks[10] = true;
+             return [&masks] { masks.clear(); };
+         }},
+    };
+    for (const qvShadingMethodType shading : {qvGOURAUD_SHADING, qvFLAT_SHADING})
+        for (const auto& [edit, take] : cases) {
+            const auto picture = [&](const qvTriangleBlock& drawn) {
+                return shaded_picture(drawn, shading);
+            };
+            qvTriangleBlock block = block_of(pixel_grid(30, 4));
+            const Edit change = take(block.get_triangle_block());
+            const std::vector<unsigned char> before = picture(block);
+            EXPECT_TRUE(picture(block) == before) << edit;
+            change();
+            const std::vector<unsigned char> expected =
+                picture(block_of(giTriBlock(utCOPY, *block.triangle_block())));
+            const std::string where =
+                std::string(edit) + (shading == qvFLAT_SHADING ? ", flat" : "");
+            EXPECT_NE(before, expected) << where;
+            EXPECT_TRUE(picture(block) == expected) << where;
+            EXPECT_TRUE(picture(block) == expected) << where << ", drawn again";
+        }
 }
 
 TEST_F(GLTriangleBlocks, LeavesTheArraysAndTheCurrentNormalAsVerticesSentOneByOneWould) {

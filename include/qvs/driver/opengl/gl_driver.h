@@ -320,7 +320,7 @@ public:
     int slp_ctx_id() const { return the_slp_ctx_id; }
     /// Returns GL to the fixed pipeline when a program is current, with the driver current; every
     /// line, marker and text operation, every point cloud and the end of every triangle block
-    /// call it.
+    /// call it, and so it marks the frame as one that drew.
     void install_fixed_pipe();
     /// Selects the current shader-program attribute's program, with the texture units that a
     /// block uses (-1 for none) told to it as samplers; `program` is the GL program made current,
@@ -685,6 +685,9 @@ protected:
     /// The share group of this driver's buffer sets: the display-list share id, or for a window
     /// that shares nothing the window's own group, which every driver on the window joins.
     int the_vbo_group = 0;
+    /// Whether the driver has drawn anything since its frame began, which makes the frame one
+    /// that ages the buffers it keeps; every primitive passes through `install_fixed_pipe`.
+    bool the_frame_drew = false;
 
     std::map<unsigned int, gsPrfNC<qvFBO>> the_fbos;
     /// The coordinates of a logical texture unit of the block: its generator's, taken from the

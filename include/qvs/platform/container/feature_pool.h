@@ -1,7 +1,10 @@
 #pragma once
 
+#include <qvs/platform/container/versioned_arr.h>
 #include <qvs/platform/utility/copy.h>
 
+#include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
@@ -25,6 +28,8 @@ class basecoFeature {
 public:
     virtual ~basecoFeature() = default;
     virtual std::unique_ptr<basecoFeature> copy() const = 0;
+    /// The stamp that the data keeps of its changes; null for data that keeps none.
+    virtual const coVersion* version() const { return nullptr; }
 };
 
 /// Optional pieces of data, at most one for each key. A piece keeps its address until it is
@@ -32,9 +37,10 @@ public:
 ///
 /// The pool's generation tells whether its data may have changed: it takes a new value, one that
 /// no pool has had before, whenever the pool hands out a feature for writing, gains or loses one,
-/// or is assigned. What is kept of a pool's data holds while its generation does. A feature is
-/// therefore changed through a reference taken for that edit: one kept from an earlier edit
-/// changes the data unseen once the generation has been read again.
+/// or is assigned, and whenever the data of a feature that stamps its changes (as the arrays of a
+/// mesh do) is changed, through whatever reference, however long it was kept. What is kept of a
+/// pool's data holds while its generation does. Data that keeps no stamp is seen to change only
+/// through the pool.
 class coFeaturePool {
 public:
     coFeaturePool() = default;
@@ -67,7 +73,7 @@ public:
     typename Key::Data& check_out() {
         touch();
         if (!find<Key>())
-            the_features.push_back({&Key::myid, std::make_unique<Holder<typename Key::Data>>()});
+            the_features.emplace_back(&Key::myid, std::make_unique<Holder<typename Key::Data>>());
         return *find<Key>();
     }
     template <class Key>
@@ -80,8 +86,15 @@ public:
         the_features.clear();
     }
 
-    /// Never 0, and never the same for two pools.
-    std::uint64_t generation() const { return the_generation; }
+    /// Never 0, and never the same for two pools. The latest of the pool's own stamp and those of
+    /// its features: each is drawn when read after a change, greater than any before it.
+    std::uint64_t generation() const {
+        std::uint64_t latest = the_generation.value();
+        for (const Entry& entry : the_features)
+            if (entry.version)
+                latest = std::max(latest, entry.version->value());
+        return latest;
+    }
 
 private:
     template <class Data>
@@ -94,13 +107,26 @@ private:
         std::unique_ptr<basecoFeature> copy() const override {
             return std::make_unique<Holder>(data);
         }
+        const coVersion* version() const override {
+            if constexpr (requires {
+                              { data.version() } -> std::same_as<const coVersion&>;
+                          })
+                return &data.version();
+            else
+                return nullptr;
+        }
 
         Data data;
     };
 
     struct Entry {
+        Entry(const coFeatureID* id, std::unique_ptr<basecoFeature> holder)
+            : id(id), holder(std::move(holder)), version(this->holder->version()) {}
+
         const coFeatureID* id;
         std::unique_ptr<basecoFeature> holder;
+        /// The holder's, looked up once.
+        const coVersion* version;
     };
 
     template <class Key>
@@ -112,9 +138,8 @@ private:
         return nullptr;
     }
 
-    void touch() { the_generation = next_generation(); }
-    static std::uint64_t next_generation();
+    void touch() { the_generation.changed(); }
 
     std::vector<Entry> the_features;
-    std::uint64_t the_generation = next_generation();
+    coVersion the_generation;
 };

@@ -2,6 +2,7 @@
 
 #include <qvs/platform/container/dyn_arr.h>
 #include <qvs/platform/container/page_arr.h>
+#include <qvs/platform/container/versioned_arr.h>
 #include <qvs/platform/geometry/box.h>
 #include <qvs/platform/geometry/colour.h>
 
@@ -9,7 +10,7 @@
 #include <span>
 
 /// Contiguous points that remember the box around them. Every change goes through a member that
-/// marks the box stale.
+/// marks the box stale and the version changed.
 template <class Point, class Box>
 class giBoxArr {
 public:
@@ -52,13 +53,18 @@ public:
 
     bool operator==(const giBoxArr& other) const { return the_points == other.the_points; }
 
+    /// The stamp of the points, which changes with every change of them.
+    const coVersion& version() const { return the_version; }
+
 private:
     coDynArr<Point>& changed() {
         the_box_is_stale = true;
+        the_version.changed();
         return the_points;
     }
 
     coDynArr<Point> the_points;
+    coVersion the_version;
     mutable Box the_box;
     mutable bool the_box_is_stale = true;
 };
@@ -72,9 +78,10 @@ public:
     using giBoxArrPoint2::giBoxArrPoint2;
 };
 
-using giNormArr = coDynArr<giVector3>;
-/// Contiguous, like every array that a mesh or a point cloud hands to a driver.
-using giColourcoPageArr = coDynArr<giColour>;
+/// Contiguous, like every array that a mesh or a point cloud hands to a driver, and stamped, like
+/// every array of a mesh.
+using giNormArr = coVersionedArr<giVector3>;
+using giColourcoPageArr = coVersionedArr<giColour>;
 
 using giPoint2coFixedArr = coFixedArr<giPoint2>;
 using giPoint3coPageArr = coPageArr<giPoint3>;

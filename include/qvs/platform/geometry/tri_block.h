@@ -10,7 +10,7 @@ public:
     constexpr giTriangle(int a, int b, int c) : array{a, b, c} {}
 };
 
-using giTriArr = coDynArr<giTriangle>;
+using giTriArr = coVersionedArr<giTriangle>;
 
 /// The triangles of a block.
 struct giTriNodes : coFeature<giTriNodes, giTriArr> {};

@@ -10,12 +10,12 @@ public:
     constexpr pmLink(int a, int b, int c) : array{a, b, c} {}
 };
 
-using pmLinkArr = coDynArr<pmLink>;
+using pmLinkArr = coVersionedArr<pmLink>;
 
 /// One bit for each triangle; a set bit masks the triangle out.
-class pmTriMaskArr : public coDynArr<bool> {
+class pmTriMaskArr : public coVersionedArr<bool> {
 public:
-    using coDynArr::coDynArr;
+    using coVersionedArr::coVersionedArr;
 
     /// A triangle beyond the last bit is not masked.
     bool masked(int triangle) const { return triangle < size() && (*this)[triangle]; }
