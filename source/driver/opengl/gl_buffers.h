@@ -27,6 +27,8 @@ struct qvOGLKnownBlock {
     /// The mesh's generation when the vertices were filled, 0 for never; positions, normals and,
     /// when coloured, colours, each a run of three floats a node.
     std::uint64_t vertices_generation = 0;
+    /// How many nodes the vertices hold, so that the mesh's own indices never read beyond them.
+    std::size_t vertex_count = 0;
     bool coloured = false;
     /// The mesh's generation when the indices were filled, and how they were made: its triangles
     /// as they are, or its strips and runs cut into triangles, under these limits.

@@ -466,7 +466,7 @@ void qvDispListAppElement::draw(qvRenderer* renderer) const {
         driver->display_list_line_draw_end(restore_width, colour, width, lights_on);
     else if (the_push_mask != 0)
         glPopAttrib();
-    driver->forget_sent_material();
+    qvGLDriver::gl_touch_state();
 }
 
 void qvDispListAppElement::print(std::ostream& out) const {

@@ -222,8 +222,10 @@ void qvGLDriver::sort_out_colour_control() {
     // With no specular light on either face the secondary colour is black, and adding it after
     // texturing changes no pixel: a single colour spares GL a colour to carry for every vertex
     // and to interpolate for every pixel.
+    // A list is replayed over faces that it may not set, so it keeps the specular colour apart.
+    const bool compiling = the_compiled_names != nullptr || gl_list_open();
     if (the_has_separate_specular)
-        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL_EXT, the_specular_faces != 0
+        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL_EXT, compiling || the_specular_faces != 0
                                                             ? GL_SEPARATE_SPECULAR_COLOR_EXT
                                                             : GL_SINGLE_COLOR_EXT);
 }

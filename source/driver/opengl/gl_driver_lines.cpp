@@ -164,7 +164,7 @@ void qvGLDriver::display_list_line_draw_end(int restore_width, const gsColour&, 
         line_width(width);
     // The list may have sent colours and materials of its own.
     current_colour.reset();
-    forget_sent_material();
+    gl_touch_state();
     const int lights_on = glIsEnabled(GL_LIGHTING) ? 1 : 0;
     if (lights_on != lights_on_before)
         the_gl_lights_on = lights_on;

@@ -84,6 +84,10 @@ long qvGLDriver::gl_state_touched() {
     return touches();
 }
 
+void qvGLDriver::gl_touch_state() {
+    ++touches();
+}
+
 bool qvGLDriver::gl_list_open() {
     return list_open();
 }

@@ -310,7 +310,7 @@ void qvGLDriver::draw_point_cloud_vbo(const jxVBO& vbo) {
     // The colour material overwrote the front diffuse colour: the next shaded block sends its own.
     if (lit) {
         material_changed = 1;
-        forget_sent_material();
+        gl_touch_state();
     }
     install_fixed_pipe();
 }

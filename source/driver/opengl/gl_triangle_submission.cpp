@@ -337,9 +337,11 @@ void qvOGLTriangleSubmission::draw_known_block(qvOGLKnownBlock::Indices indices,
     const ScopedVertexArrays enabled(
         offsets_in(block.buffers->vbos(vertices_slot).front(), nodes, coloured),
         cut ? block.buffers->vbos(indices_slot).front() : 0);
-    if (block.vertices_generation != generation || block.coloured != coloured) {
+    if (block.vertices_generation != generation || block.vertex_count != nodes ||
+        block.coloured != coloured) {
         fill_vertices(nodes, coloured);
         block.vertices_generation = generation;
+        block.vertex_count = nodes;
         block.coloured = coloured;
     }
     if (!cut) {

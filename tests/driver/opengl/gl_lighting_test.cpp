@@ -191,6 +191,51 @@ TEST_F(GLLitQuad, AddsTheSpecularColourApartOnlyWhileAFaceHasOne) {
     scene.end();
 }
 
+// A list that gives the front face a material of its own leans on the back material that GL holds
+// when the list is replayed, which may have turned shiny since: the colour control that the list
+// records keeps the specular colour apart.
+TEST_F(GLLitQuad, AListOfTheFrontMaterialKeepsTheSpecularColourApartForAShinyBackFace) {
+    set_up();
+    const auto colour_control = [] {
+        GLint control = 0;
+        glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &control);
+        return control;
+    };
+    const qvReflectionAttributes shiny(0.5, 0.8, 0.25, 0.5, 20, gsColour(1, 1, 1),
+                                       gsColour(0, 0, 0));
+    const qvReflectionAttributes dull(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
+    const qvReflectionAttributes other_dull(0.4, 0.6, 0, 0, 1, gsColour(1, 1, 1),
+                                            gsColour(0, 0, 0));
+    scene.driver.back_face_flag(1);
+    scene.driver.reflection_attributes(dull);
+    scene.driver.back_face_reflection_attributes(dull);
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    ASSERT_EQ(colour_control(), GL_SINGLE_COLOR);
+
+    // Compiled as a structure's list is: only the front material changes within it.
+    intcoDList names;
+    const GLuint list = glGenLists(1);
+    names.push_front(int(list));
+    glNewList(list, GL_COMPILE);
+    scene.driver.compiling_into(&names);
+    scene.driver.reflection_attributes(other_dull);
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    scene.driver.end_compiled_list();
+    scene.driver.compiling_into(nullptr);
+
+    // Before it is replayed, the back face takes a shiny material.
+    scene.driver.back_face_reflection_attributes(shiny);
+    scene.driver.sync_attributes(qvSYNC_MATERIALS);
+    ASSERT_EQ(colour_control(), GL_SEPARATE_SPECULAR_COLOR);
+    qvGLDriver::gl_call_list(list);
+    GLfloat back_specular[4] = {};
+    glGetMaterialfv(GL_BACK, GL_SPECULAR, back_specular);
+    ASSERT_GT(back_specular[0], 0);
+    EXPECT_EQ(colour_control(), GL_SEPARATE_SPECULAR_COLOR);
+    glDeleteLists(list, 1);
+    scene.end();
+}
+
 std::array<float, 4> light_value(int light, GLenum name) {
     std::array<float, 4> v{};
     glGetLightfv(GL_LIGHT0 + GLenum(light), name, v.data());
@@ -342,6 +387,13 @@ TEST_F(GLLighting, HoldsTheMaterialGivenAgainAfterGLStateChangedBehindTheDriver)
              other_material();
              scene.end();
              scene.begin();
+         }},
+        // Another driver of the same window, whose list of lines may have sent its own.
+        {"another driver's list of lines",
+         [&] {
+             qvGLDriver other(window);
+             other_material();
+             other.display_list_line_draw_end(0, gsColour(1, 1, 1), 1, 1);
          }},
         // What a list being compiled records is all of the material, for GL to hold when the
         // list is replayed.

@@ -309,6 +309,9 @@ public:
     /// replayed and attributes popped through the calls above: what a driver remembers having
     /// sent before a change is sent again.
     static long gl_state_touched();
+    /// Counts a change of GL's state made behind every driver's back, such as a material that
+    /// colour material or a list overwrote.
+    static void gl_touch_state();
     /// Whether a list begun through `gl_new_list` is still open.
     static bool gl_list_open();
     /// \}
