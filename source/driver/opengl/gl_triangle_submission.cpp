@@ -332,24 +332,15 @@ void qvOGLTriangleSubmission::draw_known_block(qvOGLKnownBlock::Indices indices,
     const std::size_t nodes = std::size_t(the_data.positions->size());
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
     const bool cut = indices == qvOGLKnownBlock::Indices::cut;
-    // The block's own triangles are 32-bit indices already: GL reads them where they are, and
-    // keeps no copy of them.
     const ScopedVertexArrays enabled(
         offsets_in(block.buffers->vbos(vertices_slot).front(), nodes, coloured),
-        cut ? block.buffers->vbos(indices_slot).front() : 0);
+        block.buffers->vbos(indices_slot).front());
     if (block.vertices_generation != generation || block.vertex_count != nodes ||
         block.coloured != coloured) {
         fill_vertices(nodes, coloured);
         block.vertices_generation = generation;
         block.vertex_count = nodes;
         block.coloured = coloured;
-    }
-    if (!cut) {
-        const giTriArr& triangles = *the_data.triangles;
-        glDrawElements(GL_TRIANGLES, GLsizei(3 * triangles.size()), GL_UNSIGNED_INT,
-                       triangles.data());
-        last_vertex_current(GLuint(triangles[triangles.size() - 1][2]));
-        return;
     }
     if (block.indices_generation != generation || block.indices != indices ||
         (cut && (block.strips != strips || block.max_prim != the_limits.max_tris_per_prim ||
@@ -376,6 +367,14 @@ void qvOGLTriangleSubmission::fill_indices(qvOGLKnownBlock& block, qvOGLKnownBlo
     block.strips = strips;
     block.max_prim = the_limits.max_tris_per_prim;
     block.min_strip = the_limits.min_strip_length;
+    if (indices == qvOGLKnownBlock::Indices::triangles) {
+        const giTriArr& triangles = *the_data.triangles;
+        block.index_count = 3 * std::size_t(triangles.size());
+        block.last_index = GLuint(triangles[triangles.size() - 1][2]);
+        qvOGLBuffers::fill(GL_ELEMENT_ARRAY_BUFFER, triangles.data(),
+                           block.index_count * sizeof(GLuint));
+        return;
+    }
     std::vector<GLuint> cut;
     primitive_indices(strips, true, cut, nullptr);
     block.index_count = cut.size();

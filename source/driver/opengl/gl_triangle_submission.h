@@ -99,9 +99,8 @@ private:
     /// Whether the block can be kept in buffer objects.
     bool buffers_usable() const;
     /// Draws every triangle at once from the buffers kept for the block, filled again when its
-    /// mesh has changed since they were: its triangles as they are, read from the mesh itself, or
-    /// its primitives with strips cut into the triangles that GL makes of them, kept with the
-    /// vertices.
+    /// mesh has changed since they were: its triangles as they are, or its primitives with strips
+    /// cut into the triangles that GL makes of them.
     void draw_known_block(qvOGLKnownBlock::Indices indices, bool strips);
     void fill_vertices(std::size_t nodes, bool coloured) const;
     void fill_indices(qvOGLKnownBlock& block, qvOGLKnownBlock::Indices indices, bool strips) const;

@@ -211,10 +211,8 @@ TEST_F(GLBuffers, ABlockStaysUploadedWhateverOtherDriversOnTheWindowAndBareBegin
 TEST_F(GLBuffers, ABlockIsUploadedOnceForAllItsCallsAndItsBuffersGoWithIt) {
     qvGLDriver driver(window);
     const std::vector<qvTriangleBlock> none;
-    // Smooth blocks keep their vertices only, since GL reads their triangles from the mesh as
-    // they are; flat ones keep their triangles too, in the order of their strips.
+    // Smooth blocks keep their triangles as they are, flat ones in the order of their strips.
     for (const qvShadingMethodType shading : {qvGOURAUD_SHADING, qvFLAT_SHADING}) {
-        const int kept = shading == qvGOURAUD_SHADING ? 1 : 2;
         auto block = std::make_unique<qvTriangleBlock>(block_of(square_mesh(2, 60, 6, 64)));
         const long before = qvOGLBuffers::uploads();
         for (int frame = 0; frame < 3; ++frame) {
@@ -235,9 +233,9 @@ TEST_F(GLBuffers, ABlockIsUploadedOnceForAllItsCallsAndItsBuffersGoWithIt) {
             live = live_buffers();
             scene.end();
             EXPECT_EQ(pixels[3 * (62 * GLShadingScene::width + 3 + 8 * 9)], 255) << frame;
-            EXPECT_EQ(live, kept) << frame;
+            EXPECT_EQ(live, 2) << frame;
         }
-        EXPECT_EQ(qvOGLBuffers::uploads() - before, kept) << shading;
+        EXPECT_EQ(qvOGLBuffers::uploads() - before, 2) << shading;
         // Gone with the block, before two frames without it would have let them go.
         block.reset();
         draw(driver, none, false);
