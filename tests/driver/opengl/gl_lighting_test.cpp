@@ -37,8 +37,7 @@ protected:
         scene.light({new qvAmbientLight(gsColour(0.2, 0.2, 0.2)),
                      new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, -0.6, -0.8))});
         scene.driver.surf_colour(surface);
-        scene.driver.reflection_attributes(
-            qvReflectionAttributes(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
+        scene.driver.reflection_attributes(dull);
     }
 
     /// The quad drawn again, and its colour against the equation with the directional light at
@@ -51,9 +50,25 @@ protected:
                 << when << ", channel " << k;
     }
 
+    static GLint colour_control() {
+        GLint control = 0;
+        glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &control);
+        return control;
+    }
+    /// Installs a front and a back material, and gives GL's colour control after them.
+    GLint control_after(const qvReflectionAttributes& front, const qvReflectionAttributes& back) {
+        scene.driver.reflection_attributes(front);
+        scene.driver.back_face_reflection_attributes(back);
+        scene.driver.sync_attributes(qvSYNC_MATERIALS);
+        return colour_control();
+    }
+
     const gsColour surface{1, 0.5, 0.25};
     const double channels[3] = {1, 0.5, 0.25};
     const qvTriangleBlock quad = block_of(square_mesh(10, 10, 60, 50));
+    const qvReflectionAttributes shiny{
+        0.5, 0.8, 0.25, 0.5, 20, gsColour(1, 1, 1), gsColour(0, 0, 0)};
+    const qvReflectionAttributes dull{0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)};
 };
 
 TEST_F(GLLitQuad, FollowsTheLightingEquation) {
@@ -147,11 +162,6 @@ TEST_F(GLLitQuad, IsLitAsUnscaledUnderAScalingModellingTransform) {
 
 TEST_F(GLLitQuad, AddsTheSpecularColourApartOnlyWhileAFaceHasOne) {
     set_up();
-    const auto colour_control = [] {
-        GLint control = 0;
-        glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &control);
-        return control;
-    };
     scene.driver.triangle_block(quad);
     EXPECT_EQ(colour_control(), GL_SINGLE_COLOR);
     // Without specular light a separate specular colour is black, and the pixels are the same.
@@ -160,16 +170,6 @@ TEST_F(GLLitQuad, AddsTheSpecularColourApartOnlyWhileAFaceHasOne) {
     scene.driver.triangle_block(quad);
     EXPECT_EQ(GLShadingScene::pixel(30, 30), single);
 
-    const qvReflectionAttributes shiny(0.5, 0.8, 0.25, 0.5, 20, gsColour(1, 1, 1),
-                                       gsColour(0, 0, 0));
-    const qvReflectionAttributes dull(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
-    const auto control_after = [&](const qvReflectionAttributes& front,
-                                   const qvReflectionAttributes& back) {
-        scene.driver.reflection_attributes(front);
-        scene.driver.back_face_reflection_attributes(back);
-        scene.driver.sync_attributes(qvSYNC_MATERIALS);
-        return colour_control();
-    };
     EXPECT_EQ(control_after(shiny, dull), GL_SEPARATE_SPECULAR_COLOR);
     EXPECT_EQ(control_after(dull, shiny), GL_SINGLE_COLOR);
     // A shiny back face, once back faces have a material of their own, keeps it apart too.
@@ -196,21 +196,10 @@ TEST_F(GLLitQuad, AddsTheSpecularColourApartOnlyWhileAFaceHasOne) {
 // records keeps the specular colour apart.
 TEST_F(GLLitQuad, AListOfTheFrontMaterialKeepsTheSpecularColourApartForAShinyBackFace) {
     set_up();
-    const auto colour_control = [] {
-        GLint control = 0;
-        glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &control);
-        return control;
-    };
-    const qvReflectionAttributes shiny(0.5, 0.8, 0.25, 0.5, 20, gsColour(1, 1, 1),
-                                       gsColour(0, 0, 0));
-    const qvReflectionAttributes dull(0.3, 0.7, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0));
     const qvReflectionAttributes other_dull(0.4, 0.6, 0, 0, 1, gsColour(1, 1, 1),
                                             gsColour(0, 0, 0));
     scene.driver.back_face_flag(1);
-    scene.driver.reflection_attributes(dull);
-    scene.driver.back_face_reflection_attributes(dull);
-    scene.driver.sync_attributes(qvSYNC_MATERIALS);
-    ASSERT_EQ(colour_control(), GL_SINGLE_COLOR);
+    ASSERT_EQ(control_after(dull, dull), GL_SINGLE_COLOR);
 
     // Compiled as a structure's list is: only the front material changes within it.
     intcoDList names;
@@ -224,9 +213,7 @@ TEST_F(GLLitQuad, AListOfTheFrontMaterialKeepsTheSpecularColourApartForAShinyBac
     scene.driver.compiling_into(nullptr);
 
     // Before it is replayed, the back face takes a shiny material.
-    scene.driver.back_face_reflection_attributes(shiny);
-    scene.driver.sync_attributes(qvSYNC_MATERIALS);
-    ASSERT_EQ(colour_control(), GL_SEPARATE_SPECULAR_COLOR);
+    ASSERT_EQ(control_after(dull, shiny), GL_SEPARATE_SPECULAR_COLOR);
     qvGLDriver::gl_call_list(list);
     GLfloat back_specular[4] = {};
     glGetMaterialfv(GL_BACK, GL_SPECULAR, back_specular);
