@@ -98,9 +98,13 @@ bool of_library_class(const qvGraphicalElement& attribute, qvGraphicalElementTyp
     return typeid(attribute) == *known;
 }
 
-/// Control elements that neither run an application's code nor change how anything is drawn.
-bool steers_nothing(qvGraphicalElementType type) {
-    return type == qvLABEL || type == qvAPPLICATION_DATA || type == qvUNLOCK_ATTRIBUTE;
+/// Control elements that neither run an application's code nor change how anything is drawn:
+/// the library's own labels, application data and unlocks. An application's subclass of one of
+/// them keeps its type code but may draw anything.
+bool steers_nothing(const qvGraphicalElement& element) {
+    const std::type_info& kind = typeid(element);
+    return kind == typeid(qvLabel) || kind == typeid(qvStringLabel) ||
+           kind == typeid(qvApplicationData) || kind == typeid(qvUnlockAttribute);
 }
 
 } // namespace
@@ -211,7 +215,7 @@ void qvPickBox::work_out(const qvClientStructure& structure, int levels) {
                 return known = false;
             the_callees.push_back({client, below.the_version});
             box.merge(local * below.the_box);
-        } else if (!steers_nothing(type)) {
+        } else if (!steers_nothing(element)) {
             return known = false;
         }
         return true;

@@ -103,11 +103,12 @@ private:
 /// coordinates, kept with the structure from one pick to the next.
 ///
 /// It is known only for networks whose reach follows from their geometry alone: triangle blocks,
-/// local transforms that act after the one in force, and attributes and control elements that
-/// move nothing. Anything else below the structure (another primitive, a transform in view
-/// coordinates or one that replaces or precedes the one in force, a camera or a shader program
-/// that could move what is drawn, a lock, an application's element, a structure the driver holds,
-/// or a network that calls itself or goes deeper than the renderer draws) leaves it unknown.
+/// local transforms that act after the one in force, and attributes and control elements of the
+/// library's own classes that move nothing. Anything else below the structure (another primitive,
+/// a transform in view coordinates or one that replaces or precedes the one in force, a camera or
+/// a shader program that could move what is drawn, a lock, an application's element or its
+/// subclass of any of the library's, a structure the driver holds, or a network that calls itself
+/// or goes deeper than the renderer draws) leaves it unknown.
 ///
 /// Nothing an application can edit escapes it: it is worked out again when the structure's list
 /// of elements has changed, or when a transform, the nodes of a block, or the box of a structure

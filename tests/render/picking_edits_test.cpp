@@ -20,6 +20,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -425,13 +426,30 @@ public:
     }
 };
 
-TEST_F(PickingEdits, AttributesOfAnApplicationsOwnClassesAreNotPassedBy) {
-    // The triangle lies left of the aperture until the attribute moves it under it.
-    for (qvGraphicalAttribute* attribute :
-         std::initializer_list<qvGraphicalAttribute*>{new Shift, new ShiftingColour}) {
+/// A library control element whose class an application has made move what follows it. Its type
+/// code stays the library's.
+template <class Base>
+class Shifting : public Base {
+public:
+    using Base::Base;
+    void draw(qvRenderer* renderer) const override {
+        Base::draw(renderer);
+        Shift::shift(renderer);
+    }
+    qvGraphicalElement* copy() const override { return new Shifting(*this); }
+};
+
+TEST_F(PickingEdits, ElementsOfAnApplicationsOwnClassesAreNotPassedBy) {
+    // The triangle lies left of the aperture until the element moves it under it.
+    for (qvGraphicalElement* moving : std::initializer_list<qvGraphicalElement*>{
+             new Shift, new ShiftingColour, new Shifting<qvLabel>(3),
+             new Shifting<qvStringLabel>(4, "moves"),
+             new Shifting<qvApplicationData>(qvAPPLICATION_OWNER_UNKNOWN, 0, 5),
+             new Shifting<qvUnlockAttribute>(qvLINE_COLOUR)}) {
+        const std::string kind = typeid(*moving).name();
         auto* part = new qvClientStructure;
         qvHandle<qvClientStructure> held_part(part);
-        part->add_last(attribute);
+        part->add_last(moving);
         part->add_last(new qvTriangleBlock(
             new giTriBlock({{10, 60, 0}, {20, 60, 0}, {10, 70, 0}}, {{0, 1, 2}}), 1));
         qvHandle<qvClientStructure> root(new qvClientStructure);
@@ -439,8 +457,9 @@ TEST_F(PickingEdits, AttributesOfAnApplicationsOwnClassesAreNotPassedBy) {
         const Network network{root.get(), part};
         const gsDCPickAperture aperture = around(62, 62);
         const std::string walked = picked(network, aperture, false);
-        EXPECT_THAT(walked, testing::StartsWith("status 0 more 1 count 1\n s0@0#0 s1@1#0 z"));
-        EXPECT_EQ(picked(network, aperture, true), walked);
+        EXPECT_THAT(walked, testing::StartsWith("status 0 more 1 count 1\n s0@0#0 s1@1#0 z"))
+            << kind;
+        EXPECT_EQ(picked(network, aperture, true), walked) << kind;
     }
 }
 
