@@ -295,10 +295,18 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
     if (the_culling_mode == qvCULLING_DRAW_MODE_ENABLED && !client->zone().empty() &&
         the_driver->can_cull_bbox(client->zone(), qvBBOX_WORLD_COORDS))
         return;
-    // Only the narrowed view says where the aperture is, and a box is worked out with every
-    // local transform applied, as a lock would not have them. The root is left to be walked:
-    // the aperture is rarely beside the whole network, and its box rests on all of it.
-    if (the_culling_mode == qvCULLING_DRAW_MODE_ENABLED && renderer_pick_path->num_elements() > 0 &&
+    // A box passes by every structure below this one too, of which an application's callbacks
+    // would have been told: with those installed, only zones cull. Only the narrowed view says
+    // where the aperture is, and a box is worked out with every local transform applied, as a
+    // lock would not have them. The root is left to be walked: the aperture is rarely beside the
+    // whole network, and its box rests on all of it.
+    // Asked each time, since a callback may install another.
+    const auto boxes_cull = [this] {
+        return the_culling_mode == qvCULLING_DRAW_MODE_ENABLED &&
+               the_vis_filter_op != qvVIS_FILTER_CALLBACK &&
+               !(s_pick_peek_callback && the_data->pick_peek);
+    };
+    if (boxes_cull() && renderer_pick_path->num_elements() > 0 &&
         attribute_unlocked(qvLOCAL_TRANSFORM) && misses_aperture(*client, *the_driver))
         return;
     if (!push_stack())
@@ -313,11 +321,9 @@ void qvRenderer::render_and_pick_structure(qvStructure& structure) {
         qvPickBox::forget_checks();
         passing.forget();
     };
-    const auto passes_by = [this, &passing](const qvGraphicalElement& call) {
-        if (the_culling_mode != qvCULLING_DRAW_MODE_ENABLED ||
-            the_vis_filter_op == qvVIS_FILTER_CALLBACK ||
-            (s_pick_peek_callback && the_data->pick_peek) ||
-            !attribute_unlocked(qvLOCAL_TRANSFORM) || typeid(call) != typeid(qvStructureCall))
+    const auto passes_by = [this, &passing, &boxes_cull](const qvGraphicalElement& call) {
+        if (!boxes_cull() || !attribute_unlocked(qvLOCAL_TRANSFORM) ||
+            typeid(call) != typeid(qvStructureCall))
             return false;
         const qvStructure* called = static_cast<const qvStructureCall&>(call).structure();
         if (!called || typeid(*called) != typeid(qvClientStructure))

@@ -545,3 +545,78 @@ TEST_F(PickingEdits, SeeAnEditThatAnApplicationsCallbackMakesDuringThePick) {
 }
 
 } // namespace
+
+namespace {
+
+/// How often each callback was asked during a pick, and the block that they move over the middle
+/// of the view when asked about the inner structure, or at the third peek.
+struct Told {
+    qvStructure* inner = nullptr;
+    qvTriangleBlock* block = nullptr;
+    int visibility = 0;
+    int peeks = 0;
+
+    void move_block() const {
+        giBoxArrPoint3& nodes = block->get_triangle_block().check_out<giNodeXYZ>();
+        nodes.set(0, {-10, -10, 0});
+        nodes.set(1, {10, -10, 0});
+        nodes.set(2, {-10, 10, 0});
+    }
+    void put_block_back() const {
+        giBoxArrPoint3& nodes = block->get_triangle_block().check_out<giNodeXYZ>();
+        nodes.set(0, {60, 60, 0});
+        nodes.set(1, {70, 60, 0});
+        nodes.set(2, {60, 70, 0});
+    }
+} told;
+
+int tell_visibility(qvStructure* structure, unsigned) {
+    ++told.visibility;
+    if (structure == told.inner)
+        told.move_block();
+    return 1;
+}
+
+int tell_peek() {
+    if (++told.peeks == 3)
+        told.move_block();
+    return 0;
+}
+
+TEST_F(PickingEdits, CallbacksAreToldOfEveryStructureBelowOneThatCullingWouldPassBy) {
+    // The root calls the outer structure, which calls the inner one with the block: all of it
+    // lies beside the aperture until a callback moves the block.
+    qvHandle<qvClientStructure> root(new qvClientStructure), outer(new qvClientStructure),
+        inner(new qvClientStructure);
+    told.block = new qvTriangleBlock(new giTriBlock({{}, {}, {}}, {{0, 1, 2}}), 1);
+    told.inner = inner.get();
+    inner->add_last(told.block);
+    outer->add_last(new qvStructureCall(inner.get()));
+    root->add_last(new qvStructureCall(outer.get()));
+    const Network network{root.get(), outer.get(), inner.get()};
+
+    const auto pick = [&](bool culling) {
+        told.put_block_back();
+        told.visibility = told.peeks = 0;
+        return picked(network, around(0, 0), culling);
+    };
+    renderer->vis_filter(qvVIS_FILTER_CALLBACK, 0, tell_visibility);
+    const std::string walked = pick(false);
+    EXPECT_EQ(told.visibility, 2);
+    EXPECT_THAT(walked, testing::StartsWith("status 0 more 1 count 1\n s0@0#0 s1@0#0 s2@0#0 z"));
+    EXPECT_EQ(pick(true), walked);
+    EXPECT_EQ(told.visibility, 2);
+    renderer->vis_filter(qvVIS_FILTER_NONE, 0);
+
+    qvRenderer::set_pick_peekCB(tell_peek);
+    renderer->enable_pick_peek();
+    EXPECT_EQ(pick(false), walked);
+    EXPECT_EQ(told.peeks, 3);
+    EXPECT_EQ(pick(true), walked);
+    EXPECT_EQ(told.peeks, 3);
+    qvRenderer::set_pick_peekCB(nullptr);
+    renderer->disable_pick_peek();
+    told = {};
+}
+
+} // namespace
