@@ -175,6 +175,10 @@ void qvDriver::device_buffer_size(int& width, int& height) const {
 
 void qvDriver::camera(qvCamera* camera) {
     the_camera->become(utCOPY, *camera);
+    if (the_cull_aperture) {
+        const std::unique_ptr<gsPickAperture> aperture = std::move(the_cull_aperture);
+        set_npc_cull_box(*aperture);
+    }
     modelling_or_camera_changed();
     set_npc_line_clip_flag();
     the_observer_lights_invalid_flag = 1;
@@ -198,6 +202,7 @@ int qvDriver::picked(gsPickDetLineClip& line_clip, gsPickDetZRange& z_range,
 
 void qvDriver::pick_off() {
     picking = 0;
+    the_cull_aperture.reset();
     the_pick_mode = qvPICK_OFF;
 }
 
@@ -229,6 +234,8 @@ void qvDriver::set_npc_cull_box(const gsPickAperture& aperture) {
     npc.merge(giPoint2(low.x, low.y));
     npc.merge(giPoint2(high.x, high.y));
     set_npc_cull_extents(npc);
+    if (picking)
+        the_cull_aperture.reset(aperture.copy());
 }
 
 int qvDriver::z_pick_values(double& first, double& second) const {

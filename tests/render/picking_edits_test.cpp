@@ -619,4 +619,35 @@ TEST_F(PickingEdits, CallbacksAreToldOfEveryStructureBelowOneThatCullingWouldPas
     told = {};
 }
 
+TEST_F(PickingEdits, PartsDrawnThroughAnInsetsCameraAreCulledAsThatCameraSeesThem) {
+    // The second camera sees the same world through the top right quarter of the window, where
+    // world (x, y) is seen at pixel ((x + 100) / 2 + 100, (y + 100) / 2 + 100).
+    auto* inset = new qvCamera(1, 0);
+    renderer->set_camera(inset, 1);
+    inset->orientation({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    inset->view_window({-half, -half, half, half});
+    inset->front_back_plane(100, -100);
+    inset->view_port({0.5, 0.5, 1, 1});
+    ASSERT_EQ(inset->view_port_dc(), giBox2(100, 100, 200, 200));
+
+    for (const bool zoned : {false, true}) {
+        qvHandle<qvClientStructure> root(new qvClientStructure), part(new qvClientStructure);
+        part->add_last(new qvTriangleBlock(
+            new giTriBlock({{-10, -10, 0}, {10, -10, 0}, {-10, 10, 0}}, {{0, 1, 2}}), 1));
+        if (zoned)
+            part->zone(giBox3(-10, -10, 0, 10, 10, 0));
+        root->add_last(new qvCameraIndex(1));
+        root->add_last(new qvStructureCall(part.get()));
+        const Network network{root.get(), part.get()};
+        // World (-5, -5) in the inset, which the first camera sees at world (95, 95).
+        const gsDCPickAperture aperture(giPoint2(147.5, 147.5), 2.0);
+        const std::string walked = picked(network, aperture, false);
+        EXPECT_THAT(walked, testing::StartsWith("status 0 more 1 count 1\n s0@1#0 s1@0#0 z"))
+            << zoned;
+        EXPECT_EQ(picked(network, aperture, true), walked) << zoned;
+        // Where the first camera would see the block, the inset sees nothing.
+        EXPECT_EQ(picked(network, around(0, 0), true), "status 1 more 1 count 0\n") << zoned;
+    }
+}
+
 } // namespace

@@ -203,6 +203,8 @@ public:
     virtual void set_aperture(const gsPickAperture& aperture);
     /// While the renderer culls, narrows the shared NPC cull extents to a DC aperture, so that a
     /// pick culls whatever lies outside it. Otherwise, and for another kind, nothing changes.
+    /// Until the pick ends, a change of camera narrows them again, as the new camera sees the
+    /// aperture: a camera with a viewport of its own maps it to other NPC.
     void set_npc_cull_box(const gsPickAperture& aperture);
     /// Writes the depths of the last hit and returns whether they are set.
     int z_pick_values(double& first, double& second) const;
@@ -747,6 +749,8 @@ protected:
     int picking = 0;
     qvPickModeType the_pick_mode = qvPICK_OFF;
     std::unique_ptr<gsPickAperture> the_pick_aperture;
+    /// The aperture that the NPC cull extents were narrowed to, while a pick runs.
+    std::unique_ptr<gsPickAperture> the_cull_aperture;
     int the_max_pick_hits = 10000;
     int two_pick_passes = 0;
     int the_z_pick_flag = 0;
