@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -263,6 +264,42 @@ TEST_F(GLPicking, MarkersAndAnnotationTextAreHitWhereTheyAreDrawn) {
                     count);
                 EXPECT_EQ(count, 0) << perspective;
             }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GLPicking, PartsDrawnThroughAnInsetsCameraAreCulledAsThatCameraSeesThem) {
+    // The second camera sees the same world through the top right quarter of the window, where
+    // world (x, y) is seen at pixel ((x + 100) / 2 + 100, (y + 100) / 2 + 100).
+    auto* inset = new qvCamera(1, 0);
+    renderer->set_camera(inset, 1);
+    inset->orientation({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    inset->view_window({-half, -half, half, half});
+    inset->front_back_plane(100, -100);
+    inset->view_port({0.5, 0.5, 1, 1});
+    for (const bool zoned : {false, true}) {
+        qvClientStructure* part = structure();
+        part->add_last(new qvTriangleBlock(
+            new giTriBlock({{-10, -10, 0}, {10, -10, 0}, {-10, 10, 0}}, {{0, 1, 2}}), 1));
+        if (zoned)
+            part->zone(giBox3(-10, -10, 0, 10, 10, 0));
+        qvClientStructure* root = structure();
+        root->add_last(new qvCameraIndex(1));
+        root->add_last(new qvStructureCall(part));
+        // World (-5, -5) in the inset, which the first camera sees at world (95, 95).
+        const Square box{146.5, 146.5, 148.5, 148.5};
+        for (const qvCullingMode culling :
+             {qvCULLING_DRAW_MODE_DISABLED, qvCULLING_DRAW_MODE_ENABLED}) {
+            renderer->set_culling_mode(culling);
+            int count = 0;
+            std::unique_ptr<qvPickPathList> list(pick_all(root, box, count));
+            ASSERT_EQ(count, 1) << zoned << " " << int(culling);
+            const qvPickPath& path = *static_cast<const qvPickPath*>(list->element(0));
+            EXPECT_EQ(describe(levels_of(path)), describe({{root, 1, 0}, {part, 0, 0}}));
         }
     }
 }
