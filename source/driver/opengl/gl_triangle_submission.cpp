@@ -115,8 +115,8 @@ struct ArraySource {
     GLenum type = GL_FLOAT;
     GLsizei stride = 0;
     const void* positions = nullptr;
+    /// Null for none, as are the colours.
     const void* normals = nullptr;
-    /// Null for none.
     const void* colours = nullptr;
 };
 
@@ -125,11 +125,14 @@ struct ArraySource {
 class ScopedVertexArrays {
 public:
     ScopedVertexArrays(const ArraySource& source, GLuint element_buffer)
-        : the_bindings(source.buffer, element_buffer), the_coloured(source.colours != nullptr) {
+        : the_bindings(source.buffer, element_buffer), the_normals(source.normals != nullptr),
+          the_coloured(source.colours != nullptr) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glVertexPointer(3, source.type, source.stride, source.positions);
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(source.type, source.stride, source.normals);
+        if (the_normals) {
+            glEnableClientState(GL_NORMAL_ARRAY);
+            glNormalPointer(source.type, source.stride, source.normals);
+        }
         if (the_coloured) {
             glEnableClientState(GL_COLOR_ARRAY);
             glColorPointer(3, source.type, source.stride, source.colours);
@@ -139,13 +142,15 @@ public:
     ScopedVertexArrays& operator=(const ScopedVertexArrays&) = delete;
     ~ScopedVertexArrays() {
         glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
+        if (the_normals)
+            glDisableClientState(GL_NORMAL_ARRAY);
         if (the_coloured)
             glDisableClientState(GL_COLOR_ARRAY);
     }
 
 private:
     ScopedBufferBindings the_bindings;
+    bool the_normals;
     bool the_coloured;
 };
 
@@ -210,7 +215,8 @@ void qvOGLTriangleSubmission::submit_strips_and_runs() {
     if (the_data.masks)
         any_masked = std::find(the_data.masks->begin(), the_data.masks->end(), true) !=
                      the_data.masks->end();
-    if (arrays_suit()) {
+    // Selecting, colours make no difference.
+    if (arrays_suit() || selecting()) {
         submit_arrays(the_data.strips_allowed && !any_masked, any_masked);
         return;
     }
@@ -432,6 +438,8 @@ void qvOGLTriangleSubmission::primitive_indices(bool strips, bool cut, std::vect
 }
 
 void qvOGLTriangleSubmission::submit_index_colours() {
+    if (selecting())
+        return select_runs();
     const int count = the_data.triangles->size();
     int last = 0;
     for (int first = 0; qvOGLUtils::next_n_tris(count, first, last, the_limits.max_tris_per_prim);
@@ -443,6 +451,8 @@ void qvOGLTriangleSubmission::submit_index_colours() {
 }
 
 void qvOGLTriangleSubmission::submit_flat() {
+    if (selecting())
+        return select_runs();
     const int count = the_data.triangles->size();
     gsQuantizedVectors3IT normals;
     const bool with_normals =
@@ -456,6 +466,42 @@ void qvOGLTriangleSubmission::submit_flat() {
         pick_names(first, last);
         colour_primitive(first);
         shade_triangles_flat(with_normals ? &normals : nullptr, first, last);
+    }
+}
+
+bool qvOGLTriangleSubmission::selecting() const {
+    if (the_names)
+        return false;
+    GLint render_mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &render_mode);
+    return render_mode == GL_SELECT;
+}
+
+void qvOGLTriangleSubmission::select_runs() {
+    const giTriArr& triangles = *the_data.triangles;
+    ArraySource source;
+    source.type = GL_DOUBLE;
+    source.stride = sizeof(giPoint3);
+    source.positions = the_data.positions->data();
+    const ScopedVertexArrays enabled(source, 0);
+    std::vector<GLuint>& unmasked = block_arrays().indices;
+    int last = 0;
+    for (int first = 0;
+         qvOGLUtils::next_n_tris(triangles.size(), first, last, the_limits.max_tris_per_prim);
+         first = last + 1) {
+        pick_names(first, last);
+        const void* indices = triangles.data() + first;
+        GLsizei count = GLsizei(3 * (last - first + 1));
+        if (the_data.masks) {
+            unmasked.clear();
+            for (int t = first; t <= last; ++t)
+                if (!masked(t))
+                    unmasked.insert(unmasked.end(), triangles[t].begin(), triangles[t].end());
+            indices = unmasked.data();
+            count = GLsizei(unmasked.size());
+        }
+        if (count > 0)
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, indices);
     }
 }
 

@@ -113,6 +113,12 @@ private:
                            std::vector<qvOGLArrayPrimitive>* primitives) const;
     void submit_index_colours();
     void submit_flat();
+    /// Whether GL is selecting, and nothing is compiled: the vertices' positions alone count.
+    bool selecting() const;
+    /// The triangles in the runs that flat ones go in, each under its names, from the block's
+    /// positions in memory. Mesa keeps every buffer that vertices sent one by one fill while it
+    /// selects, so that a pick of a big block would hold on to all its vertices.
+    void select_runs();
     /// Starts a new list when n more triangles would overfill the open one.
     void check_displist_size(int n);
     void pick_names(int first, int last) const;

@@ -14,6 +14,8 @@
 
 #include <GL/gl.h>
 
+#include <malloc.h>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -216,6 +218,47 @@ TEST_F(OpenLibrary, ABlockReplayedFromItsDisplayListIsRefinedToo) {
         triangles.insert(items[i]);
     EXPECT_EQ(triangles, (std::set<int>{14, 15}));
     delete picked;
+}
+
+/// Bytes that the heap holds now, whoever allocated them: GL's as well as the library's.
+double heap_bytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+TEST_F(GLPicking, PickingABigBlockAgainAndAgainLeavesTheHeapAsItFoundIt) {
+    // A million flat triangles, sent through selection a run at a time under names of their own.
+    // Without normals of its nodes, so that they go one triangle at a time, as flat ones.
+    constexpr int side = 708;
+    giBoxArrPoint3 nodes;
+    giTriArr triangles;
+    for (int y = 0; y <= side; ++y) {
+        for (int x = 0; x <= side; ++x) {
+            nodes.append(giPoint3(x * 0.25, y * 0.25, 0));
+            const int node = y * (side + 1) + x, above = node + side + 1;
+            if (x < side && y < side) {
+                triangles.append(giTriangle{above, node, above + 1});
+                triangles.append(giTriangle{above + 1, node, node + 1});
+            }
+        }
+    }
+    qvClientStructure* root = structure();
+    root->add_last(new qvTriangleBlock(new giTriBlock(nodes, triangles), 1));
+    ASSERT_GE(triangles.size(), 1000000);
+    const Square box{148, 148, 152, 152};
+    const auto pick = [&] {
+        int count = 0;
+        delete pick_all(root, box, count);
+        EXPECT_EQ(count, 1);
+    };
+    // The first picks may make what every later one reuses.
+    pick();
+    pick();
+    const double before = heap_bytes();
+    constexpr int picks = 6;
+    for (int k = 0; k < picks; ++k)
+        pick();
+    EXPECT_LT(heap_bytes() - before, 4e6) << "over " << picks << " picks";
 }
 
 /// The centre of the pixels that a frame of the structure lights.
