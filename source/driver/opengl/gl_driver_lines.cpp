@@ -12,6 +12,7 @@
 #include <qvs/render/view.h>
 
 #include "driver/opengl/float_pages.h"
+#include "driver/opengl/gl_vertex_run.h"
 
 #include <GL/glew.h>
 
@@ -22,7 +23,7 @@ namespace {
 
 void send_vertices(std::span<const giPoint3> points) {
     for (const giPoint3& p : points)
-        glVertex3d(p.x, p.y, p.z);
+        qvOGLVertexRun::vertex(p.x, p.y, p.z);
 }
 
 /// The colour that GL holds is the line colour only when it is that colour exactly.
@@ -60,7 +61,7 @@ void qvGLDriver::sort_out_line_drawing_colour() {
 void qvGLDriver::draw_polyprim3(const qvFloatPolyPrim3& primitive) {
     for_each_float_page(primitive, [](std::span<const giFloatArray3> points) {
         for (const giFloatArray3& p : points)
-            glVertex3fv(p.data());
+            qvOGLVertexRun::vertex(p[0], p[1], p[2]);
     });
 }
 
@@ -71,7 +72,7 @@ bool qvGLDriver::begin_lines(int points, int least, unsigned int mode) {
     sort_out_line_drawing_colour();
     if (points < least)
         return false;
-    glBegin(mode);
+    qvOGLVertexRun::begin(mode, the_pick_mode != qvPICK_OFF);
     return true;
 }
 
@@ -79,14 +80,14 @@ void qvGLDriver::polyline3(const qvFloatPolyline3& polyline) {
     if (!begin_lines(polyline.num_points(), 2, GL_LINE_STRIP))
         return;
     draw_polyprim3(polyline);
-    glEnd();
+    qvOGLVertexRun::end();
 }
 
 void qvGLDriver::polyline3(const wbxPolyline3& polyline) {
     if (!begin_lines(polyline.num_points(), 2, GL_LINE_STRIP))
         return;
     send_vertices(polyline.points());
-    glEnd();
+    qvOGLVertexRun::end();
 }
 
 void qvGLDriver::polyline(const csPolyline3& polyline) {
@@ -94,7 +95,7 @@ void qvGLDriver::polyline(const csPolyline3& polyline) {
     if (!begin_lines(polyline.num_points(), 1, GL_LINE_STRIP))
         return;
     send_vertices(polyline.points());
-    glEnd();
+    qvOGLVertexRun::end();
     qvOGLUtils::check_ogl_ok(__FILE_NAME__, __LINE__);
 }
 
@@ -103,15 +104,15 @@ void qvGLDriver::draw_line(const qvLine& line) {
         return;
     const giPoint3 ends[2] = {line.get_pt1(), line.get_pt2()};
     for (const giPoint3& p : ends)
-        glVertex3f(float(p.x), float(p.y), float(p.z));
-    glEnd();
+        qvOGLVertexRun::vertex(float(p.x), float(p.y), float(p.z));
+    qvOGLVertexRun::end();
 }
 
 void qvGLDriver::draw_lines(const csPolyline3& points) {
     if (!begin_lines(points.num_points(), 2, GL_LINES))
         return;
     send_vertices(points.points());
-    glEnd();
+    qvOGLVertexRun::end();
 }
 
 void qvGLDriver::polyline3_page(qvDataPageId page, const giPoint3* points, int n) {
@@ -123,12 +124,12 @@ void qvGLDriver::polyline3_page(qvDataPageId page, const giPoint3* points, int n
         // Not on a later page: a strip is open then, and GL takes no query inside one.
         install_fixed_pipe();
         sort_out_line_drawing_colour();
-        glBegin(GL_LINE_STRIP);
+        qvOGLVertexRun::begin(GL_LINE_STRIP, the_pick_mode != qvPICK_OFF);
     }
     if (n > 0)
         send_vertices({points, std::size_t(n)});
     if (last)
-        glEnd();
+        qvOGLVertexRun::end();
 }
 
 void qvGLDriver::line_style(qvLineStyleType style) {

@@ -3,6 +3,7 @@
 #include "driver/opengl/gl_buffers.h"
 #include "driver/opengl/gl_texture_units.h"
 #include "driver/opengl/gl_triangle_submission.h"
+#include "driver/opengl/gl_vertex_run.h"
 
 #include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/driver/window.h>
@@ -581,13 +582,14 @@ void qvGLDriver::draw_triangle_block(const qvTriangleBlock& block) {
     if (!names_only_nodes(*triangles, positions->size()))
         return;
     sort_out_line_drawing_colour();
+    const bool picking = the_pick_mode != qvPICK_OFF;
     const auto send = [positions](int node) {
         const giPoint3& p = (*positions)[node];
-        glVertex3d(p.x, p.y, p.z);
+        qvOGLVertexRun::vertex(p.x, p.y, p.z);
     };
     giTriangle a = (*triangles)[0];
     giTriangle b = a;
-    glBegin(GL_LINE_STRIP);
+    qvOGLVertexRun::begin(GL_LINE_STRIP, picking);
     send(a[1]);
     send(a[0]);
     send(a[2]);
@@ -603,8 +605,8 @@ void qvGLDriver::draw_triangle_block(const qvTriangleBlock& block) {
             } else {
                 send(a[2]);
                 send(a[1]);
-                glEnd();
-                glBegin(GL_LINE_STRIP);
+                qvOGLVertexRun::end();
+                qvOGLVertexRun::begin(GL_LINE_STRIP, picking);
                 send(b[1]);
                 send(b[0]);
                 send(b[2]);
@@ -615,8 +617,8 @@ void qvGLDriver::draw_triangle_block(const qvTriangleBlock& block) {
             if (!(a[0] == b[0] && a[1] == b[2])) {
                 send(b[2]);
                 send(b[0]);
-                glEnd();
-                glBegin(GL_LINE_STRIP);
+                qvOGLVertexRun::end();
+                qvOGLVertexRun::begin(GL_LINE_STRIP, picking);
             }
             send(a[1]);
             send(a[0]);
@@ -632,5 +634,5 @@ void qvGLDriver::draw_triangle_block(const qvTriangleBlock& block) {
         send(a[2]);
         send(a[1]);
     }
-    glEnd();
+    qvOGLVertexRun::end();
 }

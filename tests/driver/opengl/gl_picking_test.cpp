@@ -8,6 +8,8 @@
 
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
+#include <qvs/element/draw_quality.h>
+#include <qvs/element/polyline_primitives.h>
 #include <qvs/element/text_primitives.h>
 #include <qvs/platform/mesh/tri_features.h>
 #include <qvs/tblock/tri_utils.h>
@@ -226,9 +228,9 @@ double heap_bytes() {
     return double(info.uordblks) + double(info.hblkhd);
 }
 
-TEST_F(GLPicking, PickingABigBlockAgainAndAgainLeavesTheHeapAsItFoundIt) {
-    // A million flat triangles, sent through selection a run at a time under names of their own.
-    // Without normals of its nodes, so that they go one triangle at a time, as flat ones.
+/// A grid of a million triangles, a quarter of a unit a side, without normals of its nodes, so
+/// that it is drawn as flat triangles are.
+qvTriangleBlock* big_grid() {
     constexpr int side = 708;
     giBoxArrPoint3 nodes;
     giTriArr triangles;
@@ -242,23 +244,52 @@ TEST_F(GLPicking, PickingABigBlockAgainAndAgainLeavesTheHeapAsItFoundIt) {
             }
         }
     }
-    qvClientStructure* root = structure();
-    root->add_last(new qvTriangleBlock(new giTriBlock(nodes, triangles), 1));
-    ASSERT_GE(triangles.size(), 1000000);
-    const Square box{148, 148, 152, 152};
-    const auto pick = [&] {
-        int count = 0;
-        delete pick_all(root, box, count);
-        EXPECT_EQ(count, 1);
+    EXPECT_GE(triangles.size(), 1000000);
+    return new qvTriangleBlock(new giTriBlock(nodes, triangles), 1);
+}
+
+TEST_F(GLPicking, PickingABigPrimitiveAgainAndAgainLeavesTheHeapAsItFoundIt) {
+    // Each sends a million vertices or more through selection at every pick.
+    const auto wireframe = [] {
+        auto* quality = new qvDrawQuality;
+        gsDrawQuality settings;
+        settings.triangle_block_rendering(qvDRAW_TRIANGLE_BLOCK);
+        quality->set(settings);
+        return quality;
     };
-    // The first picks may make what every later one reuses.
-    pick();
-    pick();
-    const double before = heap_bytes();
-    constexpr int picks = 6;
-    for (int k = 0; k < picks; ++k)
+    const auto polyline = [] {
+        auto* line = new qvPolyline3(gsFIXED_SIZE, 1000000);
+        for (int i = 0; i < 1000000; ++i)
+            line->set_point(i, giPoint3((i % 1000) * 0.2, (i / 1000) * 0.2, 0));
+        return line;
+    };
+    struct Case {
+        const char* name;
+        std::vector<qvGraphicalElement*> elements;
+    } cases[] = {
+        {"flat block", {big_grid()}},
+        {"block drawn as lines", {wireframe(), big_grid()}},
+        {"polyline", {polyline()}},
+    };
+    for (const Case& c : cases) {
+        qvClientStructure* root = structure();
+        for (qvGraphicalElement* element : c.elements)
+            root->add_last(element);
+        const Square box{148, 148, 152, 152};
+        const auto pick = [&] {
+            int count = 0;
+            delete pick_all(root, box, count);
+            EXPECT_EQ(count, 1) << c.name;
+        };
+        // The first picks may make what every later one reuses.
         pick();
-    EXPECT_LT(heap_bytes() - before, 4e6) << "over " << picks << " picks";
+        pick();
+        const double before = heap_bytes();
+        constexpr int picks = 6;
+        for (int k = 0; k < picks; ++k)
+            pick();
+        EXPECT_LT(heap_bytes() - before, 4e6) << c.name << ", over " << picks << " picks";
+    }
 }
 
 /// The centre of the pixels that a frame of the structure lights.
