@@ -5,6 +5,7 @@
 // driver and through OpenGL's selection.
 
 #include "render/picking_network.h"
+#include "render/random_network.h"
 #include "render/recording_driver.h"
 #include "support/captured_output.h"
 #include "support/gl_window.h"
@@ -31,7 +32,7 @@
 namespace {
 
 using namespace picking_network;
-using Network = std::vector<qvClientStructure*>;
+using namespace random_network;
 
 /// Moves what follows by `dx` along x, as an application's element would.
 void shift(qvRenderer* renderer, double dx) {
@@ -104,58 +105,28 @@ int peek() {
     return 0;
 }
 
-/// Structures held until the end, each emptied first, since calls in a circle would keep each
-/// other alive.
-class Held {
-public:
-    explicit Held(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            structures.push_back(new qvClientStructure);
-            the_held.emplace_back(structures.back());
-        }
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    ~Held() {
-        for (qvClientStructure* structure : structures)
-            structure->clear();
-    }
-
-    Network structures;
-    qvHandle<qvLocalTransform> puppet;
-
-private:
-    std::vector<qvHandle<qvClientStructure>> the_held;
-};
-
 /// A random network: structure 0 calls all the others, each calls only those after it but for
 /// the last, which may call itself. Its puppet is placed in one of them.
-class Random : public Held {
+class Random : public HeldNetwork {
 public:
-    Random(unsigned seed, int count) : Held(std::size_t(count)), the_random(seed) {
-        puppet = qvHandle<qvLocalTransform>(
-            new qvLocalTransform(giXform3(giXformIdentity), qvXFORM_PRE_CONCATENATE));
+    Random(unsigned seed, int count)
+        : HeldNetwork(std::size_t(count)), the_random(seed),
+          the_puppet(new qvLocalTransform(giXform3(giXformIdentity), qvXFORM_PRE_CONCATENATE)) {
         for (int i = 0; i < count; ++i) {
             for (int n = number(1, 6); n > 0; --n)
-                structures[i]->add_last(element(i));
+                the_structures[std::size_t(i)]->add_last(element(i));
         }
-        structures[std::size_t(number(1, count - 1))]->add_first(puppet.get());
+        the_structures[std::size_t(number(1, count - 1))]->add_first(the_puppet.get());
         for (int i = 1; i < count; ++i)
-            structures[0]->add_last(new qvStructureCall(structures[i]));
+            the_structures[0]->add_last(new qvStructureCall(the_structures[std::size_t(i)]));
     }
 
-    bool has_small_zones() const {
-        for (const qvClientStructure* structure : structures) {
-            if (!structure->zone().empty() && structure->zone().width() < 1000)
-                return true;
-        }
-        return false;
-    }
+    qvLocalTransform* puppet() const { return the_puppet.get(); }
 
     /// One edit between picks, through the structures or through elements kept from before.
     void edit() {
         const int index = number(0, last());
-        qvClientStructure& s = *structures[std::size_t(index)];
+        qvClientStructure& s = *the_structures[std::size_t(index)];
         const int n = s.nelements();
         switch (number(0, 7)) {
         case 0:
@@ -175,21 +146,21 @@ public:
         case 3:
             if (auto* block = find<qvTriangleBlock>(qvTRIANGLE_BLOCK)) {
                 giBoxArrPoint3& nodes = block->get_triangle_block().check_out<giNodeXYZ>();
-                nodes.set(number(0, nodes.size() - 1), point());
+                nodes.set(number(0, nodes.size() - 1), the_random.point());
             }
             break;
         case 4: {
             const int which = number(0, 2);
             s.zone(which == 0   ? giBox3()
                    : which == 1 ? giBox3(-5000, -5000, -5000, 5000, 5000, 5000)
-                                : giBox3(point(), point()));
+                                : giBox3(the_random.point(), the_random.point()));
             break;
         }
         case 5:
             if (n > 0 && index > 0) {
                 qvGraphicalElement* shared = s.element(number(0, n - 1));
                 if (shared && shared->type() != qvSTRUCTURE_CALL)
-                    structures[std::size_t(number(1, last()))]->add_last(shared);
+                    the_structures[std::size_t(number(1, last()))]->add_last(shared);
             }
             break;
         case 6:
@@ -202,53 +173,15 @@ public:
         }
     }
 
-    int number(int low, int high) { return std::uniform_int_distribution(low, high)(the_random); }
-    double real(double low, double high) {
-        return std::uniform_real_distribution(low, high)(the_random);
-    }
+    int number(int low, int high) { return the_random.number(low, high); }
+    double real(double low, double high) { return the_random.real(low, high); }
 
 private:
-    int last() const { return int(structures.size()) - 1; }
-    giPoint3 point() { return {real(-95, 95), real(-95, 95), real(-60, 60)}; }
+    int last() const { return int(the_structures.size()) - 1; }
 
-    qvTriangleBlock* block() {
-        auto* mesh = new giTriBlock;
-        const giPoint3 centre = point();
-        const double size = number(0, 1) ? 40 : 12;
-        for (int k = number(0, 6) ? number(1, 3) : 200; k > 0; --k) {
-            const auto near = [&] {
-                return mesh->add_node({centre.x + real(-size, size), centre.y + real(-size, size),
-                                       centre.z + real(-size, size)});
-            };
-            const int a = near(), b = near(), c = near();
-            mesh->add_triangle(a, b, c);
-        }
-        return new qvTriangleBlock(mesh, 1);
-    }
-
-    qvLocalTransform* transform() {
-        const giXform3 placed(
-            giXformProduct, giXform3(giXformTranslate, real(-25, 25), real(-25, 25), real(-10, 10)),
-            giXform3(giXformRotate, giAngle(giAngleDegrees, real(-180, 180)), giVector3(0, 0, 1)));
-        switch (number(0, 7)) {
-        case 0:
-            return new qvLocalTransform(placed, qvXFORM_REPLACE);
-        case 1:
-            return new qvLocalTransform(placed, qvXFORM_POST_CONCATENATE);
-        default:
-            return new qvLocalTransform(placed, qvXFORM_PRE_CONCATENATE);
-        }
-    }
-
-    qvGraphicalElement* call(int from) {
-        if (from < last())
-            return new qvStructureCall(structures[std::size_t(number(from + 1, last()))]);
-        const qvClientStructure& self = *structures[std::size_t(from)];
-        for (int i = 0; i < self.nelements(); ++i) {
-            if (const qvGraphicalElement* e = self.element(i); e && e->type() == qvSTRUCTURE_CALL)
-                return nullptr;
-        }
-        return new qvStructureCall(structures[std::size_t(from)]);
+    template <class Element>
+    Element* find(qvGraphicalElementType type) {
+        return the_random.find<Element>(the_structures, type, the_puppet.get());
     }
 
     qvGraphicalElement* element(int owner) {
@@ -257,16 +190,16 @@ private:
         case 1:
         case 2:
         case 3:
-            return block();
+            return the_random.block();
         case 4:
         case 5:
-            return transform();
+            return the_random.transform();
         case 6:
         case 7:
         case 8:
-            return call(owner);
+            return the_random.call(the_structures, owner);
         case 9:
-            return new qvLine(point(), point());
+            return new qvLine(the_random.point(), the_random.point());
         case 10:
             return new qvPickID(number(1, 9));
         case 11:
@@ -292,76 +225,14 @@ private:
             default:
                 return new qvUnlockAttribute(qvLOCAL_TRANSFORM);
             }
-        case 18:
-            return number(0, 1) ? new qvLockAttribute(qvLOCAL_TRANSFORM) : nullptr;
         default:
-            return nullptr;
+            return number(0, 1) ? new qvLockAttribute(qvLOCAL_TRANSFORM) : nullptr;
         }
     }
 
-    template <class Element>
-    Element* find(qvGraphicalElementType type) {
-        std::vector<Element*> found;
-        for (qvClientStructure* structure : structures) {
-            for (int i = 0; i < structure->nelements(); ++i) {
-                qvGraphicalElement* e = structure->element(i);
-                if (e && e->type() == type && e != puppet.get())
-                    found.push_back(static_cast<Element*>(e));
-            }
-        }
-        return found.empty() ? nullptr : found[std::size_t(number(0, int(found.size()) - 1))];
-    }
-
-    std::mt19937 the_random;
+    Randomness the_random;
+    qvHandle<qvLocalTransform> the_puppet;
 };
-
-/// A network never picked, like the given one: the same calls, one copy of each other element,
-/// shared where the original is shared, and the same zones and masks.
-class FreshCopy : public Held {
-public:
-    explicit FreshCopy(const Held& from) : Held(from.structures.size()) {
-        std::map<const qvGraphicalElement*, qvGraphicalElement*> copies;
-        std::map<const qvStructure*, qvClientStructure*> to_of;
-        for (std::size_t i = 0; i < structures.size(); ++i)
-            to_of[from.structures[i]] = structures[i];
-        for (std::size_t i = 0; i < structures.size(); ++i) {
-            const qvClientStructure& source = *from.structures[i];
-            qvClientStructure& to = *structures[i];
-            for (int k = 0; k < source.nelements(); ++k) {
-                const qvGraphicalElement* e = source.element(k);
-                if (!e) {
-                    to.add_last(static_cast<qvGraphicalElement*>(nullptr));
-                } else if (e->type() == qvSTRUCTURE_CALL) {
-                    to.add_last(new qvStructureCall(
-                        to_of.at(static_cast<const qvStructureCall&>(*e).structure())));
-                } else {
-                    qvGraphicalElement*& copy = copies[e];
-                    if (!copy)
-                        copy = e->copy();
-                    to.add_last(copy);
-                }
-            }
-            to.zone(source.zone());
-            to.vis_mask(source.vis_mask());
-        }
-        qvGraphicalElement*& copy = copies[from.puppet.get()];
-        if (!copy)
-            copy = from.puppet->copy();
-        puppet = qvHandle<qvLocalTransform>(static_cast<qvLocalTransform*>(copy));
-    }
-};
-
-/// The second camera sees the same world through the top right quarter of the window.
-void add_inset(qvRenderer& renderer, bool perspective) {
-    auto* inset = new qvCamera(1, 0);
-    renderer.set_camera(inset, 1);
-    inset->orientation({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    inset->view_window({-half, -half, half, half});
-    inset->front_back_plane(100, -100);
-    inset->view_port({0.5, 0.5, 1, 1});
-    if (perspective)
-        PickingNetwork::in_perspective(*inset);
-}
 
 /// A renderer as the test wants it: aimed, with the inset, everything pickable, and the
 /// callbacks that the seed asks for.
@@ -370,7 +241,10 @@ void prepare(qvRenderer& renderer, bool perspective, unsigned seed) {
     aim(renderer, camera);
     if (perspective)
         PickingNetwork::in_perspective(*camera);
-    add_inset(renderer, !perspective);
+    // The inset sees in perspective when the main camera does not.
+    qvCamera* inset = add_inset(renderer);
+    if (!perspective)
+        PickingNetwork::in_perspective(*inset);
     renderer.everything_pickable(1);
     if (seed % 4 == 1 || seed % 4 == 3)
         renderer.vis_filter(qvVIS_FILTER_CALLBACK, 0, visible);
@@ -382,37 +256,13 @@ void prepare(qvRenderer& renderer, bool perspective, unsigned seed) {
         renderer.disable_pick_peek();
 }
 
-/// Everything a caller sees of a `pick_all`, each structure given by its index, and how often
-/// the callbacks were asked.
-std::string picked(qvRenderer& renderer, const Held& network, const gsPickAperture& aperture,
-                   bool culling) {
+/// Everything a caller sees of a `pick_all`, and how often the callbacks were asked.
+std::string picked(qvRenderer& renderer, const Network& network, qvLocalTransform* puppet,
+                   const gsPickAperture& aperture, bool culling) {
     renderer.set_culling_mode(culling ? qvCULLING_DRAW_MODE_ENABLED : qvCULLING_DRAW_MODE_DISABLED);
-    listening.start(network.structures, network.puppet.get());
-    int count = -1;
-    qvPickStatus status = qvMAX_PICK_STATUS;
-    qvPickMoreStatus more = qvMAX_PICK_MORE_STATUS;
-    std::unique_ptr<qvPickPathList> list(renderer.pick_all(
-        network.structures[0], qvPICK_ALL_VISIBLE, aperture, 12, &count, &status, &more));
-    std::ostringstream out;
-    out << "status " << int(status) << " more " << int(more) << " count " << count << " told "
-        << listening.told << "\n";
-    if (list) {
-        for (qvPickPathListIterator it(*list, 0); ++it;) {
-            const qvPickPath& path = *it();
-            for (int level = 0; level < path.num_elements(); ++level) {
-                const gsPickPathElement& e = path.element(level);
-                out << " s" << index_of(e.structure()) << "@" << e.pos() << "#" << e.pick_id();
-            }
-            const gsPickPathElement& last = path.element(path.num_elements() - 1);
-            out << " z ";
-            if (last.got_z_npc_values())
-                out << last.z_npc_nearest() << " " << last.z_npc_furthest();
-            else
-                out << "none";
-            out << "\n";
-        }
-    }
-    return out.str();
+    listening.start(network, puppet);
+    const std::string found = random_network::picked(renderer, network, aperture);
+    return "told " + std::to_string(listening.told) + "\n" + found;
 }
 
 /// How many networks to pick: more when the environment asks for a longer run.
@@ -438,21 +288,26 @@ void compare(const std::function<qvRenderer*()>& make, unsigned count, int round
             const gsDCPickAperture aperture(giPoint2(network.real(10, 190), network.real(10, 190)),
                                             network.real(4, 50));
             // Twice, so that the second pick works from what the first kept.
-            picked(*renderer, network, aperture, true);
-            const std::string culled = picked(*renderer, network, aperture, true);
+            const Network& structures = network.structures();
+            picked(*renderer, structures, network.puppet(), aperture, true);
+            const std::string culled =
+                picked(*renderer, structures, network.puppet(), aperture, true);
             const std::string where =
                 "seed " + std::to_string(seed) + ", round " + std::to_string(round);
             {
-                const FreshCopy fresh(network);
+                FreshCopy fresh(structures);
+                auto* puppet = static_cast<qvLocalTransform*>(fresh.copy_of(network.puppet()));
                 const qvHandle<qvRenderer> other(make());
                 prepare(*other, perspective, seed);
-                EXPECT_EQ(culled, picked(*other, fresh, aperture, true)) << where;
+                EXPECT_EQ(culled, picked(*other, fresh.structures(), puppet, aperture, true))
+                    << where;
             }
             if (!network.has_small_zones()) {
-                EXPECT_EQ(culled, picked(*renderer, network, aperture, false)) << where;
+                EXPECT_EQ(culled, picked(*renderer, structures, network.puppet(), aperture, false))
+                    << where;
                 ++compared;
             }
-            hits += culled.starts_with("status 0");
+            hits += culled.find("status 0") != std::string::npos;
             if (testing::Test::HasFailure()) {
                 qvRenderer::set_pick_peekCB(nullptr);
                 return;

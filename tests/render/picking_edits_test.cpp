@@ -3,6 +3,7 @@
 // finds: the boxes that a pick keeps from one pick to the next never hide an edit.
 
 #include "render/picking_fixture.h"
+#include "render/random_network.h"
 #include "support/captured_output.h"
 
 #include <qvs/element/control_elements.h>
@@ -25,33 +26,7 @@
 
 namespace {
 
-using Network = std::vector<qvClientStructure*>;
-
-/// Structures held until the end, each emptied first, since calls in a circle would keep each
-/// other alive.
-class HeldNetwork {
-public:
-    explicit HeldNetwork(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            the_structures.push_back(new qvClientStructure);
-            the_held.emplace_back(the_structures.back());
-        }
-    }
-    HeldNetwork(const HeldNetwork&) = delete;
-    HeldNetwork& operator=(const HeldNetwork&) = delete;
-    ~HeldNetwork() {
-        for (qvClientStructure* structure : the_structures)
-            structure->clear();
-    }
-
-    const Network& structures() const { return the_structures; }
-
-protected:
-    Network the_structures;
-
-private:
-    std::vector<qvHandle<qvClientStructure>> the_held;
-};
+using namespace random_network;
 
 /// A random network of structures that call each other, share structures and elements, and call
 /// themselves, with the edits an application makes to one. A structure calls only those after it,
@@ -66,15 +41,6 @@ public:
         }
         for (int i = 1; i < count; ++i)
             the_structures[0]->add_last(new qvStructureCall(the_structures[i]));
-    }
-
-    /// Whether some structure has a zone box that may keep the culling walk out of it.
-    bool has_small_zones() const {
-        for (const qvClientStructure* structure : the_structures) {
-            if (!structure->zone().empty() && structure->zone().width() < 1000)
-                return true;
-        }
-        return false;
     }
 
     /// One edit of one kind, chosen at random; says what it did.
@@ -157,66 +123,15 @@ public:
         }
     }
 
-    int number(int low, int high) { return std::uniform_int_distribution(low, high)(the_random); }
-    double real(double low, double high) {
-        return std::uniform_real_distribution(low, high)(the_random);
-    }
+    int number(int low, int high) { return the_random.number(low, high); }
+    double real(double low, double high) { return the_random.real(low, high); }
 
 private:
-    giPoint3 point() { return {real(-95, 95), real(-95, 95), real(-60, 60)}; }
-
-    /// A block of a few triangles, or now and then of enough that picks look for the ones near
-    /// the aperture in a tree kept with the block.
-    qvTriangleBlock* block() {
-        giTriBlock* mesh = new giTriBlock;
-        const giPoint3 centre = point();
-        const double size = number(0, 1) ? 50 : 15;
-        for (int k = number(0, 5) ? number(1, 3) : 600; k > 0; --k) {
-            const auto near = [&] {
-                return mesh->add_node({centre.x + real(-size, size), centre.y + real(-size, size),
-                                       centre.z + real(-size, size)});
-            };
-            const int a = near(), b = near(), c = near();
-            mesh->add_triangle(a, b, c);
-        }
-        return new qvTriangleBlock(mesh, 1);
-    }
-
-    qvLocalTransform* transform() {
-        const giXform3 move(giXformTranslate, real(-25, 25), real(-25, 25), real(-10, 10));
-        const giXform3 turn(giXformRotate, giAngle(giAngleDegrees, real(-180, 180)),
-                            giVector3(0, 0, 1));
-        const double k = real(0.7, 1.3);
-        const giXform3 placed(giXformProduct, move,
-                              giXform3(giXformProduct, turn, giXform3(giXformScale, k, k, k)));
-        switch (number(0, 11)) {
-        case 0:
-            return new qvLocalTransform(placed, qvXFORM_POST_CONCATENATE);
-        case 1:
-            return new qvLocalTransform(placed, qvXFORM_REPLACE);
-        case 2:
-            return new qvLocalTransform(qvLOCAL_TRANSFORM_VIEW_SPACE,
-                                        giVector3(real(-10, 10), real(-10, 10), 0));
-        default:
-            return new qvLocalTransform(placed, qvXFORM_PRE_CONCATENATE);
-        }
-    }
-
+    giPoint3 point() { return the_random.point(); }
+    qvTriangleBlock* block() { return the_random.block(); }
+    qvLocalTransform* transform() { return the_random.transform(); }
     int last() const { return int(the_structures.size()) - 1; }
-
-    /// A call from the structure of that index to one it may call, or null.
-    qvStructureCall* call(int from) {
-        if (from < last())
-            return new qvStructureCall(the_structures[number(from + 1, last())]);
-        const qvClientStructure& self = *the_structures[from];
-        for (int i = 0; i < self.nelements(); ++i) {
-            if (is_call(self.element(i)))
-                return nullptr;
-        }
-        return new qvStructureCall(the_structures[from]);
-    }
-
-    static bool is_call(const qvGraphicalElement* e) { return e && e->type() == qvSTRUCTURE_CALL; }
+    qvStructureCall* call(int from) { return the_random.call(the_structures, from); }
 
     qvGraphicalElement* element(int owner) {
         const int kind = number(0, 17);
@@ -243,54 +158,12 @@ private:
         }
     }
 
-    /// An element of the type somewhere in the network, or null.
     template <class Element>
     Element* find(qvGraphicalElementType type) {
-        std::vector<Element*> found;
-        for (qvClientStructure* structure : the_structures) {
-            for (int i = 0; i < structure->nelements(); ++i) {
-                if (qvGraphicalElement* e = structure->element(i); e && e->type() == type)
-                    found.push_back(static_cast<Element*>(e));
-            }
-        }
-        return found.empty() ? nullptr : found[number(0, int(found.size()) - 1)];
+        return the_random.find<Element>(the_structures, type);
     }
 
-    std::mt19937 the_random;
-};
-
-/// A new network like the given one, whose structures have never been picked: the same calls
-/// between them, copies of their other elements, and the same zones and masks.
-class FreshCopy : public HeldNetwork {
-public:
-    explicit FreshCopy(const Network& network) : HeldNetwork(network.size()) {
-        for (std::size_t i = 0; i < network.size(); ++i) {
-            const qvClientStructure& from = *network[i];
-            qvClientStructure& to = *the_structures[i];
-            for (int k = 0; k < from.nelements(); ++k) {
-                const qvGraphicalElement* e = from.element(k);
-                if (!e)
-                    to.add_last(static_cast<qvGraphicalElement*>(nullptr));
-                else if (e->type() == qvSTRUCTURE_CALL)
-                    to.add_last(new qvStructureCall(
-                        the_structures[index(network, static_cast<const qvStructureCall&>(*e))]));
-                else
-                    to.add_last(e->copy());
-            }
-            to.zone(from.zone());
-            to.vis_mask(from.vis_mask());
-        }
-    }
-
-private:
-    static std::size_t index(const Network& network, const qvStructureCall& call) {
-        for (std::size_t i = 0; i < network.size(); ++i) {
-            if (network[i] == call.structure())
-                return i;
-        }
-        ADD_FAILURE() << "a call out of the network";
-        return 0;
-    }
+    Randomness the_random;
 };
 
 class PickingEdits : public PickingTest {
@@ -301,34 +174,7 @@ protected:
     std::string picked(const Network& network, const gsPickAperture& aperture, bool culling) {
         renderer->set_culling_mode(culling ? qvCULLING_DRAW_MODE_ENABLED
                                            : qvCULLING_DRAW_MODE_DISABLED);
-        int count = -1;
-        qvPickStatus status = qvMAX_PICK_STATUS;
-        qvPickMoreStatus more = qvMAX_PICK_MORE_STATUS;
-        std::unique_ptr<qvPickPathList> list(renderer->pick_all(
-            network[0], qvPICK_ALL_VISIBLE, aperture, 12, &count, &status, &more));
-        std::map<const qvStructure*, int> numbers;
-        for (std::size_t i = 0; i < network.size(); ++i)
-            numbers[network[i]] = int(i);
-        std::ostringstream out;
-        out << "status " << int(status) << " more " << int(more) << " count " << count << "\n";
-        if (list) {
-            for (qvPickPathListIterator it(*list, 0); ++it;) {
-                const qvPickPath& path = *it();
-                for (int level = 0; level < path.num_elements(); ++level) {
-                    const gsPickPathElement& e = path.element(level);
-                    out << " s" << numbers.at(e.structure()) << "@" << e.pos() << "#"
-                        << e.pick_id();
-                }
-                const gsPickPathElement& last = path.element(path.num_elements() - 1);
-                out << " z ";
-                if (last.got_z_npc_values())
-                    out << last.z_npc_nearest() << " " << last.z_npc_furthest();
-                else
-                    out << "none";
-                out << "\n";
-            }
-        }
-        return out.str();
+        return random_network::picked(*renderer, network, aperture);
     }
 };
 
@@ -620,15 +466,8 @@ TEST_F(PickingEdits, CallbacksAreToldOfEveryStructureBelowOneThatCullingWouldPas
 }
 
 TEST_F(PickingEdits, PartsDrawnThroughAnInsetsCameraAreCulledAsThatCameraSeesThem) {
-    // The second camera sees the same world through the top right quarter of the window, where
-    // world (x, y) is seen at pixel ((x + 100) / 2 + 100, (y + 100) / 2 + 100).
-    auto* inset = new qvCamera(1, 0);
-    renderer->set_camera(inset, 1);
-    inset->orientation({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    inset->view_window({-half, -half, half, half});
-    inset->front_back_plane(100, -100);
-    inset->view_port({0.5, 0.5, 1, 1});
-    ASSERT_EQ(inset->view_port_dc(), giBox2(100, 100, 200, 200));
+    // The second camera sees the same world through the top right quarter of the window.
+    ASSERT_EQ(picking_network::add_inset(*renderer)->view_port_dc(), giBox2(100, 100, 200, 200));
 
     for (const bool zoned : {false, true}) {
         qvHandle<qvClientStructure> root(new qvClientStructure), part(new qvClientStructure);

@@ -301,4 +301,16 @@ inline void aim(qvRenderer& renderer, qvCamera* camera) {
     camera->front_back_plane(100, -100);
 }
 
+/// Gives the renderer, as its camera 1, one that sees what `aim` shows through the top right
+/// quarter of the window: world (x, y) at pixel ((x + 100) / 2 + 100, (y + 100) / 2 + 100).
+inline qvCamera* add_inset(qvRenderer& renderer) {
+    auto* inset = new qvCamera(1, 0);
+    renderer.set_camera(inset, 1);
+    inset->orientation({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    inset->view_window({-half, -half, half, half});
+    inset->front_back_plane(100, -100);
+    inset->view_port({0.5, 0.5, 1, 1});
+    return inset;
+}
+
 } // namespace picking_network

@@ -347,14 +347,8 @@ TEST_F(GLPicking, MarkersAndAnnotationTextAreHitWhereTheyAreDrawn) {
 namespace {
 
 TEST_F(GLPicking, PartsDrawnThroughAnInsetsCameraAreCulledAsThatCameraSeesThem) {
-    // The second camera sees the same world through the top right quarter of the window, where
-    // world (x, y) is seen at pixel ((x + 100) / 2 + 100, (y + 100) / 2 + 100).
-    auto* inset = new qvCamera(1, 0);
-    renderer->set_camera(inset, 1);
-    inset->orientation({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
-    inset->view_window({-half, -half, half, half});
-    inset->front_back_plane(100, -100);
-    inset->view_port({0.5, 0.5, 1, 1});
+    // The second camera sees the same world through the top right quarter of the window.
+    add_inset(*renderer);
     for (const bool zoned : {false, true}) {
         qvClientStructure* part = structure();
         part->add_last(new qvTriangleBlock(
