@@ -11,6 +11,8 @@
 #include <qvs/render/camera.h>
 #include <qvs/tblock/tri_utils.h>
 
+#include "driver/opengl/gl_vertex_run.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -184,12 +186,12 @@ void qvGLDriver::refine_mesh_pick(const giTriBlock& block, const unsigned int* b
                         [&](int node) { return node < 0 || node >= positions->size(); }))
             continue;
         glLoadName(GLuint(t));
-        glBegin(GL_TRIANGLES);
+        qvOGLVertexRun::begin(GL_TRIANGLES, true);
         for (const int node : triangle) {
             const giPoint3& p = (*positions)[node];
-            glVertex3d(p.x, p.y, p.z);
+            qvOGLVertexRun::vertex(p.x, p.y, p.z);
         }
-        glEnd();
+        qvOGLVertexRun::end();
     }
 }
 
