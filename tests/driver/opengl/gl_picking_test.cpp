@@ -263,18 +263,26 @@ TEST_F(GLPicking, PickingABigPrimitiveAgainAndAgainLeavesTheHeapAsItFoundIt) {
             line->set_point(i, giPoint3((i % 1000) * 0.2, (i / 1000) * 0.2, 0));
         return line;
     };
-    struct Case {
-        const char* name;
-        std::vector<qvGraphicalElement*> elements;
-    } cases[] = {
-        {"flat block", {big_grid()}},
-        {"block drawn as lines", {wireframe(), big_grid()}},
-        {"polyline", {polyline()}},
-    };
-    for (const Case& c : cases) {
+    // A sanitizer's allocator takes the program's memory past the C library's count.
+    const double empty = heap_bytes();
+    const auto holding = [this](std::initializer_list<qvGraphicalElement*> elements) {
         qvClientStructure* root = structure();
-        for (qvGraphicalElement* element : c.elements)
+        for (qvGraphicalElement* element : elements)
             root->add_last(element);
+        return root;
+    };
+    const struct Case {
+        const char* name;
+        qvClientStructure* root;
+    } cases[] = {
+        {"flat block", holding({big_grid()})},
+        {"block drawn as lines", holding({wireframe(), big_grid()})},
+        {"polyline", holding({polyline()})},
+    };
+    if (heap_bytes() - empty < 1e7)
+        GTEST_SKIP() << "the heap's own count does not see what the test allocated";
+    for (const Case& c : cases) {
+        qvClientStructure* root = c.root;
         const Square box{148, 148, 152, 152};
         const auto pick = [&] {
             int count = 0;
