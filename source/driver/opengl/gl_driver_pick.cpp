@@ -207,7 +207,8 @@ void qvGLDriver::set_pick_aperture(const qvCamera* view) {
     const giBox2 port = view->view_port_dc();
     giBox2 inside(std::max(aperture.min.x, port.min.x), std::max(aperture.min.y, port.min.y),
                   std::min(aperture.max.x, port.max.x), std::min(aperture.max.y, port.max.y));
-    if (inside.max.x < inside.min.x || inside.max.y < inside.min.y)
+    const bool misses = inside.max.x < inside.min.x || inside.max.y < inside.min.y;
+    if (misses)
         inside = giBox2(0, 0, 1, 1);
 
     if (!pick_camera) {
@@ -240,6 +241,14 @@ void qvGLDriver::set_pick_aperture(const qvCamera* view) {
     // Only GL's projection and viewport narrow; the driver's reference to each camera stays.
     install_camera(pick_camera, the_camera);
     copy_camera = the_camera;
+    if (misses) {
+        // Nothing drawn through a camera is seen outside its viewport, so nothing is hit through
+        // it: every vertex is put beyond the clip volume's side x = w.
+        const GLdouble beyond[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(beyond);
+        glMatrixMode(GL_MODELVIEW);
+    }
 }
 
 void qvGLDriver::unset_pick_aperture() {

@@ -245,13 +245,19 @@ TEST_F(GLSelection, GLPicksThroughACopyOfTheCameraNarrowedToTheAperture) {
                   (std::vector<GLint>{0, 0, width, height}));
     }
 
-    // An aperture outside the viewport picks through the first pixel; one of no size through a
-    // tiny square at its corner.
+    // An aperture outside the viewport picks through the first pixel, where it hits nothing, as
+    // nothing is seen outside the viewport; one of no size through a tiny square at its corner.
     for (const auto& [aperture, port] : std::vector<std::pair<giBox2, giBox2>>{
              {{100, 100, 104, 104}, {0, 0, 1, 1}}, {{5, 6, 5, 6}, {5, 6, 5 + 1e-5, 6 + 1e-5}}}) {
         driver.set_aperture(gsDCPickAperture(aperture));
         begin_pick();
         const giBox2 got = driver.pick_camera->view_port_dc();
+        gsPickDetLineClip clip;
+        gsPickDetZRange range;
+        intcoPageArr indices;
+        // Over the whole view, and so over its first pixel too.
+        triangle({-200, -200, 0}, {200, -200, 0}, {-200, 200, 0});
+        EXPECT_EQ(driver.picked(clip, range, indices), aperture.min.x == 5 ? 1 : 0);
         end_pick();
         EXPECT_NEAR(got.min.x, port.min.x, 1e-12);
         EXPECT_NEAR(got.max.x, port.max.x, 1e-12);
