@@ -15,19 +15,13 @@
 #include <qvs/element/line.h>
 #include <qvs/element/local_transform.h>
 #include <qvs/element/shading_attributes.h>
-#include <qvs/render/pick_path.h>
 #include <qvs/tblock/triangle_block.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
-#include <map>
-#include <memory>
-#include <random>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 

@@ -16,10 +16,6 @@
 
 #include <gmock/gmock.h>
 
-#include <map>
-#include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
