@@ -47,10 +47,13 @@ void gsTessSurf::clear() {
 void gsTessSurf::polygonize(double t, qvCurvePolygonizeMethod method, int max_segments) {
     double found = 0;
     int slot = the_table->find_match(t, found);
-    if (slot < 0) {
+    const bool matched = slot >= 0;
+    if (!matched)
         slot = the_table->set_tolerance(t);
-        if (slot < 0)
-            return;
+    if (slot < 0)
+        return;
+    // A slot close enough in tolerance but made another way holds other polylines.
+    if (!matched || the_methods[slot] != method || the_max_segments[slot] != max_segments) {
         for (auto& flags : the_tessellated)
             flags[slot] = 0;
     }
