@@ -118,15 +118,22 @@ int gsCurveTessCacheIT::operator++() {
 
 gsTessCurve::gsTessCurve(const wbxCurvePtr3& curve)
     : the_table(std::make_unique<gsTessToleranceTable>(qv_tess_curve_cache_size())),
-      the_cache(std::make_unique<gsCurveTessCache>(the_table->size(), curve)) {}
+      the_cache(std::make_unique<gsCurveTessCache>(the_table->size(), curve)),
+      the_shape_stamp(curve ? curve->shape_stamp() : 0) {}
 
 gsTessCurve::gsTessCurve(utCopy, const gsTessCurve& other)
     : the_table(std::make_unique<gsTessToleranceTable>(utCOPY, *other.the_table)),
-      the_cache(std::make_unique<gsCurveTessCache>(utCOPY, *other.the_cache)) {}
+      the_cache(std::make_unique<gsCurveTessCache>(utCOPY, *other.the_cache)),
+      the_shape_stamp(other.the_shape_stamp) {}
 
 gsTessCurve::~gsTessCurve() = default;
 
 void gsTessCurve::polygonize(double t, qvCurvePolygonizeMethod method, int max_segments) {
+    if (!shape_unchanged()) {
+        // Moved or bent since: no polygon held is of this curve.
+        clear();
+        the_shape_stamp = wbx_curve()->shape_stamp();
+    }
     double found = 0;
     if (const int slot = the_table->find_match(t, found); slot >= 0) {
         // Close enough in tolerance; made another way, it is made again at the slot's tolerance.
@@ -138,8 +145,17 @@ void gsTessCurve::polygonize(double t, qvCurvePolygonizeMethod method, int max_s
 }
 
 const wbxPolyline3* gsTessCurve::polygonization(double& tolerance) const {
+    if (!shape_unchanged()) {
+        tolerance = 0.0;
+        return nullptr;
+    }
     const int slot = the_table->last_slot(tolerance);
     return slot < 0 ? nullptr : the_cache->polygonization(slot);
+}
+
+bool gsTessCurve::shape_unchanged() const {
+    const wbxCurvePtr3& curve = wbx_curve();
+    return !curve || curve->shape_stamp() == the_shape_stamp;
 }
 
 void gsTessCurve::clear() {

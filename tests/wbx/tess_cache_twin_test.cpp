@@ -5,7 +5,11 @@
 #include <qvs/wbx/tess_surf.h>
 
 #include <qvs/element/surface_attributes.h>
+#include <qvs/element/surface_primitives.h>
 #include <qvs/platform/curve/wbx_nurb_curve.h>
+#include <qvs/platform/curve/wbx_trimmed_curve.h>
+#include <qvs/platform/geometry/xform.h>
+#include <qvs/tblock/triangle_block.h>
 
 #include "support/kernel_shapes.h"
 #include "support/open_library.h"
@@ -93,6 +97,92 @@ TEST_F(KeptSurfacePolygons, MatchNewCachesUnderRandomRequests) {
         double again = 0;
         EXPECT_EQ(drawn, wireframe(fresh, style, again)) << step;
     }
+}
+
+TEST(KeptCurvePolygons, FollowACurveMovedInPlace) {
+    const wbxCurvePtr3 curve(new wbxBezCurve3(3, cubic));
+    gsTessCurve kept(curve);
+    kept.polygonize(0.01, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
+    curve->transform(giXform3(giXformTranslate, 0, 0, 5));
+    double t = 0;
+    // Until it is polygonised again, it has no polygon of the curve as it is.
+    EXPECT_EQ(kept.polygonization(t), nullptr);
+    kept.polygonize(0.01, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
+    gsTessCurve fresh(curve);
+    fresh.polygonize(0.01, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
+    EXPECT_EQ(points_of(kept.polygonization(t)), points_of(fresh.polygonization(t)));
+    EXPECT_DOUBLE_EQ(points_of(kept.polygonization(t)).front().z, 5);
+}
+
+/// Random moves of a curve, of the curve that a trimmed curve is cut from, and requests, against
+/// caches made afresh on the shapes as they are.
+TEST(KeptCurvePolygons, MatchNewCachesOfCurvesMovedAtRandom) {
+    std::mt19937 random(37);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const wbxCurvePtr3 base(new wbxBezCurve3(3, cubic));
+    const wbxCurvePtr3 trimmed(new wbxTrimmedCurve3(base, 0.2, 0.7));
+    for (const wbxCurvePtr3& curve : {base, trimmed}) {
+        gsTessCurve kept(curve);
+        for (int step = 0; step < 150; ++step) {
+            if (random() % 3 == 0) {
+                const wbxCurvePtr3& moved = random() % 2 ? base : curve;
+                moved->transform(
+                    giXform3(giXformTranslate, unit(random), unit(random), unit(random)));
+            }
+            const double t = std::array{0.3, 0.1, 0.05, 0.01}[random() % 4];
+            kept.polygonize(t, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
+            double made = 0;
+            const Points drawn = points_of(kept.polygonization(made));
+            gsTessCurve fresh(curve);
+            fresh.polygonize(made, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
+            double again = 0;
+            EXPECT_EQ(drawn, points_of(fresh.polygonization(again))) << step;
+        }
+    }
+}
+
+TEST_F(KeptSurfacePolygons, FollowASurfaceMovedInPlace) {
+    const qvSurfDrawStyle style{qvDEFAULT_SURF_DRAW_STYLE_VELL};
+    const wbxSurfPtr shape = sphere_octant(2);
+    gsTessSurf kept{gsSurfCurveExtractor(shape)};
+    kept.polygonize(0.05, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
+    double made = 0;
+    wireframe(kept, style, made);
+    shape->transform(giXform3(giXformTranslate, 0, 0, 3));
+    // Drawn again without asking for a tolerance, as when surfaces are not regenerated.
+    const std::vector<Points> drawn = wireframe(kept, style, made);
+    gsTessSurf fresh{gsSurfCurveExtractor(shape)};
+    fresh.polygonize(0.05, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
+    double again = 0;
+    EXPECT_EQ(drawn, wireframe(fresh, style, again));
+    ASSERT_FALSE(drawn.empty());
+}
+
+Points nodes_of(const qvTessellatedSurface& surface) {
+    const qvTriangleBlock* block =
+        surface.tri_cache() ? surface.tri_cache()->triangle_block() : nullptr;
+    if (!block)
+        return {};
+    const giBoxArrPoint3& nodes = block->triangle_block()->nodes();
+    return Points(nodes.begin(), nodes.end());
+}
+
+TEST_F(KeptSurfacePolygons, TriangulateASurfaceMovedInPlaceAgain) {
+    const wbxSurfPtr shape = sphere_octant(2);
+    const qvSurf kept(shape);
+    // The triangulation holds on to the approximation, which is counted.
+    auto* approx = new qvSurfApprox(qvSURF_APPROX_MODEL_CHORDAL_DEV, 0.05, 0.05);
+    approx->reference();
+    kept.triangulate(*approx);
+    shape->transform(giXform3(giXformTranslate, 0, 0, 3));
+    kept.triangulate(*approx);
+    const qvSurf fresh(shape);
+    fresh.triangulate(*approx);
+    EXPECT_EQ(nodes_of(kept), nodes_of(fresh));
+    EXPECT_FALSE(nodes_of(kept).empty());
+    kept.tri_cache(nullptr);
+    fresh.tri_cache(nullptr);
+    approx->unreference();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <qvs/platform/utility/copy.h>
 #include <qvs/wbx/tess_tolerance_table.h>
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -101,7 +102,8 @@ public:
     /// tolerance exists: then that one becomes current, polygonised again at its own tolerance
     /// when it was made with another method or maximum.
     void polygonize(double t, qvCurvePolygonizeMethod method, int max_segments);
-    /// The current polygon, or null, with its tolerance; 0.0 when there is none.
+    /// The current polygon, or null, with its tolerance; 0.0 when there is none. Null too once
+    /// the curve's shape has changed since the polygon was made.
     const wbxPolyline3* polygonization(double& tolerance) const;
     /// Forgets every polygon; their polylines stay allocated.
     void clear();
@@ -116,7 +118,12 @@ public:
     void print(std::ostream& out) const;
 
 private:
+    /// Whether the curve has the shape that the polygons were made of.
+    bool shape_unchanged() const;
+
     std::unique_ptr<gsTessToleranceTable> the_table;
     std::unique_ptr<gsCurveTessCache> the_cache;
+    /// The curve's shape stamp when the polygons held were made.
+    std::uint64_t the_shape_stamp = 0;
 };
 std::ostream& operator<<(std::ostream& out, const gsTessCurve& curve);
