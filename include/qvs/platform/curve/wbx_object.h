@@ -1,8 +1,8 @@
 #pragma once
 
+#include <qvs/platform/container/versioned_arr.h>
 #include <qvs/platform/utility/type_id.h>
 
-#include <atomic>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -30,7 +30,7 @@ public:
     /// shape (its polygons, its triangulation) can tell that it is out of date. A subclass that
     /// changes its shape by other means calls `edited`, and one made of other objects takes the
     /// greatest of their stamps and its own.
-    virtual std::uint64_t shape_stamp() const { return the_stamp; }
+    virtual std::uint64_t shape_stamp() const { return the_shape.value(); }
 
     void reference() const { ++the_reference_count; }
     void unreference() const {
@@ -48,16 +48,12 @@ public:
 
 protected:
     /// Gives the object a stamp that none has had before.
-    void edited() { the_stamp = next_stamp(); }
+    void edited() { the_shape.changed(); }
 
 private:
-    static std::uint64_t next_stamp() {
-        static std::atomic<std::uint64_t> last{0};
-        return ++last;
-    }
-
     mutable int the_reference_count = 0;
-    std::uint64_t the_stamp = next_stamp();
+    /// Copied or assigned, it takes a new value.
+    coVersion the_shape;
 };
 
 /// A counted pointer to a kernel object. Made from a plain pointer, it takes the object over.
