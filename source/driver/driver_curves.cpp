@@ -101,9 +101,11 @@ void qvDriver::draw_curve(gsTessCurve& curve) {
         return polyline3(*polyline);
     double tolerance = 0;
     const bool keep = the_draw_quality.regenerate_curve() != qvDO_REGENERATE_CURVE;
-    if (!keep || !curve.polygonization(tolerance))
-        curve.polygonize(curve_tolerance(), the_draw_quality.curve_polygonize_method(),
-                         max_lines(*the_curve_approx));
+    const qvCurvePolygonizeMethod method = the_draw_quality.curve_polygonize_method();
+    const int lines = max_lines(*the_curve_approx);
+    // Kept whatever the tolerance while curves are not regenerated, but not when made another way.
+    if (!keep || !curve.polygonization(tolerance) || !curve.made_with(method, lines))
+        curve.polygonize(curve_tolerance(), method, lines);
     if (const wbxPolyline3* polyline = curve.polygonization(tolerance))
         polyline3(*polyline);
 }

@@ -46,6 +46,11 @@ void gsTessSurf::clear() {
     the_draw_cc_laterals = the_draw_cc_longits = 0;
 }
 
+bool gsTessSurf::made_with(qvCurvePolygonizeMethod method, int max_segments) const {
+    const int slot = the_table->last_slot();
+    return slot >= 0 && the_methods[slot] == method && the_max_segments[slot] == max_segments;
+}
+
 void gsTessSurf::follow_shape() {
     const wbxSurfPtr& surface = wbx_surf();
     if (!surface || surface->shape_stamp() == the_shape_stamp)

@@ -105,6 +105,10 @@ public:
     /// The current polygon, or null, with its tolerance; 0.0 when there is none. Null too once
     /// the curve's shape has changed since the polygon was made.
     const wbxPolyline3* polygonization(double& tolerance) const;
+    /// Whether the current polygon was made with this method and maximum.
+    bool made_with(qvCurvePolygonizeMethod method, int max_segments) const {
+        return the_cache->made_with(the_table->last_slot(), method, max_segments);
+    }
     /// Forgets every polygon; their polylines stay allocated.
     void clear();
 

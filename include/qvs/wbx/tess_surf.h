@@ -44,6 +44,8 @@ public:
     /// The box of the current slot's polygons.
     giBox3 bounding_box() const;
     int got_current_polygonization() const { return the_table->last_slot() >= 0; }
+    /// Whether the current slot's polygons are made with this method and maximum.
+    bool made_with(qvCurvePolygonizeMethod method, int max_segments) const;
     const wbxSurfPtr& wbx_surf() const { return the_extractor->wbx_surf(); }
     const gsSurfCurveExtractor& extractor() const { return *the_extractor; }
 
