@@ -62,13 +62,19 @@ TEST_F(GLKeptTransforms, DeviceToModelIsTheInverseUnderRandomEdits) {
     std::mt19937 random(40);
     std::uniform_real_distribution<double> unit(-1, 1);
     int preserved = 0;
+    // The levels pushed, outside a preserved frame and inside it.
+    int levels = 0, inside = 0;
     for (int step = 0; step < 300; ++step) {
         switch (random() % 5) {
         case 0:
             driver.push_modelling_stack();
+            ++(preserved ? inside : levels);
             break;
         case 1:
-            driver.pop_modelling_stack();
+            if (int& pushed = preserved ? inside : levels; pushed > 0) {
+                driver.pop_modelling_stack();
+                --pushed;
+            }
             break;
         case 2:
             driver.set_modelling(giXform3(giXformTranslate, unit(random), unit(random), 0),
@@ -83,6 +89,8 @@ TEST_F(GLKeptTransforms, DeviceToModelIsTheInverseUnderRandomEdits) {
             break;
         default:
             if (preserved) {
+                for (; inside > 0; --inside)
+                    driver.pop_modelling_stack();
                 driver.pop_modelling_stack();
                 driver.restore_model2npc_etc();
                 preserved = 0;
@@ -93,6 +101,14 @@ TEST_F(GLKeptTransforms, DeviceToModelIsTheInverseUnderRandomEdits) {
             driver.get_dc2model();
         EXPECT_TRUE(same(driver.get_dc2model(), driver.get_model2dc().inverse())) << step;
     }
+    for (; inside > 0; --inside)
+        driver.pop_modelling_stack();
+    if (preserved) {
+        driver.pop_modelling_stack();
+        driver.restore_model2npc_etc();
+    }
+    for (; levels > 0; --levels)
+        driver.pop_modelling_stack();
 }
 
 } // namespace
