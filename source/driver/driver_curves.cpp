@@ -101,9 +101,11 @@ void qvDriver::draw_curve(gsTessCurve& curve) {
         return polyline3(*polyline);
     double tolerance = 0;
     const bool keep = the_draw_quality.regenerate_curve() != qvDO_REGENERATE_CURVE;
-    if (!keep || !curve.polygonization(tolerance))
-        curve.polygonize(curve_tolerance(), the_draw_quality.curve_polygonize_method(),
-                         max_lines(*the_curve_approx));
+    const qvCurvePolygonizeMethod method = the_draw_quality.curve_polygonize_method();
+    const int lines = max_lines(*the_curve_approx);
+    // Kept whatever the tolerance while curves are not regenerated, but not when made another way.
+    if (!keep || !curve.polygonization(tolerance) || !curve.made_with(method, lines))
+        curve.polygonize(curve_tolerance(), method, lines);
     if (const wbxPolyline3* polyline = curve.polygonization(tolerance))
         polyline3(*polyline);
 }
@@ -209,10 +211,15 @@ void qvDriver::note_curve_tolerance(const qvNurbCurve& curve, double tolerance) 
 }
 
 template <class Element, class Make>
-void qvDriver::keep_or_remake(const Element& element, double t, Make make) const {
+void qvDriver::keep_or_remake(const Element& element, double t, int max_lines,
+                              std::span<const giPoint3> points, Make make) const {
     if (element.polyline()) {
         const double t0 = element.tolerance();
-        if (!(finest_reuse * t0 <= t && t <= coarsest_reuse * t0)) {
+        if (!element.the_cache.matches(max_lines, points)) {
+            // Another maximum, or control points moved since: the kept polyline is of another
+            // curve, whatever the regeneration setting says about the tolerance.
+            element.polyline(nullptr);
+        } else if (!(finest_reuse * t0 <= t && t <= coarsest_reuse * t0)) {
             element.lowest_tolerance(t);
             if (the_draw_quality.regenerate_curve() == qvDO_REGENERATE_CURVE)
                 element.polyline(nullptr);
@@ -221,6 +228,7 @@ void qvDriver::keep_or_remake(const Element& element, double t, Make make) const
     if (!element.polyline()) {
         element.polyline(make());
         element.tolerance(t);
+        element.the_cache.made_from(max_lines, points);
     }
 }
 
@@ -228,7 +236,7 @@ void qvDriver::bez_curve_soft(const qvBezCurve& element) {
     const double t = curve_tolerance();
     const csBezCurve3& bezier = element.curve();
     const int m = max_lines(*the_curve_approx);
-    keep_or_remake(element, t, [&]() -> csPolyline3* {
+    keep_or_remake(element, t, m, bezier.points(), [&]() -> csPolyline3* {
         // Only cubics have a software polygoniser; the others draw nothing.
         if (bezier.num_points() != 4)
             return nullptr;
@@ -246,7 +254,8 @@ void qvDriver::bez_surf_soft(const qvBezSurf&) {
 void qvDriver::conic_curve_soft(const qvConicCurve& conic) {
     const double t = curve_tolerance();
     const int m = max_lines(*the_curve_approx);
-    keep_or_remake(conic, t, [&] {
+    // The conic's points never change after construction.
+    keep_or_remake(conic, t, m, {}, [&] {
         return (m > 0 ? qvDrawConicCurve(conic, t, m) : qvDrawConicCurve(conic, t)).polyline();
     });
     if (const csPolyline3* polyline = conic.polyline())

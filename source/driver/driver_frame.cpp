@@ -180,6 +180,8 @@ void qvDriver::camera(qvCamera* camera) {
         set_npc_cull_box(*aperture);
     }
     modelling_or_camera_changed();
+    // Transforms preserved for after a local frame were made with the camera before.
+    the_preserved_cache_state = {};
     set_npc_line_clip_flag();
     the_observer_lights_invalid_flag = 1;
     // The reflectance maps are made in view coordinates, so they must follow the camera.

@@ -173,17 +173,18 @@ double qvDriver::text_curve_tolerance() const {
 double qvDriver::cached_tolerance(qvCurveApproxType type, double value, double& tolerance,
                                   qvCurveApproxType& cached_type, double& cached_value,
                                   int& xforms_changed) const {
-    if (!xforms_changed && type == cached_type && value == cached_value)
+    // Kept by the value in pixels, since a device may change its pixels per millimetre.
+    const double pixels = type == qvCURVE_APPROX_MM_CHORDAL_DEV ? value * pixels_per_mm() : value;
+    if (!xforms_changed && type == cached_type && pixels == cached_value)
         return tolerance;
     if (type == qvCURVE_APPROX_DC_CHORDAL_SIZE) {
         qvSerr(qvERR_CURVE_TOLERANCE_CHORDAL_SIZE);
         return 0.1;
     }
-    tolerance = calculate_curve_tolerance(
-        type == qvCURVE_APPROX_MM_CHORDAL_DEV ? value * pixels_per_mm() : value);
+    tolerance = calculate_curve_tolerance(pixels);
     xforms_changed = 0;
     cached_type = type;
-    cached_value = value;
+    cached_value = pixels;
     return tolerance;
 }
 

@@ -66,12 +66,14 @@ void qvDriver::draw_surf(gsTessSurf& surface) {
         saved_in_force = true;
     };
 
+    // Kept whatever the tolerance while surfaces are not regenerated, but not when made another
+    // way.
+    const qvCurvePolygonizeMethod method = the_draw_quality.curve_polygonize_method();
+    const int lines =
+        the_curve_approx->has_max_lines_per_curve() ? the_curve_approx->max_lines_per_curve() : 0;
     if (the_draw_quality.regenerate_surf() == qvDO_REGENERATE_SURF ||
-        !surface.got_current_polygonization())
-        surface.polygonize(curve_tolerance(), the_draw_quality.curve_polygonize_method(),
-                           the_curve_approx->has_max_lines_per_curve()
-                               ? the_curve_approx->max_lines_per_curve()
-                               : 0);
+        !surface.got_current_polygonization() || !surface.made_with(method, lines))
+        surface.polygonize(curve_tolerance(), method, lines);
 
     const qvSurfDrawStyle& style = *the_surf_draw_style;
     for (const qvSurfCurveType kind : drawing_order) {

@@ -3,6 +3,7 @@
 #include <qvs/render/camera.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -193,7 +194,8 @@ void qvDriver::preserve_model2npc_etc() {
     if (!the_preserved_xforms)
         the_preserved_xforms = std::make_unique<CachedXforms>();
     the_cache.swap(the_preserved_xforms);
-    the_preserved_cache_state = the_cache_state;
+    // What the swap brought in is whatever an earlier frame left there: nothing of it holds.
+    the_preserved_cache_state = std::exchange(the_cache_state, {});
 }
 
 void qvDriver::restore_model2npc_etc() {

@@ -68,13 +68,17 @@ void qvTessellatedSurface::triangulate(const qvSurfApprox& approx) const {
 }
 
 void qvTessellatedSurface::triangulate(const qvSurfApprox& approx, double tolerance) const {
+    const wbxSurfPtr& surface = the_polygonizer->wbx_surf();
+    const std::uint64_t shape = surface ? surface->shape_stamp() : 0;
     if (the_tri_cache) {
         const qvSurfApprox* held = the_tri_cache->surf_approx();
-        if (held && held->equal(approx) && the_tri_tolerance == tolerance)
+        if (held && held->equal(approx) && the_tri_tolerance == tolerance &&
+            the_tri_shape_stamp == shape)
             return;
         the_tri_cache.reset();
     }
     the_tri_tolerance = tolerance;
+    the_tri_shape_stamp = shape;
     double t = tolerance;
     double d = coarse_2d;
     const double lowest = t * tolerance_step * tolerance_step;

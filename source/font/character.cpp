@@ -41,12 +41,22 @@ void qvCharacter::add_segment(const csBezCurve3* curve) {
     if (the_current_contour < the_ncontours) {
         the_contours[the_current_contour].add_segment(curve);
         the_has_curves = 1;
+        forget_outline();
     }
 }
 
 void qvCharacter::add_segment(const csPolyline3* polyline) {
-    if (the_current_contour < the_ncontours)
+    if (the_current_contour < the_ncontours) {
         the_contours[the_current_contour].add_segment(polyline);
+        forget_outline();
+    }
+}
+
+void qvCharacter::forget_outline() {
+    if (the_outline->size() == 0)
+        return;
+    the_outline = std::make_unique<qvMultiline>(the_ncontours, 1);
+    the_outline_changed = 1;
 }
 
 qvMultiline* qvCharacter::outline() {
@@ -69,6 +79,9 @@ qvMultiline* qvCharacter::outline(qvRegenerateCurve mode, double tolerance, int 
 }
 
 bool qvCharacter::keeps_outline(qvRegenerateCurve mode, double tolerance) const {
+    // Cut short at another limit, or not, it is another outline.
+    if (the_has_curves && the_point_limit != the_outline_point_limit)
+        return false;
     if (!the_has_curves || mode == qvDO_NOT_REGENERATE_CURVE)
         return true;
     const double current = the_tolerance;
@@ -87,6 +100,7 @@ void qvCharacter::build_outline(double tolerance, int point_limit) {
     the_outline = std::move(outline);
     the_outline_changed = 1;
     the_tolerance = tolerance;
+    the_outline_point_limit = point_limit;
 }
 
 qvHatchLines* qvCharacter::hatches(int nhatches, double width) {

@@ -11,7 +11,7 @@
 #include <qvs/platform/utility/report.h>
 #include <qvs/render/attribute_pipeline.h>
 
-#include <algorithm>
+#include <utility>
 
 int qvRenderer::push_stack() {
     qvPipeContextStack& stack = *the_pipeline_context_stack;
@@ -110,7 +110,6 @@ void qvRenderer::change_lock(qvGraphicalElementType type, bool locked) {
 
 void qvRenderer::name_set_changed() {
     current_name_set_changed = 1;
-    std::ranges::fill(the_filter_known, 0);
 }
 
 qvNameSet* qvRenderer::name_set_to_edit() {

@@ -39,8 +39,6 @@ void qvRenderer::walk_level(qvClientStructure& structure, Draw draw) {
 void qvRenderer::recompute_filters() {
     highlighting = the_name_sets[0]->size() > 0;
     invisibility = the_name_sets[2]->size() > 0;
-    // The filter sets may have been edited since the last walk.
-    std::ranges::fill(the_filter_known, 0);
 }
 
 void qvRenderer::render_structure(qvStructure& structure) {
@@ -139,15 +137,12 @@ void qvRenderer::draw_filtered(const qvGraphicalElement& element) {
 }
 
 int qvRenderer::valid_filter(qvFilterType filter) {
-    if (the_filter_known[filter])
-        return the_filter_answer[filter];
+    // Asked afresh for each primitive: an element's own draw may have edited the filter sets
+    // through `name_set` since the last one, and nothing would tell.
     const qvNameSet* current = current_name_set();
     const qvNameSet& inclusion = *the_name_sets[2 * filter];
     const qvNameSet& exclusion = *the_name_sets[2 * filter + 1];
-    the_filter_answer[filter] =
-        current && share_a_name(*current, inclusion) && !share_a_name(*current, exclusion);
-    the_filter_known[filter] = 1;
-    return the_filter_answer[filter];
+    return current && share_a_name(*current, inclusion) && !share_a_name(*current, exclusion);
 }
 
 void qvRenderer::highlight_primitive(const qvGraphicalElement* element) {

@@ -9,17 +9,21 @@ namespace {
 
 /// Parameter polylines with more points than this are drawn by the polygoniser that follows them.
 constexpr int pixel_stripping_points = 5;
+/// How a slot filled by pixel stripping is recorded, apart from the methods that may be asked.
+constexpr int pixel_stripping_method = -2;
 
 } // namespace
 
 gsCurveTessCache::gsCurveTessCache(int slots, const wbxCurvePtr3& curve)
-    : the_num_slots(slots), the_curve(curve), the_slots(slots > 0 ? slots : 0) {}
+    : the_num_slots(slots), the_curve(curve), the_slots(slots > 0 ? slots : 0),
+      the_makings(the_slots.size()) {}
 
 gsCurveTessCache::gsCurveTessCache(utCopy, const gsCurveTessCache& other)
     : gsCurveTessCache(other.the_num_slots, other.the_curve) {
     for (int i = 0; i < the_num_slots; ++i)
         if (other.the_slots[i])
             the_slots[i] = std::make_unique<wbxPolyline3>(utCOPY, *other.the_slots[i]);
+    the_makings = other.the_makings;
 }
 
 gsCurveTessCache::~gsCurveTessCache() = default;
@@ -36,6 +40,7 @@ void gsCurveTessCache::polygonize(int slot, double tolerance, qvCurvePolygonizeM
     if (slot < 0 || slot >= the_num_slots)
         return;
     wbxPolyline3& polyline = slot_polyline(slot);
+    the_makings[slot] = {method, max_segments};
     if (!the_curve)
         return polyline.clear(0);
     switch (method) {
@@ -59,7 +64,12 @@ void gsCurveTessCache::polygonize_with_pixel_stripping(int slot, double toleranc
     if (!pcurve || pcurve->num_points() <= pixel_stripping_points || slot < 0 ||
         slot >= the_num_slots)
         return polygonize(slot, tolerance, method, max_segments);
+    the_makings[slot] = {pixel_stripping_method, max_segments};
     the_curve->polygonize(wbxPolygonizeTAP3(tolerance, max_segments), slot_polyline(slot), 0);
+}
+
+bool gsCurveTessCache::made_with(int slot, qvCurvePolygonizeMethod method, int max_segments) const {
+    return slot >= 0 && slot < the_num_slots && the_makings[slot] == Making{method, max_segments};
 }
 
 const wbxPolyline3* gsCurveTessCache::polygonization(int slot) const {
@@ -108,24 +118,44 @@ int gsCurveTessCacheIT::operator++() {
 
 gsTessCurve::gsTessCurve(const wbxCurvePtr3& curve)
     : the_table(std::make_unique<gsTessToleranceTable>(qv_tess_curve_cache_size())),
-      the_cache(std::make_unique<gsCurveTessCache>(the_table->size(), curve)) {}
+      the_cache(std::make_unique<gsCurveTessCache>(the_table->size(), curve)),
+      the_shape_stamp(curve ? curve->shape_stamp() : 0) {}
 
 gsTessCurve::gsTessCurve(utCopy, const gsTessCurve& other)
     : the_table(std::make_unique<gsTessToleranceTable>(utCOPY, *other.the_table)),
-      the_cache(std::make_unique<gsCurveTessCache>(utCOPY, *other.the_cache)) {}
+      the_cache(std::make_unique<gsCurveTessCache>(utCOPY, *other.the_cache)),
+      the_shape_stamp(other.the_shape_stamp) {}
 
 gsTessCurve::~gsTessCurve() = default;
 
 void gsTessCurve::polygonize(double t, qvCurvePolygonizeMethod method, int max_segments) {
+    if (!shape_unchanged()) {
+        // Moved or bent since: no polygon held is of this curve.
+        clear();
+        the_shape_stamp = wbx_curve()->shape_stamp();
+    }
     double found = 0;
-    if (the_table->find_match(t, found) >= 0)
+    if (const int slot = the_table->find_match(t, found); slot >= 0) {
+        // Close enough in tolerance; made another way, it is made again at the slot's tolerance.
+        if (!the_cache->made_with(slot, method, max_segments))
+            the_cache->polygonize(slot, found, method, max_segments);
         return;
+    }
     the_cache->polygonize(the_table->set_tolerance(t), t, method, max_segments);
 }
 
 const wbxPolyline3* gsTessCurve::polygonization(double& tolerance) const {
+    if (!shape_unchanged()) {
+        tolerance = 0.0;
+        return nullptr;
+    }
     const int slot = the_table->last_slot(tolerance);
     return slot < 0 ? nullptr : the_cache->polygonization(slot);
+}
+
+bool gsTessCurve::shape_unchanged() const {
+    const wbxCurvePtr3& curve = wbx_curve();
+    return !curve || curve->shape_stamp() == the_shape_stamp;
 }
 
 void gsTessCurve::clear() {

@@ -14,6 +14,8 @@ gsTessSurf::gsTessSurf(const gsSurfCurveExtractor& extractor)
     the_methods.assign(slots, qvCURVE_POLYGONIZE_METHOD_TUP);
     the_max_segments.assign(slots, 0);
     clear();
+    if (const wbxSurfPtr& surface = wbx_surf())
+        the_shape_stamp = surface->shape_stamp();
 }
 
 gsTessSurf::gsTessSurf(utCopy, const gsTessSurf& other)
@@ -23,7 +25,7 @@ gsTessSurf::gsTessSurf(utCopy, const gsTessSurf& other)
       the_draw_cc_laterals(other.the_draw_cc_laterals),
       the_draw_cc_longits(other.the_draw_cc_longits), the_methods(other.the_methods),
       the_max_segments(other.the_max_segments), the_u_internals(other.the_u_internals),
-      the_v_internals(other.the_v_internals) {
+      the_v_internals(other.the_v_internals), the_shape_stamp(other.the_shape_stamp) {
     for (int kind = 0; kind < num_kinds; ++kind)
         for (const auto& cache : other.the_curves[kind])
             the_curves[kind].push_back(std::make_unique<gsCurveTessCache>(utCOPY, *cache));
@@ -44,13 +46,35 @@ void gsTessSurf::clear() {
     the_draw_cc_laterals = the_draw_cc_longits = 0;
 }
 
+bool gsTessSurf::made_with(qvCurvePolygonizeMethod method, int max_segments) const {
+    const int slot = the_table->last_slot();
+    return slot >= 0 && the_methods[slot] == method && the_max_segments[slot] == max_segments;
+}
+
+void gsTessSurf::follow_shape() {
+    const wbxSurfPtr& surface = wbx_surf();
+    if (!surface || surface->shape_stamp() == the_shape_stamp)
+        return;
+    the_shape_stamp = surface->shape_stamp();
+    for (int kind = 0; kind < num_kinds; ++kind) {
+        std::fill(the_tessellated[kind].begin(), the_tessellated[kind].end(), 0);
+        the_curves[kind].clear();
+        the_extracted[kind] = 0;
+    }
+    the_extractor->clear();
+}
+
 void gsTessSurf::polygonize(double t, qvCurvePolygonizeMethod method, int max_segments) {
+    follow_shape();
     double found = 0;
     int slot = the_table->find_match(t, found);
-    if (slot < 0) {
+    const bool matched = slot >= 0;
+    if (!matched)
         slot = the_table->set_tolerance(t);
-        if (slot < 0)
-            return;
+    if (slot < 0)
+        return;
+    // A slot close enough in tolerance but made another way holds other polylines.
+    if (!matched || the_methods[slot] != method || the_max_segments[slot] != max_segments) {
         for (auto& flags : the_tessellated)
             flags[slot] = 0;
     }
@@ -121,6 +145,7 @@ gsCurveTessCacheIT gsTessSurf::polygonization(qvSurfCurveType kind, const qvSurf
     static const gsCurveTessCachecoDList nothing;
     if (slot < 0 || kind < 0 || kind >= num_kinds)
         return {nothing, slot};
+    follow_shape();
     follow_style(kind, style);
     if (!the_extracted[kind])
         extract(kind, style);

@@ -39,8 +39,9 @@ TEST(Character, RebuildsItsOutlineOnlyForATellingChangeOfTolerance) {
         {1.5, 250, false},
         {2.0, 250, false},
         {2.5, 250, true},
-        // Finer is kept only when the outline already has more points than the limit.
-        {1.0, 1, false},
+        // Another limit cuts another outline, at any tolerance.
+        {1.0, 1, true},
+        {1.0, 250, true},
         {0.5, 250, true},
     };
     for (const auto& [tolerance, limit, rebuilt] : requests) {

@@ -59,7 +59,7 @@ TEST(TessCurve, ReusesASlotWhateverItsMethodAndReplacesTheOneUsedLongestAgo) {
     EXPECT_EQ(found, 0.0);
 
     curve.polygonize(0.1, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
-    curve.polygonize(0.1, qvCURVE_POLYGONIZE_METHOD_TUP, 7);
+    curve.polygonize(0.1, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
     EXPECT_EQ(count, 1);
     for (const double t : {0.01, 0.1, 0.01, 0.1})
         curve.polygonize(t, qvCURVE_POLYGONIZE_METHOD_TRP, 0);

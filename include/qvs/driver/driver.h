@@ -963,9 +963,12 @@ private:
     void shade_triangulation(const qvTessellatedSurface& surface);
     /// The soft routes' rule for the polyline that a Bezier or conic element keeps: made for
     /// tolerance t0, it serves t from 0.99 t0 to 2 t0; outside that it is remade, unless curves
-    /// are not to be regenerated. `make` gives a new polyline, or null.
+    /// are not to be regenerated. It is remade at once, at any setting, when it was made with
+    /// another maximum of lines or from control points other than `points`. `make` gives a new
+    /// polyline, or null.
     template <class Element, class Make>
-    void keep_or_remake(const Element& element, double t, Make make) const;
+    void keep_or_remake(const Element& element, double t, int max_lines,
+                        std::span<const giPoint3> points, Make make) const;
     /// The markers at n points; `point(i)` gives point i.
     template <class Points>
     void draw_markers(const Points& point, int n);

@@ -9,6 +9,7 @@
 #include <qvs/platform/topology/top_topology.h>
 #include <qvs/platform/utility/copy.h>
 
+#include <cstdint>
 #include <memory>
 
 class giTriBlock;
@@ -47,7 +48,7 @@ public:
     void triangulate(const qvSurfApprox& approx) const;
     /// The same within the given tolerance in model units, which a driver derives from the
     /// approximation through its transforms: the triangulation held is kept only when it was made
-    /// for an equal approximation and the same tolerance.
+    /// for an equal approximation and the same tolerance, of the surface's shape as it is now.
     void triangulate(const qvSurfApprox& approx, double tolerance) const;
 
 protected:
@@ -69,8 +70,9 @@ private:
 
     std::unique_ptr<gsTessSurf> the_polygonizer;
     mutable std::unique_ptr<gsTriCache> the_tri_cache;
-    /// The tolerance that the triangulation held was made at.
+    /// The tolerance that the triangulation held was made at, and the surface's shape stamp then.
     mutable double the_tri_tolerance = 0;
+    mutable std::uint64_t the_tri_shape_stamp = 0;
     int the_feature_flags = qvTRI_FEATURE_NORMALS;
 };
 

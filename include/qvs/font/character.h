@@ -43,6 +43,7 @@ public:
     /// Moves on to the next contour.
     void new_contour();
     /// Add a copy of the curve to the current contour; a Bezier curve marks the glyph as curved.
+    /// The outline built before is forgotten.
     void add_segment(const csBezCurve3* curve);
     void add_segment(const csPolyline3* polyline);
 
@@ -65,7 +66,8 @@ public:
     /// The outline within `tolerance` (taken by its size), rebuilt when the request asks for one
     /// at least twice as coarse, or finer without the outline having more points than a positive
     /// `point_limit` already. Without curves, or with `qvDO_NOT_REGENERATE_CURVE`, an outline is
-    /// kept once it exists. The glyph owns it.
+    /// kept once it exists, unless it was built with another point limit or segments were added
+    /// since. The glyph owns it.
     qvMultiline* outline(qvRegenerateCurve mode, double tolerance, int point_limit);
 
     /// The hatching of the current outline as `qvHatch2d(nhatches, width)` makes it, for a font
@@ -82,6 +84,8 @@ public:
 private:
     bool keeps_outline(qvRegenerateCurve mode, double tolerance) const;
     void build_outline(double tolerance, int point_limit);
+    /// Forgets the outline, which the next request builds again.
+    void forget_outline();
 
     std::vector<qvContour> the_contours;
     std::unique_ptr<qvMultiline> the_outline;
@@ -92,6 +96,8 @@ private:
     int the_outline_changed = 1;
     int the_ncontours;
     int the_point_limit = -1;
+    /// The point limit that the current outline was built with.
+    int the_outline_point_limit = -1;
     int the_has_curves = 0;
     std::unique_ptr<gsCharacterBitmap> the_bitmap;
 };

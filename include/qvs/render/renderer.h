@@ -748,7 +748,7 @@ private:
     void render_structure_action(qvStructure& structure);
     /// Hides and highlights primitives by the current name set.
     void render_and_filter_structure(qvStructure& structure);
-    /// Whether the current name set passes the filter, cached per filter until it changes.
+    /// Whether the current name set passes the filter, as the sets are now.
     int valid_filter(qvFilterType filter);
     void highlight_primitive(const qvGraphicalElement* element);
     /// The primitive drawn as the filters say: hidden, highlighted or plain.
@@ -901,9 +901,6 @@ private:
     int highlighting = 0;
     int invisibility = 0;
     Strategy fptr = &qvRenderer::render_structure_normal;
-    /// By filter type: whether the answer below holds for the current name set.
-    int the_filter_known[3] = {};
-    int the_filter_answer[3] = {};
     /// Whether this frame has reported a structure nested too deeply.
     int depth_reported = 0;
     std::unique_ptr<gsColour> the_highlight_colour;

@@ -7,6 +7,7 @@
 #include <qvs/platform/utility/copy.h>
 #include <qvs/wbx/tess_tolerance_table.h>
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -14,7 +15,8 @@
 /// The polygons of one kernel curve, one for each slot of a tolerance table that its owner keeps.
 ///
 /// A slot's polyline is made on the first polygonisation into the slot and then reused for
-/// whatever tolerance the table gives the slot.
+/// whatever tolerance the table gives the slot; the slot remembers the method and maximum it was
+/// last filled with.
 class gsCurveTessCache {
 public:
     /// Shares the curve; every slot starts empty.
@@ -33,6 +35,8 @@ public:
     void polygonize_with_pixel_stripping(int slot, double tolerance, qvCurvePolygonizeMethod method,
                                          int max_segments);
 
+    /// Whether the slot was last filled with this method and maximum.
+    bool made_with(int slot, qvCurvePolygonizeMethod method, int max_segments) const;
     int num_cache_slots() const { return the_num_slots; }
     const wbxCurvePtr3& wbx_curve() const { return the_curve; }
     /// Null when the slot has never been polygonised or its polygon has no points.
@@ -45,9 +49,17 @@ public:
 private:
     wbxPolyline3& slot_polyline(int slot);
 
+    /// How a slot was filled: its method, with pixel stripping as a method of its own, and maximum.
+    struct Making {
+        int method = -1;
+        int max_segments = 0;
+        bool operator==(const Making&) const = default;
+    };
+
     int the_num_slots;
     wbxCurvePtr3 the_curve;
     std::vector<std::unique_ptr<wbxPolyline3>> the_slots;
+    std::vector<Making> the_makings;
 };
 std::ostream& operator<<(std::ostream& out, const gsCurveTessCache& cache);
 
@@ -87,10 +99,16 @@ public:
     ~gsTessCurve();
 
     /// Polygonises at tolerance t into a slot of its own, unless a polygon made at a close enough
-    /// tolerance exists: then that one becomes current, whatever its method and maximum.
+    /// tolerance exists: then that one becomes current, polygonised again at its own tolerance
+    /// when it was made with another method or maximum.
     void polygonize(double t, qvCurvePolygonizeMethod method, int max_segments);
-    /// The current polygon, or null, with its tolerance; 0.0 when there is none.
+    /// The current polygon, or null, with its tolerance; 0.0 when there is none. Null too once
+    /// the curve's shape has changed since the polygon was made.
     const wbxPolyline3* polygonization(double& tolerance) const;
+    /// Whether the current polygon was made with this method and maximum.
+    bool made_with(qvCurvePolygonizeMethod method, int max_segments) const {
+        return the_cache->made_with(the_table->last_slot(), method, max_segments);
+    }
     /// Forgets every polygon; their polylines stay allocated.
     void clear();
 
@@ -104,7 +122,12 @@ public:
     void print(std::ostream& out) const;
 
 private:
+    /// Whether the curve has the shape that the polygons were made of.
+    bool shape_unchanged() const;
+
     std::unique_ptr<gsTessToleranceTable> the_table;
     std::unique_ptr<gsCurveTessCache> the_cache;
+    /// The curve's shape stamp when the polygons held were made.
+    std::uint64_t the_shape_stamp = 0;
 };
 std::ostream& operator<<(std::ostream& out, const gsTessCurve& curve);

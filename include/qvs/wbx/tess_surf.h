@@ -8,6 +8,7 @@
 #include <qvs/wbx/tess_tolerance_table.h>
 
 #include <array>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -19,8 +20,9 @@ class qvTriangleBlock;
 /// What a surface or face element keeps of its wireframe: for each kind of surface curve the
 /// curves that the draw style asks for, as curve caches, and their polygons per tolerance slot.
 ///
-/// Curves are extracted again only when the draw style asks for others, and polygonised again only
-/// when the tolerance leaves the range of the slot.
+/// Curves are extracted again only when the draw style asks for others or the surface's shape
+/// changed, and polygonised again only when the tolerance leaves the range of the slot, or it is
+/// asked with another method or maximum.
 class gsTessSurf {
 public:
     /// Works on a clone of the extractor, with `qv_tess_surf_cache_size()` slots.
@@ -42,6 +44,8 @@ public:
     /// The box of the current slot's polygons.
     giBox3 bounding_box() const;
     int got_current_polygonization() const { return the_table->last_slot() >= 0; }
+    /// Whether the current slot's polygons are made with this method and maximum.
+    bool made_with(qvCurvePolygonizeMethod method, int max_segments) const;
     const wbxSurfPtr& wbx_surf() const { return the_extractor->wbx_surf(); }
     const gsSurfCurveExtractor& extractor() const { return *the_extractor; }
 
@@ -50,6 +54,8 @@ public:
 private:
     static constexpr int num_kinds = qvMAX_SURF_CURVE_TYPE;
 
+    /// Forgets the curves and polygons, not the slots, once the surface's shape has changed.
+    void follow_shape();
     /// Re-extraction that a change of the style asks for.
     void follow_style(qvSurfCurveType kind, const qvSurfDrawStyle& style);
     void extract(qvSurfCurveType kind, const qvSurfDrawStyle& style);
@@ -66,6 +72,8 @@ private:
     std::vector<int> the_max_segments;
     int the_u_internals = 0;
     int the_v_internals = 0;
+    /// The surface's shape stamp when the curves held were extracted.
+    std::uint64_t the_shape_stamp = 0;
 };
 std::ostream& operator<<(std::ostream& out, const gsTessSurf& surface);
 

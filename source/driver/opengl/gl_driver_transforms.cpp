@@ -159,11 +159,10 @@ void qvGLDriver::calculate_model2npc() const {
 }
 
 const giXform3& qvGLDriver::get_dc2model() const {
-    const giXform3& model2dc = get_model2dc();
-    if (!the_dc2model_valid) {
-        the_dc2model = model2dc.inverse();
-        the_dc2model_valid = 1;
-    }
+    // Worked out at each request: a restored local frame brings model to DC back without working
+    // it out again, so an inverse kept from inside the frame would be of another transform.
+    the_dc2model = get_model2dc().inverse();
+    the_dc2model_valid = 1;
     return the_dc2model;
 }
 

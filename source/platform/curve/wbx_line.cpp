@@ -49,4 +49,5 @@ template class wbxLineOf<wbxCurve3>;
 void wbxLine3::transform(const giXform3& xform) {
     the_origin = xform * the_origin;
     the_direction = xform * the_direction;
+    edited();
 }

@@ -11,6 +11,7 @@
 #include <qvs/platform/geometry/xform.h>
 #include <qvs/platform/utility/stream_format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -122,6 +123,7 @@ void wbxPlane::transform(const giXform3& xform) {
     the_origin = xform * the_origin;
     the_u_axis = xform * the_u_axis;
     the_v_axis = xform * the_v_axis;
+    edited();
 }
 
 void wbxPlane::print(std::ostream& out) const {
@@ -197,6 +199,16 @@ void wbxCurveOnSurf3::transform(const giXform3& xform) {
     wbxSurf* moved = the_surface->copy();
     moved->transform(xform);
     the_surface = wbxSurfPtr(moved);
+    edited();
+}
+
+std::uint64_t wbxCurveOnSurf3::shape_stamp() const {
+    std::uint64_t stamp = wbxCurve3::shape_stamp();
+    if (the_surface)
+        stamp = std::max(stamp, the_surface->shape_stamp());
+    if (the_pcurve)
+        stamp = std::max(stamp, the_pcurve->shape_stamp());
+    return stamp;
 }
 
 void wbxCurveOnSurf3::print(std::ostream& out) const {

@@ -46,6 +46,12 @@ void wbxTrimmedCurve3::transform(const giXform3& xform) {
     wbxCurve3* moved = the_curve->copy();
     moved->transform(xform);
     the_curve = wbxCurvePtr3(moved);
+    edited();
+}
+
+std::uint64_t wbxTrimmedCurve3::shape_stamp() const {
+    const std::uint64_t own = wbxCurve3::shape_stamp();
+    return the_curve ? std::max(own, the_curve->shape_stamp()) : own;
 }
 
 void wbxTrimmedCurve3::print(std::ostream& out) const {

@@ -30,6 +30,8 @@ public:
     int usable() const override;
     /// Maps a copy of the surface, which others may share.
     void transform(const giXform3& xform) override;
+    /// Its own, the surface's or the parameter curve's, which others may share.
+    std::uint64_t shape_stamp() const override;
     wbxCurveOnSurf3* copy() const override { return new wbxCurveOnSurf3(*this); }
     void print(std::ostream& out) const override;
 

@@ -53,7 +53,10 @@ public:
     UT_DECLARE_TYPE(wbxNurbCurve3, wbxCurve3);
     using wbxNurbCurveOf::wbxNurbCurveOf;
 
-    void transform(const giXform3& xform) override { the_curve.transform(xform); }
+    void transform(const giXform3& xform) override {
+        the_curve.transform(xform);
+        edited();
+    }
     wbxNurbCurve3* copy() const override { return new wbxNurbCurve3(*this); }
 };
 

@@ -32,7 +32,10 @@ public:
 
     /// The box of the control points, which holds the surface while the weights are positive.
     giBox3 box() const override { return the_surface.box(); }
-    void transform(const giXform3& xform) override { the_surface.transform(xform); }
+    void transform(const giXform3& xform) override {
+        the_surface.transform(xform);
+        edited();
+    }
     wbxNurbSurf* copy() const override { return new wbxNurbSurf(*this); }
     void print(std::ostream& out) const override;
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <qvs/platform/container/versioned_arr.h>
 #include <qvs/platform/utility/type_id.h>
 
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -14,10 +16,21 @@ public:
     static constexpr utTypeID s_ut_type_id{utMAKE_TYPE, "wbxObject"};
 
     wbxObject() = default;
-    /// The count belongs to the object, not to its value: a copy starts at 0.
+    /// The count belongs to the object, not to its value: a copy starts at 0, with a stamp of its
+    /// own.
     wbxObject(const wbxObject&) {}
-    wbxObject& operator=(const wbxObject&) { return *this; }
+    wbxObject& operator=(const wbxObject&) {
+        edited();
+        return *this;
+    }
     virtual ~wbxObject() = default;
+
+    /// A value that no other shape of any object has had: it changes whenever the shape does, by
+    /// `transform` or through a part that the object is made of, so that what was made of the
+    /// shape (its polygons, its triangulation) can tell that it is out of date. A subclass that
+    /// changes its shape by other means calls `edited`, and one made of other objects takes the
+    /// greatest of their stamps and its own.
+    virtual std::uint64_t shape_stamp() const { return the_shape.value(); }
 
     void reference() const { ++the_reference_count; }
     void unreference() const {
@@ -33,8 +46,14 @@ public:
         return const_cast<wbxObject*>(object);
     }
 
+protected:
+    /// Gives the object a stamp that none has had before.
+    void edited() { the_shape.changed(); }
+
 private:
     mutable int the_reference_count = 0;
+    /// Copied or assigned, it takes a new value.
+    coVersion the_shape;
 };
 
 /// A counted pointer to a kernel object. Made from a plain pointer, it takes the object over.

@@ -67,7 +67,10 @@ public:
     using wbxPolylineOf::wbxPolylineOf;
     wbxPolyline3(utCopy, const wbxPolyline3& other) : wbxPolyline3(other) {}
 
-    void transform(const giXform3& xform) override { csPointsOf::transform(xform); }
+    void transform(const giXform3& xform) override {
+        csPointsOf::transform(xform);
+        edited();
+    }
     wbxPolyline3* copy() const override { return new wbxPolyline3(*this); }
 };
 

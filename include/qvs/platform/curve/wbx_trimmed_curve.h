@@ -25,6 +25,8 @@ public:
                           std::vector<giPoint3>& points) const override;
     /// Maps a copy of the curve, which others may share.
     void transform(const giXform3& xform) override;
+    /// Its own or the curve's, which others may move.
+    std::uint64_t shape_stamp() const override;
     wbxTrimmedCurve3* copy() const override { return new wbxTrimmedCurve3(*this); }
     void print(std::ostream& out) const override;
 
