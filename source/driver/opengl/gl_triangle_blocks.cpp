@@ -461,10 +461,16 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     if ((node_colours && colouring_wanted) || index_colours)
         compile = false;
 
-    // Textures are drawn outside picking, and never over the colours that name triangles.
+    // Textures are drawn outside picking, and never over the colours that name triangles. Shaded
+    // smoothly, node and triangle colours take the place of texture coordinates, and a texture
+    // without coordinates would be sampled wherever the last vertex sent left them.
+    const bool colours_replace_coordinates =
+        data.normal_source == qvNORMALS_OF_NODES &&
+        (node_colours || data.colour_source == qvCOLOURS_OF_TRIANGLES);
     std::optional<qvOGLTextureUnits> textures;
-    if (the_pick_mode == qvPICK_OFF && !index_colours && triangles && !triangles->empty() &&
-        nodes > 0 && the_tex_object_cache && may_texture(context, the_renderer)) {
+    if (the_pick_mode == qvPICK_OFF && !index_colours && !colours_replace_coordinates &&
+        triangles && !triangles->empty() && nodes > 0 && the_tex_object_cache &&
+        may_texture(context, the_renderer)) {
         textures.emplace(*this, block, data.normal_source);
         if (!textures->in_use())
             textures.reset();
@@ -490,7 +496,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     };
 
     if (use_lists && !index_colours && block.displist() &&
-        block.displist()->share_id() == the_displist_share_id &&
+        block.displist()->live_in(the_displist_share_id) &&
         block.displist()->root_displist_id() != 0) {
         const auto* kept = dynamic_cast<const qvOGLBlockDisplist*>(block.displist());
         const bool stale = !kept || (the_pick_mode == qvPICK_OFF && !(kept->content() == content));

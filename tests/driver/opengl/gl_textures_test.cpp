@@ -442,12 +442,12 @@ TEST_F(GLTexturing, ColoursOfNodesOrTrianglesTakeThePlaceOfTheTexture) {
         driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
                                  qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0));
         scene.driver.triangle_block(block_of(mesh));
-        // Without coordinates of their own, the vertices all take one texel.
+        // Without coordinates of their own, the vertices show their colours untextured.
         std::set<std::array<int, 3>> shown;
         for (int y = int(bottom) + 1; y < int(top) - 1; ++y)
             for (int x = int(low) + 1; x < int(high) - 1; ++x)
                 shown.insert(GLShadingScene::pixel(x, y));
-        EXPECT_EQ(shown.size(), 1u) << of_nodes;
+        EXPECT_EQ(shown, (std::set<std::array<int, 3>>{{255, 255, 255}})) << of_nodes;
         scene.end();
     }
 }
