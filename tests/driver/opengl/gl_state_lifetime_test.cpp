@@ -177,6 +177,20 @@ TEST_F(GLStateLifetime, ABlocksListGoesWithTheLastContextOfItsShareGroup) {
         EXPECT_EQ(GLCanvas::differing(second.draw({square.get()}), expected), 0) << frame;
 }
 
+TEST_F(GLStateLifetime, ABlocksListShowsTheEditsOfItsMesh) {
+    const qvHandle<qvStructure> square = white_square({}, square_mesh(8, 8, 40, 32), true);
+    auto& block =
+        static_cast<qvTriangleBlock&>(*static_cast<qvClientStructure&>(*square).element(2));
+    GLCanvas canvas(width, height, 43);
+    canvas.renderer->enable_ogl_displist(1);
+    canvas.draw({square.get()});
+    ASSERT_NE(block.displist(), nullptr);
+    block.get_triangle_block().check_out<giNodeXYZ>().set(2, giPoint3(20, 20, 0));
+    const CanvasPicture edited = canvas.draw({square.get()});
+    EXPECT_EQ(GLCanvas::differing(edited, fresh({square.get()})), 0);
+    EXPECT_EQ(at(edited, 36, 28), (std::array<int, 3>{0, 0, 0}));
+}
+
 TEST_F(GLStateLifetime, ACloudsBuffersGoWithTheLastContextOfItsShareGroup) {
     giBoxArrPoint3 points;
     for (int i = 0; i < 20; ++i)
