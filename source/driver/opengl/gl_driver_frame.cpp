@@ -134,8 +134,11 @@ void qvGLDriver::reset_frame_state() {
         enable_zbuffer(0);
     }
 
+    // Fog that another driver or frame left on the context goes too.
     if (gl_want_depth_cueing_flag && gl_has_depth_cueing_flag)
         set_up_gl_depth_cueing();
+    else
+        glDisable(GL_FOG);
 
     const bool smooth_lines = the_antialias_lines_flag && gl_has_line_antialiasing;
     if (smooth_lines)

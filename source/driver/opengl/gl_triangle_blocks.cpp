@@ -301,6 +301,11 @@ public:
             glDisable(GL_DEPTH_TEST);
         if (the_line_width_changed)
             the_line_width(the_driver);
+        // Filled polygons drawn after the block, by GLU's surfaces or an erase, are filled.
+        if (the_polygon_mode_changed) {
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            glEdgeFlag(GL_TRUE);
+        }
     }
 
     /// Back faces are switched on again at the latest here.
@@ -318,6 +323,7 @@ public:
         the_depth_test = glIsEnabled(GL_DEPTH_TEST);
         the_depth_test_known = true;
     }
+    void polygon_mode_changed() { the_polygon_mode_changed = true; }
     /// `width` gives the driver's line width back to GL.
     void give_line_width_back(void (*width)(qvGLDriver&)) {
         the_line_width_changed = true;
@@ -332,6 +338,7 @@ private:
     bool the_depth_test = false;
     bool the_line_width_changed = false;
     void (*the_line_width)(qvGLDriver&) = nullptr;
+    bool the_polygon_mode_changed = false;
 };
 
 /// The materials of both faces that colour material overwrites, put back when it goes.
@@ -413,6 +420,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     const auto driver_line_width = [](qvGLDriver& driver) {
         driver.line_width(driver.the_line_width);
     };
+    state.polygon_mode_changed();
     if (capping_edges) {
         glPolygonMode(GL_FRONT, GL_LINE);
         glPolygonMode(GL_BACK, GL_LINE);

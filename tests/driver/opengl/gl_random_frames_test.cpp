@@ -13,8 +13,12 @@
 
 #include <qvs/driver/opengl/gl_display_list_compiler.h>
 #include <qvs/element/control_elements.h>
+#include <qvs/element/line_attributes.h>
 #include <qvs/element/marker_attributes.h>
 #include <qvs/element/point_cloud.h>
+#include <qvs/element/polygon_attributes.h>
+#include <qvs/element/polyline_primitives.h>
+#include <qvs/element/reflection_attributes.h>
 #include <qvs/element/shading_attributes.h>
 #include <qvs/shading/light.h>
 #include <qvs/shading/light_attributes.h>
@@ -133,7 +137,7 @@ const EditKind edit_kinds[] = {
 
 /// What one part of a frame draws, and under which attributes.
 struct Part {
-    enum Kind : int { block, cloud, list } kind = block;
+    enum Kind : int { block, cloud, list, line } kind = block;
     int mesh = 0;
     /// -1 leaves the attribute as the parts before left it.
     int reflection = -1; ///< 0 none, 1 specular
@@ -144,6 +148,11 @@ struct Part {
     /// with `second_unit` image 0 on unit 1 too.
     int texture = -1;
     bool second_unit = false;
+    int polygon_mode = -1; ///< 0 filled, 1 outlines
+    int material = -1;     ///< 0 shiny, 1 half transparent
+    int back_faces = -1;
+    int line_width = -1; ///< pixels less 1
+    int line_style = -1;
 };
 
 /// One frame: which window draws it, the lights it switches on and its parts.
@@ -154,18 +163,19 @@ struct Frame {
     std::vector<Part> parts;
 };
 
+const char* const kind_names[] = {"block", "cloud", "list", "line"};
+
 std::string describe(const Frame& frame) {
     std::ostringstream out;
     out << "canvas " << frame.canvas << (frame.multitexture ? "" : " single-texture") << ", lights";
     for (const int on : frame.lights_on)
         out << ' ' << on;
     for (const Part& part : frame.parts)
-        out << "; "
-            << (part.kind == Part::block   ? "block "
-                : part.kind == Part::cloud ? "cloud "
-                                           : "list ")
-            << part.mesh << " r" << part.reflection << " s" << part.shading << " c" << part.surface
-            << " d" << part.colour_data << " t" << part.texture << (part.second_unit ? "+" : "");
+        out << "; " << kind_names[part.kind] << ' ' << part.mesh << " r" << part.reflection << " s"
+            << part.shading << " c" << part.surface << " d" << part.colour_data << " t"
+            << part.texture << (part.second_unit ? "+" : "") << " p" << part.polygon_mode << " m"
+            << part.material << " b" << part.back_faces << " w" << part.line_width << " l"
+            << part.line_style;
     return out.str();
 }
 
@@ -237,8 +247,11 @@ public:
         const int parts = 1 + pick(random, 4);
         for (int p = 0; p < parts; ++p) {
             Part part;
-            const int kind = pick(random, 10);
-            part.kind = kind < 7 ? Part::block : kind < 9 ? Part::cloud : Part::list;
+            const int kind = pick(random, 12);
+            part.kind = kind < 7    ? Part::block
+                        : kind < 9  ? Part::cloud
+                        : kind < 10 ? Part::list
+                                    : Part::line;
             // Another share group holds none of the list's names.
             if (part.kind == Part::list && frame.canvas == 2)
                 part.kind = Part::block;
@@ -250,6 +263,11 @@ public:
             part.colour_data = maybe(2);
             part.texture = chance(random, 0.6) ? pick(random, int(images.size()) + 1) : -1;
             part.second_unit = part.texture > 0 && chance(random, 0.4);
+            part.polygon_mode = chance(random, 0.3) ? pick(random, 2) : -1;
+            part.material = chance(random, 0.3) ? pick(random, 2) : -1;
+            part.back_faces = chance(random, 0.2) ? pick(random, 2) : -1;
+            part.line_width = chance(random, 0.4) ? pick(random, 3) : -1;
+            part.line_style = chance(random, 0.3) ? pick(random, 3) : -1;
             frame.parts.push_back(part);
         }
         return frame;
@@ -316,6 +334,22 @@ private:
             into.add(new qvTriangleBlockShading(qvDO_USE_NORMAL_DATA,
                                                 part.colour_data == 0 ? qvDO_USE_COLOUR_DATA
                                                                       : qvDO_NOT_USE_COLOUR_DATA));
+        if (part.polygon_mode >= 0) {
+            const qvFaceMode mode = part.polygon_mode ? qvFACE_MODE_LINE : qvFACE_MODE_FILL;
+            into.add(new qvPolygonMode(mode, mode, 1));
+        }
+        if (part.material == 0)
+            into.add(new qvReflectionAttributes(0.3, 0.7, 0, 0.5, 20, gsColour(1, 1, 1),
+                                                gsColour(0, 0, 0)));
+        else if (part.material == 1)
+            into.add(new qvReflectionAttributes(0.2, 0.8, 0.5, 0.2, 10, gsColour(1, 1, 1),
+                                                gsColour(0.1, 0, 0)));
+        if (part.back_faces >= 0)
+            into.add(new qvBackFaceFlag(part.back_faces));
+        if (part.line_width >= 0)
+            into.add(new qvLineWidth(1.0 + part.line_width));
+        if (part.line_style >= 0)
+            into.add(new qvLineStyle(qvLineStyleType(part.line_style)));
         if (part.texture == 0) {
             into.add(new qvTextureFlag(0, 0));
             into.add(new qvTextureFlag(0, 1));
@@ -340,6 +374,9 @@ private:
         part.surface = 2;
         part.colour_data = 1;
         part.texture = 3;
+        part.polygon_mode = 0;
+        part.material = 0;
+        part.back_faces = 0;
         add_attributes(*inner, part);
         inner->add(new qvTriangleBlock(new giTriBlock(grid(20, 2, 31, 12, 4, 3)), 1));
         qvHandle<qvStructure> outer(new qvClientStructure);
@@ -378,6 +415,15 @@ private:
             case Part::list:
                 s->add(new qvStructureCall(kept ? listed.get() : list_source.get()));
                 break;
+            case Part::line: {
+                s->add(new qvLineColour(palette[std::size_t(part.mesh) % std::size(palette)]));
+                auto* points = new csPolyline3;
+                for (const giPoint3& p : {giPoint3(2, 30, 5), giPoint3(16, 4, 5),
+                                          giPoint3(30, 26, -3), giPoint3(6, 12, 0)})
+                    points->append(p);
+                s->add(new qvPolyline(points, 1));
+                break;
+            }
             }
             structures.push_back(s);
         }

@@ -10,8 +10,10 @@
 #include <qvs/driver/opengl/gl_display_list_compiler.h>
 #include <qvs/element/marker_attributes.h>
 #include <qvs/element/point_cloud.h>
+#include <qvs/element/polygon_attributes.h>
 #include <qvs/element/shading_attributes.h>
 #include <qvs/render/renderer.h>
+#include <qvs/shading/depth_cue_control.h>
 #include <qvs/tblock/tri_utils.h>
 #include <qvs/texture/point_cloud_acc.h>
 #include <qvs/texture/projection_generators.h>
@@ -20,6 +22,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -306,6 +309,80 @@ TEST_F(GLStateLifetime, AListReplayedFirstIsLitByTheLightsThatTheFramesLightStat
     EXPECT_EQ(GLCanvas::differing(after_both, alone), 0);
     EXPECT_GT(at(both, 24, 20)[0], at(after_both, 24, 20)[0]);
     EXPECT_GT(at(after_both, 24, 20)[0], 0);
+}
+
+/// A frame drawn after one that draws the block under the settings, on one driver, against the
+/// frame alone on a fresh driver.
+void expect_as_fresh(const std::function<void(qvGLDriver&)>& first,
+                     const std::function<void(qvGLDriver&)>& second) {
+    const auto drawn = [](qvGLDriver& driver, const std::function<void(qvGLDriver&)>& frame) {
+        GLShadingScene scene(driver);
+        scene.begin();
+        frame(driver);
+        std::vector<unsigned char> picture = GLShadingScene::image();
+        scene.end();
+        return picture;
+    };
+    OffScreenWindow window(GLShadingScene::width, GLShadingScene::height);
+    qvGLDriver driver(window);
+    drawn(driver, first);
+    const std::vector<unsigned char> after = drawn(driver, second);
+    OffScreenWindow other(GLShadingScene::width, GLShadingScene::height);
+    qvGLDriver fresh_driver(other);
+    const std::vector<unsigned char> alone = drawn(fresh_driver, second);
+    EXPECT_TRUE(after == alone);
+    EXPECT_NE(std::count(alone.begin(), alone.end(), 0), std::ptrdiff_t(alone.size()));
+}
+
+TEST_F(GLStateLifetime, PolygonsAfterABlockInOutlineAreFilled) {
+    const qvTriangleBlock square = block_of(square_mesh(20, 20, 60, 60));
+    const qvHandle<qvPolygonMode> outlined(
+        new qvPolygonMode(qvFACE_MODE_LINE, qvFACE_MODE_LINE, 1));
+    expect_as_fresh(
+        [&](qvGLDriver& driver) {
+            driver.polygon_mode(*outlined);
+            driver.triangle_block(square);
+        },
+        [](qvGLDriver& driver) {
+            driver.erase_quad({10, 10, 0}, {70, 10, 0}, {70, 70, 0}, {10, 70, 0},
+                              gsColour(0, 1, 0));
+        });
+}
+
+TEST_F(GLStateLifetime, ADriverThatWantsNoDepthCueingDrawsWithoutTheFogOfAnother) {
+    SharingOffScreenWindow window(GLShadingScene::width, GLShadingScene::height, 0);
+    const qvTriangleBlock square = block_of(square_mesh(20, 20, 60, 60, -40));
+    const auto frame = [&](qvGLDriver& driver) {
+        GLShadingScene scene(driver);
+        scene.begin();
+        driver.triangle_block(square);
+        std::vector<unsigned char> picture = GLShadingScene::image();
+        scene.end();
+        return picture;
+    };
+    // Exponential fog is set when a frame begins, linear fog again with every camera.
+    const qvDepthCueControl fogs[] = {
+        qvDepthCueControl(qvDEPTH_CUE_EXP, gsColour(0, 0, 1), 0.5),
+        qvDepthCueControl(qvDEPTH_CUE_LINEAR_FRONT_BACK, gsColour(0, 0, 1))};
+    for (const qvDepthCueControl& fog : fogs) {
+        qvGLDriver fogging(window);
+        qvGLDriver clear(window);
+        fogging.depth_cueing(fog);
+        fogging.enable_depth_cueing(1);
+        const std::vector<unsigned char> fogged = frame(fogging);
+        clear.depth_cueing(fog);
+        clear.gl_want_depth_cueing(0);
+        clear.enable_depth_cueing(1);
+        const std::vector<unsigned char> after_fog = frame(clear);
+        OffScreenWindow other(GLShadingScene::width, GLShadingScene::height);
+        qvGLDriver fresh_driver(other);
+        fresh_driver.depth_cueing(fog);
+        fresh_driver.gl_want_depth_cueing(0);
+        fresh_driver.enable_depth_cueing(1);
+        const std::vector<unsigned char> alone = frame(fresh_driver);
+        EXPECT_FALSE(fogged == alone) << fog.type();
+        EXPECT_TRUE(after_fog == alone) << fog.type();
+    }
 }
 
 TEST_F(GLStateLifetime, ARendererReleasedWithoutPreparingLeavesNoTextureNames) {
