@@ -87,15 +87,7 @@ TEST_F(GLStateLifetime, ColoursThatTakeThePlaceOfCoordinatesTakeTheTextureWithTh
     const qvHandle<qvStructure> textured = white_square(texturing(distinct_texels().get()));
     for (const bool of_nodes : {true, false}) {
         giTriBlock mesh = square_mesh(8, 8, 40, 32);
-        if (of_nodes) {
-            gsArrRGBColour& colours = mesh.check_out<gsNodeColour>();
-            for (int i = 0; i < 4; ++i)
-                colours.push_back(gsRGBColour(1, 1, 1));
-        } else {
-            giColourcoPageArr& colours = *gsTriUtils::check_out_tri_cols(mesh);
-            colours.push_back(giColour(255, 255, 255, 0));
-            colours.push_back(giColour(255, 255, 255, 0));
-        }
+        colour_white(mesh, of_nodes);
         std::vector<qvGraphicalElement*> attributes = texturing(black.get());
         attributes.push_back(
             new qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));

@@ -427,15 +427,7 @@ TEST_F(GLTexturing, AKeptListShowsWhatDrawingAtOnceShowsWhateverTheUnitsInUse) {
 TEST_F(GLTexturing, ColoursOfNodesOrTrianglesTakeThePlaceOfTheTexture) {
     for (const bool of_nodes : {true, false}) {
         giTriBlock mesh = square_mesh(low, bottom, high, top);
-        if (of_nodes) {
-            gsArrRGBColour& colours = mesh.check_out<gsNodeColour>();
-            for (int i = 0; i < 4; ++i)
-                colours.push_back(gsRGBColour(1, 1, 1));
-        } else {
-            giColourcoPageArr& colours = *gsTriUtils::check_out_tri_cols(mesh);
-            colours.push_back(giColour(255, 255, 255, 0));
-            colours.push_back(giColour(255, 255, 255, 0));
-        }
+        colour_white(mesh, of_nodes);
         set_up_frame();
         driver.triangle_block_shading(
             qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
