@@ -11,6 +11,8 @@
 #include <GL/gl.h>
 
 #include <initializer_list>
+#include <memory>
+#include <utility>
 #include <vector>
 
 /// The red, green and blue bytes of a window, bottom row first.
@@ -21,13 +23,12 @@ using CanvasPicture = std::vector<unsigned char>;
 class GLCanvas {
 public:
     GLCanvas(int width, int height, int share_id)
-        : the_width(width), the_height(height), window(width, height, share_id) {
-        renderer->size(width, height);
-        renderer->set_hlhsr_mode(qvHL_HSR_ZBUFFER);
-        view->view_window({0, 0, double(width), double(height)});
-        view->front_back_plane(50, -50);
-        view->centre_proj_ref_point();
-    }
+        : GLCanvas(width, height,
+                   std::make_shared<SharingOffScreenWindow>(width, height, share_id)) {}
+    /// Another renderer on the same window, which it keeps as long as it lives.
+    explicit GLCanvas(const GLCanvas& other)
+        : GLCanvas(other.the_width, other.the_height, other.window) {}
+    GLCanvas& operator=(const GLCanvas&) = delete;
 
     qvGLDriver& driver() const { return *dynamic_cast<qvGLDriver*>(renderer->driver(0)); }
 
@@ -61,9 +62,20 @@ public:
         return count;
     }
 
+private:
+    GLCanvas(int width, int height, std::shared_ptr<SharingOffScreenWindow> shared)
+        : the_width(width), the_height(height), window(std::move(shared)) {
+        renderer->size(width, height);
+        renderer->set_hlhsr_mode(qvHL_HSR_ZBUFFER);
+        view->view_window({0, 0, double(width), double(height)});
+        view->front_back_plane(50, -50);
+        view->centre_proj_ref_point();
+    }
+
+public:
     int the_width;
     int the_height;
-    SharingOffScreenWindow window;
-    qvHandle<qvRenderer> renderer{new qvRenderer(window, qvGL_DRIVER)};
+    std::shared_ptr<SharingOffScreenWindow> window;
+    qvHandle<qvRenderer> renderer{new qvRenderer(*window, qvGL_DRIVER)};
     qvHandle<qvView> view{new qvView(renderer.get(), nullptr)};
 };

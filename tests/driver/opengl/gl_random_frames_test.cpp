@@ -217,6 +217,8 @@ public:
         canvases.push_back(std::make_unique<GLCanvas>(side, side, share_id));
         canvases.push_back(std::make_unique<GLCanvas>(side, side, share_id));
         canvases.push_back(std::make_unique<GLCanvas>(side, side, 0));
+        // A second renderer, with a driver of its own, on the window that shares nothing.
+        canvases.push_back(std::make_unique<GLCanvas>(*canvases[2]));
         for (const auto& canvas : canvases)
             canvas->renderer->enable_ogl_displist(1);
 
@@ -228,10 +230,12 @@ public:
             .create(*canvases[0]->view, listed.get(), qvEXPAND_APP_ELEMENTS);
     }
 
-    /// A new window, renderer and driver for one of the share group's windows, as an application
-    /// opens and closes views; the first keeps the group, and its list, alive.
-    void reopen(int canvas) {
-        const int id = canvas == 2 ? 0 : share_id;
+    /// A new window, renderer and driver in place of one, as an application opens and closes
+    /// views, prepared for it or not; the first keeps the share group, and its list, alive.
+    void reopen(int canvas, bool prepared) {
+        const int id = canvas == 1 ? share_id : 0;
+        if (prepared)
+            canvases[std::size_t(canvas)]->renderer->pre_destroy();
         canvases[std::size_t(canvas)].reset();
         canvases[std::size_t(canvas)] = std::make_unique<GLCanvas>(side, side, id);
         canvases[std::size_t(canvas)]->renderer->enable_ogl_displist(1);
@@ -239,7 +243,7 @@ public:
 
     Frame random_frame(Random& random) const {
         Frame frame;
-        frame.canvas = pick(random, 3);
+        frame.canvas = pick(random, int(canvases.size()));
         frame.multitexture = chance(random, 0.7);
         for (int i = 0; i < 3; ++i)
             if (chance(random, 0.5))
@@ -253,7 +257,7 @@ public:
                         : kind < 10 ? Part::list
                                     : Part::line;
             // Another share group holds none of the list's names.
-            if (part.kind == Part::list && frame.canvas == 2)
+            if (part.kind == Part::list && frame.canvas >= 2)
                 part.kind = Part::block;
             part.mesh = pick(random, int(blocks.size()));
             const auto maybe = [&](int n) { return chance(random, 0.6) ? pick(random, n) : -1; };
@@ -466,7 +470,7 @@ TEST_F(GLRandomFrames, EachFrameIsTheFrameThatAFreshRendererDrawsFromTheSameData
             if (chance(random, 0.3))
                 world.random_edit(random);
             if (chance(random, 0.05))
-                world.reopen(1 + pick(random, 2));
+                world.reopen(1 + pick(random, 2), chance(random, 0.5));
             const Frame frame = world.random_frame(random);
             const CanvasPicture kept = world.draw_kept(frame);
             const CanvasPicture fresh = world.draw_fresh(frame);
