@@ -12,6 +12,7 @@
 #include "support/texels.h"
 
 #include <qvs/driver/opengl/gl_display_list_compiler.h>
+#include <qvs/driver/pick_details.h>
 #include <qvs/element/control_elements.h>
 #include <qvs/element/line_attributes.h>
 #include <qvs/element/marker_attributes.h>
@@ -20,6 +21,7 @@
 #include <qvs/element/polyline_primitives.h>
 #include <qvs/element/reflection_attributes.h>
 #include <qvs/element/shading_attributes.h>
+#include <qvs/render/pick_path.h>
 #include <qvs/shading/light.h>
 #include <qvs/shading/light_attributes.h>
 #include <qvs/tblock/node_colour.h>
@@ -292,6 +294,23 @@ public:
         return draw(canvas, frame, true);
     }
 
+    /// A pick through one of the long-lived renderers, between two frames.
+    void random_pick(Random& random) {
+        const Frame frame = random_frame(random);
+        qvHandle<qvStructure> root(new qvClientStructure);
+        for (const qvHandle<qvStructure>& part : parts(frame, true))
+            root->add(new qvStructureCall(part.get()));
+        const double x = between(random, 0, side), y = between(random, 0, side);
+        int count = 0;
+        qvPickStatus status = qvMAX_PICK_STATUS;
+        qvPickMoreStatus more = qvMAX_PICK_MORE_STATUS;
+        qvRenderer& renderer = *canvases[std::size_t(frame.canvas)]->renderer;
+        renderer.everything_pickable(1);
+        delete renderer.pick_all(root.get(), qvPICK_ALL,
+                                 gsDCPickAperture(giPoint2(x - 2, y - 2), giPoint2(x + 2, y + 2)),
+                                 10, &count, &status, &more);
+    }
+
     /// The same frame on a fresh window, renderer and driver, from copies of the meshes.
     CanvasPicture draw_fresh(const Frame& frame) {
         GLCanvas canvas(side, side, 0);
@@ -395,6 +414,15 @@ private:
         for (const int on : frame.lights_on)
             flags[std::size_t(on)] = 1;
         canvas.view->light_state(qvLightState(3, flags.data()));
+        const std::vector<qvHandle<qvStructure>> structures = parts(frame, kept);
+        std::vector<qvStructure*> drawn;
+        for (const auto& s : structures)
+            drawn.push_back(s.get());
+        return canvas.draw(drawn);
+    }
+
+    /// A structure for each part of the frame, of the long-lived elements or of copies.
+    std::vector<qvHandle<qvStructure>> parts(const Frame& frame, bool kept) {
         std::vector<qvHandle<qvStructure>> structures;
         for (const Part& part : frame.parts) {
             qvHandle<qvStructure> s(new qvClientStructure);
@@ -431,10 +459,7 @@ private:
             }
             structures.push_back(s);
         }
-        std::vector<qvStructure*> drawn;
-        for (const auto& s : structures)
-            drawn.push_back(s.get());
-        return canvas.draw(drawn);
+        return structures;
     }
 
     std::vector<qvHandle<qvVellImage>> images;
@@ -459,8 +484,10 @@ class GLRandomFrames : public OpenLibrary {};
 
 TEST_F(GLRandomFrames, EachFrameIsTheFrameThatAFreshRendererDrawsFromTheSameData) {
     // Mesa's rasteriser that compiles no shaders, when this process has not opened GL yet: each
-    // fresh context of the compiling one builds every shader again, twenty times the drawing.
+    // fresh context of the compiling one builds every shader again, twenty times the drawing, and
+    // so does a pick's selection, for every pick.
     setenv("GALLIUM_DRIVER", "softpipe", 0);
+    setenv("DRAW_USE_LLVM", "0", 0);
     const int count = runs();
     int frames = 0, differing_frames = 0;
     for (int run = 0; run < count; ++run) {
@@ -471,6 +498,8 @@ TEST_F(GLRandomFrames, EachFrameIsTheFrameThatAFreshRendererDrawsFromTheSameData
                 world.random_edit(random);
             if (chance(random, 0.05))
                 world.reopen(1 + pick(random, 2), chance(random, 0.5));
+            if (chance(random, 0.1))
+                world.random_pick(random);
             const Frame frame = world.random_frame(random);
             const CanvasPicture kept = world.draw_kept(frame);
             const CanvasPicture fresh = world.draw_fresh(frame);
