@@ -84,7 +84,8 @@ bool of_group(const KnownBlocks::value_type& entry, int group) {
 } // namespace
 
 int qvOGLBuffers::join(const void* drawer, const jxWindow* window, int share_id) {
-    const int group = share_id != 0 ? share_id : jx_gl_vbo_window_group(window);
+    const int group =
+        share_id != 0 ? jx_gl_vbo_share_group(share_id) : jx_gl_vbo_window_group(window);
     ++drivers()[group];
     drawer_of(drawer) = Drawer{group};
     return group;

@@ -50,7 +50,8 @@ struct qvOGLKnownBlock {
 /// The GL buffer objects that OpenGL drivers keep for what they draw.
 ///
 /// Buffers belong to a group of contexts that share them: that of the window's display-list share
-/// id when it has one, otherwise the window's own, which every driver on the window joins. Names
+/// id when it has one, for as long as the id has a context, otherwise the window's own, which
+/// every driver on the window joins. Names
 /// are deleted only while a context of their group is current. A block is kept while the driver
 /// that drew it last has drawn it in one of its last two frames; a frame counts only when the
 /// driver drew something in the one before, a block or any other primitive, so that a begin and

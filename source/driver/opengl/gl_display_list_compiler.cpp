@@ -124,6 +124,18 @@ qvGLDriver* gl_driver_of(qvRenderer& renderer) {
     return driver && driver->type() == qvGL_DRIVER ? static_cast<qvGLDriver*>(driver) : nullptr;
 }
 
+/// The lists compiled from a structure, with the texture objects that they bind, kept until the
+/// lists go.
+class qvOGLCompiledList : public jxDisplist {
+public:
+    qvOGLCompiledList(intcoDList names, int share_id,
+                      std::vector<std::shared_ptr<qvOGLTexObject>> textures)
+        : jxDisplist(std::move(names), share_id), the_textures(std::move(textures)) {}
+
+private:
+    std::vector<std::shared_ptr<qvOGLTexObject>> the_textures;
+};
+
 /// The counts and cached points of each structure already met in one count, so that a structure
 /// called from several places is walked once.
 using CountMemo =
@@ -333,8 +345,10 @@ qvDispListAppElement* gsStructureToDispList::create_app_element(qvRenderer& rend
     const unsigned push_mask = get_attrib_bitfield(made.data());
     const unsigned structure_mask = get_qvs_structure_bitfield(made.data());
     const giBox3 box = the_structure ? the_structure->bounding_box() : giBox3();
-    const qvGLDriver* driver = gl_driver_of(renderer);
-    auto* list = new jxDisplist(std::move(*ids), driver ? driver->displist_share_id() : 0);
+    qvGLDriver* driver = gl_driver_of(renderer);
+    auto* list = new qvOGLCompiledList(std::move(*ids), driver ? driver->displist_share_id() : 0,
+                                       driver ? driver->take_compiled_textures()
+                                              : std::vector<std::shared_ptr<qvOGLTexObject>>());
     auto* element = new qvDispListAppElement(list, box, push_mask, structure_mask);
     element->set_npoints_in_cached_polylines(points);
     return element;
@@ -437,7 +451,8 @@ void qvDispListAppElement::draw(qvRenderer* renderer) const {
     if (!the_list || !renderer)
         return;
     qvGLDriver* driver = gl_driver_of(*renderer);
-    if (!driver)
+    // Another share group, or one that lost every context since, has other lists under the names.
+    if (!driver || !the_list->live_in(driver->displist_share_id()))
         return;
     const bool only_lines = (the_structure_mask & QVS_ONLY_LINE_BIT) != 0;
     const int restore_width = (the_structure_mask & QVS_LINE_WIDTH_BIT) ? 1 : 0;

@@ -115,6 +115,10 @@ void qvGLDriver::reset_frame_state() {
     glDisable(GL_LIGHTING);
     the_gl_lights_on = 0;
     the_gl_lighting_wanted = 0;
+    // The lights in force are those that the frame's light states switch on, whatever an earlier
+    // frame, driver or list left enabled.
+    for (int i = 0; i < the_gl_max_lights; ++i)
+        glDisable(GL_LIGHT0 + GLenum(i));
     glEnable(GL_SCISSOR_TEST);
 
     const bool depth_test = glIsEnabled(GL_DEPTH_TEST);
@@ -130,8 +134,11 @@ void qvGLDriver::reset_frame_state() {
         enable_zbuffer(0);
     }
 
+    // Fog that another driver or frame left on the context goes too.
     if (gl_want_depth_cueing_flag && gl_has_depth_cueing_flag)
         set_up_gl_depth_cueing();
+    else
+        glDisable(GL_FOG);
 
     const bool smooth_lines = the_antialias_lines_flag && gl_has_line_antialiasing;
     if (smooth_lines)
@@ -190,6 +197,8 @@ void qvGLDriver::end() {
             qvSerr(qvERR_GL_MODELVIEW_STACK_NOT_EMPTY);
         glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
         if (the_pick_mode == qvPICK_OFF && the_tex_object_cache) {
+            // Names of objects that lists kept go now, in a context of their group.
+            const ScopedVBOGroup group(the_vbo_group);
             the_tex_image_cache->end_frame();
             the_tex_object_cache->end_frame();
         }

@@ -98,9 +98,14 @@ void qvGLDriver::back_face_reflection_attributes(const qvReflectionAttributes& a
 
 void qvGLDriver::light_state(const qvLightState& state) {
     qvDriver::light_state(state);
+    // A state given before the frame's shading reaches GL too: a list replayed first, which
+    // switches lighting on itself, is lit by the lights that the state names.
+    // Its errors are reported when the shading installs it again.
     const qvShadingMethodType method = the_shading_context->shading_method();
     if (method == qvFLAT_SHADING || method == qvGOURAUD_SHADING)
         set_light_state(state);
+    else if (method == qvMAX_SHADING_METHOD_TYPE)
+        set_light_state(state, false);
 }
 
 void qvGLDriver::sync_attributes(qvSyncAttributesType what) {
@@ -126,10 +131,15 @@ void qvGLDriver::define_lights(Wanted wanted) {
 
 // Lights go to GL whenever lighting is on or wanted: lines and markers switch it off for a while,
 // and the next block switches it on again with the lights as they are then.
+// A light that the light state has switched on in GL is defined too, whatever lighting is now.
 void qvGLDriver::lightset(qvLightSet* set) {
     qvDriver::lightset(set);
-    if (set && (the_gl_lights_on || the_gl_lighting_wanted))
-        define_lights([](int, const qvLight& light) { return light.type() != qvOBSERVER_LIGHT; });
+    if (!set)
+        return;
+    const bool lighting = the_gl_lights_on || the_gl_lighting_wanted;
+    define_lights([this, lighting](int i, const qvLight& light) {
+        return light.type() != qvOBSERVER_LIGHT && (lighting || glIsEnabled(GL_LIGHT0 + GLenum(i)));
+    });
 }
 
 // Every light whose direction the camera gives goes to GL again: a sky or environment light of a
@@ -183,11 +193,15 @@ void qvGLDriver::sort_out_shading() {
                 the_observer_lights_invalid_flag = 0;
                 qvDriver::reinstall_observer_lights();
             }
+            // The lights in force are the frame's: a list being compiled switches lighting on
+            // and leaves the lights to whatever frame calls it.
             const qvLightState& state = the_shading_context->light_state();
-            define_lights([&state](int i, const qvLight&) { return state.light_no_is_on(i); });
+            outside_display_list([&] {
+                define_lights([&state](int i, const qvLight&) { return state.light_no_is_on(i); });
+                set_light_state(state);
+            });
             glEnable(GL_LIGHTING);
             the_gl_lights_on = 1;
-            set_light_state(state);
         }
         // Run also while lighting is on: the local viewer may have changed.
         def_light_model(model);
@@ -297,25 +311,27 @@ void qvGLDriver::set_light(int i, const qvLight* light) {
     glLightf(name, GL_QUADRATIC_ATTENUATION, 0);
 }
 
-void qvGLDriver::set_light_state(const qvLightState& state) {
+void qvGLDriver::set_light_state(const qvLightState& state, bool report) {
+    const auto beyond = [this, report](int n) {
+        if (n < the_gl_max_lights && n >= 0)
+            return false;
+        if (report)
+            qvSerr(qvERR_GL_TOO_MANY_LIGHTS);
+        return true;
+    };
     for (const int n : state.lights_on())
-        if (n >= the_gl_max_lights || n < 0)
-            qvSerr(qvERR_GL_TOO_MANY_LIGHTS);
+        beyond(n);
     for (const int n : state.lights_off()) {
-        if (n >= the_gl_max_lights || n < 0) {
-            qvSerr(qvERR_GL_TOO_MANY_LIGHTS);
+        if (beyond(n))
             continue;
-        }
         const Rgba dark = rgba(0, 0, 0, 0);
         glDisable(GL_LIGHT0 + GLenum(n));
         glLightfv(GL_LIGHT0 + GLenum(n), GL_DIFFUSE, dark.v);
     }
     const qvLightSet& lights = the_shading_context->light_set();
     for (const int n : state.lights_on()) {
-        if (n >= the_gl_max_lights || n < 0) {
-            qvSerr(qvERR_GL_TOO_MANY_LIGHTS);
+        if (beyond(n))
             continue;
-        }
         const GLenum name = GL_LIGHT0 + GLenum(n);
         // Switching a light off darkened it, so it must be defined again to shine.
         if (!glIsEnabled(name)) {

@@ -228,8 +228,10 @@ qvGLDriver::~qvGLDriver() {
     // The group's last driver deletes what the group keeps, from its own context: the window and
     // its context may well outlive every driver on it.
     const bool buffers_go = qvOGLBuffers::leaving_deletes(the_vbo_group);
+    const bool textures_go = the_tex_object_cache && the_tex_object_cache->num_objects() > 0;
     bool left = false;
-    if ((!the_fbos.empty() || buffers_go) && jx && jx->has_context()) {
+    // The texture names go too, in a context that may outlive the driver.
+    if ((!the_fbos.empty() || buffers_go || textures_go) && jx && jx->has_context()) {
         const bool begin_here = !has_begun;
         if (begin_here)
             begin();
@@ -238,6 +240,8 @@ qvGLDriver::~qvGLDriver() {
             const ScopedVBOGroup group(the_vbo_group);
             qvOGLBuffers::leave(this);
             left = true;
+            if (the_tex_object_cache)
+                the_tex_object_cache->clear(0);
         }
         if (begin_here)
             end();
@@ -277,7 +281,7 @@ void qvGLDriver::set_up_texture_caches() {
     if (!images)
         images = new qvOGLTexImageCache(5, the_gl_major_version >= 2 ? 1 : 0);
     the_tex_image_cache = images;
-    the_tex_object_cache = std::make_unique<qvOGLTexObjectCache>(5);
+    the_tex_object_cache = std::make_unique<qvOGLTexObjectCache>(5, the_vbo_group);
 }
 
 void qvGLDriver::pre_destroy() {
@@ -288,7 +292,10 @@ void qvGLDriver::pre_destroy() {
         const bool begin_here = !has_begun;
         if (begin_here)
             begin();
-        the_tex_object_cache->clear(0);
+        {
+            const ScopedVBOGroup group(the_vbo_group);
+            the_tex_object_cache->clear(0);
+        }
         if (begin_here)
             end();
     }

@@ -145,14 +145,16 @@ qvOGLTextureUnits::~qvOGLTextureUnits() {
     if (the_installed) {
         for (int p = 0; p < the_num_physical; ++p) {
             const Logical& logical = the_units[std::size_t(the_physical[std::size_t(p)].logical)];
-            if (the_multitexture)
-                the_driver.the_active_texture_fn(qvOGLUtils::ptu_name(p));
+            activate(p);
             glDisable(logical.dimension <= 1 ? GL_TEXTURE_1D : GL_TEXTURE_2D);
             if (logical.sphere_map) {
                 glDisable(GL_TEXTURE_GEN_S);
                 glDisable(GL_TEXTURE_GEN_T);
             }
         }
+        // Whatever binds a texture next, here or on another driver of the context, binds it on
+        // the unit that plain coordinates go to.
+        activate(0);
     }
     the_driver.the_texture_units = nullptr;
     if (the_environment_flag_unit >= 0)
@@ -262,6 +264,13 @@ void qvOGLTextureUnits::install() {
     the_driver.the_texture_units = this;
 }
 
+void qvOGLTextureUnits::activate(int p) const {
+    // Without multitexturing there is one unit, the one that plain coordinates go to; another
+    // frame or driver may have left GL on any other.
+    if (the_driver.the_active_texture_fn)
+        the_driver.the_active_texture_fn(qvOGLUtils::ptu_name(p));
+}
+
 double qvOGLTextureUnits::combine_factor(int logical) const {
     const qvShadingContext& context = *the_driver.the_shading_context;
     if (the_environment_flag_unit >= 0)
@@ -274,8 +283,7 @@ void qvOGLTextureUnits::install_unit(int p) {
     const Physical& physical = the_physical[std::size_t(p)];
     const Logical& logical = the_units[std::size_t(physical.logical)];
     const qvTexture& texture = driver.the_shading_context->texture(logical.unit);
-    if (the_multitexture)
-        driver.the_active_texture_fn(qvOGLUtils::ptu_name(p));
+    activate(p);
 
     const qvTextureWrapType wrap = texture.wrap();
     GLenum filter = texture.filter() == qvTEXTURE_FILTER_LINEAR ? GL_LINEAR : GL_NEAREST;
@@ -288,7 +296,13 @@ void qvOGLTextureUnits::install_unit(int p) {
 
     auto* layer = const_cast<qvVellImage*>(texture.image(physical.layer));
     qvOGLTexImage* image = driver.the_tex_image_cache->texture_image(layer, texture, edge_opacity);
-    qvOGLTexObject* object = driver.the_tex_object_cache->texture_object(image);
+    const std::shared_ptr<qvOGLTexObject>& shared =
+        driver.the_tex_object_cache->shared_texture_object(image);
+    qvOGLTexObject* object = shared.get();
+    // A list being filled binds the name whenever it is called: it keeps the object.
+    if (driver.the_compiled_names && std::ranges::find(driver.the_compiled_textures, shared) ==
+                                         driver.the_compiled_textures.end())
+        driver.the_compiled_textures.push_back(shared);
     const GLenum target = image->ogl_texture_type();
 
     const auto set_parameters = [&] {

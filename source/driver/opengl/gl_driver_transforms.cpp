@@ -175,7 +175,7 @@ void qvGLDriver::camera(qvCamera* new_camera) {
         set_pick_aperture(new_camera);
     // Linear fog runs between the camera's planes.
     const qvDepthCueType fog = the_depth_cue_control->type();
-    if (gl_has_depth_cueing_flag && the_depth_cueing_flag &&
+    if (gl_want_depth_cueing_flag && gl_has_depth_cueing_flag && the_depth_cueing_flag &&
         (fog == qvDEPTH_CUE_LINEAR_FRONT_BACK_TYPE || fog == qvDEPTH_CUE_LINEAR_TYPE))
         set_up_gl_depth_cueing();
 }

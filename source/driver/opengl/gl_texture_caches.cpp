@@ -1,5 +1,7 @@
 #include <qvs/driver/opengl/gl_texture_caches.h>
 
+#include <qvs/platform/window/vbo.h>
+
 #include <GL/glew.h>
 
 #include <cstring>
@@ -168,8 +170,29 @@ void qvOGLTexObjectCacheItem::print(std::ostream& out) const {
     out << "}\n";
 }
 
-qvOGLTexObjectCache::qvOGLTexObjectCache(int n_unused_frames)
-    : the_n_unused_frames(n_unused_frames) {}
+namespace {
+
+void delete_texture_names(int n, const unsigned int* names) {
+    glDeleteTextures(n, names);
+}
+
+/// Deletes a texture object whose last holder let it go: its name goes through its group, which
+/// deletes it at once in a context of the group and otherwise when one is next current.
+struct GroupRelease {
+    int group;
+    void operator()(qvOGLTexObject* object) const {
+        if (group != 0 && object->texture_object() != 0) {
+            jx_gl_vbo_release(group, delete_texture_names, {object->texture_object()});
+            object->lose_texture_object();
+        }
+        delete object;
+    }
+};
+
+} // namespace
+
+qvOGLTexObjectCache::qvOGLTexObjectCache(int n_unused_frames, int group)
+    : the_n_unused_frames(n_unused_frames), the_group(group) {}
 
 qvOGLTexObjectCache::~qvOGLTexObjectCache() {
     if (!the_objects.empty())
@@ -177,11 +200,17 @@ qvOGLTexObjectCache::~qvOGLTexObjectCache() {
 }
 
 qvOGLTexObject* qvOGLTexObjectCache::texture_object(qvOGLTexImage* tex_image) {
+    return shared_texture_object(tex_image).get();
+}
+
+const std::shared_ptr<qvOGLTexObject>&
+qvOGLTexObjectCache::shared_texture_object(qvOGLTexImage* tex_image) {
     auto& item = the_objects[tex_image];
     if (!item)
-        item = std::make_unique<qvOGLTexObjectCacheItem>(new qvOGLTexObject(tex_image));
+        item = std::make_unique<qvOGLTexObjectCacheItem>(std::shared_ptr<qvOGLTexObject>(
+            new qvOGLTexObject(tex_image), GroupRelease{the_group}));
     item->frame_number(the_frame_number);
-    return item->texture_object();
+    return item->shared_object();
 }
 
 void qvOGLTexObjectCache::start_frame() {
@@ -195,7 +224,7 @@ void qvOGLTexObjectCache::end_frame() {
         std::vector<const qvOGLTexImage*> old;
         for (const auto& [image, item] : the_objects) {
             if (the_frame_number - item->frame_number() > the_n_unused_frames &&
-                image->reference_count() < 2)
+                image->reference_count() < 2 && !item->held_elsewhere())
                 old.push_back(image);
         }
         for (const qvOGLTexImage* image : old)
@@ -212,7 +241,8 @@ void qvOGLTexObjectCache::clear_unused() {
     // image, someone may draw it again.
     for (auto at = the_objects.begin(); at != the_objects.end();) {
         const qvOGLTexImage* image = at->first;
-        if (image->is_render_texture() && image->reference_count() >= 2)
+        if ((image->is_render_texture() && image->reference_count() >= 2) ||
+            at->second->held_elsewhere())
             ++at;
         else
             at = the_objects.erase(at);
@@ -223,7 +253,8 @@ void qvOGLTexObjectCache::clear_unused() {
 void qvOGLTexObjectCache::clear(int lose) {
     if (lose) {
         for (const auto& entry : the_objects)
-            entry.second->texture_object()->lose_texture_object();
+            if (!entry.second->held_elsewhere())
+                entry.second->texture_object()->lose_texture_object();
     }
     the_objects.clear();
     the_n_evictions = 0;

@@ -93,6 +93,8 @@ private:
     void prepare(const qvTriangleBlock& block, qvNormalSource normals);
     void derive_bitangents(const giTriBlock& mesh, gsTexCoords& coords) const;
     void install_unit(int p);
+    /// Makes GL unit p active, when GL has more than one.
+    void activate(int p) const;
     void send_coords(const Logical& logical, int index) const;
     /// The combine factor, or the environment reflection factor while it reflects.
     double combine_factor(int logical) const;

@@ -19,6 +19,7 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -87,16 +88,21 @@ struct ListContent {
     bool operator==(const ListContent&) const = default;
 };
 
-/// The lists that the driver compiled for a block, with what went into them.
+/// The lists that the driver compiled for a block, with what went into them and the generation
+/// of the mesh that they were compiled from.
 class qvOGLBlockDisplist : public jxDisplist {
 public:
-    qvOGLBlockDisplist(intcoDList names, int share_id, const ListContent& content)
-        : jxDisplist(std::move(names), share_id), the_content(content) {}
+    qvOGLBlockDisplist(intcoDList names, int share_id, const ListContent& content,
+                       std::uint64_t generation)
+        : jxDisplist(std::move(names), share_id), the_content(content), the_generation(generation) {
+    }
 
     const ListContent& content() const { return the_content; }
+    std::uint64_t generation() const { return the_generation; }
 
 private:
     ListContent the_content;
+    std::uint64_t the_generation;
 };
 
 /// Whether every corner of every triangle is one of the nodes.
@@ -161,7 +167,8 @@ qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShadi
 }
 
 /// The lists compiled for a block under one root: the only list, or a new one that calls them all.
-jxDisplist* bind_lists(intcoDList names, int share_id, const ListContent& content, bool strips) {
+jxDisplist* bind_lists(intcoDList names, int share_id, const ListContent& content,
+                       std::uint64_t generation, bool strips) {
     if (names.size() > 1) {
         const GLuint root = glGenLists(1);
         glNewList(root, GL_COMPILE);
@@ -170,7 +177,7 @@ jxDisplist* bind_lists(intcoDList names, int share_id, const ListContent& conten
         glEndList();
         names.push_front(int(root));
     }
-    auto* list = new qvOGLBlockDisplist(std::move(names), share_id, content);
+    auto* list = new qvOGLBlockDisplist(std::move(names), share_id, content, generation);
     list->set_content_hint(0);
     if (strips)
         list->set_content_hint(1);
@@ -295,6 +302,11 @@ public:
             glDisable(GL_DEPTH_TEST);
         if (the_line_width_changed)
             the_line_width(the_driver);
+        // Filled polygons drawn after the block, by GLU's surfaces or an erase, are filled.
+        if (the_polygon_mode_changed) {
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            glEdgeFlag(GL_TRUE);
+        }
     }
 
     /// Back faces are switched on again at the latest here.
@@ -312,6 +324,7 @@ public:
         the_depth_test = glIsEnabled(GL_DEPTH_TEST);
         the_depth_test_known = true;
     }
+    void polygon_mode_changed() { the_polygon_mode_changed = true; }
     /// `width` gives the driver's line width back to GL.
     void give_line_width_back(void (*width)(qvGLDriver&)) {
         the_line_width_changed = true;
@@ -326,6 +339,7 @@ private:
     bool the_depth_test = false;
     bool the_line_width_changed = false;
     void (*the_line_width)(qvGLDriver&) = nullptr;
+    bool the_polygon_mode_changed = false;
 };
 
 /// The materials of both faces that colour material overwrites, put back when it goes.
@@ -407,6 +421,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     const auto driver_line_width = [](qvGLDriver& driver) {
         driver.line_width(driver.the_line_width);
     };
+    state.polygon_mode_changed();
     if (capping_edges) {
         glPolygonMode(GL_FRONT, GL_LINE);
         glPolygonMode(GL_BACK, GL_LINE);
@@ -462,10 +477,16 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     if ((node_colours && colouring_wanted) || index_colours)
         compile = false;
 
-    // Textures are drawn outside picking, and never over the colours that name triangles.
+    // Textures are drawn outside picking, and never over the colours that name triangles. Shaded
+    // smoothly, node and triangle colours take the place of texture coordinates, and a texture
+    // without coordinates would be sampled wherever the last vertex sent left them.
+    const bool colours_replace_coordinates =
+        data.normal_source == qvNORMALS_OF_NODES &&
+        (node_colours || data.colour_source == qvCOLOURS_OF_TRIANGLES);
     std::optional<qvOGLTextureUnits> textures;
-    if (the_pick_mode == qvPICK_OFF && !index_colours && triangles && !triangles->empty() &&
-        nodes > 0 && the_tex_object_cache && may_texture(context, the_renderer)) {
+    if (the_pick_mode == qvPICK_OFF && !index_colours && !colours_replace_coordinates &&
+        triangles && !triangles->empty() && nodes > 0 && the_tex_object_cache &&
+        may_texture(context, the_renderer)) {
         textures.emplace(*this, block, data.normal_source);
         if (!textures->in_use())
             textures.reset();
@@ -491,10 +512,12 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     };
 
     if (use_lists && !index_colours && block.displist() &&
-        block.displist()->share_id() == the_displist_share_id &&
+        block.displist()->live_in(the_displist_share_id) &&
         block.displist()->root_displist_id() != 0) {
         const auto* kept = dynamic_cast<const qvOGLBlockDisplist*>(block.displist());
-        const bool stale = !kept || (the_pick_mode == qvPICK_OFF && !(kept->content() == content));
+        // A list shows the mesh as it was compiled: an edit since makes it stale.
+        const bool stale = !kept || kept->generation() != mesh->generation() ||
+                           (the_pick_mode == qvPICK_OFF && !(kept->content() == content));
         // Coordinates made anew are not those that the list holds.
         const bool stale_coords = textures && !textures->from_cache();
         if (!compile || stale || stale_coords ||
@@ -555,7 +578,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         ++the_tri_prim_count;
     if (compile && !names.empty()) {
         jxDisplist* list = bind_lists(std::move(names), the_displist_share_id, content,
-                                      submission.compiled_strip());
+                                      mesh->generation(), submission.compiled_strip());
         // A list compiled under another share id goes first, so that none is lost.
         block.delete_displist();
         block.displist(list);

@@ -25,6 +25,12 @@ std::map<const jxWindow*, int>& window_groups() {
     return groups;
 }
 
+/// The group of the present life of each display-list share id.
+std::map<int, int>& share_groups() {
+    static std::map<int, int> groups;
+    return groups;
+}
+
 /// Groups whose contexts are gone, and with them every GL name of their buffers.
 std::set<int>& closed_groups() {
     static std::set<int> closed;
@@ -87,15 +93,18 @@ void jxDisplistMan::delete_vbo_of_group(jxVBO** vbo, int group) {
 
 void jxDisplistMan::delete_one(jxVBO* vbo) {
     jxVBO& set = *vbo;
-    const bool closed = closed_groups().contains(set.the_group);
-    for (int slot = 0; slot < set.slot_count() && !closed; ++slot) {
-        if (set.the_group != 0 && set.the_group == current_group)
-            set.delete_objects(slot);
-        else if (set.the_group != 0 && set.the_deleter && !set.the_slots[slot].empty())
-            pending_deletions().emplace(set.the_group,
-                                        Pending{set.the_deleter, std::move(set.the_slots[slot])});
-    }
+    for (int slot = 0; slot < set.slot_count(); ++slot)
+        jx_gl_vbo_release(set.the_group, set.the_deleter, std::move(set.the_slots[slot]));
     delete vbo;
+}
+
+void jx_gl_vbo_release(int group, jxVBO::Deleter deleter, std::vector<unsigned int> names) {
+    if (group == 0 || !deleter || names.empty() || closed_groups().contains(group))
+        return;
+    if (group == current_group)
+        deleter(static_cast<int>(names.size()), names.data());
+    else
+        pending_deletions().emplace(group, Pending{deleter, std::move(names)});
 }
 
 void jx_gl_vbo_group_current(int group) {
@@ -126,6 +135,24 @@ int jx_gl_vbo_window_group(const jxWindow* window) {
     if (added)
         at->second = -++made;
     return at->second;
+}
+
+int jx_gl_vbo_share_group(int share_id) {
+    // Positive numbers, where windows have negative ones, and new for each life of the share
+    // group, so that a share id met again after its group closed names a new group.
+    static int made = 0;
+    const auto [at, added] = share_groups().try_emplace(share_id, 0);
+    if (added)
+        at->second = ++made;
+    return at->second;
+}
+
+void jx_gl_vbo_share_group_closed(int share_id) {
+    const auto found = share_groups().find(share_id);
+    if (found == share_groups().end())
+        return;
+    jx_gl_vbo_group_closed(found->second);
+    share_groups().erase(found);
 }
 
 void jx_gl_vbo_window_closed(const jxWindow* window) {

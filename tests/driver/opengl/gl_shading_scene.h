@@ -8,6 +8,8 @@
 #include <qvs/shading/light.h>
 #include <qvs/shading/light_attributes.h>
 #include <qvs/shading/light_set.h>
+#include <qvs/tblock/node_colour.h>
+#include <qvs/tblock/tri_utils.h>
 #include <qvs/tblock/triangle_block.h>
 
 #include <GL/gl.h>
@@ -96,4 +98,17 @@ inline giTriBlock square_mesh(double x0, double y0, double x1, double y1, double
     mesh.add_triangle(0, 1, 2);
     mesh.add_triangle(0, 2, 3);
     return mesh;
+}
+
+/// White colours for every node of the mesh, or for every triangle.
+inline void colour_white(giTriBlock& mesh, bool of_nodes) {
+    if (of_nodes) {
+        gsArrRGBColour& colours = mesh.check_out<gsNodeColour>();
+        for (int i = 0; i < mesh.num_nodes(); ++i)
+            colours.push_back(gsRGBColour(1, 1, 1));
+        return;
+    }
+    giColourcoPageArr& colours = *gsTriUtils::check_out_tri_cols(mesh);
+    for (int t = 0; t < mesh.num_triangles(); ++t)
+        colours.push_back(giColour(255, 255, 255, 0));
 }

@@ -427,27 +427,19 @@ TEST_F(GLTexturing, AKeptListShowsWhatDrawingAtOnceShowsWhateverTheUnitsInUse) {
 TEST_F(GLTexturing, ColoursOfNodesOrTrianglesTakeThePlaceOfTheTexture) {
     for (const bool of_nodes : {true, false}) {
         giTriBlock mesh = square_mesh(low, bottom, high, top);
-        if (of_nodes) {
-            gsArrRGBColour& colours = mesh.check_out<gsNodeColour>();
-            for (int i = 0; i < 4; ++i)
-                colours.push_back(gsRGBColour(1, 1, 1));
-        } else {
-            giColourcoPageArr& colours = *gsTriUtils::check_out_tri_cols(mesh);
-            colours.push_back(giColour(255, 255, 255, 0));
-            colours.push_back(giColour(255, 255, 255, 0));
-        }
+        colour_white(mesh, of_nodes);
         set_up_frame();
         driver.triangle_block_shading(
             qvTriangleBlockShading(qvDO_USE_NORMAL_DATA, qvDO_USE_COLOUR_DATA));
         driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
                                  qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0));
         scene.driver.triangle_block(block_of(mesh));
-        // Without coordinates of their own, the vertices all take one texel.
+        // Without coordinates of their own, the vertices show their colours untextured.
         std::set<std::array<int, 3>> shown;
         for (int y = int(bottom) + 1; y < int(top) - 1; ++y)
             for (int x = int(low) + 1; x < int(high) - 1; ++x)
                 shown.insert(GLShadingScene::pixel(x, y));
-        EXPECT_EQ(shown.size(), 1u) << of_nodes;
+        EXPECT_EQ(shown, (std::set<std::array<int, 3>>{{255, 255, 255}})) << of_nodes;
         scene.end();
     }
 }

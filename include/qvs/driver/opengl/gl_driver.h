@@ -29,6 +29,7 @@ class gsTexCoords;
 class gsTexCoordsCache;
 class qvOGLTexImage;
 class qvOGLTexImageCache;
+class qvOGLTexObject;
 class qvOGLTexObjectCache;
 class qvOGLTextureUnits;
 class qvOGLTriColDrawer;
@@ -417,10 +418,17 @@ public:
     /// otherwise. GL only records what is sent meanwhile, so what must be done at once goes
     /// through `outside_display_list`.
     void compiling_into(intcoDList* names) {
+        if (names)
+            the_compiled_textures.clear();
         the_compiled_names = names;
         forget_sent_material();
     }
     intcoDList* compiled_names() const { return the_compiled_names; }
+    /// The texture objects that the walk bound into the list it filled, for the list to keep:
+    /// the list binds their names whenever it is called, whatever the driver's cache lets go.
+    std::vector<std::shared_ptr<qvOGLTexObject>> take_compiled_textures() {
+        return std::move(the_compiled_textures);
+    }
     /// Does `work` on GL at once. While a display list is being compiled, the open list is
     /// closed around it and the compile goes on in a new piece, named first; the pieces stay
     /// side by side, so that however many there are, calling them nests no deeper.
@@ -604,6 +612,7 @@ protected:
     int the_gl_minor_version = 1;
     int the_displist_share_id = 0;
     intcoDList* the_compiled_names = nullptr;
+    std::vector<std::shared_ptr<qvOGLTexObject>> the_compiled_textures;
     int the_tri_prim_count = 0;
     int the_displists_with_clip_planes = 1;
     unsigned int the_depth_func;
@@ -784,8 +793,9 @@ private:
     /// GL light i from the light, in world coordinates under the view.
     void set_light(int i, const qvLight* light);
     /// Enables the lights that are on and disables those that are off; a light switched on that
-    /// was off is defined again.
-    void set_light_state(const qvLightState& state);
+    /// was off is defined again. Light numbers that GL lacks are left out, with an error when
+    /// `report` is set.
+    void set_light_state(const qvLightState& state, bool report = true);
     /// Defines the lights of the set for which `wanted` holds, in number order, in world space.
     template <class Wanted>
     void define_lights(Wanted wanted);

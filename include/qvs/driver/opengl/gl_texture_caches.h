@@ -125,29 +125,38 @@ private:
     unsigned int the_filter = 0;
 };
 
-/// An owned texture object and the frame of its last lookup.
+/// A texture object and the frame of its last lookup. The cache shares the object with the
+/// display lists that bind it, which keep it, name and all, for as long as they live.
 class qvOGLTexObjectCacheItem {
 public:
-    explicit qvOGLTexObjectCacheItem(qvOGLTexObject* object) : the_object(object) {}
+    explicit qvOGLTexObjectCacheItem(std::shared_ptr<qvOGLTexObject> object)
+        : the_object(std::move(object)) {}
 
     qvOGLTexObject* texture_object() const { return the_object.get(); }
+    const std::shared_ptr<qvOGLTexObject>& shared_object() const { return the_object; }
+    /// Whether a display list holds the object too.
+    bool held_elsewhere() const { return the_object.use_count() > 1; }
     std::int32_t frame_number() const { return the_frame_number; }
     void frame_number(std::int32_t frame) { the_frame_number = frame; }
     void print(std::ostream& out) const;
 
 private:
-    std::unique_ptr<qvOGLTexObject> the_object;
+    std::shared_ptr<qvOGLTexObject> the_object;
     std::int32_t the_frame_number = 0;
 };
 
 /// The texture objects of one driver's context, by texture image. Entries not looked up for more
-/// than N frames whose texture image only they hold are deleted every N-th frame; after more
-/// than 10 such evictions the cache empties itself, but for render textures still in use.
+/// than N frames whose texture image only they hold, and that no display list holds, are deleted
+/// every N-th frame; after more than 10 such evictions the cache empties itself, but for render
+/// textures still in use and objects that lists hold.
 class qvOGLTexObjectCache {
 public:
     static constexpr int evictions_before_clear = 10;
 
-    explicit qvOGLTexObjectCache(int n_unused_frames);
+    /// With a group of buffer sets (`jx_gl_vbo_share_group`), the GL name of an object that a
+    /// display list kept after the cache let it go is deleted through the group, in one of its
+    /// contexts; with 0 the last holder deletes it in whatever context is current.
+    explicit qvOGLTexObjectCache(int n_unused_frames, int group = 0);
     qvOGLTexObjectCache(const qvOGLTexObjectCache&) = delete;
     qvOGLTexObjectCache& operator=(const qvOGLTexObjectCache&) = delete;
     /// Forgets the GL names rather than deleting them: the context may be gone.
@@ -155,9 +164,12 @@ public:
 
     /// The object for the texture image, made on first use; the driver's context must be current.
     qvOGLTexObject* texture_object(qvOGLTexImage* tex_image);
+    /// The same, for a holder that keeps the object beyond the cache.
+    const std::shared_ptr<qvOGLTexObject>& shared_texture_object(qvOGLTexImage* tex_image);
     void start_frame();
     void end_frame();
-    /// Deletes every object, forgetting their GL names first when `lose` is set.
+    /// Lets go of every object, forgetting their GL names first when `lose` is set; objects that
+    /// display lists hold keep their names for them.
     void clear(int lose);
     int num_objects() const { return int(the_objects.size()); }
     std::int32_t evictions() const { return the_n_evictions; }
@@ -172,4 +184,5 @@ private:
     int the_in_frame = 0;
     std::int32_t the_frame_number = 0;
     std::int32_t the_n_evictions = 0;
+    int the_group;
 };

@@ -9,14 +9,16 @@
 class jxDisplist {
 public:
     /// Takes the names; the share id is that of the context that compiled them.
-    jxDisplist(intcoDList names, int share_id)
-        : the_names(std::move(names)), the_share_id(share_id) {}
+    jxDisplist(intcoDList names, int share_id);
     jxDisplist(const jxDisplist&) = delete;
     jxDisplist& operator=(const jxDisplist&) = delete;
     /// Leaves the GL names alone: `jx_delete_displist` deletes them.
     virtual ~jxDisplist() = default;
 
     int share_id() const { return the_share_id; }
+    /// Whether a context of the share group can call the lists: the group is the one that
+    /// compiled them and has not lost its last context since, taking their names with it.
+    bool live_in(int share_id) const;
     /// 0 for no list.
     unsigned int root_displist_id() const {
         return the_names.empty() ? 0 : static_cast<unsigned int>(the_names.front());
@@ -30,6 +32,7 @@ public:
 private:
     intcoDList the_names;
     int the_share_id;
+    int the_life;
     unsigned int the_hints = 0;
 };
 
@@ -41,5 +44,9 @@ void jx_delete_displist(jxDisplist** list);
 /// Tells the window layer which share group's context is current: 0 for none, or for a context
 /// that shares with no other. Deletions kept back for the group are done now.
 void jx_gl_share_group_current(int share_id);
-/// The group has lost its last context, and with it every GL name it held.
+/// The group has lost its last context, and with it every GL name it held, its buffers' too. A
+/// context that takes the share id afterwards starts the group afresh.
 void jx_gl_share_group_closed(int share_id);
+/// How many times the share group has lost its last context: what was made in one life of the
+/// group is of no use in the next.
+int jx_gl_share_group_life(int share_id);

@@ -78,5 +78,14 @@ void jx_gl_vbo_group_closed(int group);
 /// The group of buffer sets of a window whose context shares with no other: the same for every
 /// call while the window lives, and never another window's.
 int jx_gl_vbo_window_group(const jxWindow* window);
+/// The group of buffer sets of the contexts of a display-list share id: the same until the share
+/// group loses its last context, and never one that another share group or life had.
+int jx_gl_vbo_share_group(int share_id);
+/// The share group has lost its last context: its group closes, and the next context of the
+/// share id starts another.
+void jx_gl_vbo_share_group_closed(int share_id);
+/// Deletes GL names of the group through the deleter: at once while the group is current, when it
+/// next is otherwise, and never once it has closed, since they went with it.
+void jx_gl_vbo_release(int group, jxVBO::Deleter deleter, std::vector<unsigned int> names);
 /// The window has gone, and with it its context: its group, if it had one, closes.
 void jx_gl_vbo_window_closed(const jxWindow* window);
