@@ -94,15 +94,27 @@ void qvGDIDriver::line_dc(giPoint3& from, giPoint3& to) {
     // What lies far off the device is cut away first, as device coordinates hold only so much;
     // a segment that stays near keeps its ends.
     giPoint3 a = from, b = to;
+    // A dash pattern runs from where the segment, or the batch's chain of them, really starts.
+    double travelled = 0;
+    if (the_batching) {
+        if (!(from.x == s_batch.end_x && from.y == s_batch.end_y))
+            s_batch.travelled = 0;
+        travelled = s_batch.travelled;
+        s_batch.travelled += from.xy().distance(to.xy());
+        s_batch.end_x = to.x;
+        s_batch.end_y = to.y;
+    }
     if (!cut_to_guard_box(a, b))
         return;
+    const double phase = travelled + from.xy().distance(a.xy());
     const gdPoint p{ut_saturate(a.x), invert_y(ut_saturate(a.y))};
     const gdPoint q{ut_saturate(b.x), invert_y(ut_saturate(b.y))};
     if (!the_batching) {
         if (the_pen_dirty)
             set_pen();
-        the_dc->move_to(p.x, p.y);
-        the_dc->line_to(q.x, q.y);
+        const gdPoint ends[] = {p, q};
+        the_dc->polyline(ends, phase);
+        the_dc->move_to(q.x, q.y);
         return;
     }
     std::vector<gdPoint>& points = s_batch.points;
@@ -110,6 +122,7 @@ void qvGDIDriver::line_dc(giPoint3& from, giPoint3& to) {
     // run rather than bridge the gap.
     if (points.empty() || (s_batch.parts.empty() && !(points.back() == p))) {
         s_batch.runs.push_back(points.size());
+        s_batch.phases.push_back(phase);
         points.push_back(p);
     }
     points.push_back(q);
@@ -119,6 +132,9 @@ void qvGDIDriver::polyline_start(int n) {
     the_batching = 1;
     s_batch.points.clear();
     s_batch.runs.clear();
+    s_batch.phases.clear();
+    s_batch.travelled = 0;
+    s_batch.end_x = s_batch.end_y = NAN;
     s_batch.points.reserve(static_cast<std::size_t>(std::max(n, 0)));
 }
 
@@ -149,7 +165,7 @@ void qvGDIDriver::polyline_end() {
                 const std::size_t start = s_batch.runs[r];
                 const std::size_t end =
                     r + 1 < s_batch.runs.size() ? s_batch.runs[r + 1] : points.size();
-                the_dc->polyline({points.data() + start, end - start});
+                the_dc->polyline({points.data() + start, end - start}, s_batch.phases[r]);
             }
         } else {
             the_dc->fill_region(filled_region(), foreground(the_line_colour));
@@ -158,6 +174,7 @@ void qvGDIDriver::polyline_end() {
     the_batching = 0;
     points.clear();
     s_batch.runs.clear();
+    s_batch.phases.clear();
 }
 
 template <class Outline>

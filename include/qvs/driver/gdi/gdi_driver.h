@@ -182,8 +182,15 @@ private:
     /// The polyline being collected, shared by all GDI drivers: one batch is open at a time.
     struct Batch {
         std::vector<gdPoint> points;
-        /// Where each run of joined segments starts in `points`.
+        /// Where each run of joined segments starts in `points`, and how far into the dash
+        /// pattern: a run that the guard box cut starts where the whole line would have had the
+        /// pattern.
         std::vector<std::size_t> runs;
+        std::vector<double> phases;
+        /// The length of the segments, as they came, since one came that did not start where
+        /// the one before it ended, and where that one ended.
+        double travelled = 0;
+        double end_x = 0, end_y = 0;
         /// For a filled outline, the index of the last point of each part.
         std::vector<int> parts;
     };
