@@ -976,6 +976,35 @@ TEST_F(SoftTriangleBlocks, PaintPhongTrianglesWithoutColoursInTheSurfaceColourBy
         }
 }
 
+TEST_F(SoftTriangleBlocks, LightPixelsOfGouraudAndFlatTrianglesFromTheNormalsTheyCarry) {
+    // Lit at each pixel from the vertex colour, which is already lit: a light along the face
+    // normal gives back a quarter of the surface colour everywhere, clipped corners included.
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1}, 0.5);
+    driver.surf_colour(gsColour(1, 1, 1));
+    driver.draw_quality().pixel_rendering(qvPHONG_PIXEL_RENDERING);
+    const int quarter = byte(0.25) * 0x010101;
+    const Corners inside = {{{5, 5}, {60, 10}, {20, 70}}};
+    const Corners reaching = {{{-30, 20}, {130, 10}, {50, 120}}};
+    for (const qvShadingMethodType method : {qvGOURAUD_SHADING, qvFLAT_SHADING})
+        for (const Corners& t : {inside, reaching}) {
+            driver.shading_method(method);
+            driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
+                         qvDO_NOT_ERASE_ZBUFFER);
+            draw(triangle_mesh(t, 0));
+            int covered = 0, wrong = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    if (!holds(t, x + 0.5, y + 0.5))
+                        continue;
+                    ++covered;
+                    wrong += std::abs(channel(pixel(x, y), 0) - (quarter & 0xFF)) > 1;
+                }
+            EXPECT_GT(covered, 1000);
+            EXPECT_EQ(wrong, 0) << method;
+        }
+}
+
 namespace {
 
 /// What the reflectance maps are made from, as an application may set it on a driver.
