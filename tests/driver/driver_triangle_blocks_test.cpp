@@ -948,31 +948,39 @@ TEST_F(SoftTriangleBlocks, LightTheCornersCutInFrontOfTheEyeAsTheOthers) {
     }
 }
 
+/// A triangle inside the window, and one whose corners outside it make the shader's clipper add
+/// vertices of its own.
+const Corners inside_window = {{{5, 5}, {60, 10}, {20, 70}}};
+const Corners reaching_out = {{{-30, 20}, {130, 10}, {50, 120}}};
+
+/// Draws the triangle alone, then counts the pixels whose centres it holds that are not `right`.
+int wrong_pixels(SoftScene& scene, const Corners& t, const std::function<bool(qvLong)>& right) {
+    scene.driver.erase({0, 0, SoftScene::width - 1.0, SoftScene::height - 1.0}, gsColour(0, 0, 0),
+                       qvDO_NOT_ERASE_ZBUFFER);
+    scene.draw(triangle_mesh(t, 0));
+    int covered = 0, wrong = 0;
+    for (int y = 0; y < SoftScene::height; ++y)
+        for (int x = 0; x < SoftScene::width; ++x) {
+            if (!holds(t, x + 0.5, y + 0.5))
+                continue;
+            ++covered;
+            wrong += !right(scene.pixel(x, y));
+        }
+    EXPECT_GT(covered, 1000);
+    return wrong;
+}
+
 TEST_F(SoftTriangleBlocks, PaintPhongTrianglesWithoutColoursInTheSurfaceColourByGouraudPixels) {
     driver.shading_method(qvPHONG_SHADING);
     driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
     light_along({0, 0, -1});
     driver.surf_colour(gsColour(1, 0.5, 0.25));
     const int surface = byte(1) | byte(0.5) << 8 | byte(0.25) << 16;
-    // Corners outside the window make the shader's clipper add vertices of its own.
-    const Corners inside = {{{5, 5}, {60, 10}, {20, 70}}};
-    const Corners reaching = {{{-30, 20}, {130, 10}, {50, 120}}};
     for (const qvPixelRendering rendering : {qvGOURAUD_PIXEL_RENDERING, qvFLAT_PIXEL_RENDERING})
-        for (const Corners& t : {inside, reaching}) {
-            driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
-                         qvDO_NOT_ERASE_ZBUFFER);
+        for (const Corners& t : {inside_window, reaching_out}) {
             driver.draw_quality().pixel_rendering(rendering);
-            draw(triangle_mesh(t, 0));
-            int covered = 0, wrong = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    if (!holds(t, x + 0.5, y + 0.5))
-                        continue;
-                    ++covered;
-                    wrong += pixel(x, y) != surface;
-                }
-            EXPECT_GT(covered, 1000);
-            EXPECT_EQ(wrong, 0) << rendering;
+            EXPECT_EQ(wrong_pixels(*this, t, [&](qvLong p) { return p == surface; }), 0)
+                << rendering;
         }
 }
 
@@ -983,25 +991,11 @@ TEST_F(SoftTriangleBlocks, LightPixelsOfGouraudAndFlatTrianglesFromTheNormalsThe
     light_along({0, 0, -1}, 0.5);
     driver.surf_colour(gsColour(1, 1, 1));
     driver.draw_quality().pixel_rendering(qvPHONG_PIXEL_RENDERING);
-    const int quarter = byte(0.25) * 0x010101;
-    const Corners inside = {{{5, 5}, {60, 10}, {20, 70}}};
-    const Corners reaching = {{{-30, 20}, {130, 10}, {50, 120}}};
+    const auto quarter = [](qvLong p) { return std::abs(channel(p, 0) - byte(0.25)) <= 1; };
     for (const qvShadingMethodType method : {qvGOURAUD_SHADING, qvFLAT_SHADING})
-        for (const Corners& t : {inside, reaching}) {
+        for (const Corners& t : {inside_window, reaching_out}) {
             driver.shading_method(method);
-            driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
-                         qvDO_NOT_ERASE_ZBUFFER);
-            draw(triangle_mesh(t, 0));
-            int covered = 0, wrong = 0;
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    if (!holds(t, x + 0.5, y + 0.5))
-                        continue;
-                    ++covered;
-                    wrong += std::abs(channel(pixel(x, y), 0) - (quarter & 0xFF)) > 1;
-                }
-            EXPECT_GT(covered, 1000);
-            EXPECT_EQ(wrong, 0) << method;
+            EXPECT_EQ(wrong_pixels(*this, t, quarter), 0) << method;
         }
 }
 
