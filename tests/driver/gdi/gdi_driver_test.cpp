@@ -232,6 +232,40 @@ TEST_F(GDIDriverAtFourPixelsPerMm, KeepsTheDashPhaseOfLinesThatStartFarOff) {
         }
 }
 
+TEST_F(GDIDriverAtFourPixelsPerMm, KeepsTheDashPhaseOfLinesThatTheViewClips) {
+    // Clipped by the pipeline at the view's edge, the pattern still runs from the line's start,
+    // also across a segment that the view leaves out.
+    driver->want_npc_line_clip(1);
+    const qvCamera& camera = *renderer->camera(0);
+    for (const bool detour : {false, true}) {
+        driver->erase(giBox2(0, 0, width, height), white, qvDO_NOT_ERASE_ZBUFFER);
+        const giPoint3 start(-3000.25, 50, 0), end(190, 50, 0);
+        csPolyline3 line{start, end};
+        if (detour)
+            line = csPolyline3{start, {-2000, 50, 0}, {-2000, 1000, 0}, {-2000, 50, 0}, end};
+        double before = 0; // along the line on the device, to where it crosses the view
+        for (int i = 0; i + 2 < line.num_points(); ++i)
+            before += camera.transform(line.point(i), qvWORLD, qvDC)
+                          .distance(camera.transform(line.point(i + 1), qvWORLD, qvDC));
+        const giPoint3 from = camera.transform(line.point(line.num_points() - 2), qvWORLD, qvDC);
+        frame([&] {
+            driver->line_colour(black);
+            driver->line_style(qvSHORT_DASH_LINE);
+            driver->polyline(line);
+        });
+        int off = 0, checked = 0;
+        for (int x = 12; x < 188; ++x) {
+            const double in_period = std::fmod(before + x + 0.5 - from.x, 16);
+            if (std::min({in_period, std::abs(in_period - 8), 16 - in_period}) < 1)
+                continue;
+            ++checked;
+            off += inked(x, int(from.y)) != (in_period < 8);
+        }
+        EXPECT_GT(checked, 100);
+        EXPECT_EQ(off, 0) << (detour ? "by a detour" : "straight");
+    }
+}
+
 TEST_F(GDIDriver, DrawsSolidLinesWithinAPixelOfTheImageDriver) {
     qvStructureStore store(qvCLIENT, nullptr);
     qvHandle<qvStructure> root(store.new_structure());
