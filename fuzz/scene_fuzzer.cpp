@@ -228,6 +228,9 @@ struct Edit {
 
 constexpr int most_structures = 4;
 
+/// The most lines that the harness's renderers turn a curve, or a glyph, into.
+constexpr int most_lines = 64;
+
 /// The structures of one scene, and what their elements read.
 class Scene {
 public:
@@ -279,18 +282,22 @@ public:
     bool culling_first() const { return the_settings & 2; }
 
     /// How many elements a walk from one of the structures visits, at most, when it goes as deep
-    /// as the renderer does; a network that calls itself often enough would take too long to
-    /// draw. Every structure is measured, copied and printed as a root of its own.
+    /// as the renderer does, a curve or surface counting as the lines it may be drawn with; a
+    /// network that calls itself often enough would take too long to draw. Every structure is
+    /// measured, copied and printed as a root of its own.
     long visits() const {
         const int deepest = qvRenderer::max_stack_depth() - 1;
         std::vector<std::vector<long>> at(the_structures.size(), std::vector<long>(deepest + 2, 0));
         for (int depth = deepest; depth >= 1; --depth) {
             for (std::size_t s = 0; s < the_structures.size(); ++s) {
                 const qvClientStructure& structure = *the_structures[s];
-                long total = structure.nelements();
-                for (int i = 0; i < structure.nelements(); ++i)
-                    if (const qvStructure* called = qv_called_structure(structure.element(i)))
+                long total = 0;
+                for (int i = 0; i < structure.nelements(); ++i) {
+                    const qvGraphicalElement* element = structure.element(i);
+                    total += weight(element);
+                    if (const qvStructure* called = qv_called_structure(element))
                         total += at[index_of(called)][depth + 1];
+                }
                 at[s][depth] = std::min(total, 1L << 40);
             }
         }
@@ -301,6 +308,30 @@ public:
     }
 
 private:
+    /// What drawing an element costs, in elements: a curve is polygonised anew at each scale it
+    /// is reached at, into as many lines as the coarse approximation allows, and a surface's
+    /// outline and tessellation are made of such curves.
+    static long weight(const qvGraphicalElement* element) {
+        if (!element)
+            return 1;
+        switch (element->type()) {
+        case qvCURVE:
+        case qvNURB_CURVE:
+        case qvBEZ_CURVE:
+        case qvCONIC_CURVE:
+            return curve_weight;
+        case qvCURVE_ON_SURF:
+        case qvSURF:
+        case qvFACE:
+        case qvNURB_SURF:
+        case qvBEZ_SURF:
+            return 4 * curve_weight;
+        default:
+            return 1;
+        }
+    }
+    static constexpr long curve_weight = 16;
+
     std::size_t index_of(const qvStructure* structure) const {
         for (std::size_t s = 0; s < the_structures.size(); ++s)
             if (the_structures[s] == structure)
@@ -322,8 +353,8 @@ private:
             return call;
         }
         case scene_default:
-            return store.newed_default_attribute(
-                store.attribute_type(bytes.below(store.max_attributes())));
+            return coarse(store.newed_default_attribute(
+                store.attribute_type(bytes.below(store.max_attributes()))));
         case scene_transform: {
             const int kind = bytes.below(4);
             const auto type = static_cast<qvXformType>(bytes.below(qvMAX_XFORM_TYPE + 1));
@@ -469,12 +500,33 @@ private:
         case scene_kernel:
             return kernel_shape(bytes);
         case scene_attribute:
-            return attribute_makers[bytes.below(attribute_makers.size())](bytes);
+            return coarse(attribute_makers[bytes.below(attribute_makers.size())](bytes));
         case scene_displist_element:
             return new qvDispListAppElement(nullptr, box(bytes), 0, 0);
         default:
             return nullptr;
         }
+    }
+
+    /// The element, or in place of a curve approximation that allows more lines than the
+    /// harness draws with, the same approximation within that many.
+    static qvGraphicalElement* coarse(qvGraphicalElement* element) {
+        if (const auto* approx = dynamic_cast<const qvCurveApprox*>(element)) {
+            if (approx->has_max_lines_per_curve() && approx->max_lines_per_curve() <= most_lines)
+                return element;
+            auto* bounded = new qvCurveApprox(approx->approx_type(), approx->value(), most_lines);
+            delete element;
+            return bounded;
+        }
+        if (const auto* approx = dynamic_cast<const qvTextCurveApprox*>(element)) {
+            if (approx->max_lines_per_char() > 0 && approx->max_lines_per_char() <= most_lines)
+                return element;
+            auto* bounded =
+                new qvTextCurveApprox(approx->approx_type(), approx->value(), most_lines);
+            delete element;
+            return bounded;
+        }
+        return element;
     }
 
     static giBox3 box(Bytes& bytes) {
@@ -694,6 +746,13 @@ void flatten(qvRenderer& renderer, Scene& scene) {
 
 /// Draws and picks the scene on one renderer in each projection, with culling on and off.
 void draw_on(qvRenderer& renderer, Scene& scene, qvStructureStore& store, bool everything) {
+    // Coarse curves by default: the walks reach a curve at many scales, and each polygonises it.
+    const qvHandle<qvCurveApprox> curves(
+        new qvCurveApprox(qvCURVE_APPROX_DC_CHORDAL_DEV, 2.0, most_lines));
+    const qvHandle<qvTextCurveApprox> glyphs(
+        new qvTextCurveApprox(qvCURVE_APPROX_DC_CHORDAL_DEV, 2.0, most_lines));
+    renderer.set_in_pipeline_context(curves.get());
+    renderer.set_in_pipeline_context(glyphs.get());
     renderer.everything_pickable(scene.has(scene_pick_names_only) ? 0 : 1);
     renderer.set_only_pick_first_in_struct(scene.has(scene_only_first_in_structure));
     if (scene.has(scene_highlight_names))

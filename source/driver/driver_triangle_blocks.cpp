@@ -363,8 +363,10 @@ void qvDriver::SoftTriangles::draw() {
     // Gouraud triangles lit at their nodes mostly go to the shader as three corners.
     const bool planar = lit_here && the_driver.the_software_shader->planar_ready() &&
                         the_polygon.mask() == (screen_mask | colour_mask);
-    // Gouraud triangles lit at their nodes carry no positions, so only lighting could need them.
-    place_nodes(planar, !lit_here || !lighting.anywhere_alike());
+    // Gouraud triangles lit at their nodes carry no positions, unless lit pixels read them, so
+    // only lighting could need them.
+    place_nodes(planar, !lit_here || !lighting.anywhere_alike() ||
+                            (the_polygon.mask() & position_mask) != 0);
     fetch_block_colour();
     bool back = context().is_back_facing();
     if constexpr (M == Method::flat_lit) {
@@ -407,8 +409,11 @@ void qvDriver::SoftTriangles::draw() {
             put(v, qvSPOLYGON_MASK_R, the_starting_colours[back]);
             double rgb[3];
             light(v, the_polygon.mask() | colour_mask, rgb);
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < 3; ++c) {
                 put(the_polygon.vertex(c), qvSPOLYGON_MASK_R, rgb);
+                if (the_polygon.mask() & normal_mask)
+                    put(the_polygon.vertex(c), qvSPOLYGON_MASK_NX, face);
+            }
             const gsColour lit(rgb[0], rgb[1], rgb[2]);
             if (back)
                 context().back_face_surf_colour(lit);
@@ -557,6 +562,14 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
         if (textured)
             shader.sort_out_texture_mapping();
     };
+    // A draw quality may have the pixels of other methods lit too, which then read the normal
+    // and the position: the polygon carries them.
+    const qvPixelFunction colouring =
+        textured ? context.render_pixel_ptr_saved() : shader.render_pixel_ptr();
+    const int lit_pixels =
+        colouring == render_pixel_lit || colouring == render_pixel_lit_with_reflectance_maps
+            ? normal_mask | position_mask
+            : 0;
     switch (method) {
     case qvPHONG_SHADING: {
         int mask = screen_mask | normal_mask;
@@ -592,7 +605,7 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
     case qvGOURAUD_SHADING: {
         const bool screen_door =
             context.current_reflection_attributes().use_screen_door_transparency();
-        triangles.mask(screen_mask | colour_mask | (screen_door ? normal_mask : 0));
+        triangles.mask(screen_mask | colour_mask | (screen_door ? normal_mask : 0) | lit_pixels);
         if (normals && colours)
             triangles.draw<Method::gouraud, true, true>();
         else if (normals)
@@ -616,7 +629,7 @@ void qvDriver::triangle_block_soft(const qvTriangleBlock& block) {
             triangles.draw<Method::flat_unlit, false, false>();
         } else {
             const SurfColoursKept kept(context);
-            triangles.mask(screen_mask | colour_mask);
+            triangles.mask(screen_mask | colour_mask | lit_pixels);
             triangles.draw<Method::flat_lit, false, false>();
         }
         break;

@@ -74,7 +74,7 @@ qvTriangleStatus qvDriver::settle_triangle(const giTriangle& triangle, gsSPolygo
             w[c] = the_eye_cut.w[the_triangle_vertex_order[c]];
         }
         screen.mask(screen_bits);
-        cut_in_front_of_eye(screen, w);
+        cut_in_front_of_eye(screen, w, 0);
         status = screen.count() >= 3 ? facing_of(screen) : qvTRIANGLE_ON_EDGE;
     } else {
         const gsSPolygonVertex& a = polygon.vertex(the_triangle_vertex_order[0]);
@@ -117,7 +117,9 @@ void qvDriver::shade_triangle(gsSPolygon& polygon, int vertex_lighting) {
         the_software_shader->clip_and_shade(polygon, vertex_lighting);
         return;
     }
-    cut_in_front_of_eye(polygon, the_eye_cut.w);
+    // The corners that the cut makes are lit as the others are, from the same fields.
+    const int lighting = vertex_lighting ? the_software_shader->vertex_lighting_fields() : 0;
+    cut_in_front_of_eye(polygon, the_eye_cut.w, lighting);
     // What is left is convex and projected: a fan of triangles from its first corner.
     gsSPolygon triangle(3, 0);
     triangle.mask(polygon.mask());
@@ -130,7 +132,7 @@ void qvDriver::shade_triangle(gsSPolygon& polygon, int vertex_lighting) {
     }
 }
 
-void qvDriver::cut_in_front_of_eye(gsSPolygon& polygon, const double* w) {
+void qvDriver::cut_in_front_of_eye(gsSPolygon& polygon, const double* w, int also) {
     // Corners in front of the cut were divided; they are made homogeneous again, so that the
     // cut is linear in every field.
     for (int i = 0; i < polygon.count(); ++i) {
@@ -141,7 +143,7 @@ void qvDriver::cut_in_front_of_eye(gsSPolygon& polygon, const double* w) {
             v[f] *= w[i];
         v[qvSPOLYGON_MASK_SW] = w[i];
     }
-    const int mask = polygon.mask() | screen_bits;
+    const int mask = polygon.mask() | screen_bits | also;
     gsSPolygon in = polygon;
     polygon.count(0);
     const int n = in.count();

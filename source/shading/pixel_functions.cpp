@@ -106,17 +106,18 @@ void render_pixel_flat(int, int, const gsSPolygonVertex& vertex, int mask,
     *rgb = colour;
 }
 
-void render_pixel_gouraud(int, int, const gsSPolygonVertex& vertex, int, const qvShadingContext&,
-                          double** rgb) {
+// A polygon without colours, as a Phong block without node colours is, takes the surface's.
+void render_pixel_gouraud(int, int, const gsSPolygonVertex& vertex, int mask,
+                          const qvShadingContext& context, double** rgb) {
     static double colour[3];
-    std::copy_n(vertex.fields() + qvSPOLYGON_MASK_R, 3, colour);
+    base_colour(vertex, mask, context, colour);
     *rgb = colour;
 }
 
-void render_pixel_gouraud_clamped(int, int, const gsSPolygonVertex& vertex, int,
-                                  const qvShadingContext&, double** rgb) {
+void render_pixel_gouraud_clamped(int, int, const gsSPolygonVertex& vertex, int mask,
+                                  const qvShadingContext& context, double** rgb) {
     static double colour[3];
-    std::copy_n(vertex.fields() + qvSPOLYGON_MASK_R, 3, colour);
+    base_colour(vertex, mask, context, colour);
     clamp(colour);
     *rgb = colour;
 }

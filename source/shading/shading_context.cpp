@@ -137,7 +137,8 @@ void qvShadingContext::light_set(const qvLightSet& set) {
 void qvShadingContext::reflection_attributes(const qvReflectionAttributes& attributes) {
     the_reflection_attributes->become(utCOPY, attributes);
     cancel_light_info();
-    the_spec_maps_out_of_date[0] = 1;
+    // Both facings' maps are made from the front material, the one current as a block begins.
+    the_spec_maps_out_of_date[0] = the_spec_maps_out_of_date[1] = 1;
 }
 
 void qvShadingContext::back_face_on(int on) {
@@ -276,18 +277,16 @@ void qvShadingContext::create_reflectance_maps(int* error) {
     }
     the_diff_map_out_of_date = 0;
 
-    bool kept = false;
+    // Each slot follows the material that its maps are made from, whatever became of the other
+    // slot's: a map kept from an earlier material would light that facing with its highlight.
     for (int slot = 0; slot < 2; ++slot) {
         qvSpecReflectanceMap*& map = the_spec_maps[slot];
         if (!map) {
-            if (!kept)
-                get_spec(slot);
+            get_spec(slot);
         } else if (!the_spec_maps_out_of_date[slot] && !lights_changed) {
-            kept = true;
         } else if (map->useable(*lights(), *the_current_reflection_attributes)) {
             the_spec_maps_out_of_date[slot] = 0;
-            kept = true;
-        } else if (!kept) {
+        } else {
             give_back(map, &qvReflectanceMapHandler::return_spec_map);
             get_spec(slot);
         }

@@ -292,6 +292,10 @@ void qvSoftwareShader::shade_vertex(gsSPolygonVertex& vertex, int mask) const {
     std::copy_n(rgb, 3, vertex.fields() + qvSPOLYGON_MASK_R);
 }
 
+int qvSoftwareShader::vertex_lighting_fields() const {
+    return the_vertex_lighting ? gsSPolygonBits::position | gsSPolygonBits::normal : 0;
+}
+
 void qvSoftwareShader::sort_out_texture_mapping() {
     // The context is the driver's, lent for the block; the saved function is its scratch state.
     const_cast<qvShadingContext*>(the_context)->render_pixel_ptr_saved(the_pixel_function);

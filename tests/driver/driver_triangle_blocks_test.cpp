@@ -883,6 +883,225 @@ TEST_F(SoftTriangleBlocks, CutsAFloorThatPassesBehindThePerspectiveEye) {
     EXPECT_LE(wrong, width / 4);
 }
 
+TEST_F(SoftTriangleBlocks, LightTheCornersCutInFrontOfTheEyeAsTheOthers) {
+    // A floor lit by the shader from its face normal, which two lights along it, up and down,
+    // light in half their white whichever way it points: every pixel of it is the same grey.
+    driver.shading_method(qvGOURAUD_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR);
+    driver.surf_colour(gsColour(1, 1, 1));
+    driver.triangle_block_shading(
+        qvTriangleBlockShading(qvDO_NOT_USE_NORMAL_DATA, qvDO_NOT_USE_COLOUR_DATA));
+    lights.set(0, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, -1, 0)));
+    lights.set(1, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 1, 0)));
+    driver.lightset(&lights);
+    const int both[] = {1, 1};
+    driver.light_state(qvLightState(2, both));
+    driver.reflection_attributes(matte(0.5));
+    const int grey = byte(0.5) * 0x010101;
+    const giPoint3 eye = camera.eye_point();
+    // Under a perspective camera, a floor below the eye that reaches behind it; under a parallel
+    // one, a floor that a projective transform, w = 1 + z / 50, takes behind the eye beyond
+    // z = -50, and whose linear part leaves its normal alone.
+    giMatrix4 projective;
+    for (int i = 0; i < 4; ++i)
+        projective(i, i) = 1;
+    projective(3, 2) = 1.0 / 50;
+    const struct {
+        const char* name;
+        bool perspective;
+        giXform3 modelling;
+        giTriBlock floor;
+    } cases[] = {
+        {"perspective camera", true, giXform3(),
+         giTriBlock({{-2000, eye.y - 30, -45}, {2000, eye.y - 30, -45}, {eye.x, eye.y - 30, 600}},
+                    {{0, 1, 2}})},
+        {"projective transform", false, giXform3(projective),
+         giTriBlock({{10, 20, 40}, {80, 20, 40}, {45, 20, -100}}, {{0, 1, 2}})},
+    };
+    // A block before, whose cut corners carry other normals, leaves its values where the
+    // floor's polygon is made.
+    const giTriBlock wall({{-2000, 0, -45}, {2000, 0, -45}, {eye.x, 80, 600}}, {{0, 1, 2}});
+    for (const auto& test : cases) {
+        camera.perspective(test.perspective);
+        driver.camera(&camera);
+        for (const bool wall_first : {false, true}) {
+            driver.set_modelling(test.modelling, qvXFORM_REPLACE);
+            if (wall_first) {
+                driver.shading_method(qvPHONG_SHADING);
+                draw(wall);
+                driver.shading_method(qvGOURAUD_SHADING);
+            }
+            driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
+                         qvDO_NOT_ERASE_ZBUFFER);
+            draw(test.floor);
+            driver.set_modelling(giXform3(), qvXFORM_REPLACE);
+            int lit = 0, other = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const qvLong p = pixel(x, y);
+                    lit += p != 0;
+                    other += p != 0 && p != grey;
+                }
+            EXPECT_GT(lit, 200) << test.name;
+            EXPECT_EQ(other, 0) << test.name << (wall_first ? ", after a wall" : "");
+        }
+    }
+}
+
+/// A triangle inside the window, and one whose corners outside it make the shader's clipper add
+/// vertices of its own.
+const Corners inside_window = {{{5, 5}, {60, 10}, {20, 70}}};
+const Corners reaching_out = {{{-30, 20}, {130, 10}, {50, 120}}};
+
+/// Draws the triangle alone, then counts the pixels whose centres it holds that are not `right`.
+int wrong_pixels(SoftScene& scene, const Corners& t, const std::function<bool(qvLong)>& right) {
+    scene.driver.erase({0, 0, SoftScene::width - 1.0, SoftScene::height - 1.0}, gsColour(0, 0, 0),
+                       qvDO_NOT_ERASE_ZBUFFER);
+    scene.draw(triangle_mesh(t, 0));
+    int covered = 0, wrong = 0;
+    for (int y = 0; y < SoftScene::height; ++y)
+        for (int x = 0; x < SoftScene::width; ++x) {
+            if (!holds(t, x + 0.5, y + 0.5))
+                continue;
+            ++covered;
+            wrong += !right(scene.pixel(x, y));
+        }
+    EXPECT_GT(covered, 1000);
+    return wrong;
+}
+
+TEST_F(SoftTriangleBlocks, PaintPhongTrianglesWithoutColoursInTheSurfaceColourByGouraudPixels) {
+    driver.shading_method(qvPHONG_SHADING);
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1});
+    driver.surf_colour(gsColour(1, 0.5, 0.25));
+    const int surface = byte(1) | byte(0.5) << 8 | byte(0.25) << 16;
+    for (const qvPixelRendering rendering : {qvGOURAUD_PIXEL_RENDERING, qvFLAT_PIXEL_RENDERING})
+        for (const Corners& t : {inside_window, reaching_out}) {
+            driver.draw_quality().pixel_rendering(rendering);
+            EXPECT_EQ(wrong_pixels(*this, t, [&](qvLong p) { return p == surface; }), 0)
+                << rendering;
+        }
+}
+
+TEST_F(SoftTriangleBlocks, LightPixelsOfGouraudAndFlatTrianglesFromTheNormalsTheyCarry) {
+    // Lit at each pixel from the vertex colour, which is already lit: a light along the face
+    // normal gives back a quarter of the surface colour everywhere, clipped corners included.
+    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
+    light_along({0, 0, -1}, 0.5);
+    driver.surf_colour(gsColour(1, 1, 1));
+    driver.draw_quality().pixel_rendering(qvPHONG_PIXEL_RENDERING);
+    const auto quarter = [](qvLong p) { return std::abs(channel(p, 0) - byte(0.25)) <= 1; };
+    for (const qvShadingMethodType method : {qvGOURAUD_SHADING, qvFLAT_SHADING})
+        for (const Corners& t : {inside_window, reaching_out}) {
+            driver.shading_method(method);
+            EXPECT_EQ(wrong_pixels(*this, t, quarter), 0) << method;
+        }
+}
+
+namespace {
+
+/// What the reflectance maps are made from, as an application may set it on a driver.
+struct MapState {
+    double front_concentration = 40, back_concentration = 3;
+    int back_face_on = 0;
+    giVector3 light{0.2, -0.3, -1};
+
+    static qvReflectionAttributes shiny(double concentration) {
+        return {0.1, 0.3, 0, 0.8, concentration, gsColour(1, 1, 1), gsColour()};
+    }
+    /// One of the parts that `install` sets.
+    enum Part : int { front, back, back_faces, lights, parts };
+    void set(SoftScene& scene, int part) const {
+        switch (part) {
+        case front:
+            return scene.driver.reflection_attributes(shiny(front_concentration));
+        case back:
+            return scene.driver.back_face_reflection_attributes(shiny(back_concentration));
+        case back_faces:
+            return scene.driver.back_face_flag(back_face_on);
+        default:
+            scene.lights.set(0, new qvDirectionalLight(gsColour(1, 1, 1), light));
+            scene.driver.lightset(&scene.lights);
+            return;
+        }
+    }
+    void install(SoftScene& scene) const {
+        scene.driver.shading_method(qvPHONG_SHADING);
+        scene.driver.reflection_model(qvREFLECTION_SPECULAR);
+        scene.driver.surf_colour(gsColour(0.6, 0.4, 0.9));
+        scene.driver.back_face_surf_colour(gsColour(0.3, 0.8, 0.5));
+        scene.driver.light_state(qvLightState(0, 1));
+        for (int part = 0; part < parts; ++part)
+            set(scene, part);
+    }
+};
+
+/// A square facing the viewer, and one at (70, 39) facing away from it.
+std::vector<qvLong> two_squares(SoftScene& scene) {
+    scene.driver.erase({0, 0, SoftScene::width - 1.0, SoftScene::height - 1.0}, gsColour(0, 0, 0),
+                       qvDO_NOT_ERASE_ZBUFFER);
+    scene.draw(
+        giTriBlock({{4, 4, 0}, {44, 4, 0}, {44, 74, 0}, {4, 74, 0}}, {{0, 1, 2}, {0, 2, 3}}));
+    scene.draw(
+        giTriBlock({{50, 4, 0}, {50, 74, 0}, {90, 74, 0}, {90, 4, 0}}, {{0, 1, 2}, {0, 2, 3}}));
+    std::vector<qvLong> picture(std::size_t(SoftScene::width) * SoftScene::height);
+    for (int y = 0; y < SoftScene::height; ++y)
+        scene.driver.read_pixels_row(0, y, &picture[std::size_t(y) * SoftScene::width],
+                                     SoftScene::width);
+    return picture;
+}
+
+} // namespace
+
+TEST_F(SoftTriangleBlocks, KeepTheReflectanceMapsOfBothFacingsWithTheMaterialInForce) {
+    // A driver that keeps its maps from block to block, edited at random, draws what a fresh
+    // driver set up as it is now draws; and that, on the back face, is the lighting formula with
+    // the front material, as lighting at each pixel has it.
+    MapState state;
+    SoftScene kept;
+    state.install(kept);
+    two_squares(kept);
+    std::mt19937 random(33);
+    const double concentrations[] = {3, 12, 40, 90};
+    const giVector3 directions[] = {{0.2, -0.3, -1}, {-0.4, 0.1, -1}};
+    for (int step = 0; step < 60; ++step) {
+        const int part = int(random() % MapState::parts);
+        switch (part) {
+        case MapState::front:
+            state.front_concentration = concentrations[random() % 4];
+            break;
+        case MapState::back:
+            state.back_concentration = concentrations[random() % 4];
+            break;
+        case MapState::back_faces:
+            state.back_face_on = !state.back_face_on;
+            break;
+        default:
+            state.light = directions[random() % 2];
+            break;
+        }
+        state.set(kept, part);
+        SoftScene fresh;
+        state.install(fresh);
+        const std::vector<qvLong> want = two_squares(fresh);
+        ASSERT_EQ(two_squares(kept), want)
+            << "step " << step << ": front " << state.front_concentration << ", back "
+            << state.back_concentration << ", back faces " << state.back_face_on;
+        ASSERT_EQ(kept.driver.shading_context().reflection_model(), qvREFLECTION_SPECULAR);
+
+        const qvDirectionalLight light(gsColour(1, 1, 1), state.light);
+        const double base[2][3] = {{0.6, 0.4, 0.9}, {0.3, 0.8, 0.5}};
+        double formula[3];
+        lit_colour(light, MapState::shiny(state.front_concentration), giPoint3(70.5, 39.5, 0),
+                   giVector3(0, 0, 1), giVector3(0, 0, 1), base[state.back_face_on], formula);
+        const qvLong centre = want[std::size_t(39) * SoftScene::width + 70];
+        for (int k = 0; k < 3; ++k)
+            ASSERT_NEAR(SoftScene::channel(centre, k), SoftScene::byte(formula[k]), 2)
+                << "step " << step << ", channel " << k;
+    }
+}
+
 TEST_F(SoftTriangleBlocks, AllocatesNothingInASteadyRedraw) {
     // The count must see an allocation, or the comparison below proves nothing.
     ASSERT_GE(allocations_during([] { delete new int(1); }), 1);

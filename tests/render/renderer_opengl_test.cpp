@@ -3,10 +3,18 @@
 #include "support/gl_window.h"
 
 #include <qvs/driver/opengl/gl_driver.h>
+#include <qvs/element/client_structure.h>
+#include <qvs/element/shading_attributes.h>
+#include <qvs/element/surface_attributes.h>
+#include <qvs/render/camera.h>
+#include <qvs/tblock/triangle_block.h>
+#include <qvs/texture/image.h>
 
 #include <GL/gl.h>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -143,6 +151,79 @@ TEST_F(RendererOnGL, ErasesTheViewportAndBoxesInTheirColours) {
         }
     }
     EXPECT_EQ(reds, 16 * 8);
+}
+
+/// A renderer with the image driver, of the same size.
+struct HeldWindowForImages {
+    HeldWindowForImages() { renderer->size(width, height); }
+    qvHandle<qvTestWindow> window{new qvTestWindow};
+    qvHandle<qvRenderer> renderer{new qvRenderer(window.get(), qvIMAGE_DRIVER)};
+};
+
+/// The pixels, as window column and row, that a white square covering the device box [x, x + 1]
+/// by [y, y + 1] lights on a renderer of `width` by `height`, whose view window's corners land at
+/// device (0, 0) and (width - 1, height - 1).
+std::vector<std::array<int, 2>> lit_by_square(qvRenderer& renderer, double x, double y) {
+    qvCamera& camera = *renderer.camera(0);
+    const giBox2 seen = camera.view_window();
+    // World x and y of a device point, where the window's corners land on the device.
+    const giPoint3 low = camera.transform(giPoint3(seen.min.x, seen.min.y, 0), qvWORLD, qvDC);
+    const giPoint3 high = camera.transform(giPoint3(seen.max.x, seen.max.y, 0), qvWORLD, qvDC);
+    const auto world = [&](double dx, double dy) {
+        return giPoint3(seen.min.x + (dx - low.x) / (high.x - low.x) * seen.width(),
+                        seen.min.y + (dy - low.y) / (high.y - low.y) * seen.height(), 0);
+    };
+    EXPECT_NEAR(low.x, 0, 1e-9);
+    EXPECT_NEAR(low.y, 0, 1e-9);
+    EXPECT_NEAR(high.x, width - 1, 1e-9);
+    EXPECT_NEAR(high.y, height - 1, 1e-9);
+    qvHandle<qvClientStructure> root(new qvClientStructure);
+    root->add_last(new qvReflectionModel(qvREFLECTION_NONE));
+    root->add_last(new qvShadingMethod(qvFLAT_SHADING));
+    root->add_last(new qvSurfColour(1, 1, 1));
+    root->add_last(new qvTriangleBlock(
+        new giTriBlock({world(x, y), world(x + 1, y), world(x + 1, y + 1), world(x, y + 1)},
+                       {{0, 1, 2}, {0, 2, 3}}),
+        1));
+    renderer.background_colour(gsColour(0, 0, 0));
+    renderer.erase(qvERASE_ZBUFFER);
+    renderer.render_network(root.get());
+    const std::unique_ptr<qvImage> image(renderer.read_image(utString("frame")));
+    const auto& picture = static_cast<const qvVellImage&>(*image);
+    std::vector<std::array<int, 2>> lit;
+    for (int row = 0; row < picture.height(); ++row)
+        for (int column = 0; column < picture.width(); ++column)
+            if ((picture.get_row(row)[column] & 0xFFFFFF) != 0)
+                lit.push_back({column, row});
+    return lit;
+}
+
+TEST_F(RendererOnGL, SizeGivesDeviceCoordinatesUpToOneLessAndEachDriverItsPixelCentres) {
+    // The image driver's pixel (i, j) has its centre at device (i + 0.5, j + 0.5), so the last
+    // column and row lie outside the view; OpenGL stretches the view over every pixel, which puts
+    // the centre of its pixel i at (i + 0.5) (width - 1) / width.
+    HeldWindowForImages images;
+    const struct {
+        const char* name;
+        qvRenderer* renderer;
+        double x_scale, y_scale;
+    } drivers[] = {{"image", images.renderer.get(), 1, 1},
+                   {"OpenGL", renderer.get(), (width - 1.0) / width, (height - 1.0) / height}};
+    const std::array<double, 2> squares[] = {{10, 5}, {62, 46}, {0, 0}, {30.3, 20.8}, {63, 47}};
+    for (const auto& driver : drivers)
+        for (const auto& [x, y] : squares) {
+            std::vector<std::array<int, 2>> want;
+            for (int j = 0; j < height; ++j)
+                for (int i = 0; i < width; ++i) {
+                    const double cx = (i + 0.5) * driver.x_scale, cy = (j + 0.5) * driver.y_scale;
+                    // Only within the view, which reaches device (width - 1, height - 1).
+                    const bool seen = cx < width - 1 && cy < height - 1;
+                    if (seen && cx > x && cx < x + 1 && cy > y && cy < y + 1)
+                        want.push_back({i, j});
+                }
+            EXPECT_EQ(lit_by_square(*driver.renderer, x, y), want)
+                << driver.name << " square at " << x << ", " << y;
+        }
 }
 
 } // namespace

@@ -209,10 +209,16 @@ TEST_F(PixelFunctions, PaintTheBaseColourOrTheVertexColourUnlit) {
     EXPECT_EQ(std::vector<double>(got, got + 3), (std::vector<double>{0.8, 0.6, 1.0}));
     render_pixel_flat(0, 0, v, colour_bits, context, &got);
     EXPECT_EQ(std::vector<double>(got, got + 3), (std::vector<double>(own, own + 3)));
-    render_pixel_gouraud(0, 0, v, 0, context, &got);
+    render_pixel_gouraud(0, 0, v, colour_bits, context, &got);
     EXPECT_EQ(std::vector<double>(got, got + 3), (std::vector<double>(own, own + 3)));
-    render_pixel_gouraud_clamped(0, 0, v, 0, context, &got);
+    render_pixel_gouraud_clamped(0, 0, v, colour_bits, context, &got);
     EXPECT_EQ(std::vector<double>(got, got + 3), (std::vector<double>{1.0, 0.0, 0.5}));
+    // Without colours in the mask the vertex's are not read: the surface's serves.
+    context.surf_colour(gsColour(0.25, 0.5, 0.75));
+    for (const qvPixelFunction unlit : {render_pixel_gouraud, render_pixel_gouraud_clamped}) {
+        unlit(0, 0, v, 0, context, &got);
+        EXPECT_EQ(std::vector<double>(got, got + 3), (std::vector<double>{0.25, 0.5, 0.75}));
+    }
 }
 
 TEST_F(PixelFunctions, WithoutMapsGiveOnlyTheEmissiveColour) {

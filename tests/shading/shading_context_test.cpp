@@ -384,15 +384,16 @@ TEST_F(ReflectanceMapsOfAContext, AreBorrowedOnceAndKeptUntilAChangeAsksForOther
     EXPECT_EQ(handler.num_spec_maps(), 0);
 }
 
-TEST_F(ReflectanceMapsOfAContext, KeepTheBackFacesHighlightWhileTheFrontsChanges) {
+TEST_F(ReflectanceMapsOfAContext, FollowTheMaterialInForceOnBothFacings) {
     ASSERT_EQ(create(), 0);
     context.reflection_attributes(distinct_material(10));
     ASSERT_EQ(create(), 0);
     EXPECT_EQ(context.spec_reflectance_map()->specular_concentration(), 10);
-    // Back facing with back faces off keeps the front colour but reads the back's map.
+    // Back facing with back faces off keeps the front colour and reads the back's map, which
+    // is the new material's too, not the one made before the change.
     context.make_back_facing(1);
     EXPECT_EQ(&context.current_surf_colour(), &context.surf_colour());
-    EXPECT_EQ(context.spec_reflectance_map()->specular_concentration(), 100);
+    EXPECT_EQ(context.spec_reflectance_map()->specular_concentration(), 10);
 }
 
 TEST_F(ReflectanceMapsOfAContext, FailWhenEveryMapOfAKindIsBookedOut) {

@@ -1041,8 +1041,9 @@ private:
         double w[3] = {};
     };
     /// Cuts a triangle just in front of the eye and divides what is left. `w` holds each corner's
-    /// homogeneous weight; the corners with more are already divided, the others not.
-    static void cut_in_front_of_eye(gsSPolygon& polygon, const double* w);
+    /// homogeneous weight; the corners with more are already divided, the others not. The new
+    /// corners carry the fields of the mask and those of `also`.
+    static void cut_in_front_of_eye(gsSPolygon& polygon, const double* w, int also);
     /// The facing of a projected convex polygon from its corners in order.
     static qvTriangleStatus facing_of(const gsSPolygon& polygon);
     /// Projects a node into a polygon slot: SX, SY, SZ divided by the weight, which goes to `w`,

@@ -12,10 +12,10 @@
 /// The base colour, unlit and unclamped.
 void render_pixel_flat(int x, int y, const gsSPolygonVertex& vertex, int mask,
                        const qvShadingContext& context, double** rgb);
-/// The vertex's R, G, B, unclamped.
+/// The base colour, unlit and unclamped: the vertex's R, G, B where the polygon carries them.
 void render_pixel_gouraud(int x, int y, const gsSPolygonVertex& vertex, int mask,
                           const qvShadingContext& context, double** rgb);
-/// The vertex's R, G, B, each clamped to [0, 1].
+/// The base colour, unlit, each channel clamped to [0, 1].
 void render_pixel_gouraud_clamped(int x, int y, const gsSPolygonVertex& vertex, int mask,
                                   const qvShadingContext& context, double** rgb);
 /// Blinn-Phong over the lights that are on, with the vertex's position (X, Y, Z) and normal

@@ -111,6 +111,9 @@ public:
     bool shade_planar(const gsPlanarCorner* const* corners, gsPlanarColours& colours);
     /// Lights the vertex with `render_pixel_lit` into its R, G, B.
     void shade_vertex(gsSPolygonVertex& vertex, int mask) const;
+    /// The fields, beyond those of a polygon's mask, that `clip_and_shade` reads of its vertices
+    /// when it may light them: position and normal in Gouraud shading with a reflection model.
+    int vertex_lighting_fields() const;
     /// Keeps the current pixel function in the context and puts the textured one in its place,
     /// which applies texture unit 0 over it.
     void sort_out_texture_mapping();

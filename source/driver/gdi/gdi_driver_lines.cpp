@@ -5,6 +5,7 @@
 #include <qvs/platform/curve/cs_polyline.h>
 #include <qvs/platform/curve/wbx_polyline.h>
 #include <qvs/platform/utility/saturate.h>
+#include <qvs/render/camera.h>
 
 #include <array>
 #include <cmath>
@@ -94,15 +95,23 @@ void qvGDIDriver::line_dc(giPoint3& from, giPoint3& to) {
     // What lies far off the device is cut away first, as device coordinates hold only so much;
     // a segment that stays near keeps its ends.
     giPoint3 a = from, b = to;
+    // A dash pattern runs from where the segment, or the batch's chain of them, really starts:
+    // before the view clipped it, when the pipeline says, and before the guard box cut it.
+    const giPoint2 start = the_unclipped ? (*the_unclipped)[0] : from.xy();
+    const giPoint2 end = the_unclipped ? (*the_unclipped)[1] : to.xy();
+    the_unclipped.reset();
+    const double travelled = the_batching ? follow_chain(start, end) : 0;
     if (!cut_to_guard_box(a, b))
         return;
+    const double phase = travelled + start.distance(a.xy());
     const gdPoint p{ut_saturate(a.x), invert_y(ut_saturate(a.y))};
     const gdPoint q{ut_saturate(b.x), invert_y(ut_saturate(b.y))};
     if (!the_batching) {
         if (the_pen_dirty)
             set_pen();
-        the_dc->move_to(p.x, p.y);
-        the_dc->line_to(q.x, q.y);
+        const gdPoint ends[] = {p, q};
+        the_dc->polyline(ends, phase);
+        the_dc->move_to(q.x, q.y);
         return;
     }
     std::vector<gdPoint>& points = s_batch.points;
@@ -110,15 +119,47 @@ void qvGDIDriver::line_dc(giPoint3& from, giPoint3& to) {
     // run rather than bridge the gap.
     if (points.empty() || (s_batch.parts.empty() && !(points.back() == p))) {
         s_batch.runs.push_back(points.size());
+        s_batch.phases.push_back(phase);
         points.push_back(p);
     }
     points.push_back(q);
+}
+
+void qvGDIDriver::npc_polyline_draw_to(const giPoint3& point) {
+    const giXform3& npc2dc = the_camera->qxform(qvNPC2DC);
+    const auto on_device = [&](const giPoint4& npc, giPoint2& at) {
+        const giPoint4 dc = npc2dc * npc;
+        at = giPoint2(dc.x / dc.w, dc.y / dc.w);
+        return dc.w > 0 && std::isfinite(at.x) && std::isfinite(at.y);
+    };
+    std::array<giPoint2, 2> ends;
+    if (on_device(the_npc_polyline_point, ends[0]) &&
+        on_device(*the_polyline_xform * giPoint4(point), ends[1]))
+        the_unclipped = ends;
+    qvDriver::npc_polyline_draw_to(point);
+    // A segment that the view left out still runs its length of the pattern.
+    if (the_unclipped && the_batching)
+        follow_chain(ends[0], ends[1]);
+    the_unclipped.reset();
+}
+
+double qvGDIDriver::follow_chain(const giPoint2& start, const giPoint2& end) {
+    if (!(start.x == s_batch.end_x && start.y == s_batch.end_y))
+        s_batch.travelled = 0;
+    const double travelled = s_batch.travelled;
+    s_batch.travelled += start.distance(end);
+    s_batch.end_x = end.x;
+    s_batch.end_y = end.y;
+    return travelled;
 }
 
 void qvGDIDriver::polyline_start(int n) {
     the_batching = 1;
     s_batch.points.clear();
     s_batch.runs.clear();
+    s_batch.phases.clear();
+    s_batch.travelled = 0;
+    s_batch.end_x = s_batch.end_y = NAN;
     s_batch.points.reserve(static_cast<std::size_t>(std::max(n, 0)));
 }
 
@@ -149,7 +190,7 @@ void qvGDIDriver::polyline_end() {
                 const std::size_t start = s_batch.runs[r];
                 const std::size_t end =
                     r + 1 < s_batch.runs.size() ? s_batch.runs[r + 1] : points.size();
-                the_dc->polyline({points.data() + start, end - start});
+                the_dc->polyline({points.data() + start, end - start}, s_batch.phases[r]);
             }
         } else {
             the_dc->fill_region(filled_region(), foreground(the_line_colour));
@@ -158,6 +199,7 @@ void qvGDIDriver::polyline_end() {
     the_batching = 0;
     points.clear();
     s_batch.runs.clear();
+    s_batch.phases.clear();
 }
 
 template <class Outline>

@@ -75,22 +75,56 @@ bool clip_segment(gdVec a, gdVec b, double& t0, double& t1) {
     return t0 <= t1;
 }
 
+/// Starts a subpath at `at`, which a line entering cairo's range along `direction` reaches
+/// `phase` into its dash pattern: cairo starts every subpath at the pattern's start, so the
+/// subpath first runs that far outside the range's square, where nothing can be seen, back and
+/// forth along the line. A leg reaches no further out than `widest`, which keeps the path within
+/// cairo's range.
+void lead_in(cairo_t* cr, gdVec at, gdVec direction, double phase) {
+    const double length = std::hypot(direction.x, direction.y);
+    if (!(phase > 0) || !(length > 0)) {
+        cairo_move_to(cr, at.x, at.y);
+        return;
+    }
+    const gdVec out{-direction.x / length, -direction.y / length};
+    const auto point = [&](double distance) {
+        return gdVec{at.x + out.x * distance, at.y + out.y * distance};
+    };
+    // Out to the far end of the first leg, then to and fro between it and the range.
+    const int legs = static_cast<int>(std::ceil(phase / widest));
+    const double leg = phase / legs;
+    const gdVec first = point(legs % 2 ? leg : 0.0);
+    cairo_move_to(cr, first.x, first.y);
+    for (int n = legs - 1; n >= 0; --n) {
+        const gdVec next = point(n % 2 ? leg : 0.0);
+        cairo_line_to(cr, next.x, next.y);
+    }
+}
+
 /// Adds the segments between the points in turn to cairo's path, cut to cairo's range: a part
-/// cut away breaks the line in two.
-void trace_clipped(cairo_t* cr, std::span<const gdVec> points) {
+/// cut away breaks the line in two. With a dash pattern of `period`, each part starts where the
+/// whole line would have had the pattern there.
+void trace_clipped(cairo_t* cr, std::span<const gdVec> points, double period) {
     bool joined = false;
+    double travelled = 0;
     for (std::size_t n = 1; n < points.size(); ++n) {
+        const gdVec a = points[n - 1], b = points[n];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
         double t0 = 0, t1 = 1;
-        if (!clip_segment(points[n - 1], points[n], t0, t1)) {
+        if (!clip_segment(a, b, t0, t1)) {
             joined = false;
+            travelled += length;
             continue;
         }
-        const gdVec from = along_segment(points[n - 1], points[n], t0);
-        const gdVec to = along_segment(points[n - 1], points[n], t1);
-        if (!joined)
-            cairo_move_to(cr, from.x, from.y);
+        const gdVec from = along_segment(a, b, t0);
+        const gdVec to = along_segment(a, b, t1);
+        if (!joined) {
+            const double phase = period > 0 ? std::fmod(travelled + t0 * length, period) : 0;
+            lead_in(cr, from, {b.x - a.x, b.y - a.y}, std::isfinite(phase) ? phase : 0);
+        }
         cairo_line_to(cr, to.x, to.y);
         joined = t1 >= 1;
+        travelled += length;
     }
 }
 
@@ -202,7 +236,15 @@ void gdDeviceContext::Impl::settle() {
     clip_applied = false;
 }
 
-void gdDeviceContext::Impl::stroke_or_collect() {
+double gdDeviceContext::Impl::dash_period() const {
+    const double scale = unit_scale();
+    double period = 0;
+    for (const std::uint32_t dash : state.pen.dashes())
+        period += std::min(dash * scale, widest);
+    return period >= 1 ? period : 0;
+}
+
+void gdDeviceContext::Impl::stroke_or_collect(double dash_phase) {
     if (path_state == PathState::OPEN) {
         std::unique_ptr<cairo_path_t, gdPathDeleter> figure(cairo_copy_path(cr));
         if (figure->status == CAIRO_STATUS_SUCCESS)
@@ -214,11 +256,13 @@ void gdDeviceContext::Impl::stroke_or_collect() {
     const double scale = unit_scale();
     const gdPen& pen = state.pen;
     double dashes[gdPen::max_dashes];
-    double period = 0;
     for (std::size_t n = 0; n < pen.dashes().size(); ++n)
-        period += dashes[n] = std::min(pen.dashes()[n] * scale, widest);
+        dashes[n] = std::min(pen.dashes()[n] * scale, widest);
+    const double period = dash_period();
+    const double offset = period > 0 ? std::fmod(dash_phase, period) : 0;
     // A pattern shorter than a pixel could not be seen, only slow the stroke down.
-    cairo_set_dash(cr, dashes, period >= 1 ? static_cast<int>(pen.dashes().size()) : 0, 0);
+    cairo_set_dash(cr, dashes, period > 0 ? static_cast<int>(pen.dashes().size()) : 0,
+                   std::isfinite(offset) && offset > 0 ? offset : 0);
     cairo_set_line_width(cr, std::min(std::max(1.0, pen.width() * scale), widest));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -379,7 +423,7 @@ void gdDeviceContext::line_to(int x, int y) {
     the_impl->state.position = {x, y};
 }
 
-void gdDeviceContext::polyline(std::span<const gdPoint> points) {
+void gdDeviceContext::polyline(std::span<const gdPoint> points, double dash_phase) {
     if (points.size() < 2)
         return;
     Impl& impl = *the_impl;
@@ -394,8 +438,8 @@ void gdDeviceContext::polyline(std::span<const gdPoint> points) {
     // its first pixel and leaves its last to the line that follows.
     slide(at[0], at[1], -pixel_centre);
     slide(at[at.size() - 1], at[at.size() - 2], pixel_centre);
-    trace_clipped(impl.cr, at);
-    impl.stroke_or_collect();
+    trace_clipped(impl.cr, at, impl.dash_period());
+    impl.stroke_or_collect(dash_phase * impl.unit_scale());
 }
 
 void gdDeviceContext::arc(const gdRect& box, gdPoint start, gdPoint end) {
@@ -438,7 +482,7 @@ void gdDeviceContext::arc(const gdRect& box, gdPoint start, gdPoint end) {
                           centre.y + pixel_centre + ry * std::sin(angle)});
         }
         cairo_new_sub_path(impl.cr);
-        trace_clipped(impl.cr, at);
+        trace_clipped(impl.cr, at, impl.dash_period());
         impl.stroke_or_collect();
         return;
     }

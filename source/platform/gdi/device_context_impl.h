@@ -69,8 +69,11 @@ struct gdDeviceContext::Impl {
     /// everything drawn afterwards, reports gdNOT_DRAWN and gives the surface a fresh cairo
     /// context.
     void settle();
-    /// Strokes cairo's path with the pen, or keeps it as a figure of the open path.
-    void stroke_or_collect();
+    /// Strokes cairo's path with the pen, its pattern starting `dash_phase` device units in at each
+    /// subpath, or keeps it as a figure of the open path, for `stroke_path`.
+    void stroke_or_collect(double dash_phase = 0);
+    /// The period of the pen's dash pattern in device units, or 0 for a solid pen.
+    double dash_period() const;
 
     const gdFont* font() const;
     /// Device units per font unit for the selected font.

@@ -3,6 +3,7 @@
 #include <qvs/driver/image_driver.h>
 #include <qvs/platform/window/window.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -196,6 +197,72 @@ TEST_F(GDIDriverAtFourPixelsPerMm, DrawsDashesAsLongAsThePenSays) {
         // The last dash may be cut short by the end of the line.
         for (std::size_t i = 0; i + 1 < runs.size(); ++i)
             EXPECT_EQ(runs[i], c.period[i % c.period.size()]) << c.style << " run " << i;
+    }
+}
+
+TEST_F(GDIDriverAtFourPixelsPerMm, KeepsTheDashPhaseOfLinesThatStartFarOff) {
+    // Short dashes of 8 on and 8 off from the line's start at x0, whatever the guard box and the
+    // device context cut away before the surface; alone, or as a batch of segments.
+    for (const double x0 : {10.0, -40000.0, -3e6, -5e7})
+        for (const bool batched : {false, true}) {
+            driver->erase(giBox2(0, 0, width, height), white, qvDO_NOT_ERASE_ZBUFFER);
+            frame([&] {
+                driver->line_colour(black);
+                driver->line_style(qvSHORT_DASH_LINE);
+                if (batched) {
+                    driver->polyline_start(3);
+                    const double between = (x0 + 12) / 2;
+                    segment(x0, 50, between, 50);
+                    segment(between, 50, 190, 50);
+                    driver->polyline_end();
+                } else {
+                    segment(x0, 50, 190, 50);
+                }
+            });
+            int off = 0, checked = 0;
+            for (int x = 12; x < 188; ++x) {
+                const double in_period = std::fmod(x + 0.5 - x0, 16);
+                if (std::min({in_period, std::abs(in_period - 8), 16 - in_period}) < 1)
+                    continue;
+                ++checked;
+                off += inked(x, 50) != (in_period < 8);
+            }
+            EXPECT_GT(checked, 100);
+            EXPECT_EQ(off, 0) << "from " << x0 << (batched ? ", batched" : "");
+        }
+}
+
+TEST_F(GDIDriverAtFourPixelsPerMm, KeepsTheDashPhaseOfLinesThatTheViewClips) {
+    // Clipped by the pipeline at the view's edge, the pattern still runs from the line's start,
+    // also across a segment that the view leaves out.
+    driver->want_npc_line_clip(1);
+    const qvCamera& camera = *renderer->camera(0);
+    for (const bool detour : {false, true}) {
+        driver->erase(giBox2(0, 0, width, height), white, qvDO_NOT_ERASE_ZBUFFER);
+        const giPoint3 start(-3000.25, 50, 0), end(190, 50, 0);
+        csPolyline3 line{start, end};
+        if (detour)
+            line = csPolyline3{start, {-2000, 50, 0}, {-2000, 1000, 0}, {-2000, 50, 0}, end};
+        double before = 0; // along the line on the device, to where it crosses the view
+        for (int i = 0; i + 2 < line.num_points(); ++i)
+            before += camera.transform(line.point(i), qvWORLD, qvDC)
+                          .distance(camera.transform(line.point(i + 1), qvWORLD, qvDC));
+        const giPoint3 from = camera.transform(line.point(line.num_points() - 2), qvWORLD, qvDC);
+        frame([&] {
+            driver->line_colour(black);
+            driver->line_style(qvSHORT_DASH_LINE);
+            driver->polyline(line);
+        });
+        int off = 0, checked = 0;
+        for (int x = 12; x < 188; ++x) {
+            const double in_period = std::fmod(before + x + 0.5 - from.x, 16);
+            if (std::min({in_period, std::abs(in_period - 8), 16 - in_period}) < 1)
+                continue;
+            ++checked;
+            off += inked(x, int(from.y)) != (in_period < 8);
+        }
+        EXPECT_GT(checked, 100);
+        EXPECT_EQ(off, 0) << (detour ? "by a detour" : "straight");
     }
 }
 

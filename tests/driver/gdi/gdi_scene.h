@@ -25,6 +25,7 @@ public:
     using qvGDIDriver::polyline_start;
     using qvGDIDriver::qvGDIDriver;
     using qvGDIDriver::set_pen;
+    using qvGDIDriver::want_npc_line_clip;
 };
 
 class GDIScene : public OpenLibrary {

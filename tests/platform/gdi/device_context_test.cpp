@@ -96,6 +96,62 @@ TEST(DeviceContext, DashedWidePensDrawTheirPatternAcrossTheirWidth) {
     EXPECT_EQ(dc->pixel(5, 22), gd_rgb(255, 0, 0));
 }
 
+TEST(DeviceContext, DashesKeepTheirPhaseFromALinesRealStartHoweverFarOff) {
+    // Pixel x of row 20 lies on a dash when its centre is less than 16 into a period of 24 from
+    // the outer edge of the line's first pixel: its left edge, at x0.
+    const std::uint32_t dashes[] = {16, 8};
+    const gdColour red = gd_rgb(255, 0, 0);
+    for (const int x0 : {0, -2097200, -3000000, -9999999}) {
+        for (const bool through_the_middle : {false, true}) {
+            auto dc = surface(400, 40);
+            dc->select_pen(*gdPen::create(1, red, dashes));
+            // The line straight, or with a detour left of the surface, up 4 million pixels and
+            // back, before it crosses the surface.
+            std::vector<gdPoint> line = {{x0, 20}, {399, 20}};
+            const double detour = through_the_middle ? 2 * 4000020.0 : 0.0;
+            if (through_the_middle)
+                line = {{x0, 20}, {-50, 20}, {-50, -4000000}, {-50, 20}, {399, 20}};
+            dc->polyline(line);
+            int off = 0, checked = 0;
+            // The line's first segment, from x = 0 leftwards, may ink pixel 0 too.
+            for (int x = 2; x < 399; ++x) {
+                // Its first pixel's outer edge is x0, or x0 + 1 for a line that first runs left.
+                const double first_leg = x0 < -50 ? -49.5 - x0 : x0 + 1 + 49.5;
+                const double along =
+                    through_the_middle ? first_leg + detour + x + 0.5 + 49.5 : x + 0.5 - x0;
+                const double in_period = std::fmod(along, 24);
+                const double to_edge =
+                    std::min({in_period, std::abs(in_period - 16), 24 - in_period});
+                if (to_edge < 1)
+                    continue;
+                ++checked;
+                off += (dc->pixel(x, 20) == red) != (in_period < 16);
+            }
+            EXPECT_GT(checked, 200);
+            EXPECT_EQ(off, 0) << "from " << x0 << (through_the_middle ? " by the far point" : "");
+        }
+    }
+}
+
+TEST(DeviceContext, DashesStartAsFarIntoTheirPatternAsTheCallerSays) {
+    const std::uint32_t dashes[] = {16, 8};
+    const gdColour red = gd_rgb(255, 0, 0);
+    for (const double phase : {0.0, 5.0, 20.0, 24.0 * 1000 + 3}) {
+        auto dc = surface(400, 40);
+        dc->select_pen(*gdPen::create(1, red, dashes));
+        const gdPoint line[] = {{10, 20}, {390, 20}};
+        dc->polyline(line, phase);
+        int off = 0;
+        for (int x = 12; x < 388; ++x) {
+            const double in_period = std::fmod(x + 0.5 - 10 + phase, 24);
+            if (std::min({in_period, std::abs(in_period - 16), 24 - in_period}) < 1)
+                continue;
+            off += (dc->pixel(x, 20) == red) != (in_period < 16);
+        }
+        EXPECT_EQ(off, 0) << phase;
+    }
+}
+
 TEST(DeviceContext, PensRefuseWhatCannotBeDrawn) {
     const std::uint32_t zeros[] = {0, 0};
     const std::vector<std::uint32_t> too_many(gdPen::max_dashes + 1, 3);

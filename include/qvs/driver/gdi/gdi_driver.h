@@ -7,6 +7,7 @@
 #include <qvs/platform/gdi/device_context.h>
 #include <qvs/platform/window/win_args.h>
 
+#include <array>
 #include <list>
 #include <memory>
 #include <optional>
@@ -128,6 +129,9 @@ protected:
     void polyline_end() override;
     /// Draws the segment now, or adds it to the batch of the polyline.
     void line_dc(giPoint3& from, giPoint3& to) override;
+    /// As the pipeline's, telling `line_dc` where the segment that the view clips really starts
+    /// and ends on the device, so that a dash pattern keeps its place.
+    void npc_polyline_draw_to(const giPoint3& point) override;
 
     /// The cached device font for the request, made when missing; null when none can be made.
     std::shared_ptr<const gdFont> change_font();
@@ -161,6 +165,10 @@ private:
     void fill_outline(const Outline& outline, const intcoDynArr& parts);
     /// The region of the collected points under the filled parts.
     gdRegion filled_region() const;
+    /// How far the batch's chain of segments has run before this one, from `start` to `end` on
+    /// the device, which it then adds; a segment that does not start where the one before ended
+    /// starts a chain of its own.
+    static double follow_chain(const giPoint2& start, const giPoint2& end);
 
     jxWindowW* the_jx_window;
     gdDeviceContext* the_dc;
@@ -172,6 +180,9 @@ private:
     int the_pen_dirty = 1;
     std::optional<gdPen> the_current_pen;
     int the_batching = 0;
+    /// The device ends of the segment of which `line_dc` is given what the view holds, while the
+    /// pipeline clips it; unset when the pipeline did not say or an end lies behind the eye.
+    std::optional<std::array<giPoint2, 2>> the_unclipped;
 
     gsTTProps the_font_request{"", 10, 0, 0};
     gsTTProps the_last_created_font{"", 10, 0, 0};
@@ -182,8 +193,15 @@ private:
     /// The polyline being collected, shared by all GDI drivers: one batch is open at a time.
     struct Batch {
         std::vector<gdPoint> points;
-        /// Where each run of joined segments starts in `points`.
+        /// Where each run of joined segments starts in `points`, and how far into the dash
+        /// pattern: a run that the guard box cut starts where the whole line would have had the
+        /// pattern.
         std::vector<std::size_t> runs;
+        std::vector<double> phases;
+        /// The length of the segments, as they came, since one came that did not start where
+        /// the one before it ended, and where that one ended.
+        double travelled = 0;
+        double end_x = 0, end_y = 0;
         /// For a filled outline, the index of the last point of each part.
         std::vector<int> parts;
     };

@@ -102,8 +102,10 @@ public:
     /// last pixel, at (x, y), is left for the line that follows.
     void line_to(int x, int y);
     /// Strokes the segments between the points in turn, as one line; fewer than two draw
-    /// nothing.
-    void polyline(std::span<const gdPoint> points);
+    /// nothing. A dashed pen starts `dash_phase` logical units into its pattern at the first
+    /// point, as a line that began that far before it would be there, so that a caller that cut a
+    /// line's start away keeps its pattern in place; within a path the pattern starts at 0.
+    void polyline(std::span<const gdPoint> points, double dash_phase = 0);
     /// Strokes the part of the ellipse within `box` that runs counterclockwise, as the device
     /// shows it, from where the ray from the centre through `start` meets the ellipse to where
     /// the ray through `end` does; the whole ellipse when the two rays coincide. Under
