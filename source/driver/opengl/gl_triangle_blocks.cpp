@@ -107,15 +107,15 @@ bool names_only_nodes(const giTriArr& triangles, int nodes) {
     return true;
 }
 
-/// The same, looked at once for each generation of the mesh.
-bool names_only_nodes(const void* drawer, const giTriBlock& mesh, const giTriArr& triangles,
-                      int nodes) {
+/// The same, looked at once for each generation of the mesh, as the draw read it.
+bool names_only_nodes(const void* drawer, const giTriBlock& mesh, std::uint64_t generation,
+                      const giTriArr& triangles, int nodes) {
     qvOGLKnownBlock& known = qvOGLBuffers::known_block(drawer, mesh);
-    if (known.checked_generation == mesh.generation())
+    if (known.checked_generation == generation)
         return true;
     if (!names_only_nodes(triangles, nodes))
         return false;
-    known.checked_generation = mesh.generation();
+    known.checked_generation = generation;
     return true;
 }
 
@@ -131,6 +131,7 @@ qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShadi
                               bool lit) {
     qvOGLTriangleData data;
     data.mesh = &mesh;
+    data.generation = mesh.generation();
     data.triangles = mesh.get<giTriNodes>();
     data.positions = mesh.get<giNodeXYZ>();
     const int nodes = data.positions ? data.positions->size() : 0;
@@ -465,7 +466,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     std::optional<qvOGLTextureUnits> textures;
     if (the_pick_mode == qvPICK_OFF && !index_colours && triangles && !triangles->empty() &&
         nodes > 0 && the_tex_object_cache && may_texture(context, the_renderer)) {
-        textures.emplace(*this, block, data.normal_source);
+        textures.emplace(*this, block, data.normal_source, data.generation);
         if (!textures->in_use())
             textures.reset();
     }
@@ -523,7 +524,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     }
 
     if (!triangles || triangles->empty() || nodes < 1 ||
-        !names_only_nodes(this, *mesh, *triangles, nodes))
+        !names_only_nodes(this, *mesh, data.generation, *triangles, nodes))
         return;
     if (data.normal_source == qvNORMALS_OF_TRIANGLES)
         data.tri_normals = block.tri_normals();
