@@ -127,6 +127,22 @@ TEST(PointCloud, IsBoundedByItsAccessor) {
     EXPECT_TRUE(qvPointCloud(gsPrf<gsPointCloudAcc>()).bounding_box().empty());
 }
 
+TEST(ImagePointCloudAcc, ItsGenerationFollowsThePixelsThatColourThePoints) {
+    const qvHandle<qvVellImage> image(new qvVellImage("cloud", 4, 3));
+    const gsImagePointCloudAcc coloured(image.get(), {0, 0, 0, 4, 3, 1}, 1, 0);
+    const gsImagePointCloudAcc plain(image.get(), {0, 0, 0, 4, 3, 1}, 0, 0);
+    EXPECT_EQ(coloured.generation_idx(), 0);
+    EXPECT_EQ(coloured.generation_idx(), 0) << "nothing changed";
+    // Through the image's members, and through a row kept from before.
+    image->set_pixel(1, 2, 0x12, 0x34, 0x56, 255);
+    EXPECT_EQ(coloured.generation_idx(), 1);
+    EXPECT_EQ(coloured.generation_idx(), 1);
+    qvPixelWord* row = image->row(0);
+    row[3] = 0x00ABCDEF;
+    EXPECT_EQ(coloured.generation_idx(), 2);
+    EXPECT_EQ(plain.generation_idx(), 0) << "points without colours do not change with them";
+}
+
 TEST(ImagePointCloudAcc, MakesOneRowOfCellCentresABatch) {
     const qvHandle<qvVellImage> image(new qvVellImage("cloud", 4, 3));
     image->set_pixel(2, 1, 0x12, 0x34, 0x56, 255);

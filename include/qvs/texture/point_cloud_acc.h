@@ -12,6 +12,7 @@
 #include <qvs/platform/geometry/xform.h>
 #include <qvs/texture/image.h>
 
+#include <cstdint>
 #include <memory>
 
 /// Delivers the points of a cloud. A pass is `reset`, then `next_points` until it returns 0; after
@@ -114,7 +115,9 @@ public:
     /// The height of a pixel's point, and the normal that goes with it.
     double get_pixel_z(int col, int row, giVector3& normal) const;
 
-    int generation_idx() const override { return 0; }
+    /// 0 until the colours of the image's pixels change, however they were changed, and then
+    /// one more for each change seen.
+    int generation_idx() const override;
     giBox3 box() const override;
     int got_point_normals() const override { return the_normals_flag; }
     int got_point_colours() const override { return the_colours_flag; }
@@ -133,12 +136,16 @@ protected:
 private:
     int width() const { return the_image->width(); }
     int height() const { return the_image->height(); }
+    /// A hash of the pixels, when the points take their colours.
+    std::uint64_t pixels_hash() const;
 
     qvHandle<qvVellImage> the_image;
     giPoint3 the_min;
     double the_lengths[3];
     int the_normals_flag, the_colours_flag;
     mutable int the_current_row = -1;
+    mutable std::uint64_t the_pixels_hash = 0;
+    mutable int the_generation = 0;
     std::unique_ptr<float[]> the_vertex_buffer, the_normal_buffer;
     std::unique_ptr<unsigned char[]> the_colour_buffer;
 };
