@@ -110,6 +110,26 @@ TEST_F(TrianglePickIndex, IsMadeOnlyForDataThatStaysUnchangedLongEnoughToPay) {
     EXPECT_EQ(qvTrianglePickIndex::trees_made(), before + 1);
 }
 
+TEST_F(TrianglePickIndex, ATreeMadeBeforeNodesMoveThroughAKeptSpanFindsThemWhereTheyAre) {
+    Picker picker;
+    const qvHandle<qvClientStructure> root = holding(big_grid());
+    giTriBlock& mesh = mesh_of(*root);
+    const std::span<giPoint3> nodes = mesh.get<giNodeXYZ>()->edit();
+    for (giPoint3& node : nodes)
+        node.x = node.x / 2 - 0.5;
+    // The left half of the window is covered, the right half is not, pick after pick.
+    const giPoint2 left(side / 4.0, side / 2.0), right(3 * side / 4.0, side / 2.0);
+    for (int pick = 0; pick < 3 * qvTrianglePickIndex::picks_before_tree; ++pick) {
+        EXPECT_FALSE(picker.pick(root.get(), left).empty()) << pick;
+        EXPECT_TRUE(picker.pick(root.get(), right).empty()) << pick;
+    }
+    for (giPoint3& node : nodes)
+        node.x += 1;
+    EXPECT_TRUE(picker.pick(root.get(), left).empty());
+    EXPECT_FALSE(picker.pick(root.get(), right).empty());
+    EXPECT_EQ(picker.pick(root.get(), right), fresh_pick(mesh, right));
+}
+
 TEST_F(TrianglePickIndex, PicksOfABlockEditedBetweenThemFindWhatAFreshRendererFinds) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
         std::mt19937 random(seed);
