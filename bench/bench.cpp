@@ -423,15 +423,15 @@ void print_also() {
     Scenes& s = *scenes;
     std::printf("\n");
     {
-        const int picks = quick ? 34 : 136;
+        const int picks = quick ? 66 : 198;
         const double plain = edited_pick_ms(1, picks, true);
         const double scan = edited_pick_ms(1, picks);
-        const double worst = edited_pick_ms(17, picks);
+        const double worst = edited_pick_ms(33, picks);
         edited_pick_ms(0, 20);
         const double unchanged = edited_pick_ms(0, picks);
         std::printf("Picks of the mesh with a node moved through a member before each: %.1f ms a "
                     "pick, the whole mesh tested; through a kept span before each: %.1f ms, %.2f "
-                    "times; before every 17th, when the tree is made just before the data "
+                    "times; before every 33rd, when the tree is made just before the data "
                     "changes: %.1f ms, %.2f times (at most 2, %s); unchanged: %.1f ms\n",
                     plain, scan, scan / plain, worst, worst / plain,
                     worst <= 2 * plain ? "met" : "missed", unchanged);

@@ -15,16 +15,17 @@
 /// the triangles sorted by the Morton codes of their centres and halved by count, after "Fast BVH
 /// Construction on GPUs", Lauterbach et al., Eurographics 2009.
 ///
-/// Making the tree costs about as much as a dozen picks that test every triangle, so it is made
-/// for a mesh of many triangles only once the same data has been picked that often: a mesh
-/// changed more often than that is always tested whole, and one changed less often spends on the
-/// tree at most what it saves. It holds while the mesh's generation does.
+/// Making the tree costs about as much as a dozen or so picks that test every triangle, so it is
+/// made for a mesh of many triangles only once the same data has been picked unchanged twice as
+/// often: a mesh changed more often is always tested whole, and one changed less often spends on
+/// the tree less than it saves, so that its picks never take twice as long as testing every
+/// triangle would. It holds while the mesh's generation does.
 class qvTrianglePickIndex {
 public:
     /// Meshes with fewer triangles are tested whole, which costs less than the tree.
     static constexpr int least_triangles = 512;
     /// The picks of unchanged data that are tested whole before the tree is made for it.
-    static constexpr int picks_before_tree = 16;
+    static constexpr int picks_before_tree = 32;
 
     /// The index kept in `kept` for the mesh, made when its data has been picked unchanged
     /// `picks_before_tree` times; null while the mesh is small or until then.

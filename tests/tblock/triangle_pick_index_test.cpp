@@ -143,9 +143,9 @@ TEST_F(TrianglePickIndex, PicksOfABlockEditedBetweenThemFindWhatAFreshRendererFi
         giTriangle* triangles = mesh.get<giTriNodes>()->data();
         const int n = mesh.num_nodes(), t = mesh.num_triangles();
         const long trees = qvTrianglePickIndex::trees_made();
-        for (int pick = 0; pick < 150; ++pick) {
+        for (int pick = 0; pick < 200; ++pick) {
             // Runs of picks of unchanged data, long enough for the tree, broken by edits.
-            if (number(0, 24) == 0) {
+            if (number(0, 49) == 0) {
                 for (int e = number(1, 4); e > 0; --e) {
                     if (number(0, 1))
                         nodes[std::size_t(number(0, n - 1))] =
