@@ -20,7 +20,22 @@ gsContainerPointCloudAcc::gsContainerPointCloudAcc(int id, const giBoxArrPoint3*
                                                    const gsRGB& selection_colour, int batch_size)
     : the_id(id), the_points(points), the_normals(normals), the_colours(colours), the_pick(pick),
       the_selection(std::move(selection)), the_selection_colour(selection_colour),
-      the_batch_size(std::max(batch_size, 1)) {}
+      the_batch_size(std::max(batch_size, 1)), the_stamps(stamps()) {}
+
+std::array<std::uint64_t, 3> gsContainerPointCloudAcc::stamps() const {
+    return {the_points ? the_points->version().value() : 0,
+            the_normals ? the_normals->version().value() : 0,
+            the_colours ? the_colours->version().value() : 0};
+}
+
+int gsContainerPointCloudAcc::generation_idx() const {
+    const std::array<std::uint64_t, 3> now = stamps();
+    if (now != the_stamps) {
+        the_stamps = now;
+        ++the_changes_seen;
+    }
+    return the_generation + the_changes_seen;
+}
 
 giBox3 gsContainerPointCloudAcc::box() const {
     return the_points ? the_points->get_box() : giBox3();

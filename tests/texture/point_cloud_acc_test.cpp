@@ -46,6 +46,27 @@ struct Containers {
     }
 };
 
+TEST(ContainerPointCloudAcc, ItsGenerationFollowsTheContainersHoweverTheyChange) {
+    Containers cloud(3);
+    const std::span<giPoint3> kept = cloud.points.edit();
+    giVector3& normal = cloud.normals[1];
+    gsContainerPointCloudAcc acc(1, &cloud.points, &cloud.normals, &cloud.colours, nullptr, {}, {},
+                                 8);
+    const int at_first = acc.generation_idx();
+    EXPECT_EQ(acc.generation_idx(), at_first) << "nothing changed";
+    kept[2].x = 9;
+    const int moved = acc.generation_idx();
+    EXPECT_NE(moved, at_first) << "a point moved through a kept span";
+    normal = giVector3(1, 0, 0);
+    EXPECT_NE(acc.generation_idx(), moved) << "a normal turned through a kept reference";
+    const int turned = acc.generation_idx();
+    cloud.colours.set(0, giColour(1, 2, 3, 255));
+    EXPECT_NE(acc.generation_idx(), turned) << "a colour changed through a member";
+    const int coloured = acc.generation_idx();
+    acc.increment_generation_index();
+    EXPECT_NE(acc.generation_idx(), coloured) << "the application's own count";
+}
+
 TEST(ContainerPointCloudAcc, DeliversThePointsInBatches) {
     const Containers cloud(10);
     const gsContainerPointCloudAcc acc(7, &cloud.points, &cloud.normals, nullptr, nullptr, {}, {},
