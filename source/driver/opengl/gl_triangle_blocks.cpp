@@ -18,6 +18,7 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -86,16 +87,22 @@ struct ListContent {
     bool operator==(const ListContent&) const = default;
 };
 
-/// The lists that the driver compiled for a block, with what went into them.
+/// The lists that the driver compiled for a block, with what went into them and the generation
+/// of the mesh they were compiled from: a list of data that has changed since, through whatever
+/// way in, shows what the block was, in picks as in frames.
 class qvOGLBlockDisplist : public jxDisplist {
 public:
-    qvOGLBlockDisplist(intcoDList names, int share_id, const ListContent& content)
-        : jxDisplist(std::move(names), share_id), the_content(content) {}
+    qvOGLBlockDisplist(intcoDList names, int share_id, const ListContent& content,
+                       std::uint64_t generation)
+        : jxDisplist(std::move(names), share_id), the_content(content), the_generation(generation) {
+    }
 
     const ListContent& content() const { return the_content; }
+    std::uint64_t generation() const { return the_generation; }
 
 private:
     ListContent the_content;
+    std::uint64_t the_generation;
 };
 
 /// Whether every corner of every triangle is one of the nodes.
@@ -161,7 +168,8 @@ qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShadi
 }
 
 /// The lists compiled for a block under one root: the only list, or a new one that calls them all.
-jxDisplist* bind_lists(intcoDList names, int share_id, const ListContent& content, bool strips) {
+jxDisplist* bind_lists(intcoDList names, int share_id, const ListContent& content,
+                       std::uint64_t generation, bool strips) {
     if (names.size() > 1) {
         const GLuint root = glGenLists(1);
         glNewList(root, GL_COMPILE);
@@ -170,7 +178,7 @@ jxDisplist* bind_lists(intcoDList names, int share_id, const ListContent& conten
         glEndList();
         names.push_front(int(root));
     }
-    auto* list = new qvOGLBlockDisplist(std::move(names), share_id, content);
+    auto* list = new qvOGLBlockDisplist(std::move(names), share_id, content, generation);
     list->set_content_hint(0);
     if (strips)
         list->set_content_hint(1);
@@ -494,7 +502,8 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         block.displist()->share_id() == the_displist_share_id &&
         block.displist()->root_displist_id() != 0) {
         const auto* kept = dynamic_cast<const qvOGLBlockDisplist*>(block.displist());
-        const bool stale = !kept || (the_pick_mode == qvPICK_OFF && !(kept->content() == content));
+        const bool stale = !kept || kept->generation() != data.generation ||
+                           (the_pick_mode == qvPICK_OFF && !(kept->content() == content));
         // Coordinates made anew are not those that the list holds.
         const bool stale_coords = textures && !textures->from_cache();
         if (!compile || stale || stale_coords ||
@@ -555,7 +564,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         ++the_tri_prim_count;
     if (compile && !names.empty()) {
         jxDisplist* list = bind_lists(std::move(names), the_displist_share_id, content,
-                                      submission.compiled_strip());
+                                      data.generation, submission.compiled_strip());
         // A list compiled under another share id goes first, so that none is lost.
         block.delete_displist();
         block.displist(list);
