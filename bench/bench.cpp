@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 namespace {
@@ -63,11 +64,25 @@ struct Scenes {
     std::optional<RawLines> raw_lines;
     qvHandle<qvClientStructure> lines = lines_network(line_paths);
 
+    // The mesh again, its nodes moved before every frame through a span that the application
+    // took once, and its plain GL twin, which sends the moved vertices every frame.
+    std::span<const giPoint3> rest{mesh_shape.nodes().data(),
+                                   std::size_t(mesh_shape.nodes().size())};
+    qvHandle<qvClientStructure> animated;
+    std::span<giPoint3> animated_nodes;
+    giTriBlock raw_animated_shape = mesh_shape;
+    std::span<giPoint3> raw_animated_nodes = raw_animated_shape.get<giNodeXYZ>()->edit();
+    std::optional<RawMesh> raw_animated;
+    int frames_moved = 0;
+
     Cloud cloud_points = random_cloud(5'000'000);
     std::optional<RawCloud> raw_cloud;
     qvHandle<qvClientStructure> cloud = cloud_network(cloud_points);
 
     Scenes() : mesh(mesh_network(new giTriBlock(mesh_shape))) {
+        auto* moving = new giTriBlock(mesh_shape);
+        animated_nodes = moving->get<giNodeXYZ>()->edit();
+        animated = mesh_network(moving);
         for (int k = 0; k < assembly_parts; ++k)
             colours.push_back(part_colour(k, assembly_columns, assembly_rows));
         for (int k = 0; k < int(flat_shapes.size()); ++k)
@@ -77,12 +92,29 @@ struct Scenes {
             raw_flat_parts.push_back(std::make_unique<RawMesh>(shape));
         raw_mesh.emplace(mesh_shape);
         raw_part.emplace(part_shape);
+        raw_animated.emplace(raw_animated_shape);
         raw_lines.emplace(line_paths);
         raw_cloud.emplace(cloud_points);
         raw.done_current();
     }
 
     void raw_mesh_frame() { ::raw_mesh_frame(raw, *raw_mesh); }
+    /// Frame `frame` of the animation, drawn by the library or by plain GL.
+    void animated_frame(int frame) {
+        move(animated_nodes, frame);
+        gl.lists(Lists::off);
+        gl.frame(animated.get());
+    }
+    void raw_animated_frame(int frame) {
+        move(raw_animated_nodes, frame);
+        ::raw_animated_frame(raw, *raw_animated, raw_animated_shape);
+    }
+    /// The torus slid along x and back, a little further each frame.
+    void move(std::span<giPoint3> nodes, int frame) const {
+        const double dx = 0.05 * std::sin(0.1 * frame);
+        for (std::size_t k = 0; k < nodes.size(); ++k)
+            nodes[k] = giPoint3(rest[k].x + dx, rest[k].y, rest[k].z);
+    }
     void raw_assembly_frame() { ::raw_assembly_frame(raw, *raw_part, centres, colours); }
     void raw_flat_parts_frame() {
         ::raw_flat_parts_frame(raw, raw_flat_parts, flat_centres, flat_colours);
@@ -194,6 +226,10 @@ bool check_scenes() {
     ok &= same_coverage("mesh/gl_lists", gl(s.mesh.get(), Lists::on), raw_mesh);
     ok &= same_coverage("mesh/gl", gl(s.mesh.get(), Lists::off), raw_mesh);
     ok &= same_coverage("mesh/image", image(s.mesh.get()), raw_mesh);
+    const Picture raw_animated = raw([&] { s.raw_animated_frame(7); });
+    ok &= same_coverage("animated/gl",
+                        drawn([&] { s.animated_frame(7); }, [&] { return s.gl.picture(); }),
+                        raw_animated);
     ok &= same_coverage("assembly/gl_lists", gl(s.assembly.get(), Lists::on), raw_assembly);
     ok &= same_coverage("assembly/gl", gl(s.assembly.get(), Lists::off), raw_assembly);
     ok &= same_coverage("assembly/image", image(s.assembly.get()), raw_assembly);
@@ -242,6 +278,8 @@ void register_cases() {
     timed("mesh/gl", gl(s.mesh.get(), Lists::off));
     timed("mesh/image", [&s] { s.image.frame(s.mesh.get()); });
     timed("mesh/pick", [&s] { s.picker.pick(s.mesh.get(), mesh_target()); });
+    timed("animated/raw_gl", [&s] { s.raw_animated_frame(++s.frames_moved); });
+    timed("animated/gl", [&s] { s.animated_frame(++s.frames_moved); });
     timed("assembly/raw_gl", [&s] { s.raw_assembly_frame(); });
     timed("assembly/gl_lists", gl(s.assembly.get(), Lists::on));
     timed("assembly/gl", gl(s.assembly.get(), Lists::off));
@@ -292,6 +330,7 @@ void print_table(const std::map<std::string, double>& times) {
         {"mesh/gl", 1.05, "mesh/raw_gl", "default settings"},
         {"mesh/image", 0.75, "mesh/raw_gl", "software, one thread"},
         {"mesh/pick", 0.02, "mesh/raw_gl", "software, one point"},
+        {"animated/gl", 1.2, "animated/raw_gl", "the nodes moved through a span kept from set-up"},
         {"assembly/gl", 1.1, "assembly/raw_gl", "the faster of lists on and off"},
         {"assembly/image", 1.0, "assembly/raw_gl", ""},
         {"assembly/pick", 0.01, "assembly/raw_gl", "software, no zone boxes"},
@@ -357,9 +396,46 @@ double assembly_cost(int columns, int rows, bool& hit) {
     });
 }
 
+/// The mean milliseconds of a pick of the moving mesh when a node moves through the kept span
+/// before every `every`th pick (never for 0), over `picks` picks; with `member`, the mesh of
+/// `mesh/pick` instead, its node moved through a member, so that nothing watches its content.
+double edited_pick_ms(int every, int picks, bool member = false) {
+    Scenes& s = *scenes;
+    qvStructure* root = member ? s.mesh.get() : s.animated.get();
+    giBoxArrPoint3& nodes = *static_cast<qvTriangleBlock*>(s.mesh->element(s.mesh->nelements() - 1))
+                                 ->get_triangle_block()
+                                 .get<giNodeXYZ>();
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < picks; ++k) {
+        if (every > 0 && k % every == 0) {
+            if (member)
+                nodes.set(k, nodes[k] + giVector3(0, 0, 1e-6));
+            else
+                s.animated_nodes[std::size_t(k)].z += 1e-6;
+        }
+        s.picker.pick(root, mesh_target());
+    }
+    return 1000 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+           picks;
+}
+
 void print_also() {
     Scenes& s = *scenes;
     std::printf("\n");
+    {
+        const int picks = quick ? 66 : 198;
+        const double plain = edited_pick_ms(1, picks, true);
+        const double scan = edited_pick_ms(1, picks);
+        const double worst = edited_pick_ms(33, picks);
+        edited_pick_ms(0, 20);
+        const double unchanged = edited_pick_ms(0, picks);
+        std::printf("Picks of the mesh with a node moved through a member before each: %.1f ms a "
+                    "pick, the whole mesh tested; through a kept span before each: %.1f ms, %.2f "
+                    "times; before every 33rd, when the tree is made just before the data "
+                    "changes: %.1f ms, %.2f times (at most 2, %s); unchanged: %.1f ms\n",
+                    plain, scan, scan / plain, worst, worst / plain,
+                    worst <= 2 * plain ? "met" : "missed", unchanged);
+    }
     bool small_hit = false, large_hit = false;
     const double small = assembly_cost(assembly_columns, assembly_rows, small_hit);
     const double large = assembly_cost(400, 500, large_hit);

@@ -88,10 +88,13 @@ std::string RawContext::describe() {
     return description;
 }
 
-RawMesh::RawMesh(const giTriBlock& mesh) {
+namespace {
+
+/// Positions and normals interleaved, as floats.
+void interleaved(const giTriBlock& mesh, std::vector<GLfloat>& vertices) {
     const giBoxArrPoint3& nodes = mesh.nodes();
     const giNormArr& normals = *mesh.get<giNodeNorm>();
-    std::vector<GLfloat> vertices;
+    vertices.clear();
     vertices.reserve(std::size_t(6) * std::size_t(nodes.size()));
     for (int k = 0; k < nodes.size(); ++k) {
         const giPoint3& p = nodes[k];
@@ -99,6 +102,13 @@ RawMesh::RawMesh(const giTriBlock& mesh) {
         for (const double value : {p.x, p.y, p.z, n.x, n.y, n.z})
             vertices.push_back(static_cast<GLfloat>(value));
     }
+}
+
+} // namespace
+
+RawMesh::RawMesh(const giTriBlock& mesh) {
+    std::vector<GLfloat> vertices;
+    interleaved(mesh, vertices);
     std::vector<std::uint32_t> indices;
     indices.reserve(std::size_t(3) * std::size_t(mesh.num_triangles()));
     for (const giTriangle& triangle : mesh.triangles())
@@ -140,6 +150,24 @@ void RawMesh::unbind() const {
 
 void RawMesh::draw() const {
     glDrawElements(GL_TRIANGLES, the_index_count, GL_UNSIGNED_INT, nullptr);
+}
+
+void RawMesh::send_vertices(const giTriBlock& mesh) {
+    interleaved(mesh, the_vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, the_buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(the_vertices.size() * sizeof(GLfloat)),
+                 the_vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void raw_animated_frame(RawContext& context, RawMesh& mesh, const giTriBlock& moved) {
+    context.begin_frame(true);
+    glColor3f(1.0f, 0.5f, 0.0f);
+    mesh.send_vertices(moved);
+    mesh.bind();
+    mesh.draw();
+    mesh.unbind();
+    context.end_frame();
 }
 
 void raw_mesh_frame(RawContext& context, const RawMesh& mesh) {

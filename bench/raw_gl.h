@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 /// A frame-sized off-screen context of its own, apart from the library's.
 class RawContext {
@@ -49,14 +50,21 @@ public:
     void unbind() const;
     /// Draws all triangles of the bound buffers.
     void draw() const;
+    /// Sends the mesh's positions and normals again, as an animation does every frame. Made
+    /// current in a frame.
+    void send_vertices(const giTriBlock& mesh);
 
 private:
     unsigned int the_buffers[2] = {};
     int the_index_count = 0;
+    /// Kept from frame to frame, so that sending allocates nothing.
+    std::vector<float> the_vertices;
 };
 
 /// One frame of each scene.
 void raw_mesh_frame(RawContext& context, const RawMesh& mesh);
+/// A frame of the mesh with its vertices sent again from `moved`.
+void raw_animated_frame(RawContext& context, RawMesh& mesh, const giTriBlock& moved);
 void raw_assembly_frame(RawContext& context, const RawMesh& part, std::span<const giPoint3> centres,
                         std::span<const gsColour> colours);
 /// Each part drawn flat, from buffers of its own.

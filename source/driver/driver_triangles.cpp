@@ -214,7 +214,7 @@ int qvDriver::set_up_vctm(const qvTriangleBlock& block) {
         const double* texel = nullptr;
         if (texture.filter(st.x, st.y, &texel))
             texture.compose(texel, rgb);
-        colours[i] = gsRGBColour(rgb[0], rgb[1], rgb[2]);
+        colours.set(i, gsRGBColour(rgb[0], rgb[1], rgb[2]));
     }
     context.end_texture_mapping(0);
 

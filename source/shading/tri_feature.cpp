@@ -5,6 +5,7 @@
 void gsThicknessArr::set(int i, const double& value) {
     if (i < 0)
         return;
+    the_version.changed();
     const bool was_empty = the_values.empty();
     if (was_empty)
         the_range = mlRange();
@@ -17,6 +18,7 @@ void gsThicknessArr::set(int i, const double& value) {
 }
 
 void gsThicknessArr::compute_range() {
+    the_version.changed();
     the_range = mlRange();
     for (const double value : the_values) {
         if (value != unset)

@@ -47,15 +47,16 @@ void gsQuantizedPointsOf<Point, Box, Dimensions>::unquantize(giBoxArr<Point, Box
     if (count == 0)
         return;
     points.resize(points.size() + count);
-    const std::span<Point> decoded = points.edit().last(count);
-
-    const double steps = grid_steps(the_bits);
-    for (int axis = 0; axis < Dimensions; ++axis) {
-        gsDeltaReader deltas(the_axes[axis]);
-        const double low = the_box.min[axis], extent = the_box.diagonal()[axis];
-        for (int i = 0, step = 0; deltas.next(step); ++i)
-            decoded[i][axis] = step / steps * extent + low;
-    }
+    points.change_in_place([&](std::span<Point> all) {
+        const std::span<Point> decoded = all.last(std::size_t(count));
+        const double steps = grid_steps(the_bits);
+        for (int axis = 0; axis < Dimensions; ++axis) {
+            gsDeltaReader deltas(the_axes[axis]);
+            const double low = the_box.min[axis], extent = the_box.diagonal()[axis];
+            for (int i = 0, step = 0; deltas.next(step); ++i)
+                decoded[std::size_t(i)][axis] = step / steps * extent + low;
+        }
+    });
 }
 
 template <class Point, class Box, int Dimensions>

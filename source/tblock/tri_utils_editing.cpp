@@ -79,40 +79,52 @@ void gsTriUtils::extract_block(const giTriBlock& from, const qvArray<int>& trian
         extracted.append(triangle);
     }
     if (get_tri_links(from))
-        renumber_links(std::span(*check_out_tri_links(to)).last(triangles.size()), new_triangles);
+        check_out_tri_links(to)->change_in_place([&](std::span<pmLink> links) {
+            renumber_links(links.last(triangles.size()), new_triangles);
+        });
 }
 
 void gsTriUtils::remove(const intcoSet& indices, giColourcoPageArr& colours) {
     int kept = 0;
-    for (int i = 0; i < colours.size(); ++i) {
-        if (!indices.contains(i))
-            colours[kept++] = colours[i];
-    }
+    colours.change_in_place([&](std::span<giColour> all) {
+        for (int i = 0; i < int(all.size()); ++i) {
+            if (!indices.contains(i))
+                all[std::size_t(kept++)] = all[std::size_t(i)];
+        }
+    });
     colours.shrink(kept);
 }
 
 void gsTriUtils::reverse_winding(giTriArr& triangles) {
-    for (giTriangle& triangle : triangles)
-        std::swap(triangle[1], triangle[2]);
+    triangles.change_in_place([](std::span<giTriangle> all) {
+        for (giTriangle& triangle : all)
+            std::swap(triangle[1], triangle[2]);
+    });
 }
 
 void gsTriUtils::reverse_normals(giNormArr& normals) {
-    for (giVector3& normal : normals) {
-        if (!normal.invalid())
-            normal = -normal;
-    }
+    normals.change_in_place([](std::span<giVector3> all) {
+        for (giVector3& normal : all) {
+            if (!normal.invalid())
+                normal = -normal;
+        }
+    });
 }
 
 void gsTriUtils::transform(giBoxArrPoint3& nodes, const giXform3& xform) {
-    for (giPoint3& node : nodes.edit()) {
-        if (!node.invalid())
-            node = xform * node;
-    }
+    nodes.change_in_place([&xform](std::span<giPoint3> all) {
+        for (giPoint3& node : all) {
+            if (!node.invalid())
+                node = xform * node;
+        }
+    });
 }
 
 void gsTriUtils::transform(giNormArr& normals, const giXform3& xform) {
-    for (giVector3& normal : normals) {
-        if (!normal.invalid())
-            normal = xform * normal;
-    }
+    normals.change_in_place([&xform](std::span<giVector3> all) {
+        for (giVector3& normal : all) {
+            if (!normal.invalid())
+                normal = xform * normal;
+        }
+    });
 }

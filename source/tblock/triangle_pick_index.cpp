@@ -16,6 +16,11 @@ bool finite(const giPoint3& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+long& trees() {
+    static long count = 0;
+    return count;
+}
+
 } // namespace
 
 void qvTrianglePickIndexRelease::operator()(qvTrianglePickIndex* index) const {
@@ -28,20 +33,27 @@ const qvTrianglePickIndex* qvTrianglePickIndex::of(const giTriBlock& mesh,
         kept.reset();
         return nullptr;
     }
-    if (!kept || kept->the_mesh != &mesh || kept->the_generation != mesh.generation()) {
-        // Data picked for the first time may well change before the next pick: it waits for one.
+    const std::uint64_t generation = mesh.generation();
+    if (!kept || kept->the_mesh != &mesh || kept->the_generation != generation) {
         kept.reset(new qvTrianglePickIndex);
         kept->the_mesh = &mesh;
-        kept->the_generation = mesh.generation();
-        return nullptr;
+        kept->the_generation = generation;
     }
-    if (!kept->the_is_built)
+    if (!kept->the_is_built) {
+        if (++kept->the_picks <= picks_before_tree)
+            return nullptr;
         kept->build(mesh);
+    }
     return kept.get();
+}
+
+long qvTrianglePickIndex::trees_made() {
+    return trees();
 }
 
 void qvTrianglePickIndex::build(const giTriBlock& mesh) {
     the_is_built = true;
+    ++trees();
     const giBoxArrPoint3& nodes = mesh.nodes();
     const giTriArr& triangles = mesh.triangles();
     const int node_count = nodes.size();

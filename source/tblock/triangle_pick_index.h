@@ -15,16 +15,23 @@
 /// the triangles sorted by the Morton codes of their centres and halved by count, after "Fast BVH
 /// Construction on GPUs", Lauterbach et al., Eurographics 2009.
 ///
-/// It is made for a mesh of many triangles once the same data has been picked twice, and holds
-/// while the mesh's generation does.
+/// Making the tree costs about as much as a dozen or so picks that test every triangle, so it is
+/// made for a mesh of many triangles only once the same data has been picked unchanged twice as
+/// often: a mesh changed more often is always tested whole, and one changed less often spends on
+/// the tree less than it saves, so that its picks never take twice as long as testing every
+/// triangle would. It holds while the mesh's generation does.
 class qvTrianglePickIndex {
 public:
     /// Meshes with fewer triangles are tested whole, which costs less than the tree.
     static constexpr int least_triangles = 512;
+    /// The picks of unchanged data that are tested whole before the tree is made for it.
+    static constexpr int picks_before_tree = 32;
 
-    /// The index kept in `kept` for the mesh, made or made again when its data has changed since;
-    /// null while the mesh is small or its data has not been picked before.
+    /// The index kept in `kept` for the mesh, made when its data has been picked unchanged
+    /// `picks_before_tree` times; null while the mesh is small or until then.
     static const qvTrianglePickIndex* of(const giTriBlock& mesh, qvTrianglePickIndexPtr& kept);
+    /// How many trees have been made in the process, for tests.
+    static long trees_made();
 
     /// The triangles, by ascending index, that may reach into `view` in x or y under `transform`,
     /// which keeps w at 1: every one whose image meets it, and a few more. A triangle with a
@@ -52,6 +59,8 @@ private:
 
     const giTriBlock* the_mesh = nullptr;
     std::uint64_t the_generation = 0;
+    /// Picks of the data at this generation so far.
+    int the_picks = 0;
     bool the_is_built = false;
     std::vector<Node> the_nodes;
     std::vector<int> the_order;

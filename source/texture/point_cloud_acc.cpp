@@ -20,7 +20,22 @@ gsContainerPointCloudAcc::gsContainerPointCloudAcc(int id, const giBoxArrPoint3*
                                                    const gsRGB& selection_colour, int batch_size)
     : the_id(id), the_points(points), the_normals(normals), the_colours(colours), the_pick(pick),
       the_selection(std::move(selection)), the_selection_colour(selection_colour),
-      the_batch_size(std::max(batch_size, 1)) {}
+      the_batch_size(std::max(batch_size, 1)), the_stamps(stamps()) {}
+
+std::array<std::uint64_t, 3> gsContainerPointCloudAcc::stamps() const {
+    return {the_points ? the_points->version().value() : 0,
+            the_normals ? the_normals->version().value() : 0,
+            the_colours ? the_colours->version().value() : 0};
+}
+
+int gsContainerPointCloudAcc::generation_idx() const {
+    const std::array<std::uint64_t, 3> now = stamps();
+    if (now != the_stamps) {
+        the_stamps = now;
+        ++the_changes_seen;
+    }
+    return the_generation + the_changes_seen;
+}
 
 giBox3 gsContainerPointCloudAcc::box() const {
     return the_points ? the_points->get_box() : giBox3();
@@ -111,7 +126,31 @@ gsImagePointCloudAcc::gsImagePointCloudAcc(qvVellImage* image, const giBox3& box
       the_normals_flag(normals), the_colours_flag(colours),
       the_vertex_buffer(marked_buffer(width(), -99.0F)),
       the_normal_buffer(normals ? marked_buffer(width(), -99.0F) : nullptr),
-      the_colour_buffer(colours ? marked_buffer<unsigned char>(width(), 255) : nullptr) {}
+      the_colour_buffer(colours ? marked_buffer<unsigned char>(width(), 255) : nullptr) {
+    the_pixels_hash = pixels_hash();
+}
+
+std::uint64_t gsImagePointCloudAcc::pixels_hash() const {
+    // The heights come from the grid alone; only the colours follow the pixels, which the
+    // application may change at any time through the image it shares.
+    if (!the_colours_flag)
+        return 0;
+    // Row by row, since an image's rows need not follow one another.
+    std::uint64_t hash = 0;
+    const std::size_t bytes = std::size_t(std::max(width(), 0)) * sizeof(qvPixelWord);
+    for (int y = 0; y < height(); ++y)
+        hash = hash * 0x100000001B3ull ^ co_hash_bytes(the_image->get_row(y), bytes);
+    return hash;
+}
+
+int gsImagePointCloudAcc::generation_idx() const {
+    const std::uint64_t hash = pixels_hash();
+    if (hash != the_pixels_hash) {
+        the_pixels_hash = hash;
+        ++the_generation;
+    }
+    return the_generation;
+}
 
 double gsImagePointCloudAcc::get_col_x(int col) const {
     const double w = width(), lx = the_lengths[0];

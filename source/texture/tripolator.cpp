@@ -141,8 +141,10 @@ void qvTripolator::init(giTriBlock* block, double tolerance, int n) {
     if (!(the_y_extent >= tiny))
         the_y_extent = 1.0;
     if (giBoxArrPoint3* positions = block->get<giNodeXYZ>()) {
-        for (giPoint3& p : positions->edit())
-            p = {(p.x - the_x_origin) / the_x_extent, (p.y - the_y_origin) / the_y_extent, p.z};
+        positions->change_in_place([this](std::span<giPoint3> all) {
+            for (giPoint3& p : all)
+                p = {(p.x - the_x_origin) / the_x_extent, (p.y - the_y_origin) / the_y_extent, p.z};
+        });
     }
 }
 

@@ -46,6 +46,27 @@ struct Containers {
     }
 };
 
+TEST(ContainerPointCloudAcc, ItsGenerationFollowsTheContainersHoweverTheyChange) {
+    Containers cloud(3);
+    const std::span<giPoint3> kept = cloud.points.edit();
+    giVector3& normal = cloud.normals[1];
+    gsContainerPointCloudAcc acc(1, &cloud.points, &cloud.normals, &cloud.colours, nullptr, {}, {},
+                                 8);
+    const int at_first = acc.generation_idx();
+    EXPECT_EQ(acc.generation_idx(), at_first) << "nothing changed";
+    kept[2].x = 9;
+    const int moved = acc.generation_idx();
+    EXPECT_NE(moved, at_first) << "a point moved through a kept span";
+    normal = giVector3(1, 0, 0);
+    EXPECT_NE(acc.generation_idx(), moved) << "a normal turned through a kept reference";
+    const int turned = acc.generation_idx();
+    cloud.colours.set(0, giColour(1, 2, 3, 255));
+    EXPECT_NE(acc.generation_idx(), turned) << "a colour changed through a member";
+    const int coloured = acc.generation_idx();
+    acc.increment_generation_index();
+    EXPECT_NE(acc.generation_idx(), coloured) << "the application's own count";
+}
+
 TEST(ContainerPointCloudAcc, DeliversThePointsInBatches) {
     const Containers cloud(10);
     const gsContainerPointCloudAcc acc(7, &cloud.points, &cloud.normals, nullptr, nullptr, {}, {},
@@ -125,6 +146,22 @@ TEST(PointCloud, IsBoundedByItsAccessor) {
     const giXform3 shift(giXformTranslate, 1, 0, 0);
     EXPECT_EQ(cloud.bounding_box_with_xform(shift), giBox3(1, 0, -2, 3, 4, 0));
     EXPECT_TRUE(qvPointCloud(gsPrf<gsPointCloudAcc>()).bounding_box().empty());
+}
+
+TEST(ImagePointCloudAcc, ItsGenerationFollowsThePixelsThatColourThePoints) {
+    const qvHandle<qvVellImage> image(new qvVellImage("cloud", 4, 3));
+    const gsImagePointCloudAcc coloured(image.get(), {0, 0, 0, 4, 3, 1}, 1, 0);
+    const gsImagePointCloudAcc plain(image.get(), {0, 0, 0, 4, 3, 1}, 0, 0);
+    EXPECT_EQ(coloured.generation_idx(), 0);
+    EXPECT_EQ(coloured.generation_idx(), 0) << "nothing changed";
+    // Through the image's members, and through a row kept from before.
+    image->set_pixel(1, 2, 0x12, 0x34, 0x56, 255);
+    EXPECT_EQ(coloured.generation_idx(), 1);
+    EXPECT_EQ(coloured.generation_idx(), 1);
+    qvPixelWord* row = image->row(0);
+    row[3] = 0x00ABCDEF;
+    EXPECT_EQ(coloured.generation_idx(), 2);
+    EXPECT_EQ(plain.generation_idx(), 0) << "points without colours do not change with them";
 }
 
 TEST(ImagePointCloudAcc, MakesOneRowOfCellCentresABatch) {

@@ -237,14 +237,15 @@ TEST(TextureUtils, GenerateFromTriangleNormals) {
 /// Makes or reuses the coordinates of one unit, as the OpenGL driver does, and says which.
 bool reused(gsTexCoordsCache& cache, qvTextureCoordGen& gen, const giTriBlock& block,
             const giXform3& model, int dimensions) {
-    if (cache.reusable(gen.texture_unit(), gen, model, dimensions, block.num_nodes(), 0))
+    if (cache.reusable(gen.texture_unit(), gen, model, block.generation(), dimensions,
+                       block.num_nodes(), 0))
         return true;
     auto* coords = new gsTexCoords;
     {
         const Generating run(gen, block, model);
         gsTextureUtils::generate_texture(gen, dimensions, block, *coords);
     }
-    cache.initialise(gen.texture_unit(), coords, gen, model);
+    cache.initialise(gen.texture_unit(), coords, gen, model, block.generation());
     return false;
 }
 
@@ -280,7 +281,16 @@ TEST(TexCoordsCache, ReusesCoordinatesUntilWhatTheyWereMadeWithChanges) {
     // More nodes, or coordinates per triangle, cannot stand for these.
     block.add_node({5, 5, 5});
     EXPECT_FALSE(reused(cache, unit0, block, far, 2));
-    EXPECT_EQ(cache.reusable(0, unit0, far, 2, block.num_nodes(), 1), nullptr);
+    EXPECT_EQ(cache.reusable(0, unit0, far, block.generation(), 2, block.num_nodes(), 1), nullptr);
+
+    // Nodes moved, however, through a member or through a span kept from before.
+    EXPECT_TRUE(reused(cache, unit0, block, far, 2));
+    const std::span<giPoint3> nodes = block.get<giNodeXYZ>()->edit();
+    EXPECT_FALSE(reused(cache, unit0, block, far, 2));
+    EXPECT_TRUE(reused(cache, unit0, block, far, 2)) << "a span handed out, but nothing changed";
+    nodes[1].x += 0.25;
+    EXPECT_FALSE(reused(cache, unit0, block, far, 2)) << "a node moved through the kept span";
+    EXPECT_TRUE(reused(cache, unit0, block, far, 2));
 
     // A generator that does not depend on the model is reused under any transform.
     PlaneLike steady(nullptr, 2, {}, 0);
@@ -292,10 +302,10 @@ TEST(TexCoordsCache, CopiesShareTheGeneratorsAndCopyTheRest) {
     gsTexCoordsCache cache;
     const PlaneLike first(nullptr, 4), second(nullptr, 4);
     auto* first_coords = new gsTexCoords(giBoxArrPoint2{{1, 1}});
-    cache.initialise(4, first_coords, first, giXform3());
+    cache.initialise(4, first_coords, first, giXform3(), 1);
     auto* second_coords = new gsTexCoords(giBoxArrPoint2{{2, 2}});
     const giXform3 model(giXformScale, 2, 2, 2);
-    cache.initialise(4, second_coords, second, model);
+    cache.initialise(4, second_coords, second, model, 2);
     EXPECT_EQ(cache.coords(4), second_coords);
     qvTextureCoordGen* kept = cache.coord_gen(4);
     EXPECT_EQ(kept->reference_count(), 1);
@@ -314,7 +324,7 @@ TEST(TexCoordsCache, TravelsWithItsBlockAsAFeature) {
     giTriBlock block = grid_mesh(1, 1);
     const PlaneLike gen(nullptr, 0);
     block.check_out<gsNodeTexCoordsCache>().initialise(0, new gsTexCoords(giBoxArrPoint2{{3, 4}}),
-                                                       gen, giXform3());
+                                                       gen, giXform3(), block.generation());
     const giTriBlock copy(utCOPY, block);
     const gsTexCoordsCache* copied = copy.get<gsNodeTexCoordsCache>();
     ASSERT_NE(copied, nullptr);

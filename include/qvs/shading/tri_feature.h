@@ -10,7 +10,7 @@
 
 /// The thickness of each node of a triangle block, which applications attach as the feature
 /// `gsThicknessFeature`. A node without a thickness holds the largest double, which never enters
-/// the range.
+/// the range. Every change goes through a member, which marks the version.
 class gsThicknessArr {
 public:
     static constexpr double unset = DBL_MAX;
@@ -28,11 +28,18 @@ public:
     const mlRange& range() const { return the_range; }
     /// Makes the range exact again, after values were overwritten or the range was replaced.
     void compute_range();
-    void set_range(const mlRange& range) { the_range = range; }
+    void set_range(const mlRange& range) {
+        the_version.changed();
+        the_range = range;
+    }
+
+    /// The stamp of the values and the range, which changes with every change of them.
+    const coVersion& version() const { return the_version; }
 
 private:
     coPageArr<double> the_values;
     mlRange the_range;
+    coVersion the_version;
 };
 
 /// Walks the values of a thickness array in index order: `for (gsThicknessArrIterator it(&a);

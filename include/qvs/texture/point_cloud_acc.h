@@ -12,6 +12,8 @@
 #include <qvs/platform/geometry/xform.h>
 #include <qvs/texture/image.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 /// Delivers the points of a cloud. A pass is `reset`, then `next_points` until it returns 0; after
@@ -47,7 +49,8 @@ protected:
 
 /// The points, normals and colours of containers that the application keeps, batch by batch,
 /// with the selected points in a colour of their own. The containers must outlive the accessor;
-/// after changing them the application calls `increment_generation_index`.
+/// after changing them the application calls `increment_generation_index`. The containers stamp
+/// their changes, however they are made, so the generation follows those too.
 class gsContainerPointCloudAcc : public gsPointCloudAcc {
 public:
     /// Asked whether the cloud `id` is hit by an aperture.
@@ -63,7 +66,8 @@ public:
     int id() const { return the_id; }
     void increment_generation_index() { ++the_generation; }
 
-    int generation_idx() const override { return the_generation; }
+    /// The application's count, and one more for each change of the containers seen.
+    int generation_idx() const override;
     /// The points' cached box.
     giBox3 box() const override;
     int got_point_normals() const override { return the_normals != nullptr; }
@@ -81,6 +85,8 @@ public:
 private:
     int num_points() const { return the_points ? the_points->size() : 0; }
     giColour colour_of(int point) const;
+    /// The versions of the containers, 0 for those that are missing.
+    std::array<std::uint64_t, 3> stamps() const;
 
     int the_id;
     const giBoxArrPoint3* the_points;
@@ -96,6 +102,8 @@ private:
     mutable int the_num_batches = 0;
     mutable int the_current_batch = -1;
     int the_generation = 0;
+    mutable std::array<std::uint64_t, 3> the_stamps{};
+    mutable int the_changes_seen = 0;
 };
 
 /// A grid of w by h points over the x-y extent of a box, one for each pixel of an image and one
@@ -114,7 +122,9 @@ public:
     /// The height of a pixel's point, and the normal that goes with it.
     double get_pixel_z(int col, int row, giVector3& normal) const;
 
-    int generation_idx() const override { return 0; }
+    /// 0 until the colours of the image's pixels change, however they were changed, and then
+    /// one more for each change seen.
+    int generation_idx() const override;
     giBox3 box() const override;
     int got_point_normals() const override { return the_normals_flag; }
     int got_point_colours() const override { return the_colours_flag; }
@@ -133,12 +143,16 @@ protected:
 private:
     int width() const { return the_image->width(); }
     int height() const { return the_image->height(); }
+    /// A hash of the pixels, when the points take their colours.
+    std::uint64_t pixels_hash() const;
 
     qvHandle<qvVellImage> the_image;
     giPoint3 the_min;
     double the_lengths[3];
     int the_normals_flag, the_colours_flag;
     mutable int the_current_row = -1;
+    mutable std::uint64_t the_pixels_hash = 0;
+    mutable int the_generation = 0;
     std::unique_ptr<float[]> the_vertex_buffer, the_normal_buffer;
     std::unique_ptr<unsigned char[]> the_colour_buffer;
 };

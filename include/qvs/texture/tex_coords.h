@@ -11,6 +11,7 @@
 #include <qvs/texture/texture_coord_gen.h>
 
 #include <array>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -67,8 +68,8 @@ private:
     int the_from_triangles = 0;
 };
 
-/// For each of the ten texture units, the coordinates made last, with a copy of the generator
-/// and the model transform that they were made with.
+/// For each of the ten texture units, the coordinates made last, with a copy of the generator,
+/// the model transform and the generation of the mesh that they were made with.
 class gsTexCoordsCache {
 public:
     /// The tolerance within which a model transform still matches the cached one.
@@ -80,10 +81,10 @@ public:
     gsTexCoordsCache(const gsTexCoordsCache&) = delete;
     gsTexCoordsCache& operator=(const gsTexCoordsCache&) = delete;
 
-    /// Takes over `coords` in place of the unit's coordinates, and keeps a copy of `gen` and the
-    /// transform beside them.
+    /// Takes over `coords` in place of the unit's coordinates, and keeps a copy of `gen`, the
+    /// transform and the generation of the mesh (`coFeaturePool::generation`) beside them.
     void initialise(int unit, gsTexCoords* coords, const qvTextureCoordGen& gen,
-                    const giXform3& model);
+                    const giXform3& model, std::uint64_t generation);
 
     /// Null when the unit has none.
     gsTexCoords* coords(int unit) const { return the_units[unit].coords.get(); }
@@ -96,16 +97,18 @@ public:
 
     /// The unit's coordinates when they can stand for new ones, or null: they must have been made
     /// by an equal generator, under the same model transform (within `model_tolerance`) where the
-    /// generator depends on it, and have the number of components, the count and the kind (per
-    /// node or per triangle) wanted.
+    /// generator depends on it, from the mesh at the same generation, and have the number of
+    /// components, the count and the kind (per node or per triangle) wanted.
     gsTexCoords* reusable(int unit, const qvTextureCoordGen& gen, const giXform3& model,
-                          int dimensions, int count, int from_triangles) const;
+                          std::uint64_t generation, int dimensions, int count,
+                          int from_triangles) const;
 
 private:
     struct Unit {
         qvHandle<qvTextureCoordGen> generator;
         std::unique_ptr<gsTexCoords> coords;
         giXform3 model;
+        std::uint64_t generation = 0;
     };
 
     std::array<Unit, qvTextureCoordGen::max_units> the_units;

@@ -41,7 +41,8 @@ GLenum gl_wrap(qvTextureWrapType wrap, bool border_clamp) {
 
 gsTexCoords* qvGLDriver::create_texture_coords(int unit, const qvTriangleBlock& block,
                                                int dimension, qvNormalSource normal_source,
-                                               int& from_cache, gsTexCoordsCache& local_cache) {
+                                               std::uint64_t generation, int& from_cache,
+                                               gsTexCoordsCache& local_cache) {
     from_cache = 0;
     const qvShadingContext& context = *the_shading_context;
     const qvTextureCoordGen& generator = context.texture_coord_gen(unit);
@@ -58,8 +59,8 @@ gsTexCoords* qvGLDriver::create_texture_coords(int unit, const qvTriangleBlock& 
             const giBoxArrPoint3* nodes = mesh.get<giNodeXYZ>();
             const int count = per_triangle ? (block.tri_normals() ? block.tri_normals()->size() : 0)
                                            : (nodes ? nodes->size() : 0);
-            if (gsTexCoords* coords = cached->reusable(unit, generator, model, dimension, count,
-                                                       per_triangle ? 1 : 0)) {
+            if (gsTexCoords* coords = cached->reusable(unit, generator, model, generation,
+                                                       dimension, count, per_triangle ? 1 : 0)) {
                 from_cache = 1;
                 return coords;
             }
@@ -80,7 +81,7 @@ gsTexCoords* qvGLDriver::create_texture_coords(int unit, const qvTriangleBlock& 
     gsTexCoords* made = coords.get();
     gsTexCoordsCache& keeper =
         generator.cache_coords() ? pool.check_out<gsNodeTexCoordsCache>() : local_cache;
-    keeper.initialise(unit, coords.release(), generator, model);
+    keeper.initialise(unit, coords.release(), generator, model, generation);
     return made;
 }
 
@@ -125,7 +126,7 @@ int qvGLDriver::install_texture(qvOGLTexImage* image) {
 }
 
 qvOGLTextureUnits::qvOGLTextureUnits(qvGLDriver& driver, const qvTriangleBlock& block,
-                                     qvNormalSource normals)
+                                     qvNormalSource normals, std::uint64_t generation)
     : the_driver(driver) {
     qvShadingContext& context = *driver.the_shading_context;
     const qvRenderer* renderer = driver.the_renderer;
@@ -138,7 +139,7 @@ qvOGLTextureUnits::qvOGLTextureUnits(qvGLDriver& driver, const qvTriangleBlock& 
     }
     the_multitexture = driver.the_has_multitexture && driver.the_active_texture_fn &&
                        (!renderer || renderer->allow_opengl_multitexture());
-    prepare(block, normals);
+    prepare(block, normals, generation);
 }
 
 qvOGLTextureUnits::~qvOGLTextureUnits() {
@@ -181,7 +182,8 @@ qvOGLTextureLayout qvOGLTextureUnits::layout() const {
     return layout;
 }
 
-void qvOGLTextureUnits::prepare(const qvTriangleBlock& block, qvNormalSource normals) {
+void qvOGLTextureUnits::prepare(const qvTriangleBlock& block, qvNormalSource normals,
+                                std::uint64_t generation) {
     const qvShadingContext& context = *the_driver.the_shading_context;
     const int most =
         the_multitexture ? std::clamp(the_driver.the_max_texture_units, 1, max_physical) : 1;
@@ -231,8 +233,9 @@ void qvOGLTextureUnits::prepare(const qvTriangleBlock& block, qvNormalSource nor
         if (logical.sphere_map)
             continue;
         int from_cache = 0;
-        logical.coords = the_driver.create_texture_coords(logical.unit, block, logical.dimension,
-                                                          normals, from_cache, the_local_cache);
+        logical.coords =
+            the_driver.create_texture_coords(logical.unit, block, logical.dimension, normals,
+                                             generation, from_cache, the_local_cache);
         the_from_cache = the_from_cache && from_cache;
         if (logical.coords->spanners())
             the_strips_disabled = true;

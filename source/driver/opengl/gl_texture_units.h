@@ -4,6 +4,7 @@
 #include <qvs/texture/texture.h>
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -38,7 +39,9 @@ struct qvOGLTextureLayout {
 /// `install` binds and sets up the GL units, and the destructor switches them off again.
 class qvOGLTextureUnits {
 public:
-    qvOGLTextureUnits(qvGLDriver& driver, const qvTriangleBlock& block, qvNormalSource normals);
+    /// `generation` is the generation of the block's mesh, as the draw read it.
+    qvOGLTextureUnits(qvGLDriver& driver, const qvTriangleBlock& block, qvNormalSource normals,
+                      std::uint64_t generation);
     qvOGLTextureUnits(const qvOGLTextureUnits&) = delete;
     qvOGLTextureUnits& operator=(const qvOGLTextureUnits&) = delete;
     ~qvOGLTextureUnits();
@@ -90,7 +93,7 @@ private:
     }
     std::span<Logical> units() { return {the_units.data(), std::size_t(the_num_units)}; }
 
-    void prepare(const qvTriangleBlock& block, qvNormalSource normals);
+    void prepare(const qvTriangleBlock& block, qvNormalSource normals, std::uint64_t generation);
     void derive_bitangents(const giTriBlock& mesh, gsTexCoords& coords) const;
     void install_unit(int p);
     /// Makes GL unit p active, when GL has more than one.

@@ -89,7 +89,8 @@ struct ListContent {
 };
 
 /// The lists that the driver compiled for a block, with what went into them and the generation
-/// of the mesh that they were compiled from.
+/// of the mesh they were compiled from: a list of data that has changed since, through whatever
+/// way in, shows what the block was, in picks as in frames.
 class qvOGLBlockDisplist : public jxDisplist {
 public:
     qvOGLBlockDisplist(intcoDList names, int share_id, const ListContent& content,
@@ -114,15 +115,15 @@ bool names_only_nodes(const giTriArr& triangles, int nodes) {
     return true;
 }
 
-/// The same, looked at once for each generation of the mesh.
-bool names_only_nodes(const void* drawer, const giTriBlock& mesh, const giTriArr& triangles,
-                      int nodes) {
+/// The same, looked at once for each generation of the mesh, as the draw read it.
+bool names_only_nodes(const void* drawer, const giTriBlock& mesh, std::uint64_t generation,
+                      const giTriArr& triangles, int nodes) {
     qvOGLKnownBlock& known = qvOGLBuffers::known_block(drawer, mesh);
-    if (known.checked_generation == mesh.generation())
+    if (known.checked_generation == generation)
         return true;
     if (!names_only_nodes(triangles, nodes))
         return false;
-    known.checked_generation = mesh.generation();
+    known.checked_generation = generation;
     return true;
 }
 
@@ -138,6 +139,7 @@ qvOGLTriangleData vertex_data(const giTriBlock& mesh, const qvTriangleBlockShadi
                               bool lit) {
     qvOGLTriangleData data;
     data.mesh = &mesh;
+    data.generation = mesh.generation();
     data.triangles = mesh.get<giTriNodes>();
     data.positions = mesh.get<giNodeXYZ>();
     const int nodes = data.positions ? data.positions->size() : 0;
@@ -487,7 +489,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     if (the_pick_mode == qvPICK_OFF && !index_colours && !colours_replace_coordinates &&
         triangles && !triangles->empty() && nodes > 0 && the_tex_object_cache &&
         may_texture(context, the_renderer)) {
-        textures.emplace(*this, block, data.normal_source);
+        textures.emplace(*this, block, data.normal_source, data.generation);
         if (!textures->in_use())
             textures.reset();
     }
@@ -516,7 +518,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         block.displist()->root_displist_id() != 0) {
         const auto* kept = dynamic_cast<const qvOGLBlockDisplist*>(block.displist());
         // A list shows the mesh as it was compiled: an edit since makes it stale.
-        const bool stale = !kept || kept->generation() != mesh->generation() ||
+        const bool stale = !kept || kept->generation() != data.generation ||
                            (the_pick_mode == qvPICK_OFF && !(kept->content() == content));
         // Coordinates made anew are not those that the list holds.
         const bool stale_coords = textures && !textures->from_cache();
@@ -547,7 +549,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
     }
 
     if (!triangles || triangles->empty() || nodes < 1 ||
-        !names_only_nodes(this, *mesh, *triangles, nodes))
+        !names_only_nodes(this, *mesh, data.generation, *triangles, nodes))
         return;
     if (data.normal_source == qvNORMALS_OF_TRIANGLES)
         data.tri_normals = block.tri_normals();
@@ -578,7 +580,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         ++the_tri_prim_count;
     if (compile && !names.empty()) {
         jxDisplist* list = bind_lists(std::move(names), the_displist_share_id, content,
-                                      mesh->generation(), submission.compiled_strip());
+                                      data.generation, submission.compiled_strip());
         // A list compiled under another share id goes first, so that none is lost.
         block.delete_displist();
         block.displist(list);

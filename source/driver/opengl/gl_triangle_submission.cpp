@@ -334,7 +334,7 @@ void qvOGLTriangleSubmission::draw_known_block(qvOGLKnownBlock::Indices indices,
         block.vertices_generation = 0;
         block.indices_generation = 0;
     }
-    const std::uint64_t generation = the_data.mesh->generation();
+    const std::uint64_t generation = the_data.generation;
     const std::size_t nodes = std::size_t(the_data.positions->size());
     const bool coloured = the_data.colour_source == qvCOLOURS_OF_NODES;
     const bool cut = indices == qvOGLKnownBlock::Indices::cut;

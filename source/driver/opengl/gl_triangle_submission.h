@@ -10,6 +10,7 @@
 #include <qvs/tblock/quantized_vectors.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -45,8 +46,10 @@ private:
 /// What the triangle-block path hands to submission: the block's arrays, which must outlive it,
 /// and how its vertices are to be sent.
 struct qvOGLTriangleData {
-    /// The mesh that the arrays are of.
+    /// The mesh that the arrays are of, and its generation, read once for the draw: reading it
+    /// hashes the arrays that have handed out references.
     const giTriBlock* mesh = nullptr;
+    std::uint64_t generation = 0;
     const giTriArr* triangles = nullptr;
     const giBoxArrPoint3* positions = nullptr;
     const giNormArr* normals = nullptr;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -156,7 +158,7 @@ void puxTriUtils::remove(const intcoSet& indices, giTriArr& triangles) {
 void puxTriUtils::remove_unused_nodes(giTriArr& triangles, giBoxArrPoint3& nodes,
                                       intintcoTable& renumbering) {
     std::vector<bool> used(nodes.size());
-    for (const giTriangle& triangle : triangles) {
+    for (const giTriangle& triangle : std::as_const(triangles)) {
         for (const int node : triangle)
             used[node] = true;
     }
@@ -166,10 +168,12 @@ void puxTriUtils::remove_unused_nodes(giTriArr& triangles, giBoxArrPoint3& nodes
             renumbering.add(i, renumbering.size());
     }
     renumber(renumbering, nodes, renumbering.size());
-    for (giTriangle& triangle : triangles) {
-        for (int& node : triangle)
-            node = *renumbering.find(node);
-    }
+    triangles.change_in_place([&](std::span<giTriangle> all) {
+        for (giTriangle& triangle : all) {
+            for (int& node : triangle)
+                node = *renumbering.find(node);
+        }
+    });
 }
 
 void puxTriUtils::update_deleted_nodes(const intintcoTable& renumbering, giBoxArrPoint2& values) {
@@ -193,10 +197,12 @@ void puxTriUtils::update_deleted_triangles(const intintcoTable& renumbering, pmT
 void puxTriUtils::update_deleted_triangles(const intintcoTable& renumbering, pmLinkArr& links,
                                            const intcoSet& removed) {
     renumber(renumbering, links, renumbering.size());
-    for (pmLink& link : links) {
-        for (int& neighbour : link) {
-            if (neighbour >= 0)
-                neighbour = removed.contains(neighbour) ? -1 : renumbering.get(neighbour, -1);
+    links.change_in_place([&](std::span<pmLink> all) {
+        for (pmLink& link : all) {
+            for (int& neighbour : link) {
+                if (neighbour >= 0)
+                    neighbour = removed.contains(neighbour) ? -1 : renumbering.get(neighbour, -1);
+            }
         }
-    }
+    });
 }

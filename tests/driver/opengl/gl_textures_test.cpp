@@ -218,7 +218,8 @@ TEST_F(GLTexturing, LayersTakeGLUnitsInTurnFromTheLowestLogicalUnit) {
     driver.texture(qvTexture(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
                              qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 4, 1.0));
     {
-        const qvOGLTextureUnits units(driver, square, qvNORMALS_OF_NODES);
+        const qvOGLTextureUnits units(driver, square, qvNORMALS_OF_NODES,
+                                      square.triangle_block()->generation());
         EXPECT_THAT(units.physical_units(1), testing::ElementsAre(0, 1));
         EXPECT_THAT(units.physical_units(4), testing::ElementsAre(2));
         EXPECT_EQ(units.colour_unit(), 2);
@@ -288,6 +289,37 @@ TEST_F(GLTexturing, KeepsCoordinatesOnTheBlockUntilTheGeneratorOrTheirShapeChang
     draw_square();
     EXPECT_NE(coords(), again);
     scene.end();
+}
+
+TEST_F(GLTexturing, CachedCoordinatesFollowTheNodesHoweverTheyAreMoved) {
+    const qvTexture flat(texels.get(), qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
+                         qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0);
+    const auto picture = [&](const qvTriangleBlock& block) {
+        set_up_frame();
+        driver.texture(flat);
+        scene.driver.triangle_block(block);
+        std::vector<unsigned char> seen = GLShadingScene::image();
+        scene.end();
+        return seen;
+    };
+    // The span is taken before the first frame, as an animation takes it.
+    giBoxArrPoint3& nodes = *square.get_triangle_block().get<giNodeXYZ>();
+    const std::span<giPoint3> kept = nodes.edit();
+    const std::vector<unsigned char> before = picture(square);
+    EXPECT_TRUE(picture(square) == before);
+    // The plane's coordinates stay where they are in the world while the square moves under them.
+    for (giPoint3& node : kept)
+        node.x += 6;
+    const auto fresh = [&] {
+        return picture(block_of(giTriBlock(utCOPY, *square.triangle_block())));
+    };
+    const std::vector<unsigned char> moved = fresh();
+    EXPECT_FALSE(moved == before);
+    EXPECT_TRUE(picture(square) == moved) << "moved through a kept span";
+    nodes.set(0, giPoint3(low, bottom - 5, 0));
+    const std::vector<unsigned char> corner = fresh();
+    EXPECT_FALSE(corner == moved);
+    EXPECT_TRUE(picture(square) == corner) << "moved through a member";
 }
 
 TEST_F(GLTexturing, AListKeptWithCachedCoordinatesIsReplayedAndOneWithStaleCoordinatesIsNot) {
@@ -524,7 +556,8 @@ TEST_F(GLTexturing, SkipsLayersBeyondTheUnitsThatGLHas) {
     driver.texture(qvTexture(layers, roles, qvTEXTURE_IMAGE_RGB, qvTEXTURE_FILTER_NEAREST,
                              qvTEXTURE_REPEAT, qvTEXTURE_COMPOSITION_MODULATE, 0, 1.0));
     {
-        const qvOGLTextureUnits taken(driver, square, qvNORMALS_OF_NODES);
+        const qvOGLTextureUnits taken(driver, square, qvNORMALS_OF_NODES,
+                                      square.triangle_block()->generation());
         EXPECT_EQ(taken.physical_units(0).size(), std::size_t(units));
         EXPECT_EQ(taken.colour_unit(), units - 1);
     }

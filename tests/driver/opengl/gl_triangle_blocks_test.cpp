@@ -137,6 +137,32 @@ TEST_F(GLTriangleBlocks, AMeshGivesOneImageAsStripsAsRunsAndFromADisplayList) {
     EXPECT_TRUE(replayed == strips);
 }
 
+TEST_F(GLTriangleBlocks, AListedBlockIsCompiledAgainOnceItsMeshHasChangedHoweverItWasChanged) {
+    SharingWindow shared(1);
+    GLShadingScene listed(shared.driver());
+    qvTriangleBlock block = block_of(pixel_grid(30, 4));
+    block.enable_ogl_displist(1);
+    giBoxArrPoint3& nodes = *block.get_triangle_block().get<giNodeXYZ>();
+    const std::span<giPoint3> kept = nodes.edit();
+    const std::vector<unsigned char> before = lit_picture(listed, block);
+    const jxDisplist* list = block.displist();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(lit_picture(listed, block) == before);
+    EXPECT_EQ(block.displist(), list) << "replayed while nothing changed";
+    const auto fresh = [&] {
+        return lit_picture(scene, block_of(giTriBlock(utCOPY, *block.triangle_block())));
+    };
+    kept[8].y += 2;
+    const std::vector<unsigned char> moved = fresh();
+    EXPECT_FALSE(moved == before);
+    EXPECT_TRUE(lit_picture(listed, block) == moved) << "a node moved through a kept span";
+    nodes.set(0, giPoint3(0, 0, 0));
+    const std::vector<unsigned char> set = fresh();
+    EXPECT_FALSE(set == moved);
+    EXPECT_TRUE(lit_picture(listed, block) == set) << "a node moved through a member";
+    EXPECT_TRUE(lit_picture(listed, block) == set) << "replayed again";
+}
+
 TEST_F(GLTriangleBlocks, AFrameShowsEveryEditOfTheArraysMadeSinceTheLastOne) {
     // Each edit changes a block in place between two frames, most of them keeping its sizes.
     const std::pair<const char*, std::function<void(giTriBlock&)>> edits[] = {

@@ -704,10 +704,11 @@ protected:
     std::map<unsigned int, gsPrfNC<qvFBO>> the_fbos;
     /// The coordinates of a logical texture unit of the block: its generator's, taken from the
     /// block's cache where they still hold (`from_cache` 1), or made anew and kept in the block's
-    /// cache or, for a generator that caches none, in `local_cache`.
+    /// cache or, for a generator that caches none, in `local_cache`. `generation` is that of the
+    /// block's mesh, as the draw read it.
     gsTexCoords* create_texture_coords(int unit, const qvTriangleBlock& block, int dimension,
-                                       qvNormalSource normal_source, int& from_cache,
-                                       gsTexCoordsCache& local_cache);
+                                       qvNormalSource normal_source, std::uint64_t generation,
+                                       int& from_cache, gsTexCoordsCache& local_cache);
 
     qvOGLTexImageCache* the_tex_image_cache = nullptr;
     std::unique_ptr<qvOGLTexObjectCache> the_tex_object_cache;

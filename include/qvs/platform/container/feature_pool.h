@@ -40,7 +40,8 @@ public:
 /// or is assigned, and whenever the data of a feature that stamps its changes (as the arrays of a
 /// mesh do) is changed, through whatever reference, however long it was kept. What is kept of a
 /// pool's data holds while its generation does. Data that keeps no stamp is seen to change only
-/// through the pool.
+/// through the pool. Reading the generation hashes each array that has handed out a way of
+/// writing to it that is still valid, so a caller reads it once for each use of the data.
 class coFeaturePool {
 public:
     coFeaturePool() = default;

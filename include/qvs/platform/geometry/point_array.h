@@ -7,10 +7,12 @@
 #include <qvs/platform/geometry/colour.h>
 
 #include <array>
+#include <cstdint>
 #include <span>
 
-/// Contiguous points that remember the box around them. Every change goes through a member that
-/// marks the box stale and the version changed.
+/// Contiguous points that remember the box around them. The box and the version follow every
+/// change, through a member or through a span that `edit` handed out, for as long as the span
+/// is valid.
 template <class Point, class Box>
 class giBoxArr {
 public:
@@ -18,55 +20,63 @@ public:
     using const_iterator = typename std::vector<Point>::const_iterator;
 
     giBoxArr() = default;
-    giBoxArr(std::initializer_list<Point> points) : the_points(points) {}
-    giBoxArr(std::vector<Point> points) : the_points(std::move(points)) {}
+    giBoxArr(std::initializer_list<Point> points) : the_points(coDynArr<Point>(points)) {}
+    giBoxArr(std::vector<Point> points) : the_points(coDynArr<Point>(std::move(points))) {}
 
-    int size() const { return the_points.size(); }
-    bool empty() const { return the_points.empty(); }
-    int capacity() const { return the_points.capacity(); }
-    const Point& operator[](int index) const { return the_points[index]; }
-    const Point* data() const { return the_points.data(); }
-    const_iterator begin() const { return the_points.begin(); }
-    const_iterator end() const { return the_points.end(); }
+    int size() const { return points().size(); }
+    bool empty() const { return points().empty(); }
+    int capacity() const { return points().capacity(); }
+    const Point& operator[](int index) const { return points()[index]; }
+    const Point* data() const { return points().data(); }
+    const_iterator begin() const { return points().begin(); }
+    const_iterator end() const { return points().end(); }
 
-    void append(const Point& point) { changed().append(point); }
+    void append(const Point& point) { the_points.change()->append(point); }
     /// Stores a point, first growing the array with unset ones to reach it.
-    void set(int index, const Point& point) { changed().set(index, point); }
-    void resize(int count, const Point& fill = {}) { changed().resize(count, fill); }
-    void clear() { changed().clear(); }
-    /// The points, to be changed in place before the box is next asked for.
-    std::span<Point> edit() { return changed(); }
-    void reserve(int count) { the_points.reserve(count); }
-    void shrink_to_fit() { the_points.shrink_to_fit(); }
+    void set(int index, const Point& point) { the_points.change()->set(index, point); }
+    void resize(int count, const Point& fill = {}) { the_points.change()->resize(count, fill); }
+    void clear() { the_points.change()->clear(); }
+    /// The points, to be changed in place for as long as the array keeps its storage.
+    std::span<Point> edit() { return the_points.hand_out(); }
+    /// Hands the points to `change` as a span valid for the length of the call only: a change
+    /// that costs the array nothing later, as one through a span kept from `edit` does.
+    template <class Function>
+    void change_in_place(Function&& change) {
+        the_points.change_in_place(std::forward<Function>(change));
+    }
+    void reserve(int count) { the_points.change()->reserve(count); }
+    void shrink_to_fit() { the_points.change()->shrink_to_fit(); }
 
     /// The box around the points that are set.
-    const Box& get_box() const { return the_box_is_stale ? compute_box() : the_box; }
+    const Box& get_box() const {
+        const std::uint64_t now = version().value();
+        if (now != the_box_version) {
+            compute_box();
+            the_box_version = now;
+        }
+        return the_box;
+    }
     const Box& compute_box() const {
         Box box;
-        for (const Point& point : the_points) {
+        for (const Point& point : points()) {
             if (!point.invalid())
                 box.merge(point);
         }
-        the_box_is_stale = false;
         return the_box = box;
     }
 
-    bool operator==(const giBoxArr& other) const { return the_points == other.the_points; }
+    bool operator==(const giBoxArr& other) const { return points() == other.points(); }
 
     /// The stamp of the points, which changes with every change of them.
-    const coVersion& version() const { return the_version; }
+    const coVersion& version() const { return the_points.version(); }
 
 private:
-    coDynArr<Point>& changed() {
-        the_box_is_stale = true;
-        the_version.changed();
-        return the_points;
-    }
+    const coDynArr<Point>& points() const { return the_points.elements(); }
 
-    coDynArr<Point> the_points;
-    coVersion the_version;
+    coStampedElements<coDynArr<Point>> the_points;
     mutable Box the_box;
-    mutable bool the_box_is_stale = true;
+    /// The version that the box was made for; 0 for none.
+    mutable std::uint64_t the_box_version = 0;
 };
 
 using giBoxArrPoint2 = giBoxArr<giPoint2, giBox2>;
