@@ -29,7 +29,6 @@
 #include <qvs/tblock/triangle_block.h>
 #include <qvs/texture/point_cloud_acc.h>
 #include <qvs/texture/projection_generators.h>
-#include <qvs/texture/tex_coords.h>
 #include <qvs/texture/texture.h>
 #include <qvs/texture/texture_flag.h>
 
@@ -41,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,15 +85,34 @@ giTriBlock grid(double x0, double y0, double x1, double y1, double z, int n) {
     return mesh;
 }
 
-/// One kind of edit of a mesh, made through the members of its arrays.
+/// Ways into a mesh's arrays taken when the mesh was made and written through long after, as an
+/// animation does. None of the edits resizes these arrays, so what was handed out stays valid.
+struct KeptWaysIn {
+    explicit KeptWaysIn(giTriBlock& mesh)
+        : nodes(mesh.check_out<giNodeXYZ>().edit()), normals(mesh.check_out<giNodeNorm>().data()),
+          normal_count(mesh.check_out<giNodeNorm>().size()) {
+        if (gsArrRGBColour* node_colours = mesh.get<gsNodeColour>();
+            node_colours && !node_colours->empty())
+            colour = &(*node_colours)[0];
+    }
+
+    std::span<giPoint3> nodes;
+    giVector3* normals;
+    int normal_count;
+    /// The first node's colour, for meshes that colour their nodes.
+    gsRGBColour* colour = nullptr;
+};
+
+/// One kind of edit of a mesh: through the members of its arrays, or through what they handed
+/// out when the mesh was made.
 struct EditKind {
     const char* name;
-    void (*apply)(giTriBlock& mesh, Random& random);
+    void (*apply)(giTriBlock& mesh, KeptWaysIn& kept, Random& random);
 };
 
 const EditKind edit_kinds[] = {
     {"move a node",
-     [](giTriBlock& mesh, Random& random) {
+     [](giTriBlock& mesh, KeptWaysIn&, Random& random) {
          giBoxArrPoint3& nodes = mesh.check_out<giNodeXYZ>();
          const int i = pick(random, nodes.size());
          const giPoint3 p = nodes[i];
@@ -101,20 +120,20 @@ const EditKind edit_kinds[] = {
                                std::clamp(p.y + between(random, -4, 4), 0.0, double(side)), p.z));
      }},
     {"turn a normal",
-     [](giTriBlock& mesh, Random& random) {
+     [](giTriBlock& mesh, KeptWaysIn&, Random& random) {
          giNormArr& normals = mesh.check_out<giNodeNorm>();
          normals[pick(random, normals.size())] =
              giVector3(between(random, -0.7, 0.7), between(random, -0.7, 0.7), 1).unit();
      }},
     {"recolour a node",
-     [](giTriBlock& mesh, Random& random) {
+     [](giTriBlock& mesh, KeptWaysIn&, Random& random) {
          gsArrRGBColour& colours = mesh.check_out<gsNodeColour>();
          if (!colours.empty())
              colours[pick(random, colours.size())] =
                  gsRGBColour(between(random, 0, 1), between(random, 0, 1), between(random, 0, 1));
      }},
     {"recolour a triangle",
-     [](giTriBlock& mesh, Random& random) {
+     [](giTriBlock& mesh, KeptWaysIn&, Random& random) {
          giColourcoPageArr& colours = *gsTriUtils::check_out_tri_cols(mesh);
          while (colours.size() < mesh.num_triangles())
              colours.push_back(giColour(200, 200, 200, 0));
@@ -124,16 +143,34 @@ const EditKind edit_kinds[] = {
                       static_cast<unsigned char>(pick(random, 256)), 0);
      }},
     {"retarget a triangle",
-     [](giTriBlock& mesh, Random& random) {
+     [](giTriBlock& mesh, KeptWaysIn&, Random& random) {
          giTriArr& triangles = mesh.check_out<giTriNodes>();
          const int n = mesh.num_nodes();
          triangles[pick(random, triangles.size())] =
              giTriangle(pick(random, n), pick(random, n), pick(random, n));
      }},
     {"add a triangle",
-     [](giTriBlock& mesh, Random& random) {
+     [](giTriBlock& mesh, KeptWaysIn&, Random& random) {
          const int n = mesh.num_nodes();
          mesh.add_triangle(pick(random, n), pick(random, n), pick(random, n));
+     }},
+    {"move a node through the span kept from set-up",
+     [](giTriBlock&, KeptWaysIn& kept, Random& random) {
+         giPoint3& p = kept.nodes[std::size_t(pick(random, int(kept.nodes.size())))];
+         p.x = std::clamp(p.x + between(random, -4, 4), 0.0, double(side));
+         p.y = std::clamp(p.y + between(random, -4, 4), 0.0, double(side));
+     }},
+    {"turn a normal through the pointer kept from set-up",
+     [](giTriBlock&, KeptWaysIn& kept, Random& random) {
+         if (kept.normal_count > 0)
+             kept.normals[pick(random, kept.normal_count)] =
+                 giVector3(between(random, -0.7, 0.7), between(random, -0.7, 0.7), 1).unit();
+     }},
+    {"recolour a node through the reference kept from set-up",
+     [](giTriBlock&, KeptWaysIn& kept, Random& random) {
+         if (kept.colour)
+             *kept.colour =
+                 gsRGBColour(between(random, 0, 1), between(random, 0, 1), between(random, 0, 1));
      }},
 };
 
@@ -205,6 +242,8 @@ public:
         blocks.emplace_back(new qvTriangleBlock(new giTriBlock(grid(4, 16, 22, 30, 2, 4)), 1));
         blocks.back()->enable_ogl_displist(1);
         blocks[0]->enable_ogl_displist(1);
+        for (const qvHandle<qvTriangleBlock>& block : blocks)
+            kept_ways_in.emplace_back(block->get_triangle_block());
 
         for (int i = 0; i < 30; ++i) {
             cloud_points.append(giPoint3(1.5 + i, 5.5 + (i % 7), 3));
@@ -280,9 +319,9 @@ public:
     }
 
     void random_edit(Random& random) {
-        giTriBlock& mesh =
-            blocks[std::size_t(pick(random, int(blocks.size())))]->get_triangle_block();
-        edit_kinds[pick(random, int(std::size(edit_kinds)))].apply(mesh, random);
+        const std::size_t which = std::size_t(pick(random, int(blocks.size())));
+        edit_kinds[pick(random, int(std::size(edit_kinds)))].apply(
+            blocks[which]->get_triangle_block(), kept_ways_in[which], random);
     }
 
     /// The frame through the long-lived window, renderer and elements.
@@ -323,8 +362,8 @@ private:
                                                                    nullptr, nullptr, {}, {}, 11));
     }
 
-    /// Triangle normals are kept until the number of triangles changes, and a block's
-    /// coordinates until its generator or transform does: both are cleared after an edit.
+    /// Triangle normals are kept until the number of triangles changes: they are cleared after
+    /// an edit.
     void forget_derived(qvTriangleBlock& block) {
         const std::uint64_t now = block.triangle_block()->generation();
         auto& seen = generations[&block];
@@ -332,7 +371,6 @@ private:
             return;
         seen = now;
         block.feature_pool().tri_normals(nullptr);
-        block.feature_pool().remove<gsNodeTexCoordsCache>();
     }
 
     static std::vector<qvGraphicalElement*> texturing(const qvVellImage* image, int unit,
@@ -464,6 +502,7 @@ private:
 
     std::vector<qvHandle<qvVellImage>> images;
     std::vector<qvHandle<qvTriangleBlock>> blocks;
+    std::vector<KeptWaysIn> kept_ways_in;
     std::map<const qvTriangleBlock*, std::uint64_t> generations;
     giBoxArrPoint3 cloud_points;
     giNormArr cloud_normals;
