@@ -7,6 +7,7 @@
 #include <qvs/element/surface_attributes.h>
 #include <qvs/element/surface_primitives.h>
 #include <qvs/platform/curve/wbx_nurb_curve.h>
+#include <qvs/platform/curve/wbx_polyline.h>
 #include <qvs/platform/curve/wbx_trimmed_curve.h>
 #include <qvs/platform/geometry/xform.h>
 #include <qvs/tblock/triangle_block.h>
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <random>
+#include <span>
 #include <vector>
 
 namespace {
@@ -112,6 +114,32 @@ TEST(KeptCurvePolygons, FollowACurveMovedInPlace) {
     fresh.polygonize(0.01, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
     EXPECT_EQ(points_of(kept.polygonization(t)), points_of(fresh.polygonization(t)));
     EXPECT_DOUBLE_EQ(points_of(kept.polygonization(t)).front().z, 5);
+}
+
+/// A kernel polyline whose points are moved through a span kept from before its polygon was made,
+/// or which gains a point, is polygonised again, as a cache made afresh polygonises it.
+TEST(KeptCurvePolygons, FollowAPolylineEditedThroughAKeptSpanOrItsMembers) {
+    auto* polyline = new wbxPolyline3{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    const wbxCurvePtr3 curve(polyline);
+    const std::span<giPoint3> kept_points = polyline->points();
+    gsTessCurve kept(curve);
+    const auto same_as_fresh = [&](const char* edit) {
+        double t = 0, fresh_t = 0;
+        kept.polygonize(0.01, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
+        gsTessCurve fresh(curve);
+        fresh.polygonize(0.01, qvCURVE_POLYGONIZE_METHOD_TRP, 0);
+        EXPECT_EQ(points_of(kept.polygonization(t)), points_of(fresh.polygonization(fresh_t)))
+            << edit;
+    };
+    same_as_fresh("none");
+    kept_points[1] = giPoint3(2, -1, 3);
+    same_as_fresh("a point moved through the kept span");
+    polyline->append(giPoint3(0, 1, 0));
+    same_as_fresh("a point appended");
+    polyline->clear(0);
+    polyline->append(giPoint3(5, 5, 5));
+    polyline->append(giPoint3(6, 5, 5));
+    same_as_fresh("cleared and refilled");
 }
 
 /// Random moves of a curve, of the curve that a trimmed curve is cut from, and requests, against

@@ -16,6 +16,7 @@ void wbxPolylineOf<Base>::clear(int release) {
     this->the_points.clear();
     if (release)
         this->the_points.shrink_to_fit();
+    this->edited();
 }
 
 template <class Base>

@@ -4,7 +4,10 @@
 #include <qvs/platform/utility/copy.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <span>
+#include <vector>
 
 /// Points joined by straight segments. Point i lies at parameter i, and each point is a break.
 template <class Base>
@@ -22,9 +25,23 @@ public:
     wbxPolylineOf(std::initializer_list<Point> points)
         : wbxPolylineOf(std::span<const Point>(points)) {}
 
-    void append(const Point& point) { this->the_points.push_back(point); }
+    void append(const Point& point) {
+        this->the_points.push_back(point);
+        this->edited();
+    }
     /// Removes the points; with `release` not 0 their memory goes as well.
     void clear(int release);
+
+    std::span<const Point> points() const { return this->the_points; }
+    /// The points, to be moved in place: the shape's stamp follows whatever is written through
+    /// them, for as long as they last.
+    std::span<Point> points() {
+        the_points_written.watch(&this->the_points, &hash_points);
+        return this->the_points;
+    }
+    std::uint64_t shape_stamp() const override {
+        return std::max(Base::shape_stamp(), the_points_written.value());
+    }
 
     using Base::box;
     using Base::point;
@@ -46,6 +63,14 @@ public:
 private:
     /// The segment that holds `t`, on the side asked for.
     int segment(wbxT t) const;
+
+    static std::uint64_t hash_points(const void* points) {
+        const auto& held = *static_cast<const std::vector<Point>*>(points);
+        return co_hash_bytes(held.data(), held.size() * sizeof(Point));
+    }
+
+    /// Watches the points once a span of them has been handed out; a copy watches nothing.
+    coVersion the_points_written;
 };
 
 /// A polyline in the plane.
