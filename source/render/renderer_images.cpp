@@ -175,22 +175,26 @@ qvImage* qvRenderer::read_image(qvImageType type, const char* name, int x, int y
     // A driver that cannot read leaves the pixels alone: they read as 0, not as the last image.
     std::fill_n(buffer.begin(), n, 0);
     the_driver->read_pixels_image(x, y, buffer.data(), int(columns), int(rows));
-    for (int r = 0; r < rows; ++r)
-        std::copy_n(buffer.begin() + std::ptrdiff_t(r) * columns, columns, image->row(r));
+    // Through the image's members, not its rows: a row handed out would have the image watch
+    // its pixels for as long as it lives.
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            image->set_pixel(c, r, qvPixelWord(buffer[std::size_t(r * columns + c)]));
+    }
 
     if (encoded) {
         const qvColourApproximation& approximation = the_driver->pixel_colour_approximation();
         const auto* space = qvColourSpaceApproximation::ut_dynamic_cast(&approximation);
         PixelDecoder decode(*the_driver);
         for (int r = 0; r < rows; ++r) {
-            qvPixelWord* row = image->row(r);
             for (int c = 0; c < columns; ++c) {
+                const qvPixelWord word = image->get_pixel(c, r);
                 if (nplanes <= max_mapped_planes)
-                    image->set_pixel(c, r, the_image_colour_table->query(row[c]));
+                    image->set_pixel(c, r, the_image_colour_table->query(word));
                 else if (space && space->long_is_reverse_vell_image_format())
-                    row[c] = qvPixelWord(from_reverse_format(std::uint32_t(row[c])));
+                    image->set_pixel(c, r, qvPixelWord(from_reverse_format(std::uint32_t(word))));
                 else
-                    image->set_pixel(c, r, decode(row[c]));
+                    image->set_pixel(c, r, decode(word));
             }
         }
     }

@@ -6,6 +6,8 @@
 #include <qvs/platform/utility/saturate.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <ostream>
 
 namespace {
@@ -210,11 +212,28 @@ qvVellImage::qvVellImage(const char* name, int width, int height, std::vector<qv
     the_pixels = std::move(pixels);
     for (std::size_t y = 0; y < the_rows.size(); ++y)
         the_rows[y] = the_pixels.data() + y * the_width;
+    // Pixels of its own change only through the image.
+    the_pixel_version.unwatch();
 }
 
 qvVellImage::qvVellImage(const char* name, int width, std::vector<qvPixelWord*> rows)
     : the_rows(std::move(rows)), the_width(std::max(width, 0)),
-      the_height(static_cast<int>(the_rows.size())), the_name(name ? name : "") {}
+      the_height(static_cast<int>(the_rows.size())), the_name(name ? name : "") {
+    // Whoever owns the rows may write them without a word to the image.
+    watch_pixels();
+}
+
+std::uint64_t qvVellImage::hash_pixels(const void* image) {
+    const auto& self = *static_cast<const qvVellImage*>(image);
+    if (!self.the_pixels.empty())
+        return co_hash_bytes(self.the_pixels.data(), self.the_pixels.size() * sizeof(qvPixelWord));
+    // Rows owned elsewhere need not follow one another.
+    std::uint64_t hash = 0;
+    const std::size_t bytes = std::size_t(self.the_width) * sizeof(qvPixelWord);
+    for (const qvPixelWord* row : self.the_rows)
+        hash = hash * 0x100000001B3ull ^ co_hash_bytes(row, bytes);
+    return hash;
+}
 
 // The base part copies nothing, so delegating loses nothing.
 qvVellImage::qvVellImage(utCopy, const qvImage& other)
@@ -233,6 +252,7 @@ qvImage& qvVellImage::become(utCopy, const qvImage& other) {
     const int w = std::min(the_width, that.the_width);
     const int h = std::min(the_height, that.the_height);
     if (this != &that) {
+        pixels_changed();
         for (int y = 0; y < h; ++y)
             std::copy_n(that.the_rows[y], w, the_rows[y]);
     }
@@ -397,10 +417,11 @@ void qvVellImage::print_rows(std::ostream& out) const {
 
 namespace {
 
-std::vector<qvPixelWord*> window_rows(qvVellImage& parent, int height, int x0, int y0) {
+std::vector<qvPixelWord*> window_rows(const qvVellImage& parent, int height, int x0, int y0) {
     std::vector<qvPixelWord*> rows(std::max(height, 0));
     for (std::size_t r = 0; r < rows.size(); ++r)
-        rows[r] = parent.row(y0 + static_cast<int>(r)) + x0;
+        // Not `row`, which would have the parent watch its pixels: the window marks its stamp.
+        rows[r] = const_cast<qvPixelWord*>(parent.get_row(y0 + static_cast<int>(r))) + x0;
     return rows;
 }
 
@@ -410,6 +431,9 @@ qvVellSubImage::qvVellSubImage(const char* name, qvVellImage* parent, int width,
                                int y0)
     : qvVellImage(name, width, window_rows(*parent, height, x0, y0)), the_parent(parent) {
     the_parent->reference();
+    // The window changes the parent's pixels, and the parent the window's.
+    the_pixel_version.unwatch();
+    the_pixel_owner = parent->the_pixel_owner;
 }
 
 qvVellSubImage::~qvVellSubImage() {

@@ -127,26 +127,19 @@ gsImagePointCloudAcc::gsImagePointCloudAcc(qvVellImage* image, const giBox3& box
       the_vertex_buffer(marked_buffer(width(), -99.0F)),
       the_normal_buffer(normals ? marked_buffer(width(), -99.0F) : nullptr),
       the_colour_buffer(colours ? marked_buffer<unsigned char>(width(), 255) : nullptr) {
-    the_pixels_hash = pixels_hash();
+    the_pixels_version = pixels_version();
 }
 
-std::uint64_t gsImagePointCloudAcc::pixels_hash() const {
+std::uint64_t gsImagePointCloudAcc::pixels_version() const {
     // The heights come from the grid alone; only the colours follow the pixels, which the
     // application may change at any time through the image it shares.
-    if (!the_colours_flag)
-        return 0;
-    // Row by row, since an image's rows need not follow one another.
-    std::uint64_t hash = 0;
-    const std::size_t bytes = std::size_t(std::max(width(), 0)) * sizeof(qvPixelWord);
-    for (int y = 0; y < height(); ++y)
-        hash = hash * 0x100000001B3ull ^ co_hash_bytes(the_image->get_row(y), bytes);
-    return hash;
+    return the_colours_flag ? the_image->pixels_version().value() : 0;
 }
 
 int gsImagePointCloudAcc::generation_idx() const {
-    const std::uint64_t hash = pixels_hash();
-    if (hash != the_pixels_hash) {
-        the_pixels_hash = hash;
+    const std::uint64_t version = pixels_version();
+    if (version != the_pixels_version) {
+        the_pixels_version = version;
         ++the_generation;
     }
     return the_generation;

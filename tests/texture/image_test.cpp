@@ -1,4 +1,5 @@
 #include <qvs/base/error_codes.h>
+#include <qvs/base/handle.h>
 #include <qvs/texture/image.h>
 
 #include "support/errors.h"
@@ -7,7 +8,11 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -194,6 +199,71 @@ TEST(VellSubImage, WritesThroughToItsParentAndReleasesIt) {
     EXPECT_EQ(parent->get_pixel(5, 6), 0x12345678);
     parent->unreference();
     EXPECT_EQ(qvVellImage::ic_count(), 0);
+}
+
+/// An image of rows that the application owns and writes itself.
+class OwnRowsImage : public qvVellImage {
+public:
+    explicit OwnRowsImage(std::vector<qvPixelWord>& pixels)
+        : qvVellImage("own", 2, {pixels.data(), pixels.data() + 2}) {}
+};
+
+TEST(VellImage, ItsPixelStampChangesWithEveryChangeOfThePixelsAndOnlyThen) {
+    const auto changes = [](qvVellImage& image, const std::function<void(qvVellImage&)>& edit) {
+        const std::uint64_t before = image.pixels_version().value();
+        edit(image);
+        return image.pixels_version().value() != before;
+    };
+    const gsColour red(1, 0, 0);
+    const double rgb[3] = {0.1, 0.2, 0.3};
+    const short shorts[3] = {1, 2, 3};
+    const qvHandle<qvVellImage> other(new qvVellImage("other", 2, 2));
+    const std::pair<const char*, std::function<void(qvVellImage&)>> edits[] = {
+        {"word", [](qvVellImage& i) { i.set_pixel(1, 1, qvPixelWord(0x11223344)); }},
+        {"colour", [&](qvVellImage& i) { i.set_pixel(0, 1, red); }},
+        {"doubles", [&](qvVellImage& i) { i.set_pixel(0, 1, rgb); }},
+        {"shorts", [&](qvVellImage& i) { i.set_pixel(0, 1, shorts); }},
+        {"channels", [](qvVellImage& i) { i.set_pixel(1, 0, 1, 2, 3, 4); }},
+        {"rgb", [](qvVellImage& i) { i.set_pixel_rgb(1, 0, gsRGB(9, 8, 7)); }},
+        {"alpha", [](qvVellImage& i) { i.set_pixel_alpha(1, 0, 7); }},
+        {"set_alpha", [](qvVellImage& i) { i.set_alpha(0, 0, short(9)); }},
+        {"set_alpha double", [](qvVellImage& i) { i.set_alpha(0, 0, 0.5); }},
+        {"set_all_alpha", [](qvVellImage& i) { i.set_all_alpha(3); }},
+        {"set_all", [&](qvVellImage& i) { i.set_all(red); }},
+        {"become", [&](qvVellImage& i) { i.become(utCOPY, *other); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        const qvHandle<qvVellImage> image(new qvVellImage("img", 3, 3));
+        EXPECT_TRUE(changes(*image, edit)) << name;
+        EXPECT_FALSE(changes(*image,
+                             [](qvVellImage& i) {
+                                 gsColour colour;
+                                 i.get_pixel(0, 0, colour);
+                                 i.equal(&i);
+                             }))
+            << name << ": reading changes nothing";
+        // A window shares the stamp of the pixels it shows, both ways.
+        const qvHandle<qvVellImage> window(new qvVellSubImage("w", image.get(), 2, 2, 1, 1));
+        EXPECT_TRUE(changes(*image, [&](qvVellImage&) { edit(*window); })) << name;
+        EXPECT_TRUE(changes(*window, edit)) << name;
+    }
+
+    // A row handed out is followed by content for as long as the image lives.
+    const qvHandle<qvVellImage> image(new qvVellImage("img", 2, 2));
+    qvPixelWord* row = image->row(1);
+    image->pixels_version().value();
+    EXPECT_FALSE(changes(*image, [](qvVellImage&) {}));
+    EXPECT_TRUE(changes(*image, [&](qvVellImage&) { row[1] = 5; }));
+    EXPECT_FALSE(changes(*image, [&](qvVellImage&) { row[1] = 5; })) << "the same content";
+    image->set_pixel(0, 0, qvPixelWord(1));
+    EXPECT_TRUE(changes(*image, [&](qvVellImage&) { row[0] = 6; })) << "after a member edit";
+
+    // Rows owned elsewhere are followed from the start.
+    std::vector<qvPixelWord> pixels(4);
+    OwnRowsImage own(pixels);
+    own.pixels_version().value();
+    EXPECT_TRUE(changes(own, [&](qvVellImage&) { pixels[3] = 8; }));
+    EXPECT_FALSE(changes(own, [](qvVellImage&) {}));
 }
 
 TEST(VellImageRow, ReportsAMissingOrNegativeCountAndHoldsNothing) {

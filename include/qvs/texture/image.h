@@ -4,6 +4,7 @@
 #include <qvs/base/colour.h>
 #include <qvs/base/instance_counter.h>
 #include <qvs/base/texture_enums.h>
+#include <qvs/platform/container/versioned_arr.h>
 #include <qvs/platform/geometry/colour.h>
 #include <qvs/platform/utility/copy.h>
 #include <qvs/texture/transparent_background.h>
@@ -186,6 +187,11 @@ private:
 };
 
 /// A named image of packed RGBA pixels, stored row after row in one block. Its size is fixed.
+///
+/// The pixels carry a stamp, which every member that changes them marks. A row handed out by
+/// `row` may be written at any time after, so from then on the stamp watches the pixels' content
+/// for as long as the image lives. A sub-image shares the stamp of the image whose pixels it
+/// shows, and an image whose rows are owned elsewhere is watched from the start.
 class qvVellImage : public qvImage {
 public:
     UT_DECLARE_TYPE(qvVellImage, qvImage);
@@ -211,13 +217,19 @@ public:
     int height() const override { return the_height; }
     qvImageType type() const override { return qvVELL_IMAGE; }
 
-    /// Row y: `width()` contiguous words.
-    qvPixelWord* row(int y) { return the_rows[y]; }
+    /// The stamp of the pixels, which changes with every change of them, however it was made.
+    const coVersion& pixels_version() const { return the_pixel_owner->the_pixel_version; }
+
+    /// Row y: `width()` contiguous words, which may be written as long as the image lives.
+    qvPixelWord* row(int y) {
+        open_pixels();
+        return the_rows[y];
+    }
     const qvPixelWord* get_row(int y) const { return the_rows[y]; }
 
     using qvImage::get_pixel;
     qvPixelWord get_pixel(int x, int y) const { return the_rows[y][x]; }
-    void set_pixel(int x, int y, qvPixelWord word) { the_rows[y][x] = word; }
+    void set_pixel(int x, int y, qvPixelWord word) { this->word(x, y) = word; }
 
     void get_pixel(int x, int y, gsColour& colour) const override;
     void get_pixel(int x, int y, double* rgb) const override;
@@ -264,14 +276,27 @@ protected:
 
 private:
     friend class gsVellImageRead;
+    friend class qvVellSubImage;
     /// Takes over `width` * `height` pixels, row after row.
     qvVellImage(const char* name, int width, int height, std::vector<qvPixelWord> pixels);
 
-    qvPixelWord& word(int x, int y) { return the_rows[y][x]; }
+    /// For a change of the pixels.
+    qvPixelWord& word(int x, int y) {
+        pixels_changed();
+        return the_rows[y][x];
+    }
     qvPixelWord word(int x, int y) const { return the_rows[y][x]; }
+    void pixels_changed() { the_pixel_owner->the_pixel_version.changed(); }
+    /// Has the stamp watch the pixels, which something handed out may write from now on.
+    void open_pixels() { the_pixel_owner->watch_pixels(); }
+    void watch_pixels() { the_pixel_version.watch(this, &hash_pixels); }
+    static std::uint64_t hash_pixels(const void* image);
 
     std::vector<qvPixelWord> the_pixels;
     std::vector<qvPixelWord*> the_rows;
+    /// The image whose stamp stands for the pixels: this one, or the root of a sub-image.
+    qvVellImage* the_pixel_owner = this;
+    coVersion the_pixel_version;
     int the_width;
     int the_height;
     std::string the_name;

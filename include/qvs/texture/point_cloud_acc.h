@@ -143,15 +143,15 @@ protected:
 private:
     int width() const { return the_image->width(); }
     int height() const { return the_image->height(); }
-    /// A hash of the pixels, when the points take their colours.
-    std::uint64_t pixels_hash() const;
+    /// The stamp of the pixels, when the points take their colours.
+    std::uint64_t pixels_version() const;
 
     qvHandle<qvVellImage> the_image;
     giPoint3 the_min;
     double the_lengths[3];
     int the_normals_flag, the_colours_flag;
     mutable int the_current_row = -1;
-    mutable std::uint64_t the_pixels_hash = 0;
+    mutable std::uint64_t the_pixels_version = 0;
     mutable int the_generation = 0;
     std::unique_ptr<float[]> the_vertex_buffer, the_normal_buffer;
     std::unique_ptr<unsigned char[]> the_colour_buffer;

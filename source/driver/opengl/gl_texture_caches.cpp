@@ -24,11 +24,23 @@ qvOGLTexImageCacheItem::~qvOGLTexImageCacheItem() {
 
 qvOGLTexImage* qvOGLTexImageCacheItem::texture_image() {
     if (!the_tex_image) {
+        the_pixels_version = the_image->pixels_version().value();
         the_tex_image = new qvOGLTexImage(the_image, the_texture, the_edge_opacity, the_allow_npot);
         the_tex_image->reference();
         the_texture = nullptr;
     }
     return the_tex_image;
+}
+
+void qvOGLTexImageCacheItem::follow_pixels(const qvTexture& texture) {
+    // A render texture's contents are made in GL, whatever the image holds.
+    if (!the_tex_image || the_render_texture ||
+        the_pixels_version == the_image->pixels_version().value())
+        return;
+    // The texture objects that hold the old texture image keep it, and age out with it.
+    the_tex_image->unreference();
+    the_tex_image = nullptr;
+    the_texture = &texture;
 }
 
 bool qvOGLTexImageCacheItem::operator==(const qvOGLTexImageCacheItem& other) const {
@@ -76,6 +88,7 @@ qvOGLTexImage* qvOGLTexImageCache::texture_image(qvVellImage* image, const qvTex
         ++the_image_counts[image];
     }
     item->frame_number(the_frame_number);
+    item->follow_pixels(texture);
     return item->texture_image();
 }
 

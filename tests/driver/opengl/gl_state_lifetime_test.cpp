@@ -8,6 +8,7 @@
 #include "support/texels.h"
 
 #include <qvs/driver/opengl/gl_display_list_compiler.h>
+#include <qvs/driver/opengl/gl_texture_caches.h>
 #include <qvs/element/marker_attributes.h>
 #include <qvs/element/point_cloud.h>
 #include <qvs/element/polygon_attributes.h>
@@ -15,6 +16,7 @@
 #include <qvs/render/renderer.h>
 #include <qvs/shading/depth_cue_control.h>
 #include <qvs/tblock/tri_utils.h>
+#include <qvs/texture/image.h>
 #include <qvs/texture/point_cloud_acc.h>
 #include <qvs/texture/projection_generators.h>
 #include <qvs/texture/texture.h>
@@ -23,10 +25,14 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -375,6 +381,156 @@ TEST_F(GLStateLifetime, ADriverThatWantsNoDepthCueingDrawsWithoutTheFogOfAnother
         EXPECT_FALSE(fogged == alone) << fog.type();
         EXPECT_TRUE(after_fog == alone) << fog.type();
     }
+}
+
+/// A textured square drawn from a copy of the image, on a fresh window, renderer and driver: the
+/// copy is an image that no cache has seen.
+CanvasPicture fresh_with_copy(const qvVellImage& image, bool listed) {
+    const qvHandle<qvVellImage> copy(new qvVellImage(utCOPY, image));
+    const qvHandle<qvStructure> twin =
+        white_square(texturing(copy.get()), square_mesh(8, 8, 40, 32), listed);
+    return fresh({twin.get()});
+}
+
+TEST_F(GLStateLifetime, ATextureShowsThePixelsOfItsImageAsTheyAreNow) {
+    // Each edit is made after a first frame, through a member or through a row kept from before
+    // it, on the textured image or on an image that shares its pixels.
+    struct Case {
+        const char* name;
+        bool texture_the_window;
+        /// The row kept from before the first frame: none, row 1 of the image or of the window.
+        enum { none, image_row, window_row } kept;
+        std::function<void(qvVellImage& image, qvVellImage& window, qvPixelWord* kept_row)> edit;
+    };
+    const qvPixelWord green = qvPixelWord(gsVellImageCoder::encode(20, 230, 40, 255));
+    const Case cases[] = {
+        {"set_pixel", false, Case::none,
+         [](qvVellImage& image, qvVellImage&, qvPixelWord*) {
+             image.set_pixel(1, 2, gsColour(0.1, 0.9, 0.2));
+         }},
+        {"set_pixel of a word", false, Case::none,
+         [&](qvVellImage& image, qvVellImage&, qvPixelWord*) { image.set_pixel(3, 0, green); }},
+        {"set_all", false, Case::none,
+         [](qvVellImage& image, qvVellImage&, qvPixelWord*) {
+             image.set_all(gsColour(0.3, 0.2, 0.8));
+         }},
+        {"become", false, Case::none,
+         [](qvVellImage& image, qvVellImage&, qvPixelWord*) {
+             qvVellImage other("other", 4, 4);
+             other.set_all(gsColour(0.9, 0.8, 0.1));
+             image.become(utCOPY, other);
+         }},
+        {"a row kept from before the first frame", false, Case::image_row,
+         [&](qvVellImage&, qvVellImage&, qvPixelWord* kept_row) { kept_row[2] = green; }},
+        {"a window onto the textured image", false, Case::none,
+         [](qvVellImage&, qvVellImage& window, qvPixelWord*) {
+             window.set_pixel(0, 1, gsColour(0.9, 0.1, 0.9));
+         }},
+        {"the image that a textured window shows", true, Case::none,
+         [](qvVellImage& image, qvVellImage&, qvPixelWord*) {
+             image.set_pixel(2, 2, gsColour(0.1, 0.1, 0.9));
+         }},
+        {"a row of a textured window kept from before the first frame", true, Case::window_row,
+         [&](qvVellImage&, qvVellImage&, qvPixelWord* kept_row) { kept_row[1] = green; }},
+    };
+    for (const bool listed : {false, true}) {
+        for (const Case& c : cases) {
+            const qvHandle<qvVellImage> image = distinct_texels();
+            const qvHandle<qvVellImage> window(
+                new qvVellSubImage("window", image.get(), 2, 2, 1, 1));
+            qvVellImage& textured = c.texture_the_window ? *window : *image;
+            qvPixelWord* const kept_row = c.kept == Case::image_row    ? image->row(1)
+                                          : c.kept == Case::window_row ? window->row(1)
+                                                                       : nullptr;
+            const qvHandle<qvStructure> square =
+                white_square(texturing(&textured), square_mesh(8, 8, 40, 32), listed);
+
+            GLCanvas canvas(width, height, 0);
+            const CanvasPicture before = canvas.draw({square.get()});
+            c.edit(*image, *window, kept_row);
+            const CanvasPicture after = canvas.draw({square.get()});
+            const CanvasPicture expected = fresh_with_copy(textured, listed);
+            EXPECT_NE(GLCanvas::differing(before, expected), 0) << c.name << ' ' << listed;
+            EXPECT_EQ(GLCanvas::differing(after, expected), 0) << c.name << ' ' << listed;
+        }
+    }
+}
+
+TEST_F(GLStateLifetime, RandomPixelEditsBetweenFramesAreDrawnAsAFreshRendererDrawsThem) {
+    std::mt19937 random(31);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const auto byte = [&] { return std::uint8_t(random() % 256u); };
+    const qvHandle<qvVellImage> texels = distinct_texels();
+    const qvHandle<qvVellImage> grey(new qvVellImage("grey", 2, 2));
+    grey->set_all(gsColour(0.6, 0.6, 0.6));
+    const qvHandle<qvVellImage> window(new qvVellSubImage("window", texels.get(), 3, 2, 1, 2));
+    const std::vector<qvVellImage*> images = {texels.get(), grey.get(), window.get()};
+    // Rows kept from the start, as an application that writes its pixels itself keeps them.
+    const std::vector<std::pair<qvPixelWord*, int>> rows = {
+        {texels->row(3), 4}, {grey->row(0), 2}, {window->row(1), 3}};
+    std::vector<qvHandle<qvStructure>> squares;
+    for (qvVellImage* image : images)
+        for (const bool listed : {false, true})
+            squares.emplace_back(white_square(texturing(image), square_mesh(8, 8, 40, 32), listed));
+
+    GLCanvas canvas(width, height, 0);
+    for (int step = 0; step < 40; ++step) {
+        const int shown = pick(int(squares.size()));
+        // A frame before the edits, so that the caches hold what the edits change.
+        canvas.draw({squares[std::size_t(shown)].get()});
+        for (int edits = 1 + pick(3); edits > 0; --edits) {
+            qvVellImage& image = *images[std::size_t(pick(int(images.size())))];
+            const int x = pick(image.width()), y = pick(image.height());
+            const qvPixelWord word =
+                qvPixelWord(gsVellImageCoder::encode(byte(), byte(), byte(), 255));
+            switch (pick(5)) {
+            case 0:
+                image.set_pixel(x, y, gsColour(byte() / 255.0, byte() / 255.0, byte() / 255.0));
+                break;
+            case 1:
+                image.set_pixel(x, y, word);
+                break;
+            case 2:
+                image.set_all(gsColour(byte() / 255.0, byte() / 255.0, byte() / 255.0));
+                break;
+            case 3:
+                image.become(utCOPY, *images[std::size_t(pick(int(images.size())))]);
+                break;
+            default: {
+                const auto& [row, length] = rows[std::size_t(pick(int(rows.size())))];
+                row[pick(length)] = word;
+                break;
+            }
+            }
+        }
+        const CanvasPicture kept = canvas.draw({squares[std::size_t(shown)].get()});
+        const CanvasPicture expected =
+            fresh_with_copy(*images[std::size_t(shown / 2)], shown % 2 == 1);
+        ASSERT_EQ(GLCanvas::differing(kept, expected), 0) << "step " << step;
+    }
+}
+
+TEST_F(GLStateLifetime, TexturesOfPixelsEditedEveryFrameLeaveNoTextureNamesBehind) {
+    const qvHandle<qvVellImage> image = distinct_texels();
+    qvPixelWord* const row = image->row(0);
+    const qvHandle<qvStructure> square = white_square(texturing(image.get()));
+    GLCanvas canvas(width, height, 0);
+    int most = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        row[frame % 4] =
+            qvPixelWord(gsVellImageCoder::encode(std::uint8_t(4 * frame), 90, 200, 255));
+        canvas.draw({square.get()});
+        most = std::max(most, canvas.driver().tex_object_cache()->num_objects());
+    }
+    // Each frame makes a texture of its own, and the ageing lets go of those that the last few
+    // frames have not used.
+    EXPECT_LE(most, 12);
+    ASSERT_TRUE((*canvas.window)->begin());
+    int names = 0;
+    for (GLuint name = 1; name <= 1000; ++name)
+        names += glIsTexture(name) == GL_TRUE;
+    (*canvas.window)->end();
+    EXPECT_LE(names, 12);
 }
 
 TEST_F(GLStateLifetime, ARendererReleasedWithoutPreparingLeavesNoTextureNames) {

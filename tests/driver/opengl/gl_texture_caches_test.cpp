@@ -3,6 +3,7 @@
 
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_texture_caches.h>
+#include <qvs/texture/image.h>
 #include <qvs/texture/texture.h>
 
 #include <GL/gl.h>
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -149,6 +151,44 @@ TEST_F(GLTextureCaches, ClearingSparesRenderTexturesStillHeld) {
     EXPECT_EQ(images.texture_image(target, render, 0), rendered);
     objects.clear(0);
     EXPECT_EQ(objects.num_objects(), 0);
+}
+
+TEST_F(GLTextureCaches, AnImageWhosePixelsChangedGetsANewTextureImageAndARenderTextureKeepsItsOwn) {
+    qvOGLTexImageCache images(5, 1);
+    const qvTexture plain = texture(image.get());
+    qvOGLTexImage* first = images.texture_image(image.get(), plain, 0);
+    EXPECT_EQ(images.texture_image(image.get(), plain, 0), first);
+    // Held by a texture object, as the driver holds it, the old one outlives its entry.
+    first->reference();
+    image->set_pixel(1, 0, gsColour(0.2, 0.4, 0.6));
+    qvOGLTexImage* second = images.texture_image(image.get(), plain, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(images.num_images(), 1);
+    EXPECT_EQ(first->reference_count(), 1);
+    first->unreference();
+    const auto texel = [](const qvOGLTexImage& made, int i) {
+        const auto* bytes = static_cast<const unsigned char*>(made.ogl_pixels()) + 4 * i;
+        return std::vector<int>{bytes[2], bytes[1], bytes[0]};
+    };
+    EXPECT_EQ(texel(*second, 1), (std::vector<int>{51, 102, 153}));
+    // A row handed out is followed by its content: unchanged, the texture image stays.
+    qvPixelWord* row = image->row(1);
+    qvOGLTexImage* watched = images.texture_image(image.get(), plain, 0);
+    EXPECT_EQ(images.texture_image(image.get(), plain, 0), watched);
+    watched->reference();
+    row[0] = qvPixelWord(gsVellImageCoder::encode(9, 8, 7, 255));
+    qvOGLTexImage* written = images.texture_image(image.get(), plain, 0);
+    EXPECT_NE(written, watched);
+    watched->unreference();
+    EXPECT_EQ(texel(*written, 2), (std::vector<int>{9, 8, 7}));
+
+    // A render texture's contents are made in GL: pixels written to its image change nothing.
+    const qvRenderTexture render("target", 16, 16, qvTEXTURE_IMAGE_RGBA, qvTEXTURE_FILTER_NEAREST,
+                                 qvTEXTURE_CLAMP, qvTEXTURE_COMPOSITION_DECAL, 0, 1.0);
+    auto* target = const_cast<qvVellImage*>(render.image(0));
+    qvOGLTexImage* rendered = images.texture_image(target, render, 0);
+    target->set_pixel(0, 0, gsColour(1, 0, 0));
+    EXPECT_EQ(images.texture_image(target, render, 0), rendered);
 }
 
 TEST_F(GLTextureCaches, PrintsTheirFrameCounts) {

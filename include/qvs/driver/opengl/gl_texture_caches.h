@@ -28,8 +28,11 @@ public:
     qvOGLTexImageCacheItem& operator=(const qvOGLTexImageCacheItem&) = delete;
     ~qvOGLTexImageCacheItem();
 
-    /// Built on the first request.
+    /// Built on the first request, and again on the first after the image's pixels changed.
     qvOGLTexImage* texture_image();
+    /// Lets go of a texture image made of pixels that have changed since, so that the next
+    /// request builds one of the texture from the pixels as they are.
+    void follow_pixels(const qvTexture& texture);
     qvVellImage* vell_image() const { return the_image; }
     const utString& image_name_when_given() const { return the_image_name; }
     std::int32_t frame_number() const { return the_frame_number; }
@@ -50,6 +53,8 @@ private:
     const qvTexture* the_texture;
     std::int32_t the_frame_number = 0;
     qvOGLTexImage* the_tex_image = nullptr;
+    /// The stamp of the pixels that the texture image was made of.
+    std::uint64_t the_pixels_version = 0;
     qvTextureWrapType the_wrap_type;
     qvTextureImageFormat the_format;
     gsTransparentBackground the_background;
@@ -58,9 +63,9 @@ private:
     int the_render_texture;
 };
 
-/// Texture images by image and setting. Entries not looked up for more than N frames are
-/// dropped, every N-th frame, once only the cache holds their image or the image has been
-/// renamed.
+/// Texture images by image and setting, made again once the image's pixels have changed. Entries
+/// not looked up for more than N frames are dropped, every N-th frame, once only the cache holds
+/// their image or the image has been renamed.
 class qvOGLTexImageCache {
 public:
     qvOGLTexImageCache(int n_unused_frames, int allow_npot);
