@@ -547,15 +547,20 @@ TEST_F(GDIDriver, ErasesAndDrawsIntoTheLastRowAndColumnOfTheRenderersWindow) {
     renderer->background_colour(white);
     renderer->erase(qvERASE_ZBUFFER);
     EXPECT_EQ(inked_count(), 0);
+    // Shaded triangles reach the device as pixel rows, which the clip lets through there too.
+    const qvLong pixels[] = {0, 0, 0};
     frame([&] {
         driver->line_colour(black);
         segment(10, 0, 20, 0);
         segment(width - 1, 10, width - 1, 20);
+        driver->write_pixels_row(width - 3, 0, pixels, 3);
     });
     for (int i = 10; i < 20; ++i) {
         EXPECT_TRUE(inked(i, 0)) << i;
         EXPECT_TRUE(inked(width - 1, i)) << i;
     }
+    for (int x = width - 3; x < width; ++x)
+        EXPECT_TRUE(inked(x, 0)) << x;
 }
 
 TEST_F(GDIDriver, DrawsAViewBorderWithItsOwnAttributes) {
