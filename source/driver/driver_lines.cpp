@@ -188,11 +188,19 @@ void qvDriver::send_point_pages(const gsPointList3& list, PageFunction page) {
 void qvDriver::polyline3_page(qvDataPageId page, const giPoint3* points, int n) {
     if (n <= 0)
         return;
-    if (page == qvFIRST_PAGE || page == qvONLY_PAGE)
-        route_polyline(n, points[0], {points + 1, std::size_t(n - 1)});
-    else
-        route_polyline(n, s_last_page_point, {points, std::size_t(n)});
+    // The pages of one polyline make one polyline, so that its dash pattern runs on across them.
+    std::span<const giPoint3> rest(points, std::size_t(n));
+    if (page == qvFIRST_PAGE || page == qvONLY_PAGE) {
+        route_polyline_start(n, points[0]);
+        rest = rest.subspan(1);
+    } else if (!the_polyline_xform) {
+        route_polyline_start(n + 1, s_last_page_point);
+    }
+    for (const giPoint3& point : rest)
+        route_polyline_draw_to(point);
     s_last_page_point = points[n - 1];
+    if (page == qvLAST_PAGE || page == qvONLY_PAGE)
+        route_polyline_end();
 }
 
 void qvDriver::polyline3(const wbxPolyline3& polyline) {
@@ -233,17 +241,31 @@ void qvDriver::line(const giPoint4& from, const giPoint4& to) {
 }
 
 void qvDriver::route_polyline(int n, const giPoint3& first, std::span<const giPoint3> rest) {
-    if (the_npc_line_clip_flag) {
+    route_polyline_start(n, first);
+    for (const giPoint3& point : rest)
+        route_polyline_draw_to(point);
+    route_polyline_end();
+}
+
+void qvDriver::route_polyline_start(int n, const giPoint3& first) {
+    if (the_npc_line_clip_flag)
         npc_polyline_start(n, first);
-        for (const giPoint3& point : rest)
-            npc_polyline_draw_to(point);
-        npc_polyline_end();
-    } else {
+    else
         model_polyline_start(n, first);
-        for (const giPoint3& point : rest)
-            model_polyline_draw_to(point);
+}
+
+void qvDriver::route_polyline_draw_to(const giPoint3& point) {
+    if (the_npc_line_clip_flag)
+        npc_polyline_draw_to(point);
+    else
+        model_polyline_draw_to(point);
+}
+
+void qvDriver::route_polyline_end() {
+    if (the_npc_line_clip_flag)
+        npc_polyline_end();
+    else
         model_polyline_end();
-    }
 }
 
 void qvDriver::npc_polyline_start(int n, const giPoint3& point) {

@@ -209,7 +209,9 @@ qvPixelFunction qvSoftwareShader::query_pixel_ptr(qvShadingMethodType method,
     case qvGOURAUD_PIXEL_RENDERING:
         return render_pixel_gouraud;
     case qvPHONG_PIXEL_RENDERING:
-        return phong_function(model);
+        // Only Phong blocks make the reflectance maps and carry view normals to read them with;
+        // other blocks light each pixel directly.
+        return method == qvPHONG_SHADING ? phong_function(model) : render_pixel_lit;
     case qvUSER_PIXEL_RENDERING:
         if (the_user_pixel_function)
             return the_user_pixel_function;

@@ -393,7 +393,8 @@ TEST_F(Polylines, JoinThePagesOfAPagedPolyline) {
     driver.polyline3(polyline);
     EXPECT_EQ(driver.pages, (std::vector<std::pair<qvDataPageId, int>>{
                                 {qvFIRST_PAGE, 2}, {qvMIDDLE_PAGE, 2}, {qvLAST_PAGE, 1}}));
-    EXPECT_EQ(driver.starts, (std::vector<int>{2, 2, 1}));
+    // One polyline over all the pages, so that a dash pattern runs on across them.
+    EXPECT_EQ(driver.starts, (std::vector<int>{2}));
     expect_chain(five);
 }
 

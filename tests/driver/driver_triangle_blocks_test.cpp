@@ -987,16 +987,71 @@ TEST_F(SoftTriangleBlocks, PaintPhongTrianglesWithoutColoursInTheSurfaceColourBy
 TEST_F(SoftTriangleBlocks, LightPixelsOfGouraudAndFlatTrianglesFromTheNormalsTheyCarry) {
     // Lit at each pixel from the vertex colour, which is already lit: a light along the face
     // normal gives back a quarter of the surface colour everywhere, clipped corners included.
-    driver.reflection_model(qvREFLECTION_SPECULAR_LOCAL);
-    light_along({0, 0, -1}, 0.5);
-    driver.surf_colour(gsColour(1, 1, 1));
-    driver.draw_quality().pixel_rendering(qvPHONG_PIXEL_RENDERING);
+    // Under either specular model, on a fresh driver and after a Phong block has had the
+    // driver make reflectance maps, which only Phong blocks read.
     const auto quarter = [](qvLong p) { return std::abs(channel(p, 0) - byte(0.25)) <= 1; };
-    for (const qvShadingMethodType method : {qvGOURAUD_SHADING, qvFLAT_SHADING})
-        for (const Corners& t : {inside_window, reaching_out}) {
-            driver.shading_method(method);
-            EXPECT_EQ(wrong_pixels(*this, t, quarter), 0) << method;
+    for (const qvReflectionModelType model : {qvREFLECTION_SPECULAR_LOCAL, qvREFLECTION_SPECULAR})
+        for (const bool after_phong : {false, true}) {
+            SoftScene scene;
+            scene.light_along({0, 0, -1}, 0.5);
+            scene.driver.reflection_model(model);
+            scene.driver.surf_colour(gsColour(1, 1, 1));
+            if (after_phong) {
+                scene.driver.shading_method(qvPHONG_SHADING);
+                scene.draw(triangle_mesh({{{0, 0}, {4, 0}, {0, 4}}}, 0));
+            }
+            scene.driver.draw_quality().pixel_rendering(qvPHONG_PIXEL_RENDERING);
+            for (const qvShadingMethodType method : {qvGOURAUD_SHADING, qvFLAT_SHADING})
+                for (const Corners& t : {inside_window, reaching_out}) {
+                    scene.driver.shading_method(method);
+                    EXPECT_EQ(wrong_pixels(scene, t, quarter), 0)
+                        << "model " << model << ", method " << method
+                        << (after_phong ? ", after a Phong block" : "");
+                }
         }
+}
+
+TEST_F(SoftTriangleBlocks, LightPixelsOfShinyGouraudTrianglesAlikeWhateverWasDrawnBefore) {
+    // A shiny material, whose highlight the reflectance maps would hold in view coordinates.
+    // Lit at each pixel, the square is what the direct lighting function makes of it as the
+    // user's own pixel function, on a fresh driver and after a Phong block alike.
+    const auto picture = [](qvPixelRendering rendering, bool after_phong) {
+        SoftScene scene;
+        scene.lights.set(0, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0.2, -0.3, -1)));
+        scene.driver.lightset(&scene.lights);
+        scene.driver.light_state(qvLightState(0, 1));
+        scene.driver.reflection_attributes(
+            qvReflectionAttributes(0.2, 0.4, 0, 0.5, 5, gsColour(1, 1, 1), gsColour()));
+        scene.driver.surf_colour(gsColour(0.9, 0.6, 0.3));
+        scene.driver.reflection_model(qvREFLECTION_SPECULAR);
+        if (after_phong) {
+            scene.driver.shading_method(qvPHONG_SHADING);
+            scene.draw(triangle_mesh({{{0, 0}, {4, 0}, {0, 4}}}, 0));
+            scene.driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
+                               qvERASE_ZBUFFER);
+        }
+        scene.driver.render_pixel_user_ptr(render_pixel_lit);
+        scene.driver.draw_quality().pixel_rendering(rendering);
+        std::vector<qvLong> pixels;
+        for (const qvShadingMethodType method : {qvGOURAUD_SHADING, qvFLAT_SHADING}) {
+            scene.driver.erase({0, 0, width - 1.0, height - 1.0}, gsColour(0, 0, 0),
+                               qvERASE_ZBUFFER);
+            scene.driver.shading_method(method);
+            scene.draw(triangle_mesh(inside_window, 0));
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    pixels.push_back(scene.pixel(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<qvLong> want = picture(qvUSER_PIXEL_RENDERING, false);
+    EXPECT_EQ(picture(qvPHONG_PIXEL_RENDERING, false), want) << "on a fresh driver";
+    EXPECT_EQ(picture(qvPHONG_PIXEL_RENDERING, true), want) << "after a Phong block";
+    const qvLong centre = want[std::size_t(30) * width + 30];
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_GT(channel(centre, k), 10) << k;
+        EXPECT_LT(channel(centre, k), 245) << k;
+    }
 }
 
 namespace {

@@ -986,6 +986,11 @@ private:
     void route_points(std::span<const giPoint3> points);
     /// One start, draw-to and end sequence on the route in force.
     void route_polyline(int n, const giPoint3& first, std::span<const giPoint3> rest);
+    /// The start, a draw-to and the end of `route_polyline` apart, for a polyline that comes in
+    /// pages.
+    void route_polyline_start(int n, const giPoint3& first);
+    void route_polyline_draw_to(const giPoint3& point);
+    void route_polyline_end();
     /// Integer pixels, truncated toward zero; depths in z-buffer units.
     void line_dc_2d(int x1, int y1, int x2, int y2);
     void line_dc_3d(int x1, int y1, double z1, int x2, int y2, double z2);

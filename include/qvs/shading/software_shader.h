@@ -118,6 +118,8 @@ public:
     /// which applies texture unit 0 over it.
     void sort_out_texture_mapping();
 
+    /// The pixel function that a rendering gives blocks of the method under the model; the
+    /// reflectance maps serve Phong blocks only.
     qvPixelFunction query_pixel_ptr(qvShadingMethodType method, qvReflectionModelType model,
                                     qvPixelRendering rendering) const;
     qvPixelFunction query_vertex_pixel_ptr(qvPixelRendering rendering) const;

@@ -11,6 +11,8 @@
 #include <qvs/render/renderer.h>
 #include <qvs/shading/shading_context.h>
 
+#include <algorithm>
+
 namespace {
 
 /// The device-context window behind a driver's window, which the renderer has checked.
@@ -101,10 +103,21 @@ void qvGDIDriver::camera(qvCamera* camera) {
     qvDriver::camera(camera);
     const giBox2 port = the_camera->view_port_dc();
     const gdPoint origin = the_dc->viewport_origin();
-    const gdRect rect{
-        ut_saturate(port.min.x) + origin.x, invert_y(ut_saturate(port.max.y)) + origin.y,
-        ut_saturate(port.max.x) + origin.x, invert_y(ut_saturate(port.min.y)) + origin.y};
+    gdRect rect = pixels_rect(port);
+    rect.left += origin.x;
+    rect.right += origin.x;
+    rect.top += origin.y;
+    rect.bottom += origin.y;
     the_dc->clip(gdRegion::rectangle(rect));
+}
+
+gdRect qvGDIDriver::pixels_rect(const giBox2& box) const {
+    // A region holds the pixels from its top left corner up to, but not including, its bottom
+    // right one, so the box's last column and row lie one past its corners.
+    const int x0 = ut_saturate(box.min.x), x1 = ut_saturate(box.max.x);
+    const int y0 = invert_y(ut_saturate(box.min.y)), y1 = invert_y(ut_saturate(box.max.y));
+    return {std::min(x0, x1), std::min(y0, y1), ut_saturate(std::max(x0, x1) + 1.0),
+            ut_saturate(std::max(y0, y1) + 1.0)};
 }
 
 gdColour qvGDIDriver::foreground(const gsColour& colour) const {
@@ -131,9 +144,7 @@ void qvGDIDriver::erase(const giBox2& box, const gsColour& colour, qvEraseZbuffe
     // Filling takes the colour itself, so nothing is left selected or to be deleted afterwards,
     // whatever happens.
     begin();
-    the_dc->fill_rect({ut_saturate(box.min.x), invert_y(ut_saturate(box.max.y)),
-                       ut_saturate(box.max.x), invert_y(ut_saturate(box.min.y))},
-                      background(colour));
+    the_dc->fill_rect(pixels_rect(box), background(colour));
     end();
     if (zbuffer == qvERASE_ZBUFFER && the_zbuffer_enabled_flag &&
         the_shading_context->zbuffer_flag())

@@ -102,7 +102,8 @@ void qvGDIDriver::conic_curve_hard(const qvConicCurve& conic) {
     const double angle = (half[0].centre - half[0].start)
                              .apparent_angle(half[0].centre - half[0].middle, giVector3(0, 0, 1))
                              .degrees();
-    if (angle > 180)
+    const bool reversed = angle > 180;
+    if (reversed)
         for (DeviceHalf& h : half)
             std::swap(h.start, h.end);
     if (std::abs(angle) < 2 || std::abs(360 - angle) < 2)
@@ -117,9 +118,13 @@ void qvGDIDriver::conic_curve_hard(const qvConicCurve& conic) {
 
     if (the_pen_dirty)
         set_pen();
-    the_dc->begin_path();
-    the_dc->arc(square[0], s1, e1);
-    the_dc->arc(square[1], device_point(half[1].start), device_point(half[1].end));
-    if (!the_dc->end_path() || !the_dc->stroke_path())
-        report(__LINE__);
+    // A path would stroke each arc from the start of the pattern, so the arcs are stroked one
+    // after the other, the second taking the pattern on from where the first left it. Drawn from
+    // its end, the curve begins with its second half.
+    const int first_drawn = reversed ? 1 : 0;
+    const auto draw_half = [&](int i, double dash_phase) {
+        return the_dc->arc(square[i], device_point(half[i].start), device_point(half[i].end),
+                           dash_phase);
+    };
+    draw_half(1 - first_drawn, draw_half(first_drawn, 0));
 }

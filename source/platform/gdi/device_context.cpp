@@ -32,6 +32,24 @@ double angle_of(gdVec from_centre, double rx, double ry) {
     return std::atan2(from_centre.y / ry, from_centre.x / rx);
 }
 
+/// The length of the ellipse of semi-axes rx and ry about the origin from angle a1 to a2, by
+/// chords short enough that they fall short of it by far less than a pixel.
+double ellipse_arc_length(double rx, double ry, double a1, double a2) {
+    constexpr int most_chords = 1 << 16;
+    const double turn = std::abs(a2 - a1);
+    const int chords =
+        std::clamp(ut_saturate(std::ceil(turn * std::max(rx, ry) / 0.25)), 1, most_chords);
+    double length = 0;
+    gdVec last{rx * std::cos(a1), ry * std::sin(a1)};
+    for (int n = 1; n <= chords; ++n) {
+        const double angle = a1 + (a2 - a1) * n / chords;
+        const gdVec next{rx * std::cos(angle), ry * std::sin(angle)};
+        length += std::hypot(next.x - last.x, next.y - last.y);
+        last = next;
+    }
+    return length;
+}
+
 // Cairo holds device coordinates in 24.8 fixed point, about 8.4 million units either way, and
 // loses what lies beyond. Shapes are cut to a square of `reach` about the origin, far outside
 // any surface, and pens and dashes are kept to `widest`, so that a stroke's outline stays within
@@ -442,7 +460,7 @@ void gdDeviceContext::polyline(std::span<const gdPoint> points, double dash_phas
     impl.stroke_or_collect(dash_phase * impl.unit_scale());
 }
 
-void gdDeviceContext::arc(const gdRect& box, gdPoint start, gdPoint end) {
+double gdDeviceContext::arc(const gdRect& box, gdPoint start, gdPoint end, double dash_phase) {
     Impl& impl = *the_impl;
     const gdVec corner1 = impl.device(box.left, box.top);
     gdVec corner2 = impl.device(box.right, box.bottom);
@@ -457,17 +475,18 @@ void gdDeviceContext::arc(const gdRect& box, gdPoint start, gdPoint end) {
     // An ellipse too thin for cairo to invert its scaling is not drawn, rather than leaving
     // cairo refusing everything after it.
     if (!(rx * ry >= DBL_MIN) || !std::isfinite(rx) || !std::isfinite(ry) || !finite(centre))
-        return;
+        return 0;
     const gdVec from = impl.device(start.x, start.y);
     const gdVec to = impl.device(end.x, end.y);
     const double a1 = angle_of({from.x - centre.x, from.y - centre.y}, rx, ry);
     double a2 = angle_of({to.x - centre.x, to.y - centre.y}, rx, ry);
     if (!std::isfinite(a1) || !std::isfinite(a2))
-        return;
+        return 0;
     // Device y grows downwards, so the arc that looks counterclockwise runs to smaller angles.
     if (a2 >= a1)
         a2 -= 2 * std::numbers::pi;
     impl.prepare();
+    const double length = ellipse_arc_length(rx, ry, a1, a2);
     if (std::max(std::abs(centre.x), std::abs(centre.y)) + std::max(rx, ry) > reach) {
         // Beyond cairo's range the arc goes as a polyline, chords within a quarter of a pixel
         // of it, cut as lines are.
@@ -483,8 +502,8 @@ void gdDeviceContext::arc(const gdRect& box, gdPoint start, gdPoint end) {
         }
         cairo_new_sub_path(impl.cr);
         trace_clipped(impl.cr, at, impl.dash_period());
-        impl.stroke_or_collect();
-        return;
+        impl.stroke_or_collect(dash_phase * impl.unit_scale());
+        return length / impl.unit_scale();
     }
     cairo_save(impl.cr);
     cairo_translate(impl.cr, centre.x + pixel_centre, centre.y + pixel_centre);
@@ -492,7 +511,8 @@ void gdDeviceContext::arc(const gdRect& box, gdPoint start, gdPoint end) {
     cairo_new_sub_path(impl.cr);
     cairo_arc_negative(impl.cr, 0, 0, 1, a1, a2);
     cairo_restore(impl.cr);
-    impl.stroke_or_collect();
+    impl.stroke_or_collect(dash_phase * impl.unit_scale());
+    return length / impl.unit_scale();
 }
 
 void gdDeviceContext::begin_path() {

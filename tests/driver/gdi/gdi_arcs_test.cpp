@@ -1,6 +1,9 @@
 #include "driver/gdi/gdi_scene.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -114,6 +117,63 @@ TEST_F(GDIArcsDrawn, DrawsArcsUnderAPerspectiveCameraInSoftware) {
     renderer->camera(0)->perspective(1);
     const Drawn drawn = draw(arc(0, 90));
     EXPECT_EQ(drawn.reason, qvGDI_ARC_PERSPECTIVE);
+}
+
+/// Four pixels a millimetre, so that short dashes are 8 pixels on and 8 off.
+class GDIArcsDashed : public GDIArcs {
+protected:
+    GDIArcsDashed() : GDIArcs(arguments()) {}
+    static jxWinArgs arguments() {
+        jxWinArgs at_four_per_mm;
+        at_four_per_mm.pixel_size_mm(0.25);
+        return at_four_per_mm;
+    }
+};
+
+TEST_F(GDIArcsDashed, RunTheDashPatternOnAcrossBothHalvesOfAnArc) {
+    // 276 degrees of a circle of 50: each half is 120.4 pixels long, so a pattern begun again at
+    // the halfway point lies about half a period off the one that runs on.
+    constexpr double period = 16, turn = 276;
+    for (const qvConicCurve& conic : {arc(0, turn), arc(turn, 0)}) {
+        dc().fill_rect({0, 0, width, height}, gd_rgb(255, 255, 255));
+        frame([&] {
+            driver->line_colour(gsColour(0, 0, 0));
+            driver->line_style(qvSHORT_DASH_LINE);
+            driver->conic_curve_hard(conic);
+        });
+        ASSERT_EQ(qvGDIDriver::arc_reason(), qvGDI_ARC_DRAWN);
+        // Whether the ring is inked at each quarter pixel of its length from angle 0.
+        std::vector<bool> on;
+        for (double length = 0; length < radius * turn * giPI / 180; length += 0.25) {
+            const double a = length / radius;
+            bool inked_across = false;
+            for (double r = radius - 2; r <= radius + 2; r += 0.5)
+                inked_across |= inked(int(std::floor(centre.x + r * std::cos(a))),
+                                      int(std::floor(centre.y + r * std::sin(a))));
+            on.push_back(inked_across);
+        }
+        // One phase must fit the whole arc, away from the ends of the dashes: ink in none of
+        // the gaps, and in nearly all of each dash (a thin stroke may miss a pixel here and there).
+        int fewest_in_gaps = INT_MAX, dashes_missed = 0;
+        for (double phase = 0; phase < period; phase += 0.25) {
+            int in_gaps = 0, missed = 0, in_dashes = 0;
+            for (std::size_t i = 0; i < on.size(); ++i) {
+                const double in_period = std::fmod(i * 0.25 + phase, period);
+                if (std::min({in_period, std::abs(in_period - 8), period - in_period}) < 2)
+                    continue;
+                const bool dash = in_period < 8;
+                in_gaps += on[i] && !dash;
+                missed += dash && !on[i];
+                in_dashes += dash;
+            }
+            if (in_gaps < fewest_in_gaps) {
+                fewest_in_gaps = in_gaps;
+                dashes_missed = missed * 10 / std::max(in_dashes, 1);
+            }
+        }
+        EXPECT_EQ(fewest_in_gaps, 0);
+        EXPECT_EQ(dashes_missed, 0) << "in tenths of the dashes";
+    }
 }
 
 } // namespace

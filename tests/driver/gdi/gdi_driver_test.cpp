@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +65,21 @@ class GDIDriverAtFourPixelsPerMm : public GDIDriver {
 public:
     GDIDriverAtFourPixelsPerMm() : GDIDriver(quarter_millimetre_pixels()) {}
 };
+
+/// How many pixels of row y, between x 12 and 188 and away from the ends of the dashes, are off
+/// a pattern of short dashes, 8 on and 8 off, that starts at x0.
+int off_short_dashes(GDIDriver& scene, double x0, int y) {
+    int off = 0, checked = 0;
+    for (int x = 12; x < 188; ++x) {
+        const double in_period = std::fmod(x + 0.5 - x0, 16);
+        if (std::min({in_period, std::abs(in_period - 8), 16 - in_period}) < 1)
+            continue;
+        ++checked;
+        off += scene.pixel_inked(x, y) != (in_period < 8);
+    }
+    EXPECT_GT(checked, 100);
+    return off;
+}
 
 jxWinArgs inverted_about(int height) {
     jxWinArgs arguments;
@@ -202,8 +219,9 @@ TEST_F(GDIDriverAtFourPixelsPerMm, DrawsDashesAsLongAsThePenSays) {
 
 TEST_F(GDIDriverAtFourPixelsPerMm, KeepsTheDashPhaseOfLinesThatStartFarOff) {
     // Short dashes of 8 on and 8 off from the line's start at x0, whatever the guard box and the
-    // device context cut away before the surface; alone, or as a batch of segments.
-    for (const double x0 : {10.0, -40000.0, -3e6, -5e7})
+    // device context cut away before the surface; alone, or as a batch of segments. The far
+    // starts are not whole periods from the cuts, so a pattern begun again at a cut shows.
+    for (const double x0 : {10.0, -40005.0, -3e6 - 3, -5e7 - 11})
         for (const bool batched : {false, true}) {
             driver->erase(giBox2(0, 0, width, height), white, qvDO_NOT_ERASE_ZBUFFER);
             frame([&] {
@@ -219,17 +237,26 @@ TEST_F(GDIDriverAtFourPixelsPerMm, KeepsTheDashPhaseOfLinesThatStartFarOff) {
                     segment(x0, 50, 190, 50);
                 }
             });
-            int off = 0, checked = 0;
-            for (int x = 12; x < 188; ++x) {
-                const double in_period = std::fmod(x + 0.5 - x0, 16);
-                if (std::min({in_period, std::abs(in_period - 8), 16 - in_period}) < 1)
-                    continue;
-                ++checked;
-                off += inked(x, 50) != (in_period < 8);
-            }
-            EXPECT_GT(checked, 100);
-            EXPECT_EQ(off, 0) << "from " << x0 << (batched ? ", batched" : "");
+            EXPECT_EQ(off_short_dashes(*this, x0, 50), 0)
+                << "from " << x0 << (batched ? ", batched" : "");
         }
+}
+
+TEST_F(GDIDriverAtFourPixelsPerMm, KeepsTheDashPhaseAcrossThePagesOfAFloatPolyline) {
+    // Far more points than a page holds; the first segment is 9 long, so that a pattern begun
+    // again at a page's first point would lie about half a period off.
+    auto points = std::make_shared<giFloatArray3coPageArr>();
+    points->append({-3, 50, 0});
+    for (int x = 6; x <= 190; ++x)
+        points->append({float(x), 50, 0});
+    const qvFloatPolyline3 polyline(points);
+    frame([&] {
+        driver->line_colour(black);
+        driver->line_style(qvSHORT_DASH_LINE);
+        driver->polyline3(polyline);
+    });
+    const giPoint3 start = renderer->camera(0)->transform(giPoint3(-3, 50, 0), qvWORLD, qvDC);
+    EXPECT_EQ(off_short_dashes(*this, start.x, int(start.y)), 0);
 }
 
 TEST_F(GDIDriverAtFourPixelsPerMm, KeepsTheDashPhaseOfLinesThatTheViewClips) {
@@ -430,11 +457,11 @@ TEST_F(GDIDriver, ErasesOutsideAFrameAndLeavesTheDeviceContextAsItWas) {
     const int saved = dc().save();
     dc().restore();
     driver->erase(giBox2(10, 10, 50, 40), gsColour(0, 0, 1), qvERASE_ZBUFFER);
-    EXPECT_EQ(dc().pixel(10, height - 1 - 40), gd_rgb(0, 0, 255));
-    EXPECT_EQ(dc().pixel(49, height - 1 - 11), gd_rgb(0, 0, 255));
-    // The right and bottom edges of the box are left, as the device has them.
-    EXPECT_EQ(dc().pixel(50, height - 1 - 11), gd_rgb(255, 255, 255));
-    EXPECT_EQ(dc().pixel(10, height - 1 - 10), gd_rgb(255, 255, 255));
+    // The pixels of the box's corners are erased, as the image driver erases them, and no others.
+    for (const auto& [x, y] : {std::pair{10, 10}, {50, 10}, {50, 40}, {10, 40}, {30, 25}})
+        EXPECT_EQ(dc().pixel(x, height - 1 - y), gd_rgb(0, 0, 255)) << x << ", " << y;
+    for (const auto& [x, y] : {std::pair{9, 25}, {51, 25}, {30, 9}, {30, 41}})
+        EXPECT_EQ(dc().pixel(x, height - 1 - y), gd_rgb(255, 255, 255)) << x << ", " << y;
     EXPECT_EQ(dc().save(), saved);
     dc().restore();
     EXPECT_FALSE(driver->begun());
@@ -511,6 +538,29 @@ TEST_F(GDIDriver, ClipsToTheViewportInEveryFrame) {
     segment(10, 40, 190, 40);
     driver->end();
     EXPECT_TRUE(inked(150, 40));
+}
+
+TEST_F(GDIDriver, ErasesAndDrawsIntoTheLastRowAndColumnOfTheRenderersWindow) {
+    // Ink everywhere; the renderer's erase must take all of it, and the camera's clip must let a
+    // line along device row 0 and one along the last column through.
+    driver->erase(giBox2(0, 0, width, height), black, qvDO_NOT_ERASE_ZBUFFER);
+    renderer->background_colour(white);
+    renderer->erase(qvERASE_ZBUFFER);
+    EXPECT_EQ(inked_count(), 0);
+    // Shaded triangles reach the device as pixel rows, which the clip lets through there too.
+    const qvLong pixels[] = {0, 0, 0};
+    frame([&] {
+        driver->line_colour(black);
+        segment(10, 0, 20, 0);
+        segment(width - 1, 10, width - 1, 20);
+        driver->write_pixels_row(width - 3, 0, pixels, 3);
+    });
+    for (int i = 10; i < 20; ++i) {
+        EXPECT_TRUE(inked(i, 0)) << i;
+        EXPECT_TRUE(inked(width - 1, i)) << i;
+    }
+    for (int x = width - 3; x < width; ++x)
+        EXPECT_TRUE(inked(x, 0)) << x;
 }
 
 TEST_F(GDIDriver, DrawsAViewBorderWithItsOwnAttributes) {

@@ -154,6 +154,9 @@ protected:
 private:
     /// The colour of lines, fills and text, after the window's overrides.
     gdColour foreground(const gsColour& colour) const;
+    /// The rectangle of the device context that covers the pixels of a box of device points,
+    /// its last column and row included.
+    gdRect pixels_rect(const giBox2& box) const;
     /// The colour that erasing fills with, after the window's overrides.
     gdColour background(const gsColour& colour) const;
     /// Reports a failed call of the device context, with the line where it was made.

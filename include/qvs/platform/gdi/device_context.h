@@ -111,8 +111,10 @@ public:
     /// the ray through `end` does; the whole ellipse when the two rays coincide. Under
     /// `gdGRAPHICS_COMPATIBLE` the ellipse keeps off the box's right and bottom edges, under
     /// `gdGRAPHICS_ADVANCED` it touches all four. The current position is neither used nor
-    /// moved.
-    void arc(const gdRect& box, gdPoint start, gdPoint end);
+    /// moved. A dashed pen starts `dash_phase` logical units into its pattern, as `polyline`
+    /// does; the result is the arc's length in logical units, from which an arc that goes on
+    /// where this one ends continues the pattern; 0 when nothing is drawn.
+    double arc(const gdRect& box, gdPoint start, gdPoint end, double dash_phase = 0);
 
     /// From here to `end_path`, the drawing of lines and arcs is collected rather than drawn.
     void begin_path();
