@@ -8,6 +8,7 @@
 
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
+#include <qvs/element/curve_primitives.h>
 #include <qvs/element/draw_quality.h>
 #include <qvs/element/marker_attributes.h>
 #include <qvs/element/polygon_attributes.h>
@@ -347,6 +348,35 @@ giPoint2 centre_of_drawing(qvRenderer& renderer, qvStructure* root) {
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
     return {(x0 + x1) / 2, (y0 + y1) / 2};
+}
+
+TEST_F(GLPicking, NurbsCurvesAndSurfacesAreHitWhereTheyAreDrawnOnly) {
+    // What GLU tessellates for a pick is what it draws.
+    const giPoint3 line[] = {{-50, -50, 0}, {0, -50, 0}, {50, -50, 0}};
+    const double line_knots[] = {0, 0, 0, 1, 1, 1};
+    qvClientStructure* curve = structure();
+    curve->add_last(new qvNurbCurve(3, 3, line, line_knots));
+    const giPoint3 plate[] = {{20, 20, 0}, {20, 60, 0}, {60, 20, 0}, {60, 60, 0}};
+    const double plate_knots[] = {0, 0, 1, 1};
+    qvClientStructure* surface = structure();
+    surface->add_last(new qvInteriorStyle(qvINTERIOR_SOLID));
+    surface->add_last(new qvNurbSurf(new csTrimmedSurf(std::make_unique<csNurbSurf>(
+                                         2, 2, 2, 2, plate, plate_knots, plate_knots)),
+                                     1));
+    const struct Case {
+        qvClientStructure* root;
+        giPoint2 at;
+        int hits;
+    } cases[] = {
+        {curve, {100, 50}, 1},    {curve, {60, 50}, 1},     {curve, {100, 80}, 0},
+        {surface, {140, 140}, 1}, {surface, {155, 125}, 1}, {surface, {100, 100}, 0},
+    };
+    for (const Case& c : cases) {
+        int count = -1;
+        delete pick_all(c.root, {c.at.x - 2, c.at.y - 2, c.at.x + 2, c.at.y + 2}, count);
+        EXPECT_EQ(count, c.hits) << (c.root == curve ? "curve " : "surface ") << c.at.x << ", "
+                                 << c.at.y;
+    }
 }
 
 TEST_F(GLPicking, MarkersAndAnnotationTextAreHitWhereTheyAreDrawn) {
