@@ -474,7 +474,7 @@ TEST_F(PickingEdits, PartsDrawnThroughAnInsetsCameraAreCulledAsThatCameraSeesThe
         root->add_last(new qvCameraIndex(1));
         root->add_last(new qvStructureCall(part.get()));
         const Network network{root.get(), part.get()};
-        // World (-5, -5) in the inset, which the first camera sees at world (95, 95).
+        // Pixel (147.5, 147.5): world (-2.5, -2.5) in the inset, (47.5, 47.5) in the first camera.
         const gsDCPickAperture aperture(giPoint2(147.5, 147.5), 2.0);
         const std::string walked = picked(network, aperture, false);
         EXPECT_THAT(walked, testing::StartsWith("status 0 more 1 count 1\n s0@1#0 s1@0#0 z"))

@@ -301,8 +301,9 @@ inline void aim(qvRenderer& renderer, qvCamera* camera) {
     camera->front_back_plane(100, -100);
 }
 
-/// Gives the renderer, as its camera 1, one that sees what `aim` shows through the top right
-/// quarter of the window: world (x, y) at pixel ((x + 100) / 2 + 100, (y + 100) / 2 + 100).
+/// Gives the renderer, as its camera 1, one that looks as `aim` does but through the top right
+/// quarter of the window only. A new viewport keeps the scale, so the inset shows the middle of
+/// what `aim` shows: world (x, y) at pixel (x + 150, y + 150), for x and y from -50 to 50.
 inline qvCamera* add_inset(qvRenderer& renderer) {
     auto* inset = new qvCamera(1, 0);
     renderer.set_camera(inset, 1);

@@ -302,6 +302,43 @@ TEST_F(ActionsOnGL, ADisplayListIsCompiledWithTheBlocksOwnListsOffAndReplaysUnti
     EXPECT_TRUE(picture({frame({listed.get()})}) == blank);
 }
 
+/// An application's label whose draw draws a block that it holds.
+class LabelDrawingABlock : public qvLabel {
+public:
+    explicit LabelDrawingABlock(qvTriangleBlock* block) : qvLabel(1), the_block(block) {}
+    void draw(qvRenderer* renderer) const override { the_block->draw(renderer); }
+    qvGraphicalElement* copy() const override { return new LabelDrawingABlock(*this); }
+
+private:
+    qvHandle<qvTriangleBlock> the_block;
+};
+
+TEST_F(ActionsOnGL, ABlockThatAnApplicationDrawsInACompiledListKeepsAListOfItsOwnThatDraws) {
+    renderer->enable_ogl_displist(1);
+    const Picture blank = picture({});
+    for (const bool callback : {false, true}) {
+        const qvHandle<qvTriangleBlock> block(square(20, 20, 60, 50));
+        block->enable_ogl_displist(1);
+        qvGraphicalElement* drawer =
+            callback ? static_cast<qvGraphicalElement*>(new qvAppCallbackPrimitive(
+                           [](qvRenderer* r, const qvAppCallbackPrimitive* primitive) {
+                               static_cast<qvTriangleBlock*>(primitive->get_user_data())->draw(r);
+                           },
+                           nullptr, block.get()))
+                     : new LabelDrawingABlock(block.get());
+        const qvHandle<qvStructure> compiled = structure({drawer});
+        gsStructureToDispList compiler(compiled.get());
+        qvDispListAppElement* element = compiler.create(*renderer);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << callback;
+        const qvHandle<qvStructure> listed = structure({element});
+        const qvHandle<qvStructure> alone = structure({block.get()});
+        const Picture drawn_alone = picture({frame({alone.get()})});
+        EXPECT_FALSE(drawn_alone == blank) << callback;
+        EXPECT_TRUE(picture({frame({listed.get()})}) == drawn_alone) << callback;
+    }
+}
+
 TEST_F(ActionsOnGL, ACompiledListLivesAsLongAsTheElementThatHoldsIt) {
     renderer->enable_ogl_displist(1);
     const qvHandle<qvStructure> lines =

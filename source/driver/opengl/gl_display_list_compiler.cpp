@@ -314,7 +314,10 @@ void gsStructureToDispList::begin_make_displist(qvRenderer& renderer, intcoDList
     driver->sort_for_displist_line_drawing();
     if (push_modelling && contains_local_transform_data())
         driver->push_modelling_stack();
-    if (contains_triangle_data()) {
+    // A block must not make its own list inside the open one. Not only the structure's own
+    // blocks draw here: an application's element or callback may draw any block, so block lists
+    // are off for every compile, which costs a flag.
+    if (renderer.ogl_displist_enabled()) {
         renderer.enable_ogl_displist(0);
         the_triangle_lists_suspended = 1;
     }

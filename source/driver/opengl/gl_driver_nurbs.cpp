@@ -16,6 +16,8 @@
 #include <qvs/platform/curve/cs_trimmed_surf.h>
 #include <qvs/system/system.h>
 
+#include "driver/opengl/gl_vertex_run.h"
+
 #include <GL/glew.h>
 
 #include <GL/glu.h>
@@ -163,6 +165,48 @@ void draw_trim_curves(GLUnurbs* renderer, const csTrimmedSurf& surface) {
     }
 }
 
+void GLAPIENTRY on_tessellated_begin(GLenum mode) {
+    qvOGLVertexRun::begin(mode, true);
+}
+void GLAPIENTRY on_tessellated_vertex(GLfloat* p) {
+    qvOGLVertexRun::vertex(p[0], p[1], p[2]);
+}
+void GLAPIENTRY on_tessellated_end() {
+    qvOGLVertexRun::end();
+}
+
+/// While GL selects, GLU's NURBS renderer hands back what it tessellates, and each of its
+/// primitives goes as one array, as other primitives do while selecting; otherwise it draws
+/// vertex by vertex. Back to drawing when it goes.
+class TessellatedWhileSelecting {
+public:
+    TessellatedWhileSelecting(GLUnurbs* renderer, bool picking) : the_renderer(renderer) {
+        GLint mode = GL_RENDER;
+        if (picking)
+            glGetIntegerv(GL_RENDER_MODE, &mode);
+        the_selecting = mode == GL_SELECT;
+        if (!the_selecting)
+            return;
+        gluNurbsCallback(renderer, GLU_NURBS_BEGIN,
+                         reinterpret_cast<_GLUfuncptr>(on_tessellated_begin));
+        gluNurbsCallback(renderer, GLU_NURBS_VERTEX,
+                         reinterpret_cast<_GLUfuncptr>(on_tessellated_vertex));
+        gluNurbsCallback(renderer, GLU_NURBS_END,
+                         reinterpret_cast<_GLUfuncptr>(on_tessellated_end));
+        gluNurbsProperty(renderer, GLU_NURBS_MODE, GLU_NURBS_TESSELLATOR);
+    }
+    ~TessellatedWhileSelecting() {
+        if (the_selecting)
+            gluNurbsProperty(the_renderer, GLU_NURBS_MODE, GLU_NURBS_RENDERER);
+    }
+    TessellatedWhileSelecting(const TessellatedWhileSelecting&) = delete;
+    TessellatedWhileSelecting& operator=(const TessellatedWhileSelecting&) = delete;
+
+private:
+    GLUnurbs* the_renderer;
+    bool the_selecting = false;
+};
+
 } // namespace
 
 void qvGLDriver::curve_approx(const qvCurveApprox& approx) {
@@ -205,6 +249,7 @@ void qvGLDriver::nurb_curve(const qvNurbCurve& element) {
 
     const csNurbCurve3& curve = element.curve();
     NurbsArrays& a = arrays();
+    const TessellatedWhileSelecting tessellated(the_gl_nurbs_renderer, the_pick_mode != qvPICK_OFF);
     gluBeginCurve(the_gl_nurbs_renderer);
     float* knots = float_knots(a.curve_knots, curve.knots().values());
     const bool rational = !curve.is_polynomial();
@@ -283,6 +328,7 @@ void qvGLDriver::draw_nurb_surf(const qvNurbSurf& element) {
             homogeneous(points + 4 * (i * nv + j), surface.point(i, j), surface.weight(i, j),
                         rational);
 
+    const TessellatedWhileSelecting tessellated(the_gl_nurbs_renderer, the_pick_mode != qvPICK_OFF);
     gluBeginSurface(the_gl_nurbs_renderer);
     gluNurbsSurface(the_gl_nurbs_renderer, surface.u_knots().size(), u_knots,
                     surface.v_knots().size(), v_knots, 4 * nv, 4, points, surface.u_order(),

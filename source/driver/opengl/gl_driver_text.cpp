@@ -11,6 +11,7 @@
 #include <qvs/platform/utility/saturate.h>
 
 #include "driver/opengl/float_pages.h"
+#include "driver/opengl/gl_vertex_run.h"
 
 #include <GL/glew.h>
 
@@ -102,10 +103,10 @@ void qvGLDriver::draw_hardware_markers(int n, const Vertex& vertex, bool glyphs_
         return;
     }
     glPointSize(float(the_m_type == qvMARKER_DOT ? 1.0 : size));
-    glBegin(GL_POINTS);
+    qvOGLVertexRun::begin(GL_POINTS, the_pick_mode != qvPICK_OFF);
     for (int i = 0; i < n; ++i)
         vertex(i, false);
-    glEnd();
+    qvOGLVertexRun::end();
 }
 
 void qvGLDriver::polymark3(const qvFloatPolymark3& polymark) {
@@ -126,7 +127,8 @@ void qvGLDriver::polymark3(const qvFloatPolymark3& polymark) {
                 if (raster)
                     glRasterPos3fv(page[std::size_t(i)].data());
                 else
-                    glVertex3fv(page[std::size_t(i)].data());
+                    qvOGLVertexRun::vertex(page[std::size_t(i)][0], page[std::size_t(i)][1],
+                                           page[std::size_t(i)][2]);
             },
             true);
     });
@@ -149,7 +151,7 @@ void qvGLDriver::polymark3_page(qvDataPageId page, const giPoint3* points, int n
             if (raster)
                 glRasterPos3d(p.x, p.y, p.z);
             else
-                glVertex3d(p.x, p.y, p.z);
+                qvOGLVertexRun::vertex(p.x, p.y, p.z);
         },
         the_pick_mode == qvPICK_OFF);
     if (page == qvLAST_PAGE || page == qvONLY_PAGE)

@@ -8,9 +8,16 @@
 
 #include <qvs/driver/opengl/gl_driver.h>
 #include <qvs/driver/opengl/gl_utils.h>
+#include <qvs/element/curve_primitives.h>
 #include <qvs/element/draw_quality.h>
+#include <qvs/element/marker_attributes.h>
+#include <qvs/element/polygon_attributes.h>
 #include <qvs/element/polyline_primitives.h>
+#include <qvs/element/surface_attributes.h>
+#include <qvs/element/surface_primitives.h>
 #include <qvs/element/text_primitives.h>
+#include <qvs/platform/curve/cs_nurb_surf.h>
+#include <qvs/platform/curve/cs_trimmed_surf.h>
 #include <qvs/platform/mesh/tri_features.h>
 #include <qvs/tblock/tri_utils.h>
 
@@ -249,7 +256,7 @@ qvTriangleBlock* big_grid() {
 }
 
 TEST_F(GLPicking, PickingABigPrimitiveAgainAndAgainLeavesTheHeapAsItFoundIt) {
-    // Each sends a million vertices or more through selection at every pick.
+    // Each sends hundreds of thousands of vertices or more through selection at every pick.
     const auto wireframe = [] {
         auto* quality = new qvDrawQuality;
         gsDrawQuality settings;
@@ -257,11 +264,30 @@ TEST_F(GLPicking, PickingABigPrimitiveAgainAndAgainLeavesTheHeapAsItFoundIt) {
         quality->set(settings);
         return quality;
     };
-    const auto polyline = [] {
+    const auto spread = [](int i) { return giPoint3((i % 1000) * 0.2, (i / 1000) * 0.2, 0); };
+    const auto polyline = [&] {
         auto* line = new qvPolyline3(gsFIXED_SIZE, 1000000);
         for (int i = 0; i < 1000000; ++i)
-            line->set_point(i, giPoint3((i % 1000) * 0.2, (i / 1000) * 0.2, 0));
+            line->set_point(i, spread(i));
         return line;
+    };
+    const auto markers = [&] {
+        auto* points = new qvMarkers(1000000, 1000);
+        for (int i = 0; i < 1000000; ++i)
+            points->set_point(i, spread(i));
+        return points;
+    };
+    const auto polymark = [&] {
+        auto* points = new qvPolymark3(gsFIXED_SIZE, 1000000);
+        for (int i = 0; i < 1000000; ++i)
+            points->set_point(i, spread(i));
+        return points;
+    };
+    const auto nurbs_plate = [] {
+        const giPoint3 points[] = {{-90, -90, 0}, {-90, 90, 0}, {90, -90, 0}, {90, 90, 0}};
+        const double knots[] = {0, 0, 1, 1};
+        return new qvNurbSurf(
+            new csTrimmedSurf(std::make_unique<csNurbSurf>(2, 2, 2, 2, points, knots, knots)), 1);
     };
     // A sanitizer's allocator takes the program's memory past the C library's count.
     const double empty = heap_bytes();
@@ -278,6 +304,12 @@ TEST_F(GLPicking, PickingABigPrimitiveAgainAndAgainLeavesTheHeapAsItFoundIt) {
         {"flat block", holding({big_grid()})},
         {"block drawn as lines", holding({wireframe(), big_grid()})},
         {"polyline", holding({polyline()})},
+        {"dot markers", holding({new qvMarkerType(qvMARKER_DOT), markers()})},
+        {"markers of the default type", holding({markers()})},
+        {"polymarker", holding({polymark()})},
+        {"finely cut NURBS surface",
+         holding({new qvInteriorStyle(qvINTERIOR_SOLID),
+                  new qvSurfApprox(qvSURF_APPROX_DC_CHORDAL_SIZE, 0.3, 0.3), nurbs_plate()})},
     };
     if (heap_bytes() - empty < 1e7)
         GTEST_SKIP() << "the heap's own count does not see what the test allocated";
@@ -316,6 +348,35 @@ giPoint2 centre_of_drawing(qvRenderer& renderer, qvStructure* root) {
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
     return {(x0 + x1) / 2, (y0 + y1) / 2};
+}
+
+TEST_F(GLPicking, NurbsCurvesAndSurfacesAreHitWhereTheyAreDrawnOnly) {
+    // What GLU tessellates for a pick is what it draws.
+    const giPoint3 line[] = {{-50, -50, 0}, {0, -50, 0}, {50, -50, 0}};
+    const double line_knots[] = {0, 0, 0, 1, 1, 1};
+    qvClientStructure* curve = structure();
+    curve->add_last(new qvNurbCurve(3, 3, line, line_knots));
+    const giPoint3 plate[] = {{20, 20, 0}, {20, 60, 0}, {60, 20, 0}, {60, 60, 0}};
+    const double plate_knots[] = {0, 0, 1, 1};
+    qvClientStructure* surface = structure();
+    surface->add_last(new qvInteriorStyle(qvINTERIOR_SOLID));
+    surface->add_last(new qvNurbSurf(new csTrimmedSurf(std::make_unique<csNurbSurf>(
+                                         2, 2, 2, 2, plate, plate_knots, plate_knots)),
+                                     1));
+    const struct Case {
+        qvClientStructure* root;
+        giPoint2 at;
+        int hits;
+    } cases[] = {
+        {curve, {100, 50}, 1},    {curve, {60, 50}, 1},     {curve, {100, 80}, 0},
+        {surface, {140, 140}, 1}, {surface, {155, 125}, 1}, {surface, {100, 100}, 0},
+    };
+    for (const Case& c : cases) {
+        int count = -1;
+        delete pick_all(c.root, {c.at.x - 2, c.at.y - 2, c.at.x + 2, c.at.y + 2}, count);
+        EXPECT_EQ(count, c.hits) << (c.root == curve ? "curve " : "surface ") << c.at.x << ", "
+                                 << c.at.y;
+    }
 }
 
 TEST_F(GLPicking, MarkersAndAnnotationTextAreHitWhereTheyAreDrawn) {
@@ -366,7 +427,7 @@ TEST_F(GLPicking, PartsDrawnThroughAnInsetsCameraAreCulledAsThatCameraSeesThem) 
         qvClientStructure* root = structure();
         root->add_last(new qvCameraIndex(1));
         root->add_last(new qvStructureCall(part));
-        // World (-5, -5) in the inset, which the first camera sees at world (95, 95).
+        // Pixel (147.5, 147.5): world (-2.5, -2.5) in the inset, (47.5, 47.5) in the first camera.
         const Square box{146.5, 146.5, 148.5, 148.5};
         for (const qvCullingMode culling :
              {qvCULLING_DRAW_MODE_DISABLED, qvCULLING_DRAW_MODE_ENABLED}) {
