@@ -24,6 +24,9 @@
 #include <GL/gl.h>
 
 #include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 
 #include <map>
 #include <memory>
@@ -229,10 +232,15 @@ TEST_F(OpenLibrary, ABlockReplayedFromItsDisplayListIsRefinedToo) {
     delete picked;
 }
 
-/// Bytes that the heap holds now, whoever allocated them: GL's as well as the library's.
+/// Bytes that the heap holds now, whoever allocated them: GL's as well as the library's. Under
+/// the address sanitizer every allocation goes through its allocator, which keeps its own count.
 double heap_bytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return double(__sanitizer_get_current_allocated_bytes());
+#else
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks) + double(info.hblkhd);
+#endif
 }
 
 /// A grid of a million triangles, a quarter of a unit a side, without normals of its nodes, so
@@ -289,7 +297,6 @@ TEST_F(GLPicking, PickingABigPrimitiveAgainAndAgainLeavesTheHeapAsItFoundIt) {
         return new qvNurbSurf(
             new csTrimmedSurf(std::make_unique<csNurbSurf>(2, 2, 2, 2, points, knots, knots)), 1);
     };
-    // A sanitizer's allocator takes the program's memory past the C library's count.
     const double empty = heap_bytes();
     const auto holding = [this](std::initializer_list<qvGraphicalElement*> elements) {
         qvClientStructure* root = structure();
