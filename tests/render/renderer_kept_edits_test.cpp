@@ -2,6 +2,7 @@
 // picks that read it: every edit is drawn on the next frame, by the OpenGL driver and by the image
 // driver, and seen by the next pick, exactly as a fresh renderer draws and picks a fresh copy.
 
+#include "support/frame_words.h"
 #include "support/gl_window.h"
 #include "support/meshes.h"
 #include "support/open_library.h"
@@ -62,16 +63,6 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-std::vector<std::uint32_t> picture_of(qvRenderer& renderer) {
-    const std::unique_ptr<qvImage> image(renderer.read_image(utString("frame")));
-    std::vector<std::uint32_t> words;
-    if (const auto* read = dynamic_cast<const qvVellImage*>(image.get()))
-        for (int y = 0; y < read->height(); ++y)
-            for (int x = 0; x < read->width(); ++x)
-                words.push_back(std::uint32_t(read->get_row(y)[x]));
-    return words;
-}
-
 /// The light, the view and the shading that every frame is drawn with, and where picks aim.
 void set_up(qvRenderer& renderer) {
     renderer.size(side, side);
@@ -127,7 +118,7 @@ protected:
             Seen one;
             renderer->erase(qvERASE_ZBUFFER);
             renderer->render_network(root);
-            one.picture = picture_of(*renderer);
+            one.picture = frame_words(*renderer);
             for (int j = 1; j < 6; ++j)
                 for (int i = 1; i < 6; ++i) {
                     int count = 0;

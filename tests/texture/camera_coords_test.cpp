@@ -1,6 +1,7 @@
 // Texture coordinates that a generator makes from the camera, kept by a block from one frame to
 // the next: after the camera has turned, OpenGL draws what a fresh renderer draws.
 
+#include "support/frame_words.h"
 #include "support/gl_window.h"
 #include "support/meshes.h"
 #include "support/open_library.h"
@@ -27,16 +28,6 @@
 namespace {
 
 constexpr int side = 64;
-
-std::vector<std::uint32_t> picture_of(qvRenderer& renderer) {
-    const std::unique_ptr<qvImage> image(renderer.read_image(utString("frame")));
-    std::vector<std::uint32_t> words;
-    if (const auto* read = dynamic_cast<const qvVellImage*>(image.get()))
-        for (int y = 0; y < read->height(); ++y)
-            for (int x = 0; x < read->width(); ++x)
-                words.push_back(std::uint32_t(read->get_row(y)[x]));
-    return words;
-}
 
 /// The view straight down z, turned about y by `turn` radians.
 void look(qvRenderer& renderer, double turn) {
@@ -110,7 +101,7 @@ TEST_F(CameraCoords, CoordinatesMadeFromTheCameraFollowItOnTheNextFrame) {
             look(renderer, turn);
             renderer.erase(qvERASE_ZBUFFER);
             renderer.render_network(root);
-            return picture_of(renderer);
+            return frame_words(renderer);
         };
         OffScreenWindow window(side, side);
         const qvHandle<qvRenderer> kept(new qvRenderer(window, qvGL_DRIVER));
