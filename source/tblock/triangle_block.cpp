@@ -81,15 +81,25 @@ giVector3 qvTriangleBlock::tri_normal(int index) const {
 }
 
 const gsQuantizedVectors3* qvTriangleBlock::tri_normals() const {
+    return tri_normals(the_block->generation());
+}
+
+const gsQuantizedVectors3* qvTriangleBlock::tri_normals(std::uint64_t generation) const {
     const int count = num_triangles();
     const gsQuantizedVectors3* const held = the_feature_pool.tri_normals();
-    if (held && held->size() != count)
-        the_feature_pool.tri_normals(nullptr);
+    if (held) {
+        const std::uint64_t made_for = the_feature_pool.tri_normals_generation();
+        // A set stored from outside stands for the mesh as it is now, until the next edit.
+        if (made_for == 0 && held->size() == count)
+            the_feature_pool.tri_normals_generation(generation);
+        else if (made_for != generation || held->size() != count)
+            the_feature_pool.tri_normals(nullptr);
+    }
     if (count > 0 && !the_feature_pool.tri_normals()) {
         auto normals = std::make_unique<gsQuantizedVectors3>(giAngle(giAngleDegrees, 0.25), count);
         for (int i = 0; i < count; ++i)
             normals->append(tri_normal(i));
-        the_feature_pool.tri_normals(normals.release());
+        the_feature_pool.tri_normals(normals.release(), generation);
     }
     return the_feature_pool.tri_normals();
 }

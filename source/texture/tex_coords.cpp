@@ -77,25 +77,29 @@ gsTexCoordsCache::gsTexCoordsCache(utCopy, const gsTexCoordsCache& other) {
         if (from.coords)
             to.coords = std::make_unique<gsTexCoords>(utCOPY, *from.coords);
         to.model = from.model;
+        to.view = from.view;
         to.generation = from.generation;
     }
 }
 
 void gsTexCoordsCache::initialise(int unit, gsTexCoords* coords, const qvTextureCoordGen& gen,
-                                  const giXform3& model, std::uint64_t generation) {
+                                  const giXform3& model, std::uint64_t generation,
+                                  const giXform3& view) {
     Unit& slot = the_units[static_cast<std::size_t>(unit)];
     slot.coords.reset(coords);
     slot.generator = gen.copy_texture_coord_gen();
     // Each unit keeps its own transform: a transform shared by all units would let the others'
     // stale coordinates pass once one unit had made new ones.
     slot.model = model;
+    slot.view = view;
     slot.generation = generation;
     the_latest_model = model;
 }
 
 gsTexCoords* gsTexCoordsCache::reusable(int unit, const qvTextureCoordGen& gen,
                                         const giXform3& model, std::uint64_t generation,
-                                        int dimensions, int count, int from_triangles) const {
+                                        int dimensions, int count, int from_triangles,
+                                        const giXform3& view) const {
     const Unit& slot = the_units[static_cast<std::size_t>(unit)];
     gsTexCoords* coords = slot.coords.get();
     // Coordinates of another shape would be misread, or read beyond their end.
@@ -106,6 +110,9 @@ gsTexCoords* gsTexCoordsCache::reusable(int unit, const qvTextureCoordGen& gen,
     if (!slot.generator || !slot.generator->equal(gen) || slot.generation != generation)
         return nullptr;
     if (gen.depends_on_model_xform() && !equal(slot.model, model, model_tolerance))
+        return nullptr;
+    // Coordinates in view space, or turned toward the viewer, follow the camera exactly.
+    if (gen.depends_on_camera() && !equal(slot.view, view, 0.0))
         return nullptr;
     return coords;
 }

@@ -2,6 +2,7 @@
 // picks that read it: every edit is drawn on the next frame, by the OpenGL driver and by the image
 // driver, and seen by the next pick, exactly as a fresh renderer draws and picks a fresh copy.
 
+#include "support/frame_words.h"
 #include "support/gl_window.h"
 #include "support/meshes.h"
 #include "support/open_library.h"
@@ -62,16 +63,6 @@ struct Seen {
     bool operator==(const Seen&) const = default;
 };
 
-std::vector<std::uint32_t> picture_of(qvRenderer& renderer) {
-    const std::unique_ptr<qvImage> image(renderer.read_image(utString("frame")));
-    std::vector<std::uint32_t> words;
-    if (const auto* read = dynamic_cast<const qvVellImage*>(image.get()))
-        for (int y = 0; y < read->height(); ++y)
-            for (int x = 0; x < read->width(); ++x)
-                words.push_back(std::uint32_t(read->get_row(y)[x]));
-    return words;
-}
-
 /// The light, the view and the shading that every frame is drawn with, and where picks aim.
 void set_up(qvRenderer& renderer) {
     renderer.size(side, side);
@@ -86,8 +77,9 @@ void set_up(qvRenderer& renderer) {
 }
 
 /// The block under the attributes that draw it lit and smooth, in its nodes' colours or its
-/// triangles'.
-qvHandle<qvClientStructure> network(qvTriangleBlock* block, bool node_colours) {
+/// triangles', lit by its node normals or by the normals of its triangles.
+qvHandle<qvClientStructure> network(qvTriangleBlock* block, bool node_colours,
+                                    bool node_normals = true) {
     qvHandle<qvClientStructure> root(new qvClientStructure);
     root->add_last(new qvLightSetIndex(1));
     root->add_last(new qvLightState(1, 1));
@@ -96,8 +88,9 @@ qvHandle<qvClientStructure> network(qvTriangleBlock* block, bool node_colours) {
         new qvReflectionAttributes(0.2, 0.8, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
     root->add_last(new qvShadingMethod(qvGOURAUD_SHADING));
     root->add_last(new qvSurfColour(1.0, 0.5, 0.0));
-    root->add_last(new qvTriangleBlockShading(
-        qvDO_USE_NORMAL_DATA, node_colours ? qvDO_USE_COLOUR_DATA : qvDO_NOT_USE_COLOUR_DATA));
+    root->add_last(
+        new qvTriangleBlockShading(node_normals ? qvDO_USE_NORMAL_DATA : qvDO_NOT_USE_NORMAL_DATA,
+                                   node_colours ? qvDO_USE_COLOUR_DATA : qvDO_NOT_USE_COLOUR_DATA));
     root->add_last(block);
     return root;
 }
@@ -125,7 +118,7 @@ protected:
             Seen one;
             renderer->erase(qvERASE_ZBUFFER);
             renderer->render_network(root);
-            one.picture = picture_of(*renderer);
+            one.picture = frame_words(*renderer);
             for (int j = 1; j < 6; ++j)
                 for (int i = 1; i < 6; ++i) {
                     int count = 0;
@@ -151,10 +144,11 @@ protected:
     }
 
     /// What fresh renderers draw and pick of a fresh copy of the mesh.
-    static std::vector<Seen> fresh(const giTriBlock& mesh, bool node_colours) {
+    static std::vector<Seen> fresh(const giTriBlock& mesh, bool node_colours,
+                                   bool node_normals = true) {
         Renderers renderers;
-        const qvHandle<qvClientStructure> root =
-            network(new qvTriangleBlock(new giTriBlock(utCOPY, mesh), 1), node_colours);
+        const qvHandle<qvClientStructure> root = network(
+            new qvTriangleBlock(new giTriBlock(utCOPY, mesh), 1), node_colours, node_normals);
         return seen_by(renderers, root.get());
     }
 };
@@ -169,12 +163,34 @@ struct Case {
     bool drawn = true;
     bool node_colours = false;
     bool triangle_colours = false;
+    /// Lit by the normals of its triangles, which the block keeps, in place of its nodes'.
+    bool triangle_normals = false;
 };
 
 /// A node near the middle.
 constexpr int middle = (squares + 1) * (squares / 2) + squares / 2;
 
 const Case cases[] = {
+    {"nodes, lit by triangle normals", "member",
+     [](giTriBlock& m) -> Write {
+         return [&m] {
+             giBoxArrPoint3& nodes = m.check_out<giNodeXYZ>();
+             for (int i = 0; i < nodes.size(); ++i) {
+                 giPoint3 p = nodes[i];
+                 p.z = 0.9 * p.x;
+                 nodes.set(i, p);
+             }
+         };
+     },
+     true, false, false, true},
+    {"nodes, lit by triangle normals", "span",
+     [](giTriBlock& m) -> Write {
+         return [span = m.get<giNodeXYZ>()->edit()] {
+             for (giPoint3& p : span)
+                 p.z = -0.7 * p.y;
+         };
+     },
+     true, false, false, true},
     {"nodes", "span",
      [](giTriBlock& m) -> Write {
          return [span = m.get<giNodeXYZ>()->edit()] { span[middle].x += 0.3; };
@@ -279,7 +295,8 @@ TEST_F(KeptEdits, EveryArrayEditedThroughAKeptWayInIsDrawnAndPickedOnTheNextFram
         Renderers renderers;
         auto* block = new qvTriangleBlock(new giTriBlock(test_mesh(c.triangle_colours)), 1);
         giTriBlock& mesh = block->get_triangle_block();
-        const qvHandle<qvClientStructure> root = network(block, c.node_colours);
+        const qvHandle<qvClientStructure> root =
+            network(block, c.node_colours, !c.triangle_normals);
         const Write write = c.take(mesh);
         const std::uint64_t generation = mesh.generation();
         const std::vector<Seen> before = seen_by(renderers, root.get());
@@ -289,7 +306,7 @@ TEST_F(KeptEdits, EveryArrayEditedThroughAKeptWayInIsDrawnAndPickedOnTheNextFram
         EXPECT_NE(mesh.generation(), generation) << where;
         if (!c.drawn)
             continue;
-        const std::vector<Seen> expected = fresh(mesh, c.node_colours);
+        const std::vector<Seen> expected = fresh(mesh, c.node_colours, !c.triangle_normals);
         EXPECT_NE(expected, before) << where << ": the edit shows";
         const std::vector<Seen> after = seen_by(renderers, root.get());
         EXPECT_TRUE(after[0].picture == expected[0].picture) << where << ", OpenGL";

@@ -75,7 +75,7 @@ TEST_F(TriangleBlock, GivesEachTriangleItsUnitNormalByWinding) {
     }
 }
 
-TEST_F(TriangleBlock, CachesQuantisedNormalsUntilTheTriangleCountChanges) {
+TEST_F(TriangleBlock, CachesQuantisedNormalsUntilTheMeshChanges) {
     qvTriangleBlock block = owning(cube_mesh());
     const gsQuantizedVectors3* const normals = block.tri_normals();
     ASSERT_NE(normals, nullptr);
@@ -83,21 +83,42 @@ TEST_F(TriangleBlock, CachesQuantisedNormalsUntilTheTriangleCountChanges) {
     EXPECT_EQ(block.tri_normals(), normals);
     EXPECT_EQ(block.feature_pool().tri_normals(), normals);
 
-    int i = 0;
-    for (gsQuantizedVectors3IT it = normals->iterator(); ++it; ++i)
-        EXPECT_GT(dot(it(), block.tri_normal(i)), std::cos(0.5 * giPI / 180)) << i;
-    EXPECT_EQ(i, 12);
+    const auto follows_the_mesh = [&block](const char* after) {
+        const gsQuantizedVectors3* const set = block.tri_normals();
+        ASSERT_NE(set, nullptr) << after;
+        ASSERT_EQ(set->size(), block.num_triangles()) << after;
+        int i = 0;
+        for (gsQuantizedVectors3IT it = set->iterator(); ++it; ++i)
+            EXPECT_GT(dot(it(), block.tri_normal(i)), std::cos(0.5 * giPI / 180)) << after << i;
+        EXPECT_EQ(i, block.num_triangles()) << after;
+    };
+    follows_the_mesh("made");
 
     block.get_triangle_block().add_triangle(0, 1, 3);
-    ASSERT_NE(block.tri_normals(), nullptr);
-    EXPECT_EQ(block.tri_normals()->size(), 13);
+    follows_the_mesh("a triangle added");
 
-    // Validated by count alone: reversing a triangle leaves the set in place.
-    const gsQuantizedVectors3* const thirteen = block.tri_normals();
-    block.get_triangle_block().check_out<giTriNodes>()[12] = giTriangle(0, 3, 1);
-    EXPECT_EQ(block.tri_normals(), thirteen);
-    block.feature_pool().tri_normals(nullptr);
-    EXPECT_NE(block.tri_normals(), nullptr);
+    // Edits that keep the count, through a member and through ways in kept from before.
+    giTriArr& triangles = block.get_triangle_block().check_out<giTriNodes>();
+    giTriangle* const kept = triangles.data();
+    triangles[12] = giTriangle(0, 3, 1);
+    follows_the_mesh("a triangle reversed");
+    std::swap(kept[0][1], kept[0][2]);
+    follows_the_mesh("a triangle reversed through a kept pointer");
+    const auto nodes = block.get_triangle_block().get<giNodeXYZ>()->edit();
+    for (giPoint3& p : nodes)
+        p.z += 0.5 * p.x;
+    follows_the_mesh("nodes moved through a kept span");
+
+    // A set stored from outside stands until the next edit.
+    auto* const stored =
+        new gsQuantizedVectors3(giAngle(giAngleDegrees, 0.25), block.num_triangles());
+    for (int i = 0; i < block.num_triangles(); ++i)
+        stored->append(giVector3(1, 0, 0));
+    block.feature_pool().tri_normals(stored);
+    EXPECT_EQ(block.tri_normals(), stored);
+    EXPECT_EQ(block.tri_normals(), stored);
+    nodes[0].y += 0.25;
+    follows_the_mesh("a node moved after a set was stored");
 }
 
 TEST_F(TriangleBlock, BoundsItsNodesWithAndWithoutATransform) {

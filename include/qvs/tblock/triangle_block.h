@@ -6,6 +6,7 @@
 #include <qvs/tblock/node_colour.h>
 #include <qvs/tblock/quantized_vectors.h>
 
+#include <cstdint>
 #include <memory>
 
 class jxDisplist;
@@ -27,18 +28,29 @@ public:
 
     /// Null until a set is stored.
     const gsQuantizedVectors3* tri_normals() const { return the_tri_normals.get(); }
-    /// Takes over the set, which may be null, and deletes the one it held.
-    void tri_normals(gsQuantizedVectors3* set) { the_tri_normals.reset(set); }
+    /// Takes over the set, which may be null, and deletes the one it held. The block takes a set
+    /// stored here for the mesh as it is when it next asks, and makes its own after an edit.
+    void tri_normals(gsQuantizedVectors3* set) { tri_normals(set, 0); }
+    /// The same, for the mesh at `generation` (`coFeaturePool::generation`); 0 for unknown.
+    void tri_normals(gsQuantizedVectors3* set, std::uint64_t generation) {
+        the_tri_normals.reset(set);
+        the_tri_normals_generation = generation;
+    }
+    /// The generation of the mesh that the set stands for; 0 for unknown.
+    std::uint64_t tri_normals_generation() const { return the_tri_normals_generation; }
+    void tri_normals_generation(std::uint64_t generation) {
+        the_tri_normals_generation = generation;
+    }
 
 private:
     std::unique_ptr<gsQuantizedVectors3> the_tri_normals;
+    std::uint64_t the_tri_normals_generation = 0;
 };
 
 /// A triangle mesh as a primitive.
 ///
 /// The element owns its mesh unless it was given one to share. Triangle normals are kept once
-/// asked for, until the number of triangles changes: after moving nodes or changing triangles,
-/// clear them with `feature_pool().tri_normals(nullptr)`.
+/// asked for, and made again after any edit of the mesh, through whatever way it was made.
 class qvTriangleBlock
     : public qvPrimitiveOf<qvTriangleBlock, qvTRIANGLE_BLOCK, qvTRIANGLE_PRIMITIVE> {
 public:
@@ -84,10 +96,11 @@ public:
     /// The unit normal of triangle `index` by its winding; (0, 0, 1) for no triangle or a
     /// degenerate one.
     giVector3 tri_normal(int index) const;
-    /// The normals of all triangles in steps of 0.25 degrees, made when first asked for or when the
-    /// number of triangles has changed. Owned by the feature pool; null for a block without
-    /// triangles.
+    /// The normals of all triangles in steps of 0.25 degrees, made when first asked for and again
+    /// once the mesh has changed. Owned by the feature pool; null for a block without triangles.
     const gsQuantizedVectors3* tri_normals() const;
+    /// The same, for a caller that has just read the mesh's generation.
+    const gsQuantizedVectors3* tri_normals(std::uint64_t generation) const;
 
     void draw(qvRenderer* renderer) const override;
     void print(std::ostream& out) const override;

@@ -89,6 +89,7 @@ public:
     qvTextureCoordGen3P(utCopy, const qvTextureCoordGen3P& other) : qvTextureCoordGen3P(other) {}
 
     qvCoord frame() const { return the_frame; }
+    int depends_on_camera() const override { return the_frame == qvVIEW; }
     void print(std::ostream& out) const override;
 
 protected:
@@ -115,6 +116,7 @@ public:
     qvTextureCoordGen3V(utCopy, const qvTextureCoordGen3V& other) : qvTextureCoordGen3V(other) {}
 
     qvCoord frame() const { return the_frame; }
+    int depends_on_camera() const override { return the_frame == qvVIEW; }
     void print(std::ostream& out) const override;
 
 protected:
@@ -151,6 +153,8 @@ public:
 
     /// The direction toward the viewer in model coordinates, and 0, as of the last begin.
     const qvTextureCoordGenContour::Plane& view_direction() const { return the_view_direction; }
+    /// In every frame: the direction toward the viewer turns the normals.
+    int depends_on_camera() const override { return 1; }
     void print(std::ostream& out) const override;
 
 protected:

@@ -155,6 +155,7 @@ public:
 
     qvCoord frame() const { return the_frame; }
     const giWorkplane3& workplane() const { return the_workplane; }
+    int depends_on_camera() const override { return the_frame == qvVIEW; }
 
 protected:
     /// A negative node takes the normal of the vertex.

@@ -83,8 +83,10 @@ public:
 
     /// Takes over `coords` in place of the unit's coordinates, and keeps a copy of `gen`, the
     /// transform and the generation of the mesh (`coFeaturePool::generation`) beside them.
+    /// `view` is the camera's world-to-view transform, kept for a generator that reads the camera.
     void initialise(int unit, gsTexCoords* coords, const qvTextureCoordGen& gen,
-                    const giXform3& model, std::uint64_t generation);
+                    const giXform3& model, std::uint64_t generation,
+                    const giXform3& view = giXform3());
 
     /// Null when the unit has none.
     gsTexCoords* coords(int unit) const { return the_units[unit].coords.get(); }
@@ -97,17 +99,19 @@ public:
 
     /// The unit's coordinates when they can stand for new ones, or null: they must have been made
     /// by an equal generator, under the same model transform (within `model_tolerance`) where the
-    /// generator depends on it, from the mesh at the same generation, and have the number of
-    /// components, the count and the kind (per node or per triangle) wanted.
+    /// generator depends on it, under the same camera's world-to-view transform (exactly) where it
+    /// reads the camera, from the mesh at the same generation, and have the number of components,
+    /// the count and the kind (per node or per triangle) wanted.
     gsTexCoords* reusable(int unit, const qvTextureCoordGen& gen, const giXform3& model,
-                          std::uint64_t generation, int dimensions, int count,
-                          int from_triangles) const;
+                          std::uint64_t generation, int dimensions, int count, int from_triangles,
+                          const giXform3& view = giXform3()) const;
 
 private:
     struct Unit {
         qvHandle<qvTextureCoordGen> generator;
         std::unique_ptr<gsTexCoords> coords;
         giXform3 model;
+        giXform3 view;
         std::uint64_t generation = 0;
     };
 

@@ -49,6 +49,9 @@ public:
     virtual int number_st() const { return 2; }
     /// Whether coordinates are valid only for the model transform they were made with.
     virtual int depends_on_model_xform() const { return 1; }
+    /// Whether coordinates are valid only for the camera's world-to-view transform they were made
+    /// under.
+    virtual int depends_on_camera() const { return 0; }
     /// A new copy of the same class, idle and without a block, with a count of 0.
     virtual qvTextureCoordGen* copy_texture_coord_gen() const = 0;
 

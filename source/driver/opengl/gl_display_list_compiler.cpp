@@ -469,6 +469,8 @@ void qvDispListAppElement::draw(qvRenderer* renderer) const {
     // Whatever the masks say, the line style, width and material that the list sets must not
     // stay for what is drawn next: the driver believes they are as before.
     glPushAttrib(GL_LINE_BIT | GL_LIGHTING_BIT);
+    // The list switches lights on and off; what they are is the calling frame's.
+    driver->define_lights_for_list();
     const bool transform = (the_push_mask & GL_TRANSFORM_BIT) != 0;
     if (transform) {
         glMatrixMode(GL_MODELVIEW);

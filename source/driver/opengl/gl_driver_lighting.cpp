@@ -137,9 +137,29 @@ void qvGLDriver::lightset(qvLightSet* set) {
     if (!set)
         return;
     const bool lighting = the_gl_lights_on || the_gl_lighting_wanted;
-    define_lights([this, lighting](int i, const qvLight& light) {
-        return light.type() != qvOBSERVER_LIGHT && (lighting || glIsEnabled(GL_LIGHT0 + GLenum(i)));
+    define_outside_lists([&] {
+        define_lights([lighting](int i, const qvLight& light) {
+            return light.type() != qvOBSERVER_LIGHT &&
+                   (lighting || glIsEnabled(GL_LIGHT0 + GLenum(i)));
+        });
     });
+}
+
+void qvGLDriver::define_outside_lists(const std::function<void()>& work) {
+    if (the_compiled_names)
+        outside_display_list(work);
+    else if (!gl_list_open())
+        work();
+}
+
+void qvGLDriver::define_lights_for_list() {
+    if (recording_list())
+        return;
+    if (the_observer_lights_invalid_flag) {
+        the_observer_lights_invalid_flag = 0;
+        qvDriver::reinstall_observer_lights();
+    }
+    define_lights([](int, const qvLight&) { return true; });
 }
 
 // Every light whose direction the camera gives goes to GL again: a sky or environment light of a
@@ -147,9 +167,11 @@ void qvGLDriver::lightset(qvLightSet* set) {
 void qvGLDriver::reinstall_observer_lights() {
     qvDriver::reinstall_observer_lights();
     if (the_gl_lights_on || the_gl_lighting_wanted)
-        define_lights([](int, const qvLight& light) {
-            const qvLightType type = light.type();
-            return type == qvOBSERVER_LIGHT || type == qvSKY_LIGHT || type == qvENV_LIGHT;
+        define_outside_lists([&] {
+            define_lights([](int, const qvLight& light) {
+                const qvLightType type = light.type();
+                return type == qvOBSERVER_LIGHT || type == qvSKY_LIGHT || type == qvENV_LIGHT;
+            });
         });
 }
 
@@ -196,7 +218,7 @@ void qvGLDriver::sort_out_shading() {
             // The lights in force are the frame's: a list being compiled switches lighting on
             // and leaves the lights to whatever frame calls it.
             const qvLightState& state = the_shading_context->light_state();
-            outside_display_list([&] {
+            define_outside_lists([&] {
                 define_lights([&state](int i, const qvLight&) { return state.light_no_is_on(i); });
                 set_light_state(state);
             });
@@ -321,12 +343,16 @@ void qvGLDriver::set_light_state(const qvLightState& state, bool report) {
     };
     for (const int n : state.lights_on())
         beyond(n);
+    // A list records only which lights go on and off: a light that it darkened and later
+    // switches on again would stay dark under the definitions that its caller gives.
+    const bool recording = recording_list();
     for (const int n : state.lights_off()) {
         if (beyond(n))
             continue;
         const Rgba dark = rgba(0, 0, 0, 0);
         glDisable(GL_LIGHT0 + GLenum(n));
-        glLightfv(GL_LIGHT0 + GLenum(n), GL_DIFFUSE, dark.v);
+        if (!recording)
+            glLightfv(GL_LIGHT0 + GLenum(n), GL_DIFFUSE, dark.v);
     }
     const qvLightSet& lights = the_shading_context->light_set();
     for (const int n : state.lights_on()) {
@@ -336,8 +362,10 @@ void qvGLDriver::set_light_state(const qvLightState& state, bool report) {
         // Switching a light off darkened it, so it must be defined again to shine.
         if (!glIsEnabled(name)) {
             if (const qvLight* light = lights[n]) {
-                const gsOGLDisableModelXform world(*this);
-                set_light(n, light);
+                define_outside_lists([&] {
+                    const gsOGLDisableModelXform world(*this);
+                    set_light(n, light);
+                });
             }
         }
         glEnable(name);

@@ -6,6 +6,7 @@
 #include <qvs/driver/opengl/gl_texture_caches.h>
 #include <qvs/driver/opengl/gl_utils.h>
 #include <qvs/element/reflection_attributes.h>
+#include <qvs/render/camera.h>
 #include <qvs/render/renderer.h>
 #include <qvs/shading/shading_context.h>
 #include <qvs/tblock/tri_utils.h>
@@ -57,10 +58,13 @@ gsTexCoords* qvGLDriver::create_texture_coords(int unit, const qvTriangleBlock& 
     if (generator.cache_coords()) {
         if (const gsTexCoordsCache* cached = pool.get<gsNodeTexCoordsCache>()) {
             const giBoxArrPoint3* nodes = mesh.get<giNodeXYZ>();
-            const int count = per_triangle ? (block.tri_normals() ? block.tri_normals()->size() : 0)
-                                           : (nodes ? nodes->size() : 0);
-            if (gsTexCoords* coords = cached->reusable(unit, generator, model, generation,
-                                                       dimension, count, per_triangle ? 1 : 0)) {
+            const gsQuantizedVectors3* normals =
+                per_triangle ? block.tri_normals(generation) : nullptr;
+            const int count =
+                per_triangle ? (normals ? normals->size() : 0) : (nodes ? nodes->size() : 0);
+            if (gsTexCoords* coords =
+                    cached->reusable(unit, generator, model, generation, dimension, count,
+                                     per_triangle ? 1 : 0, context.camera().qworld2view())) {
                 from_cache = 1;
                 return coords;
             }
@@ -81,7 +85,8 @@ gsTexCoords* qvGLDriver::create_texture_coords(int unit, const qvTriangleBlock& 
     gsTexCoords* made = coords.get();
     gsTexCoordsCache& keeper =
         generator.cache_coords() ? pool.check_out<gsNodeTexCoordsCache>() : local_cache;
-    keeper.initialise(unit, coords.release(), generator, model, generation);
+    keeper.initialise(unit, coords.release(), generator, model, generation,
+                      context.camera().qworld2view());
     return made;
 }
 

@@ -552,7 +552,7 @@ void qvGLDriver::triangle_block_hard(const qvTriangleBlock& block) {
         !names_only_nodes(this, *mesh, data.generation, *triangles, nodes))
         return;
     if (data.normal_source == qvNORMALS_OF_TRIANGLES)
-        data.tri_normals = block.tri_normals();
+        data.tri_normals = block.tri_normals(data.generation);
     data.strips_allowed = !capping_edges && !(textures && textures->strips_disabled());
     data.vbo_group = the_vbo_group;
     data.drawer = this;

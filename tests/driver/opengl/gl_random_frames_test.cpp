@@ -36,7 +36,6 @@
 #include <array>
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -327,9 +326,6 @@ public:
     /// The frame through the long-lived window, renderer and elements.
     CanvasPicture draw_kept(const Frame& frame) {
         GLCanvas& canvas = *canvases[std::size_t(frame.canvas)];
-        // What the headers say must be cleared by hand after an edit.
-        for (const qvHandle<qvTriangleBlock>& block : blocks)
-            forget_derived(*block);
         return draw(canvas, frame, true);
     }
 
@@ -360,17 +356,6 @@ private:
     gsPrf<gsPointCloudAcc> cloud_accessor() {
         return gsPrf<gsPointCloudAcc>(new gsContainerPointCloudAcc(1, &cloud_points, &cloud_normals,
                                                                    nullptr, nullptr, {}, {}, 11));
-    }
-
-    /// Triangle normals are kept until the number of triangles changes: they are cleared after
-    /// an edit.
-    void forget_derived(qvTriangleBlock& block) {
-        const std::uint64_t now = block.triangle_block()->generation();
-        auto& seen = generations[&block];
-        if (seen == now)
-            return;
-        seen = now;
-        block.feature_pool().tri_normals(nullptr);
     }
 
     static std::vector<qvGraphicalElement*> texturing(const qvVellImage* image, int unit,
@@ -503,7 +488,6 @@ private:
     std::vector<qvHandle<qvVellImage>> images;
     std::vector<qvHandle<qvTriangleBlock>> blocks;
     std::vector<KeptWaysIn> kept_ways_in;
-    std::map<const qvTriangleBlock*, std::uint64_t> generations;
     giBoxArrPoint3 cloud_points;
     giNormArr cloud_normals;
     qvHandle<qvPointCloud> cloud;

@@ -309,6 +309,55 @@ TEST_F(GLStateLifetime, AListReplayedFirstIsLitByTheLightsThatTheFramesLightStat
     EXPECT_GT(at(after_both, 24, 20)[0], 0);
 }
 
+// A list that holds light states of its own switches lights on and off, and is lit by what the
+// lights are in the frame that calls it, as the structure drawn directly is.
+TEST_F(GLStateLifetime, AListWithItsOwnLightStateIsLitByTheLightsOfTheFrameThatCallsIt) {
+    qvLightSet bright, dim;
+    bright.set(0, new qvDirectionalLight(gsColour(1, 1, 1), giVector3(0, 0, -1)));
+    dim.set(0, new qvDirectionalLight(gsColour(0.2, 0.2, 0.2), giVector3(0, 0, -1)));
+    struct Case {
+        const char* name;
+        std::vector<qvGraphicalElement*> states;
+    };
+    const Case cases[] = {
+        {"switched on", {new qvLightState(0, 1)}},
+        {"switched off and on again", {new qvLightState(0, 0), new qvLightState(0, 1)}},
+    };
+    for (const Case& c : cases) {
+        qvClientStructure* lit = structure({});
+        for (qvGraphicalElement* state : c.states)
+            lit->add(state);
+        for (qvGraphicalElement* element :
+             {static_cast<qvGraphicalElement*>(new qvSurfColour(gsColour(1, 1, 1))),
+              static_cast<qvGraphicalElement*>(new qvReflectionAttributes(
+                  0.0, 1.0, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0))),
+              static_cast<qvGraphicalElement*>(new qvReflectionModel(qvREFLECTION_SPECULAR)),
+              static_cast<qvGraphicalElement*>(new qvShadingMethod(qvGOURAUD_SHADING)),
+              static_cast<qvGraphicalElement*>(
+                  new qvTriangleBlock(new giTriBlock(square_mesh(8, 8, 40, 32)), 1))})
+            lit->add(element);
+        const qvHandle<qvStructure> held(lit);
+        GLCanvas canvas(width, height, 71);
+        canvas.renderer->enable_ogl_displist(1);
+        canvas.view->light_set(bright);
+        canvas.view->light_state(qvLightState(0, nullptr));
+        const qvHandle<qvStructure> listed(new qvClientStructure);
+        gsStructureToDispList(lit).create(*canvas.view, listed.get(), qvEXPAND_APP_ELEMENTS);
+        ASSERT_EQ(listed->nelements(), 1) << c.name;
+        const CanvasPicture under_bright = canvas.draw({listed.get()});
+        canvas.view->light_set(dim);
+        const CanvasPicture under_dim = canvas.draw({listed.get()});
+
+        GLCanvas other(width, height, 0);
+        other.view->light_set(dim);
+        other.view->light_state(qvLightState(0, nullptr));
+        const CanvasPicture direct = other.draw({lit});
+        EXPECT_EQ(GLCanvas::differing(under_dim, direct), 0) << c.name;
+        EXPECT_GT(at(under_bright, 24, 20)[0], at(under_dim, 24, 20)[0]) << c.name;
+        EXPECT_GT(at(direct, 24, 20)[0], 0) << c.name;
+    }
+}
+
 /// A frame drawn after one that draws the block under the settings, on one driver, against the
 /// frame alone on a fresh driver.
 void expect_as_fresh(const std::function<void(qvGLDriver&)>& first,

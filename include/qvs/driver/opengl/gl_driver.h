@@ -436,6 +436,10 @@ public:
     /// Closes the open list of a compile. A compile cut into pieces gets a root list, named
     /// first, that calls the pieces in the order they were filled.
     void end_compiled_list();
+    /// Gives GL every light of the set in force, as a list replayed now expects to find them: a
+    /// list records which lights it switches on and off, never what they are, so that it is lit
+    /// by the lights of the frame that calls it. Does nothing while a list is being compiled.
+    void define_lights_for_list();
     /// \}
 
     /// \name Markers and annotation text
@@ -800,6 +804,11 @@ private:
     /// Defines the lights of the set for which `wanted` holds, in number order, in world space.
     template <class Wanted>
     void define_lights(Wanted wanted);
+    /// Whether a list is being compiled, by a walk or through `gl_new_list`.
+    bool recording_list() const { return the_compiled_names != nullptr || gl_list_open(); }
+    /// Does light definitions at once, never into a list: outside the list a walk compiles,
+    /// and not at all while a list opened through `gl_new_list`, which cannot be split, is open.
+    void define_outside_lists(const std::function<void()>& work);
     void sort_out_front_facing_material();
     void sort_out_back_facing_material();
     void install_material(unsigned int face, const qvReflectionAttributes& attributes,
