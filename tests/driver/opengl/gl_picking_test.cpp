@@ -23,10 +23,8 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
 
 #include <map>
 #include <memory>
@@ -231,6 +229,11 @@ TEST_F(OpenLibrary, ABlockReplayedFromItsDisplayListIsRefinedToo) {
     EXPECT_EQ(triangles, (std::set<int>{14, 15}));
     delete picked;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime answers this; not every compiler ships the header declaring it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 /// Bytes that the heap holds now, whoever allocated them: GL's as well as the library's. Under
 /// the address sanitizer every allocation goes through its allocator, which keeps its own count.
