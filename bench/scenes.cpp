@@ -94,17 +94,6 @@ int LibraryPicker::pick(qvStructure* root, const giPoint2& where) {
     return status == qvOK_PICK ? count : 0;
 }
 
-qvHandle<qvClientStructure> lit_root() {
-    qvHandle<qvClientStructure> root(new qvClientStructure);
-    root->add_last(new qvLightSetIndex(1));
-    root->add_last(new qvLightState(1, 1));
-    root->add_last(new qvReflectionModel(qvREFLECTION_SPECULAR));
-    root->add_last(
-        new qvReflectionAttributes(0.2, 0.8, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
-    root->add_last(new qvShadingMethod(qvGOURAUD_SHADING));
-    return root;
-}
-
 qvHandle<qvClientStructure> mesh_network(giTriBlock* mesh) {
     qvHandle<qvClientStructure> root = lit_root();
     root->add_last(new qvSurfColour(1.0, 0.5, 0.0));

@@ -5,6 +5,7 @@
 // z-buffer.
 
 #include "shapes.h"
+#include "support/lit_root.h"
 
 #include <qvs/platform/window/gl_window.h>
 
@@ -62,9 +63,6 @@ private:
     qvHandle<qvTestWindow> the_window;
     qvHandle<qvRenderer> the_renderer;
 };
-
-/// The one light, Gouraud shading and the lit reflection model, and then `content`.
-qvHandle<qvClientStructure> lit_root();
 
 /// The mesh as one triangle block, taken over; its display list is allowed.
 qvHandle<qvClientStructure> mesh_network(giTriBlock* mesh);

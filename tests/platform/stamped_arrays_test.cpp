@@ -2,6 +2,8 @@
 // iterator or span that one handed out and that is still valid, and the box of a point array
 // follows its points: checked case by case and against a plain vector under random edits.
 
+#include "support/seeded_numbers.h"
+
 #include <qvs/platform/mesh/tri_features.h>
 
 #include <gtest/gtest.h>
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -146,10 +147,7 @@ TEST(StampedArrays, WatchOnlyWhileWhatWasHandedOutCanStillWrite) {
 /// is always that of the points as they are.
 TEST(StampedArrays, KeepUpWithAPlainVectorUnderRandomEdits) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
-        std::mt19937 random(seed);
-        const auto number = [&](int low, int high) {
-            return std::uniform_int_distribution<int>(low, high)(random);
-        };
+        SeededNumbers number(seed);
         const auto point = [&] { return giPoint3(number(-3, 3), number(-3, 3), number(-3, 3)); };
         giBoxArrPoint3 points({point(), point()});
         giNormArr normals(2, giVector3(1, 0, 0));

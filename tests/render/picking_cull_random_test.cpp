@@ -28,18 +28,13 @@ namespace {
 using namespace picking_network;
 using namespace random_network;
 
-/// Moves what follows by `dx` along x, as an application's element would.
-void shift(qvRenderer* renderer, double dx) {
-    qvLocalTransform(giXform3(giXformTranslate, dx, 0, 0), qvXFORM_PRE_CONCATENATE).draw(renderer);
-}
-
 /// An application's own attribute that moves what follows it.
 class AppShift : public qvGraphicalAttribute {
 public:
     qvGraphicalElementType type() const override {
         return qvGraphicalElementType(int(qvAPP_ELEMENT) + 9);
     }
-    void draw(qvRenderer* renderer) const override { shift(renderer, 35); }
+    void draw(qvRenderer* renderer) const override { shift_along_x(renderer, 35); }
     qvGraphicalElement* copy() const override { return new AppShift; }
     qvGraphicalAttribute* default_value() const override { return new AppShift; }
     void print(std::ostream& out) const override { out << "AppShift\n"; }
@@ -50,15 +45,7 @@ private:
 
 /// A library element whose class an application has made move what follows it.
 template <class Base>
-class Moving : public Base {
-public:
-    using Base::Base;
-    void draw(qvRenderer* renderer) const override {
-        Base::draw(renderer);
-        shift(renderer, -30);
-    }
-    qvGraphicalElement* copy() const override { return new Moving(*this); }
-};
+using Moving = MovingAfter<Base, -30>;
 
 /// What the callbacks edit and how often they were asked, for the network being picked.
 struct Listening {

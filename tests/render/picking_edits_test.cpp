@@ -249,10 +249,7 @@ public:
     qvGraphicalAttribute* default_value() const override { return new Shift; }
     void print(std::ostream& out) const override { out << "Shift\n"; }
 
-    static void shift(qvRenderer* renderer) {
-        qvLocalTransform(giXform3(giXformTranslate, 50, 0, 0), qvXFORM_PRE_CONCATENATE)
-            .draw(renderer);
-    }
+    static void shift(qvRenderer* renderer) { random_network::shift_along_x(renderer, 50); }
 
 private:
     int are_equal(const qvGraphicalAttribute&) const override { return 1; }
@@ -268,18 +265,9 @@ public:
     }
 };
 
-/// A library control element whose class an application has made move what follows it. Its type
-/// code stays the library's.
+/// A library control element whose class an application has made move what follows it.
 template <class Base>
-class Shifting : public Base {
-public:
-    using Base::Base;
-    void draw(qvRenderer* renderer) const override {
-        Base::draw(renderer);
-        Shift::shift(renderer);
-    }
-    qvGraphicalElement* copy() const override { return new Shifting(*this); }
-};
+using Shifting = random_network::MovingAfter<Base, 50>;
 
 TEST_F(PickingEdits, ElementsOfAnApplicationsOwnClassesAreNotPassedBy) {
     // The triangle lies left of the aperture until the element moves it under it.

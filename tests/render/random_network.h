@@ -222,4 +222,22 @@ inline std::string picked(qvRenderer& renderer, const Network& network,
     return out.str();
 }
 
+/// Moves what follows by `dx` along x, as an application's element would.
+inline void shift_along_x(qvRenderer* renderer, double dx) {
+    qvLocalTransform(giXform3(giXformTranslate, dx, 0, 0), qvXFORM_PRE_CONCATENATE).draw(renderer);
+}
+
+/// A library element whose class an application has made move what follows it by `Dx` along x.
+/// Its type code stays the library's.
+template <class Base, int Dx>
+class MovingAfter : public Base {
+public:
+    using Base::Base;
+    void draw(qvRenderer* renderer) const override {
+        Base::draw(renderer);
+        shift_along_x(renderer, Dx);
+    }
+    qvGraphicalElement* copy() const override { return new MovingAfter(*this); }
+};
+
 } // namespace random_network

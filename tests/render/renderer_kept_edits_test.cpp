@@ -4,8 +4,10 @@
 
 #include "support/frame_words.h"
 #include "support/gl_window.h"
+#include "support/lit_root.h"
 #include "support/meshes.h"
 #include "support/open_library.h"
+#include "support/seeded_numbers.h"
 
 #include <qvs/qvs.h>
 #include <qvs/tblock/node_colour.h>
@@ -18,7 +20,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -80,13 +81,7 @@ void set_up(qvRenderer& renderer) {
 /// triangles', lit by its node normals or by the normals of its triangles.
 qvHandle<qvClientStructure> network(qvTriangleBlock* block, bool node_colours,
                                     bool node_normals = true) {
-    qvHandle<qvClientStructure> root(new qvClientStructure);
-    root->add_last(new qvLightSetIndex(1));
-    root->add_last(new qvLightState(1, 1));
-    root->add_last(new qvReflectionModel(qvREFLECTION_SPECULAR));
-    root->add_last(
-        new qvReflectionAttributes(0.2, 0.8, 0, 0, 1, gsColour(1, 1, 1), gsColour(0, 0, 0)));
-    root->add_last(new qvShadingMethod(qvGOURAUD_SHADING));
+    qvHandle<qvClientStructure> root = lit_root();
     root->add_last(new qvSurfColour(1.0, 0.5, 0.0));
     root->add_last(
         new qvTriangleBlockShading(node_normals ? qvDO_USE_NORMAL_DATA : qvDO_NOT_USE_NORMAL_DATA,
@@ -321,10 +316,7 @@ TEST_F(KeptEdits, EveryArrayEditedThroughAKeptWayInIsDrawnAndPickedOnTheNextFram
 /// through ways in kept for as long as they stay valid, each frame against fresh renderers.
 TEST_F(KeptEdits, RandomEditsAreDrawnAndPickedAsFreshRenderersDrawAndPickThem) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
-        std::mt19937 random(seed);
-        const auto number = [&](int low, int high) {
-            return std::uniform_int_distribution<int>(low, high)(random);
-        };
+        SeededNumbers number(seed);
         Renderers renderers;
         auto* block = new qvTriangleBlock(new giTriBlock(test_mesh(seed % 3 == 0)), 1);
         giTriBlock& mesh = block->get_triangle_block();

@@ -6,6 +6,7 @@
 
 #include "support/meshes.h"
 #include "support/open_library.h"
+#include "support/seeded_numbers.h"
 
 #include <qvs/driver/window.h>
 #include <qvs/element/client_structure.h>
@@ -17,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -132,10 +132,7 @@ TEST_F(TrianglePickIndex, ATreeMadeBeforeNodesMoveThroughAKeptSpanFindsThemWhere
 
 TEST_F(TrianglePickIndex, PicksOfABlockEditedBetweenThemFindWhatAFreshRendererFinds) {
     for (unsigned seed = 1; seed <= 4; ++seed) {
-        std::mt19937 random(seed);
-        const auto number = [&](int low, int high) {
-            return std::uniform_int_distribution<int>(low, high)(random);
-        };
+        SeededNumbers number(seed);
         Picker picker;
         const qvHandle<qvClientStructure> root = holding(big_grid());
         giTriBlock& mesh = mesh_of(*root);

@@ -321,8 +321,8 @@ TEST_F(GLPicking, PickingABigPrimitiveAgainAndAgainLeavesTheHeapAsItFoundIt) {
          holding({new qvInteriorStyle(qvINTERIOR_SOLID),
                   new qvSurfApprox(qvSURF_APPROX_DC_CHORDAL_SIZE, 0.3, 0.3), nurbs_plate()})},
     };
-    if (heap_bytes() - empty < 1e7)
-        GTEST_SKIP() << "the heap's own count does not see what the test allocated";
+    // The count must see the million-triangle blocks just made, or it could see no growth either.
+    ASSERT_GT(heap_bytes() - empty, 1e7) << "the heap's count does not see what the test allocated";
     for (const Case& c : cases) {
         qvClientStructure* root = c.root;
         const Square box{148, 148, 152, 152};
